@@ -1,0 +1,40 @@
+// The look shared by every skinned window: twips, fonts, the two picture stores, the
+// rounded outline and the background picture.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace Aspect {
+
+constexpr int TwipsPePixel = 15;
+
+// twips -> pixels, rounded to the nearest whole pixel (halves to even).
+int Px(int twips);
+// A control's geometry given in twips.
+QRect DinTwips(int stanga, int sus, int latime, int inaltime);
+
+// The two picture stores; pictures are looked up by their exact lower-case key.
+enum class ListaImagini { Data1, Data2 };
+// The picture under key; a null pixmap for an unknown key.
+QPixmap Imagine(ListaImagini lista, const QString& cheie);
+
+// Gives the window its outline: its w x h pixel rectangle with corners cut by a
+// 100 x 100 px ellipse. A new region at every call.
+void ZonaRotunjita(QWidget* fereastra);
+// The window's background := the picture drawn at its own size from the top-left corner.
+void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie);
+
+// A font given in points ("Arial", 11.25, bold); families resolve through fontconfig.
+QFont Font(const QString& familie, double puncte, bool aldin);
+
+inline QColor Culoare(int r, int g, int b) { return QColor(r, g, b); }
+// The background colour of every skinned window.
+inline QColor CuloareFereastra() { return QColor(255, 192, 128); }
+
+}  // namespace Aspect

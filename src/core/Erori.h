@@ -1,0 +1,44 @@
+// Run-time errors of the program. Every failure that ends a run (and the file errors the
+// two dialogs handle themselves) is one EroareRulare carrying the classic run-time error
+// number, so that a report can name it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace Erori {
+
+enum Cod : int {
+    Overflow = 6,                 // "Overflow"
+    IndiceInAfaraLimitelor = 9,   // "Subscript out of range"
+    ImpartireLaZero = 11,         // "Division by zero"
+    FisierNegasit = 53,           // "File not found"
+    SfarsitDeFisier = 62,         // "Input past end of file"
+    DispozitivIndisponibil = 68,  // "Device unavailable"
+    PermisiuneRefuzata = 70,      // "Permission denied"
+    EroareAccesCale = 75,         // "Path/File access error"
+    CaleNegasita = 76,            // "Path not found"
+};
+
+// The English name of an error number as the classic run time spells it
+// ("Overflow", "Subscript out of range", ...); "Application-defined error" otherwise.
+const char* NumeEroare(int numar);
+
+}  // namespace Erori
+
+class EroareRulare : public std::runtime_error {
+public:
+    // offset: byte offset in the file being read where reading stopped, or -1.
+    EroareRulare(int numar, std::string detalii = {}, std::int64_t offset = -1);
+
+    int Numar() const noexcept { return numar_; }
+    const char* Nume() const noexcept { return Erori::NumeEroare(numar_); }
+    const std::string& Detalii() const noexcept { return detalii_; }
+    std::int64_t Offset() const noexcept { return offset_; }
+
+private:
+    int numar_;
+    std::string detalii_;
+    std::int64_t offset_;
+};
