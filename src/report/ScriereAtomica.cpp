@@ -1,0 +1,171 @@
+#include "report/ScriereAtomica.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Erori.h"
+
+namespace ScriereAtomica {
+
+namespace {
+
+std::string Cauza(int errnoValue) {
+    switch (errnoValue) {
+        case ENOENT:
+        case ENOTDIR: return "folderul nu exista";
+        case EACCES:
+        case EPERM: return "nu aveti drept de scriere";
+        case EROFS: return "discul este protejat la scriere";
+        case EISDIR: return "exista deja un folder cu acest nume";
+        case ENAMETOOLONG: return "numele este prea lung";
+        case EINVAL:
+        case EILSEQ: return "numele contine caractere nepermise";
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return "discul este plin";
+        case EIO: return "eroare de citire/scriere pe disc";
+        default: return std::string("eroare de sistem ") + std::to_string(errnoValue) + " (" + std::strerror(errnoValue) + ")";
+    }
+}
+
+[[noreturn]] void Esueaza(const std::string& path, int numar, const std::string& cauza) {
+    throw EroareRulare(numar, "Fisierul '" + path + "' nu a putut fi scris: " + cauza + ".");
+}
+
+[[noreturn]] void EsueazaSistem(const std::string& path, int errnoValue) {
+    Esueaza(path, NumarEroare(errnoValue), Cauza(errnoValue));
+}
+
+// The temporary file and the descriptor open on it; removed on every path that fails.
+class FisierTemporar {
+public:
+    FisierTemporar(const std::string& folder, const std::string& nume) {
+        // Keep the temporary name within the usual 255-byte limit even for a long target name.
+        cale_ = folder + "." + nume.substr(0, 200) + ".XXXXXX";
+        fd_ = mkstemp(cale_.data());
+        if (fd_ < 0) cale_.clear();
+    }
+    ~FisierTemporar() {
+        if (fd_ >= 0) close(fd_);
+        if (!cale_.empty()) unlink(cale_.c_str());
+    }
+    FisierTemporar(const FisierTemporar&) = delete;
+    FisierTemporar& operator=(const FisierTemporar&) = delete;
+
+    bool Deschis() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+    const std::string& Cale() const { return cale_; }
+
+    // Closes the descriptor; 0 or the errno of close.
+    int Inchide() {
+        int rezultat = close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        return rezultat;
+    }
+    // After the rename the file is the target: nothing to remove any more.
+    void Pastreaza() { cale_.clear(); }
+
+private:
+    std::string cale_;
+    int fd_ = -1;
+};
+
+// 0 or the errno of the first failing write.
+int ScrieTot(int fd, std::string_view octeti) {
+    while (!octeti.empty()) {
+        ssize_t scris = write(fd, octeti.data(), octeti.size());
+        if (scris < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        octeti.remove_prefix(static_cast<std::size_t>(scris));
+    }
+    return 0;
+}
+
+mode_t ModImplicit() {
+    mode_t masca = umask(0);
+    umask(masca);
+    return 0666 & ~masca;
+}
+
+// Refuses a target that is a folder or a read-only file; returns the mode the new file
+// should get.
+mode_t VerificaTinta(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ModImplicit();
+        EsueazaSistem(path, errno);
+    }
+    if (S_ISDIR(st.st_mode)) EsueazaSistem(path, EISDIR);
+    // A file without any write permission is read-only even for the superuser.
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+        Esueaza(path, Erori::EroareAccesCale, "fisierul este protejat la scriere");
+    return st.st_mode & 07777;
+}
+
+// A symbolic link is followed, so that the file it points to is replaced, not the link.
+std::string TintaLegaturii(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* tinta = realpath(path.c_str(), nullptr);
+    if (tinta == nullptr) return path;
+    std::string rezultat(tinta);
+    free(tinta);
+    return rezultat;
+}
+
+void SincronizeazaFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);  // best effort: the rename itself has already happened
+    close(fd);
+}
+
+}  // namespace
+
+int NumarEroare(int errnoValue) {
+    switch (errnoValue) {
+        case ENOENT:
+        case ENOTDIR: return Erori::CaleNegasita;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return 52;  // Bad file name or number
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return 61;  // Disk full
+        case EIO: return 57;  // Device I/O error
+        default: return Erori::EroareAccesCale;
+    }
+}
+
+void ScrieFisier(const std::string& cale, std::string_view octeti) {
+    if (cale.empty() || cale.find('\0') != std::string::npos) EsueazaSistem(cale, EINVAL);
+    const std::string path = TintaLegaturii(cale);
+    auto bara = path.rfind('/');
+    std::string folder = bara == std::string::npos ? std::string("./") : path.substr(0, bara + 1);
+    std::string nume = bara == std::string::npos ? path : path.substr(bara + 1);
+    if (nume.empty()) EsueazaSistem(path, EISDIR);
+
+    mode_t mod = VerificaTinta(path);
+    FisierTemporar temporar(folder, nume);
+    if (!temporar.Deschis()) EsueazaSistem(path, errno);
+
+    fchmod(temporar.Descriptor(), mod);  // best effort: some file systems keep no modes
+    int eroare = ScrieTot(temporar.Descriptor(), octeti);
+    if (eroare == 0 && fsync(temporar.Descriptor()) != 0) eroare = errno;
+    int eroareInchidere = temporar.Inchide();
+    if (eroare == 0) eroare = eroareInchidere;
+    if (eroare == 0 && rename(temporar.Cale().c_str(), path.c_str()) != 0) eroare = errno;
+    if (eroare != 0) EsueazaSistem(path, eroare);
+    temporar.Pastreaza();
+    SincronizeazaFolder(folder);
+}
+
+}  // namespace ScriereAtomica

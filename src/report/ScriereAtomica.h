@@ -1,0 +1,21 @@
+// Writing a file whole or not at all (POSIX): the bytes go to a temporary file beside the
+// target, which is flushed to disk and then renamed over the target.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ScriereAtomica {
+
+// Writes octeti to path. An existing file keeps its permissions; a new one gets the usual
+// ones (0666 less the umask). An existing file that is read-only is refused, not replaced.
+// On failure the temporary file is removed, the target is untouched and EroareRulare is
+// raised with the number the save dialog knows (76 no folder, 75 no right to write or a
+// folder in the way, 52 bad name, 61 disk full, 57 input/output error) and a detail text
+// that names the file and the cause.
+void ScrieFisier(const std::string& path, std::string_view octeti);
+
+// The error number for a failed system call's errno, as ScrieFisier raises it.
+int NumarEroare(int errnoValue);
+
+}  // namespace ScriereAtomica

@@ -1,0 +1,188 @@
+// Writing the sheet: Windows-1252 bytes with Unicode escapes that a word processor reads
+// back, a file replaced whole or not at all, and errors that name their cause.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "FisaDeTest.h"
+#include "core/Erori.h"
+#include "core/FunctiiBD.h"
+#include "core/FunctiiGenerale.h"
+#include "report/SalvareFisaRTF.h"
+
+using namespace SalvareFisaRTF;
+using namespace FisaDeTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriereFisier : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Incarca({Sectiune("a. exemplu", {Intrebare("Intrebare", {"prima", "a doua"}, 1)}, 50.0f, 1, 2)});
+        FunctiiGenerale::DatePersoana.Nume = "Popescu";
+    }
+    void TearDown() override { Incarca({}); }
+
+    FolderTemporar folder;
+};
+
+TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
+    auto& p = FunctiiGenerale::DatePersoana;
+    p.Nume = "\xC8\x98tef\xC4\x83nescu";                       // Stefanescu with S comma and a breve
+    p.Prenume = "\xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat";  // Tica Incantat, T comma, I and a circumflex
+    p.Adresa = "Bd. \xC8\x99i \xC8\x9B\xC4\x82\xC3\x82\xC3\x8E";
+    FunctiiBD::Sectiuni[0].Titlu = "a. \xC3\xA9t\xC3\xA9";     // ete, accents
+    GenereazaFisa(folder / "fisa.rtf", ",");
+
+    std::string octeti = CitesteFisier(folder / "fisa.rtf");
+    EXPECT_NE(octeti.find(R"( \u536?tef\u259?nescu \u538?ic\u259? )" "\xCE" "nc" "\xE2" "ntat"), std::string::npos);
+    EXPECT_EQ(octeti.find("\xC8"), std::string::npos) << "UTF-8 bytes written as they stand";
+
+    std::string text = TextCititDeAbiword(folder / "fisa.rtf");
+    EXPECT_NE(text.find("Nume si prenume: \xC8\x98tef\xC4\x83nescu \xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("Adresa: Bd. \xC8\x99i \xC8\x9B\xC4\x82\xC3\x82\xC3\x8E"), std::string::npos) << text;
+    EXPECT_NE(text.find("A. \xC3\x89T\xC3\x89"), std::string::npos) << text;
+}
+
+TEST_F(ScriereFisier, TwoCallsWriteIdenticalFiles) {
+    GenereazaFisa(folder / "unu.rtf", ",");
+    std::string document = DocumentRTF;
+    GenereazaFisa(folder / "doi.rtf", ",");
+    EXPECT_EQ(DocumentRTF, document);
+    EXPECT_EQ(CitesteFisier(folder / "unu.rtf"), CitesteFisier(folder / "doi.rtf"));
+    EXPECT_EQ(CitesteFisier(folder / "unu.rtf"), InOcteti1252(DocumentRTF));
+}
+
+TEST_F(ScriereFisier, ShortDocumentReplacesLongerFileAndKeepsItsMode) {
+    fs::path tinta = folder / "fisa.rtf";
+    ScrieFisierTest(tinta, std::string(100000, 'x'));
+    chmod(tinta.c_str(), 0640);
+    DocumentRTF = "{\\rtf1 scurt}";
+    ScrieFisier(tinta);
+    EXPECT_EQ(CitesteFisier(tinta), "{\\rtf1 scurt}");
+    EXPECT_EQ(fs::status(tinta).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
+}
+
+TEST_F(ScriereFisier, RelativeNameIsWrittenInTheCurrentFolder) {
+    fs::path inainte = fs::current_path();
+    fs::current_path(folder.Cale());
+    GenereazaFisa("temp.rtf", ",");
+    fs::current_path(inainte);
+    EXPECT_EQ(CitesteFisier(folder / "temp.rtf"), InOcteti1252(DocumentRTF));
+}
+
+// A failed write raises the error the save dialog maps, names the file, leaves an
+// existing file as it was and leaves no temporary file behind.
+struct CazEsec {
+    const char* nume;
+    std::function<std::string(const FolderTemporar&)> pregateste;  // gives the target path
+    int numar;
+};
+
+std::string CuFisierVechi(const FolderTemporar& f, const std::string& nume) {
+    ScrieFisierTest(f / nume, "continut vechi");
+    return (f / nume).string();
+}
+
+TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
+    const CazEsec cazuri[] = {
+        {"missing folder", [](const FolderTemporar& f) { return (f / "nu-exista" / "fisa.rtf").string(); },
+         Erori::CaleNegasita},
+        {"a file where the folder should be",
+         [](const FolderTemporar& f) { return CuFisierVechi(f, "vechi.rtf") + "/fisa.rtf"; }, Erori::CaleNegasita},
+        {"read-only existing file",
+         [](const FolderTemporar& f) {
+             std::string cale = CuFisierVechi(f, "vechi.rtf");
+             chmod(cale.c_str(), 0444);
+             return cale;
+         },
+         Erori::EroareAccesCale},
+        {"a folder in the way",
+         [](const FolderTemporar& f) {
+             fs::create_directory(f / "dosar.rtf");
+             return (f / "dosar.rtf").string();
+         },
+         Erori::EroareAccesCale},
+        {"path ending in a slash", [](const FolderTemporar& f) { return f.Cale().string() + "/"; },
+         Erori::EroareAccesCale},
+        {"name too long", [](const FolderTemporar& f) { return (f / std::string(300, 'n')).string(); }, 52},
+        {"NUL in the name", [](const FolderTemporar& f) { return (f / "a").string() + std::string(1, '\0') + "b"; },
+         52},
+    };
+    for (const auto& caz : cazuri) {
+        FolderTemporar f;
+        std::string cale = caz.pregateste(f);
+        auto inainte = f.Fisiere();
+        try {
+            GenereazaFisa(cale, ",");
+            ADD_FAILURE() << caz.nume << ": no error";
+        } catch (const EroareRulare& e) {
+            EXPECT_EQ(e.Numar(), caz.numar) << caz.nume << ": " << e.Detalii();
+            EXPECT_NE(e.Detalii().find("nu a putut fi scris"), std::string::npos) << caz.nume;
+        }
+        EXPECT_EQ(f.Fisiere(), inainte) << caz.nume;
+        if (fs::exists(f / "vechi.rtf")) {
+            EXPECT_EQ(CitesteFisier(f / "vechi.rtf"), "continut vechi") << caz.nume;
+        }
+    }
+}
+
+TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
+    fs::path tinta = folder / "fisa.rtf";
+    ScrieFisierTest(tinta, "continut vechi");
+    ConstruiesteFisa(",");
+    ASSERT_GT(DocumentRTF.size(), 1000u);
+
+    // The file size limit makes the write fail part way, as a full disk does.
+    struct sigaction ignora {}, veche {};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignora, &veche);
+    rlimit limita{}, limitaVeche{};
+    getrlimit(RLIMIT_FSIZE, &limitaVeche);
+    limita = limitaVeche;
+    limita.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &limita);
+    int numar = 0;
+    std::string detalii;
+    try {
+        ScrieFisier(tinta);
+    } catch (const EroareRulare& e) {
+        numar = e.Numar();
+        detalii = e.Detalii();
+    }
+    setrlimit(RLIMIT_FSIZE, &limitaVeche);
+    sigaction(SIGXFSZ, &veche, nullptr);
+
+    EXPECT_EQ(numar, 61) << detalii;
+    EXPECT_NE(detalii.find("discul este plin"), std::string::npos) << detalii;
+    EXPECT_EQ(CitesteFisier(tinta), "continut vechi");
+    EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
+}
+
+TEST_F(ScriereFisier, FolderWithoutWriteRight) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write in any folder";
+    fs::path dosar = folder / "protejat";
+    fs::create_directory(dosar);
+    ScrieFisierTest(dosar / "fisa.rtf", "continut vechi");
+    chmod(dosar.c_str(), 0555);
+    try {
+        GenereazaFisa(dosar / "fisa.rtf", ",");
+        ADD_FAILURE() << "no error";
+    } catch (const EroareRulare& e) {
+        EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);
+    }
+    chmod(dosar.c_str(), 0755);
+    EXPECT_EQ(CitesteFisier(dosar / "fisa.rtf"), "continut vechi");
+}
+
+}  // namespace
