@@ -13,6 +13,7 @@ enum Cod : int {
     Overflow = 6,                 // "Overflow"
     IndiceInAfaraLimitelor = 9,   // "Subscript out of range"
     ImpartireLaZero = 11,         // "Division by zero"
+    TipIncompatibil = 13,         // "Type mismatch" (a number field that is not a number)
     FisierNegasit = 53,           // "File not found"
     SfarsitDeFisier = 62,         // "Input past end of file"
     DispozitivIndisponibil = 68,  // "Device unavailable"

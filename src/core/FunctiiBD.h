@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ void CitesteIntrebari(const std::string& path);
 // Windows-1252 bytes (the reader converts them to UTF-8). Raises 6 when c + shift leaves
 // 0..255 and 9 at the 501st character.
 std::string DecodificaText(std::string_view text, std::int16_t shift);
+
+// The inverse of DecodificaText, for the tools that write a data file: byte b of the
+// Windows-1252 text is stored as b - shift. Gives nothing when a byte cannot be stored
+// (b - shift outside 0..255) or the text is longer than 500 bytes; pozitieEroare then
+// gets the index of the byte (500 for a text that is too long).
+std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_t shift,
+                                        std::size_t* pozitieEroare = nullptr);
 
 // Starts a new sheet: clears the answers, results, completion flags and five person fields.
 void ReseteazaFisa();

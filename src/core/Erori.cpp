@@ -1,0 +1,39 @@
+#include "core/Erori.h"
+
+namespace Erori {
+
+const char* NumeEroare(int numar) {
+    switch (numar) {
+    case Overflow: return "Overflow";
+    case IndiceInAfaraLimitelor: return "Subscript out of range";
+    case ImpartireLaZero: return "Division by zero";
+    case TipIncompatibil: return "Type mismatch";
+    case FisierNegasit: return "File not found";
+    case SfarsitDeFisier: return "Input past end of file";
+    case DispozitivIndisponibil: return "Device unavailable";
+    case PermisiuneRefuzata: return "Permission denied";
+    case EroareAccesCale: return "Path/File access error";
+    case CaleNegasita: return "Path not found";
+    default: return "Application-defined error";
+    }
+}
+
+}  // namespace Erori
+
+namespace {
+
+// "53 File not found: detalii (octetul 12)"
+std::string Mesaj(int numar, const std::string& detalii, std::int64_t offset) {
+    std::string mesaj = std::to_string(numar) + " " + Erori::NumeEroare(numar);
+    if (!detalii.empty()) mesaj += ": " + detalii;
+    if (offset >= 0) mesaj += " (octetul " + std::to_string(offset) + ")";
+    return mesaj;
+}
+
+}  // namespace
+
+EroareRulare::EroareRulare(int numar, std::string detalii, std::int64_t offset)
+    : std::runtime_error(Mesaj(numar, detalii, offset)),
+      numar_(numar),
+      detalii_(std::move(detalii)),
+      offset_(offset) {}

@@ -1,0 +1,66 @@
+#include "core/FunctiiGenerale.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/Erori.h"
+#include "core/FunctiiBD.h"
+#include "core/Numere16.h"
+
+namespace FunctiiGenerale {
+
+TipulDatePersoana DatePersoana;
+std::string CaleAplicatie;
+Punct PozitieCursor;
+std::string ComandaConfirmare;
+std::int16_t PrimaAfisare = 0;
+
+void CalculeazaRezultate() {
+    TipulSectiune& s = FunctiiBD::Sectiuni[FunctiiBD::SectiuneCurenta];
+    s.Punctaj = 0;
+    s.PunctajMaxim = 0;
+    s.Procent = 0.0f;
+    for (std::int16_t i = 0; i < s.NrIntrebari; ++i) {
+        const TipulIntrebare& q = s.Intrebari[i];
+        s.Punctaj = Numere16::Aduna(s.Punctaj, q.Variante[q.VariantaAleasa].Punctaj);
+    }
+    for (std::int16_t i = 0; i < s.NrIntrebari; ++i) {
+        s.PunctajMaxim = Numere16::Aduna(s.PunctajMaxim, PunctajMaximIntrebare(s.Intrebari[i]));
+    }
+    // A section that cannot score anything (maximum 0) is completed at 0 %.
+    if (s.PunctajMaxim == 0) return;
+    const std::int16_t sutimi = Numere16::Inmulteste(s.Punctaj, 100);
+    s.Procent = static_cast<float>(static_cast<double>(sutimi) / static_cast<double>(s.PunctajMaxim));
+}
+
+std::int16_t PunctajMaximIntrebare(const TipulIntrebare& q) {
+    std::int16_t maxim = q.Variante[0].Punctaj;
+    for (std::int16_t v = 1; v < q.NrVariante; ++v) {
+        if (q.Variante[v].Punctaj > maxim) maxim = q.Variante[v].Punctaj;
+    }
+    return maxim;
+}
+
+float Rotunjeste2(float x) {
+    const double t = static_cast<double>(x) * 100.0;
+    double n = std::floor(t);
+    const double rest = t - n;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(n, 2.0) != 0.0)) n += 1.0;
+    // NaN fails both comparisons and is an overflow too.
+    if (!(n >= INT16_MIN && n <= INT16_MAX)) throw EroareRulare(Erori::Overflow, "procent in afara domeniului");
+    return static_cast<float>(static_cast<double>(static_cast<std::int16_t>(n)) / 100.0);
+}
+
+std::string TextPunctaj(std::int16_t punctaj) { return std::to_string(punctaj); }
+
+std::string TextProcent(float procent, const std::string& separator) {
+    const float rotunjit = Rotunjeste2(procent);
+    char buffer[32];
+    const auto rezultat = std::to_chars(buffer, buffer + sizeof buffer, rotunjit, std::chars_format::general, 7);
+    std::string text(buffer, rezultat.ptr);
+    const auto punct = text.find('.');
+    if (punct != std::string::npos) text.replace(punct, 1, separator);
+    return text;
+}
+
+}  // namespace FunctiiGenerale
