@@ -1,0 +1,81 @@
+// The sheet for a maximal questionnaire: 8 sections x 21 questions x 8 variants, every text
+// 500 characters long (a few of them outside ASCII, a few braces to escape).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/FunctiiBD.h"
+#include "core/FunctiiGenerale.h"
+#include "report/SalvareFisaRTF.h"
+
+namespace {
+
+std::string Text500(int samanta) {
+    std::string text;
+    while (text.size() < 490) {
+        text += "Cuvant ";
+        text += static_cast<char>('a' + samanta % 26);
+        text += (samanta++ % 7 == 0) ? "\xC3\xA9{x} " : " ";
+    }
+    text.resize(500, 'z');
+    return text;
+}
+
+void IncarcaFisaMaxima() {
+    FunctiiBD::ReseteazaTot();
+    int samanta = 0;
+    for (int j = 0; j < NrRanduriSectiuni; ++j) {
+        auto& s = FunctiiBD::Sectiuni[j];
+        s.Titlu = Text500(samanta++);
+        s.NrIntrebari = NrMaximIntrebari;
+        for (int i = 0; i < NrMaximIntrebari; ++i) {
+            auto& q = s.Intrebari[i];
+            q.Text = Text500(samanta++);
+            q.NrVariante = NrMaximVariante;
+            q.VariantaAleasa = static_cast<std::int16_t>(i % NrMaximVariante);
+            for (int v = 0; v < NrMaximVariante; ++v) q.Variante[v].Text = Text500(samanta++);
+        }
+        s.Procent = 100.0f * static_cast<float>(j) / 7.0f;
+    }
+    FunctiiBD::NrSectiuni = NrRanduriSectiuni;
+    auto& p = FunctiiGenerale::DatePersoana;
+    p = {Text500(1), Text500(2), "45", Text500(3), Text500(4), "01.02.2024", Text500(5), Text500(6)};
+}
+
+void ConstruiesteFisaMaxima(benchmark::State& state) {
+    IncarcaFisaMaxima();
+    for (auto _ : state) {
+        SalvareFisaRTF::ConstruiesteFisa(",");
+        benchmark::DoNotOptimize(SalvareFisaRTF::DocumentRTF.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SalvareFisaRTF::DocumentRTF.size()));
+}
+BENCHMARK(ConstruiesteFisaMaxima)->Unit(benchmark::kMillisecond);
+
+// The whole call as the save dialog makes it: build, convert, write, flush, rename.
+void GenereazaFisaMaxima(benchmark::State& state) {
+    IncarcaFisaMaxima();
+    std::string folder = (std::filesystem::temp_directory_path() / "bench-fisa-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("mkdtemp");
+        return;
+    }
+    std::string cale = folder + "/fisa.rtf";
+    for (auto _ : state) SalvareFisaRTF::GenereazaFisa(cale, ",");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(GenereazaFisaMaxima)->Unit(benchmark::kMillisecond);
+
+void ConversieWindows1252(benchmark::State& state) {
+    IncarcaFisaMaxima();
+    SalvareFisaRTF::ConstruiesteFisa(",");
+    for (auto _ : state) benchmark::DoNotOptimize(SalvareFisaRTF::InOcteti1252(SalvareFisaRTF::DocumentRTF));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SalvareFisaRTF::DocumentRTF.size()));
+}
+BENCHMARK(ConversieWindows1252)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
