@@ -8,7 +8,10 @@ const char* NumeEroare(int numar) {
     case IndiceInAfaraLimitelor: return "Subscript out of range";
     case ImpartireLaZero: return "Division by zero";
     case TipIncompatibil: return "Type mismatch";
+    case NumeFisierIncorect: return "Bad file name or number";
     case FisierNegasit: return "File not found";
+    case EroareDispozitiv: return "Device I/O error";
+    case DiscPlin: return "Disk full";
     case SfarsitDeFisier: return "Input past end of file";
     case DispozitivIndisponibil: return "Device unavailable";
     case PermisiuneRefuzata: return "Permission denied";

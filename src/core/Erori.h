@@ -14,7 +14,10 @@ enum Cod : int {
     IndiceInAfaraLimitelor = 9,   // "Subscript out of range"
     ImpartireLaZero = 11,         // "Division by zero"
     TipIncompatibil = 13,         // "Type mismatch" (a number field that is not a number)
+    NumeFisierIncorect = 52,      // "Bad file name or number"
     FisierNegasit = 53,           // "File not found"
+    EroareDispozitiv = 57,        // "Device I/O error"
+    DiscPlin = 61,                // "Disk full"
     SfarsitDeFisier = 62,         // "Input past end of file"
     DispozitivIndisponibil = 68,  // "Device unavailable"
     PermisiuneRefuzata = 70,      // "Permission denied"

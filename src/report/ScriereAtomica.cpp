@@ -136,11 +136,11 @@ int NumarEroare(int errnoValue) {
         case ENOTDIR: return Erori::CaleNegasita;
         case ENAMETOOLONG:
         case EINVAL:
-        case EILSEQ: return 52;  // Bad file name or number
+        case EILSEQ: return Erori::NumeFisierIncorect;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return 61;  // Disk full
-        case EIO: return 57;  // Device I/O error
+        case EFBIG: return Erori::DiscPlin;
+        case EIO: return Erori::EroareDispozitiv;
         default: return Erori::EroareAccesCale;
     }
 }

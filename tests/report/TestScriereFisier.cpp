@@ -115,9 +115,10 @@ TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
          Erori::EroareAccesCale},
         {"path ending in a slash", [](const FolderTemporar& f) { return f.Cale().string() + "/"; },
          Erori::EroareAccesCale},
-        {"name too long", [](const FolderTemporar& f) { return (f / std::string(300, 'n')).string(); }, 52},
+        {"name too long", [](const FolderTemporar& f) { return (f / std::string(300, 'n')).string(); },
+         Erori::NumeFisierIncorect},
         {"NUL in the name", [](const FolderTemporar& f) { return (f / "a").string() + std::string(1, '\0') + "b"; },
-         52},
+         Erori::NumeFisierIncorect},
     };
     for (const auto& caz : cazuri) {
         FolderTemporar f;
@@ -163,7 +164,7 @@ TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
     setrlimit(RLIMIT_FSIZE, &limitaVeche);
     sigaction(SIGXFSZ, &veche, nullptr);
 
-    EXPECT_EQ(numar, 61) << detalii;
+    EXPECT_EQ(numar, Erori::DiscPlin) << detalii;
     EXPECT_NE(detalii.find("discul este plin"), std::string::npos) << detalii;
     EXPECT_EQ(CitesteFisier(tinta), "continut vechi");
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
