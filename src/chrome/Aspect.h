@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+class QRegion;
 class QWidget;
 
 namespace Aspect {
@@ -24,6 +25,9 @@ enum class ListaImagini { Data1, Data2 };
 // The picture under key; a null pixmap for an unknown key.
 QPixmap Imagine(ListaImagini lista, const QString& cheie);
 
+// The w x h pixel rectangle with corners cut by a 100 x 100 px ellipse (an ellipse wider or
+// higher than the rectangle is cut down to it).
+QRegion RegiuneRotunjita(int w, int h);
 // Gives the window its outline: its w x h pixel rectangle with corners cut by a
 // 100 x 100 px ellipse. A new region at every call.
 void ZonaRotunjita(QWidget* fereastra);

@@ -1,6 +1,7 @@
 // A picture that acts as a button: pressing any mouse button on it shows "<key>2",
-// releasing shows "<key>1" wherever the pointer then is, and a release over the button
-// emits clicked() after the released picture is back.
+// releasing shows "<key>1" wherever the pointer then is, and a release of the left button
+// over the button emits clicked() after the released picture is back. The label starts at
+// the size of its picture; a window places it with setGeometry(Aspect::DinTwips(...)).
 #pragma once
 
 #include <QLabel>
@@ -14,6 +15,8 @@ public:
 
     const QString& Cheie() const { return cheie_; }
     bool EsteApasat() const { return apasat_; }
+    // The key of the picture on show, e.g. "btnx2" while held (tests read it).
+    const QString& CheieAfisata() const { return cheieAfisata_; }
 
 signals:
     void clicked();
@@ -21,10 +24,12 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void ArataImaginea(int stare);
 
     QString cheie_;
+    QString cheieAfisata_;
     bool apasat_ = false;
 };

@@ -4,7 +4,10 @@
 //
 // An activation is the window being shown and becoming active, or becoming active while
 // another window of the program was active just before; switching back from another
-// program is not one.
+// program is not one: the window that was active last among the skinned windows is
+// remembered, and becoming active again while it is still that window is no activation.
+// The window is a frameless tool window (no task-bar entry) that still ends the program
+// when it is the last one closed.
 #pragma once
 
 #include <QString>
@@ -41,6 +44,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    bool EsteActivare() const;
+
     Aspect::ListaImagini lista_;
     QString cheieFundal_;
     TragereCaption* tragere_ = nullptr;

@@ -1,0 +1,55 @@
+#include "chrome/ButonImagine.h"
+
+#include <QHideEvent>
+#include <QMouseEvent>
+
+#include "chrome/Aspect.h"
+
+namespace {
+constexpr int Eliberat = 1;
+constexpr int Apasat = 2;
+}  // namespace
+
+ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte)
+    : QLabel(parinte), cheie_(cheie)
+{
+    // The picture sits at its own size in the top-left corner, like the window backgrounds.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ArataImaginea(Eliberat);
+    resize(pixmap().size());
+}
+
+void ButonImagine::ArataImaginea(int stare)
+{
+    cheieAfisata_ = cheie_ + QString::number(stare);
+    setPixmap(Aspect::Imagine(Aspect::ListaImagini::Data1, cheieAfisata_));
+}
+
+void ButonImagine::mousePressEvent(QMouseEvent* e)
+{
+    apasat_ = true;
+    ArataImaginea(Apasat);
+    e->accept();
+}
+
+void ButonImagine::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (!apasat_)
+        return;
+    apasat_ = false;
+    ArataImaginea(Eliberat);
+    // Only the left button clicks, and only when it is let go over the button.
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void ButonImagine::hideEvent(QHideEvent* e)
+{
+    // A button hidden while held would otherwise come back pressed.
+    if (apasat_) {
+        apasat_ = false;
+        ArataImaginea(Eliberat);
+    }
+    QLabel::hideEvent(e);
+}

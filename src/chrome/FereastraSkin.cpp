@@ -1,0 +1,92 @@
+#include "chrome/FereastraSkin.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+
+#include "chrome/TragereCaption.h"
+
+namespace {
+
+// The skinned window that was active last; it forgets a window that is destroyed.
+QPointer<QWidget>& UltimaActiva()
+{
+    static QPointer<QWidget> fereastra;
+    return fereastra;
+}
+
+}  // namespace
+
+FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Aspect::ListaImagini lista,
+                             const QString& cheieFundal, QWidget* parinte)
+    : QWidget(parinte, Qt::Tool | Qt::FramelessWindowHint),
+      lista_(lista),
+      cheieFundal_(cheieFundal)
+{
+    // A tool window has no task-bar entry; it still ends the program as the last window.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setFixedSize(Aspect::Px(latimeTwips), Aspect::Px(inaltimeTwips));
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Aspect::CuloareFereastra());
+    setPalette(paleta);
+    setAutoFillBackground(true);
+}
+
+void FereastraSkin::CentreazaPeEcran()
+{
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    QRect cadru(QPoint(0, 0), size());
+    cadru.moveCenter(ecran->availableGeometry().center());
+    move(cadru.topLeft());
+}
+
+void FereastraSkin::LaActivare()
+{
+    AplicaChrome();
+}
+
+void FereastraSkin::AplicaChrome()
+{
+    Aspect::ZonaRotunjita(this);
+    Aspect::AplicaFundal(this, lista_, cheieFundal_);
+}
+
+void FereastraSkin::FaCaption(QLabel* lbl)
+{
+    tragere_ = new TragereCaption(lbl, this);
+}
+
+bool FereastraSkin::EsteActivare() const
+{
+    return afisataDeCurand_ || UltimaActiva() != this;
+}
+
+bool FereastraSkin::event(QEvent* e)
+{
+    const bool rezultat = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+        afisataDeCurand_ = true;
+        break;
+    case QEvent::WindowActivate: {
+        const bool activare = EsteActivare();
+        afisataDeCurand_ = false;
+        UltimaActiva() = this;
+        if (activare) {
+            ++activari_;
+            LaActivare();
+            emit activata();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return rezultat;
+}
