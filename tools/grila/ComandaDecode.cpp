@@ -1,0 +1,17 @@
+// grila decode IN.dat
+#include <iostream>
+
+#include "grila/Comenzi.h"
+#include "grila/SursaGrila.h"
+
+int ComandaDecode(const std::vector<std::string>& argumente) {
+    if (argumente.size() != 1) return grila::Utilizare("decode IN.dat");
+    if (!grila::IncarcaDate(argumente[0])) return 1;
+    try {
+        std::cout << grila::ScrieSursa();
+        return 0;
+    } catch (const grila::EroareSursa& e) {
+        std::cerr << argumente[0] << ": " << e.what() << "\n";
+        return 1;
+    }
+}

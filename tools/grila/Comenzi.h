@@ -1,0 +1,37 @@
+// The subcommands of the grid tool. Each command lives in its own source file as one
+// function; main.cpp lists them in its table with their usage.
+//
+// A command gets the arguments after its name and returns the exit status (0 success,
+// 1 failure, 2 wrong usage). Errors go to standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+int ComandaEncode(const std::vector<std::string>& argumente);
+int ComandaDecode(const std::vector<std::string>& argumente);
+int ComandaCheck(const std::vector<std::string>& argumente);
+int ComandaJson(const std::vector<std::string>& argumente);
+#ifdef GRILA_CU_FISA
+int ComandaFisa(const std::vector<std::string>& argumente);  // ComandaFisa.cpp, with the sheet report
+#endif
+#ifdef GRILA_CU_PDF
+int ComandaPdf(const std::vector<std::string>& argumente);  // ComandaPdf.cpp, with printing
+#endif
+// Helpers the commands share.
+namespace grila {
+
+// Reads a whole file; false (and a message on standard error) when it cannot.
+bool CitesteFisier(const std::string& cale, std::string& continut);
+
+// Writes a whole file or nothing: a temporary file beside it, renamed over it.
+bool ScrieFisier(const std::string& cale, const std::string& continut);
+
+// Loads a data file with the program's reader; false after printing the error with its
+// number, name and offset on standard error.
+bool IncarcaDate(const std::string& cale);
+
+// Prints "Utilizare: grila SINTAXA" on standard error and returns 2.
+int Utilizare(const char* sintaxa);
+
+}  // namespace grila

@@ -1,0 +1,127 @@
+// grila: builds, reads back and checks the questionnaire data file.
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Erori.h"
+#include "core/FunctiiBD.h"
+#include "grila/Comenzi.h"
+
+namespace {
+
+struct ComandaGrila {
+    const char* nume;
+    const char* argumente;
+    const char* descriere;
+    int (*executa)(const std::vector<std::string>& argumente);
+};
+
+const ComandaGrila kComenzi[] = {
+    {"encode", "GRID.txt OUT.dat", "construieste fisierul de date din sursa lizibila a grilei", &ComandaEncode},
+    {"decode", "IN.dat", "scrie sursa lizibila a unui fisier de date", &ComandaDecode},
+    {"check", "IN.dat", "incarca fisierul de date ca programul si avertizeaza despre ce ar esua", &ComandaCheck},
+    {"json", "IN.dat", "scrie grila incarcata in format JSON (texte UTF-8)", &ComandaJson},
+#ifdef GRILA_CU_FISA
+    {"fisa", "IN.dat RASPUNSURI.json OUT.rtf [--separator C]", "scrie fisa completata pentru raspunsurile date",
+     &ComandaFisa},
+#endif
+#ifdef GRILA_CU_PDF
+    {"pdf", "FISA.rtf OUT.pdf", "tipareste o fisa RTF intr-un fisier PDF", &ComandaPdf},
+#endif
+};
+
+int Ajutor(std::ostream& out, int stare) {
+    out << "Utilizare: grila COMANDA ARGUMENTE\n\nComenzi:\n";
+    for (const ComandaGrila& c : kComenzi) {
+        out << "  " << c.nume << " " << c.argumente << "\n      " << c.descriere << "\n";
+    }
+    return stare;
+}
+
+}  // namespace
+
+namespace grila {
+
+bool CitesteFisier(const std::string& cale, std::string& continut) {
+    std::ifstream in(cale, std::ios::binary);
+    if (!in) {
+        std::cerr << "grila: nu se poate deschide " << cale << "\n";
+        return false;
+    }
+    std::ostringstream tot;
+    tot << in.rdbuf();
+    if (in.bad()) {
+        std::cerr << "grila: eroare la citirea " << cale << "\n";
+        return false;
+    }
+    continut = tot.str();
+    return true;
+}
+
+bool ScrieFisier(const std::string& cale, const std::string& continut) {
+    const std::string temporar = cale + ".tmp";
+    {
+        std::ofstream out(temporar, std::ios::binary | std::ios::trunc);
+        out.write(continut.data(), static_cast<std::streamsize>(continut.size()));
+        out.close();
+        if (!out) {
+            std::cerr << "grila: nu se poate scrie " << temporar << "\n";
+            std::error_code ec;
+            std::filesystem::remove(temporar, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporar, cale, ec);
+    if (ec) {
+        std::cerr << "grila: nu se poate scrie " << cale << ": " << ec.message() << "\n";
+        std::filesystem::remove(temporar, ec);
+        return false;
+    }
+    return true;
+}
+
+bool IncarcaDate(const std::string& cale) {
+    try {
+        FunctiiBD::CitesteIntrebari(cale);
+        return true;
+    } catch (const EroareRulare& e) {
+        std::cerr << cale << ": eroarea " << e.Numar() << " (" << e.Nume() << ")";
+        if (!e.Detalii().empty()) std::cerr << ": " << e.Detalii();
+        if (e.Offset() >= 0) std::cerr << ", la octetul " << e.Offset();
+        std::cerr << "\n";
+        return false;
+    }
+}
+
+int Utilizare(const char* sintaxa) {
+    std::cerr << "Utilizare: grila " << sintaxa << "\n";
+    return 2;
+}
+
+}  // namespace grila
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Ajutor(std::cerr, 2);
+    const std::string nume = argv[1];
+    if (nume == "-h" || nume == "--help" || nume == "help") return Ajutor(std::cout, 0);
+    for (const ComandaGrila& c : kComenzi) {
+        if (nume != c.nume) continue;
+        try {
+            return c.executa(std::vector<std::string>(argv + 2, argv + argc));
+        } catch (const EroareRulare& e) {
+            std::cerr << "grila " << nume << ": eroarea " << e.what() << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << "grila " << nume << ": " << e.what() << "\n";
+        }
+        return 1;
+    }
+    std::cerr << "grila: comanda necunoscuta '" << nume << "'\n\n";
+    return Ajutor(std::cerr, 2);
+}
