@@ -73,17 +73,44 @@ void ScrieFisierTest(const std::filesystem::path& cale, const std::string& conti
     out << continut;
 }
 
+namespace {
+
+bool Ruleaza(const std::string& comanda) {
+    int stare = system((comanda + " >/dev/null 2>&1").c_str());
+    bool reusit = WIFEXITED(stare) && WEXITSTATUS(stare) == 0;
+    EXPECT_TRUE(reusit) << comanda;
+    return reusit;
+}
+
+bool ExistaProgram(const char* nume) {
+    if (system(("command -v " + std::string(nume) + " >/dev/null 2>&1").c_str()) == 0) return true;
+    ADD_FAILURE() << nume << " is missing (scripts/packages.txt lists it)";
+    return false;
+}
+
+std::string Citat(const std::filesystem::path& cale) { return "'" + cale.string() + "'"; }
+
+}  // namespace
+
 std::string TextCititDeAbiword(const std::filesystem::path& rtf) {
-    if (system("command -v abiword >/dev/null 2>&1") != 0) {
-        ADD_FAILURE() << "abiword is missing (scripts/packages.txt lists it)";
-        return {};
-    }
+    if (!ExistaProgram("abiword")) return {};
     std::filesystem::path txt = rtf;
     txt += ".txt";
-    std::string comanda = "abiword --to=txt -o '" + txt.string() + "' '" + rtf.string() + "' >/dev/null 2>&1";
-    int stare = system(comanda.c_str());
-    EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << comanda;
+    if (!Ruleaza("abiword --to=txt -o " + Citat(txt) + " " + Citat(rtf))) return {};
     std::string text = CitesteFisier(txt);
+    std::filesystem::remove(txt);
+    return text;
+}
+
+std::string TextPaginatDeAbiword(const std::filesystem::path& rtf) {
+    if (!ExistaProgram("abiword") || !ExistaProgram("pdftotext")) return {};
+    std::filesystem::path pdf = rtf, txt = rtf;
+    pdf += ".pdf";
+    txt += ".txt";
+    if (!Ruleaza("abiword --to=pdf -o " + Citat(pdf) + " " + Citat(rtf))) return {};
+    if (!Ruleaza("pdftotext -layout " + Citat(pdf) + " " + Citat(txt))) return {};
+    std::string text = CitesteFisier(txt);
+    std::filesystem::remove(pdf);
     std::filesystem::remove(txt);
     return text;
 }

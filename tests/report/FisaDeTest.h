@@ -42,6 +42,10 @@ void ScrieFisierTest(const std::filesystem::path& cale, const std::string& conti
 // is missing or fails.
 std::string TextCititDeAbiword(const std::filesystem::path& rtf);
 
+// The text of the pages AbiWord lays out for an RTF file (through PDF and pdftotext), line
+// by line as on the page: a line that does not fit the page width is broken.
+std::string TextPaginatDeAbiword(const std::filesystem::path& rtf);
+
 // The lines of a text, without line ends.
 std::vector<std::string> Linii(const std::string& text);
 

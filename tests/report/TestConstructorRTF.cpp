@@ -14,7 +14,7 @@ namespace {
 
 const std::string Antet =
     R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fnil\fcharset0 Arial;}{\f1\fnil\fcharset0 Courier New;}})"
-    R"({\*\generator Brandolef;}\viewkind4\uc1\f0\pard)";
+    R"({\*\generator Brandolef;}\margl1000\margr500\margt500\margb500\viewkind4\uc1\f0\pard)";
 
 struct CazApel {
     const char* nume;

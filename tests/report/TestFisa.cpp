@@ -135,6 +135,35 @@ TEST_F(Fisa, SummaryTableIsAlignedInAWordProcessor) {
     EXPECT_EQ(std::vector<std::string>(inceput, inceput + static_cast<long>(tabel.size())), tabel);
 }
 
+// Eight sections make a table of 85 characters: it must fit the page's width, every row
+// on one line, in a word processor that lays the document out on its pages.
+TEST_F(Fisa, EightSectionTableFitsThePage) {
+    std::vector<TipulSectiune> sectiuni;
+    for (char litera = 'A'; litera < 'I'; ++litera)
+        sectiuni.push_back(Sectiune(std::string(1, litera) + ". Zona", {}, -27.25f));
+    Incarca(sectiuni);
+    FolderTemporar folder;
+    GenereazaFisa(folder / "fisa.rtf", ",");
+    auto numara = [](const std::string& linie, const std::string& caracter) {
+        std::size_t n = 0;
+        for (auto pos = linie.find(caracter); pos != std::string::npos; pos = linie.find(caracter, pos + 1)) ++n;
+        return n;
+    };
+    const struct {
+        const char* marca;
+        const char* caracter;
+        std::size_t numar;  // of that character on the mark's line
+    } randuri[] = {{"┌", "┬", 8}, {"ARIA", "│", 10}, {"├", "┼", 8}, {"GRAD DE", "│", 10},
+                   {"INTEGRARE", "│", 10}, {"(%)", "│", 10}, {"└", "┴", 8}};
+    auto linii = Linii(TextPaginatDeAbiword(folder / "fisa.rtf"));
+    for (const auto& rand : randuri) {
+        auto linie = std::find_if(linii.begin(), linii.end(),
+                                  [&](const std::string& l) { return l.find(rand.marca) != std::string::npos; });
+        ASSERT_NE(linie, linii.end()) << rand.marca;
+        EXPECT_EQ(numara(*linie, rand.caracter), rand.numar) << *linie;
+    }
+}
+
 TEST_F(Fisa, DocumentWithoutSections) {
     Incarca({});
     auto& p = FunctiiGenerale::DatePersoana;
@@ -145,7 +174,7 @@ TEST_F(Fisa, DocumentWithoutSections) {
     };
     const std::string asteptat =
         std::string(R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fnil\fcharset0 Arial;})"
-                    R"({\f1\fnil\fcharset0 Courier New;}}{\*\generator Brandolef;}\viewkind4\uc1\f0\pard)") +
+                    R"({\f1\fnil\fcharset0 Courier New;}}{\*\generator Brandolef;}\margl1000\margr500\margt500\margb500\viewkind4\uc1\f0\pard)") +
         R"(\qc\fs16 )" + LiniaCredit + Par + Par +
         R"(\qc\fs40\b TALVENOR)" + Par + Par +
         R"(\ql\fs24 Nume si prenume: \b0 Popa\\ \{Ion\})" + Par +
