@@ -1,0 +1,83 @@
+# Runs the grila tool on the shipped grid and on broken files.
+#   cmake -DGRILA=... -DSURSA=data/grila.txt -DLUCRU=folder -P GrilaLinieComanda.cmake
+file(REMOVE_RECURSE ${LUCRU})
+file(MAKE_DIRECTORY ${LUCRU})
+
+# Runs grila with the arguments; stops the test unless it exits with the given status.
+function(grila stare)
+  execute_process(COMMAND ${GRILA} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL stare)
+    message(FATAL_ERROR "grila ${ARGN}: status ${rc}, expected ${stare}\n${out}\n${err}")
+  endif()
+  set(iesire "${out}" PARENT_SCOPE)
+  set(erori "${err}" PARENT_SCOPE)
+endfunction()
+
+function(contine text model)
+  if(NOT text MATCHES "${model}")
+    message(FATAL_ERROR "expected '${model}' in:\n${text}")
+  endif()
+endfunction()
+
+# The shipped grid: encode, decode, encode again gives the same bytes; check is silent.
+grila(0 encode ${SURSA} ${LUCRU}/a.dat)
+grila(0 decode ${LUCRU}/a.dat)
+file(WRITE ${LUCRU}/b.txt "${iesire}")
+grila(0 encode ${LUCRU}/b.txt ${LUCRU}/c.dat)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${LUCRU}/a.dat ${LUCRU}/c.dat RESULT_VARIABLE diferit)
+if(diferit)
+  message(FATAL_ERROR "decode then encode changed the data file")
+endif()
+grila(0 check ${LUCRU}/a.dat)
+contine("${iesire}" "8 sectiuni, [0-9]+ intrebari, [0-9]+ variante")
+if(iesire MATCHES "avertisment")
+  message(FATAL_ERROR "the shipped grid has warnings:\n${iesire}")
+endif()
+grila(0 json ${LUCRU}/a.dat)
+string(JSON n LENGTH "${iesire}" sections)
+string(JSON titlu GET "${iesire}" sections 0 title)
+string(JSON puncte GET "${iesire}" sections 0 questions 0 variants 0 points)
+if(NOT n EQUAL 8 OR NOT titlu MATCHES "^A\\. " OR NOT puncte MATCHES "^-?[0-9]+$")
+  message(FATAL_ERROR "json: ${n} sections, first title '${titlu}', points '${puncte}'")
+endif()
+
+# Broken files: the error with its number and offset, status 1, for check and json.
+file(WRITE ${LUCRU}/rupt.dat "\"A\",0\r\n")
+foreach(comanda check json decode)
+  grila(1 ${comanda} ${LUCRU}/rupt.dat)
+  contine("${erori}" "eroarea 6 \\(Overflow\\).*la octetul 1")
+endforeach()
+file(WRITE ${LUCRU}/scurt.dat "\"\",1\r\n")  # a section whose question never comes
+grila(1 check ${LUCRU}/scurt.dat)
+contine("${erori}" "eroarea 62 \\(Input past end of file\\).*la octetul 6")
+grila(1 check ${LUCRU}/lipsa.dat)
+contine("${erori}" "eroarea 53 \\(File not found\\)")
+grila(1 json ${LUCRU})
+contine("${erori}" "eroarea 75 \\(Path/File access error\\)")
+
+# What would fail later is a warning, status 0.
+set(sursa "")
+foreach(i RANGE 1 8)
+  string(APPEND sursa "sectiune: S${i}\nintrebare: Q\nvarianta 1: da\nvarianta 0: nu\n")
+endforeach()
+string(APPEND sursa "sectiune: zero\nintrebare: Q\nvarianta 0: v\n")
+string(APPEND sursa "sectiune: mare\nintrebare: Q\nvarianta 200: v\nintrebare: Q\nvarianta 200: v\n")
+file(WRITE ${LUCRU}/avertismente.txt "${sursa}")
+grila(0 encode ${LUCRU}/avertismente.txt ${LUCRU}/avertismente.dat)
+grila(0 check ${LUCRU}/avertismente.dat)
+contine("${iesire}" "10 sectiuni")
+contine("${iesire}" "avertisment: 10 sectiuni; fereastra principala are 8 randuri")
+contine("${iesire}" "avertisment: sectiunea 9 \\(\"zero\"\\): punctajul maxim este 0")
+contine("${iesire}" "avertisment: sectiunea 10 \\(\"mare\"\\): punctajul poate fi intre 400 si 400")
+
+# A mistake in the source: its line, status 1, and no output file.
+file(WRITE ${LUCRU}/gresit.txt "sectiune: A\nvarianta 1: v\n")
+grila(1 encode ${LUCRU}/gresit.txt ${LUCRU}/gresit.dat)
+contine("${erori}" "linia 2: se astepta 'intrebare:'")
+if(EXISTS ${LUCRU}/gresit.dat)
+  message(FATAL_ERROR "encode wrote a file for a wrong source")
+endif()
+grila(2 encode ${LUCRU}/gresit.txt)
+grila(2 nimic)
+
+file(REMOVE_RECURSE ${LUCRU})
