@@ -1,0 +1,53 @@
+#include "windows/CasetaModala.h"
+
+#include <QLabel>
+
+#include "windows/Controale.h"
+
+using Ferestre::Id;
+
+CasetaModala::CasetaModala(Id cealalta)
+    : FereastraSkin(4680, 3090, Aspect::ListaImagini::Data1, QStringLiteral("frmmb")),
+      cealalta_(cealalta)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    lblCaption = Controale::Eticheta(this, QString(), QRect(840, 0, 2655, 255),
+                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     QColor(255, 255, 192), Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    lblMessage = Controale::Eticheta(this, QString(), QRect(480, 630, 2895, 2070),
+                                     Aspect::Font(QStringLiteral("Arial"), 9, true),
+                                     QColor(0, 0, 192), Qt::AlignHCenter);
+    CentreazaPeEcran();
+}
+
+void CasetaModala::SeteazaCaption(const QString& caption)
+{
+    lblCaption->setText(caption);
+}
+
+void CasetaModala::SeteazaMesaj(const QString& mesaj)
+{
+    mesaj_ = mesaj;
+    lblMessage->setText(Controale::RanduriPentruAfisare(mesaj));
+}
+
+void CasetaModala::LaActivare()
+{
+    AplicaChrome();
+    DezactiveazaCelelalte();
+}
+
+void CasetaModala::DezactiveazaCelelalte()
+{
+    Ferestre::Activeaza({Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint,
+                         Id::frmSplash, cealalta_, Id::frmDate},
+                        false);
+}
+
+void CasetaModala::ActiveazaCelelalte()
+{
+    Ferestre::Activeaza({Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint,
+                         Id::frmSplash, Id::frmDate, cealalta_},
+                        true);
+}

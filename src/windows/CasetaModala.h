@@ -1,0 +1,36 @@
+// What the message box and the yes/no box share: the caption and the message label, and
+// the way they make themselves modal by disabling every other window of the program
+// while they are the active window.
+#pragma once
+
+#include <QString>
+
+#include "chrome/FereastraSkin.h"
+#include "windows/Ferestre.h"
+
+class QLabel;
+
+class CasetaModala : public FereastraSkin {
+    Q_OBJECT
+public:
+    // The message as given; carriage returns break its lines on screen.
+    const QString& Mesaj() const { return mesaj_; }
+    void SeteazaCaption(const QString& caption);
+    void SeteazaMesaj(const QString& mesaj);
+
+    QLabel* lblCaption = nullptr;
+    QLabel* lblMessage = nullptr;
+
+protected:
+    // cealalta: the other box, which this one disables too.
+    explicit CasetaModala(Ferestre::Id cealalta);
+
+    // Outline and background, then every other window disabled.
+    void LaActivare() override;
+    void DezactiveazaCelelalte();
+    void ActiveazaCelelalte();
+
+private:
+    Ferestre::Id cealalta_;
+    QString mesaj_;
+};

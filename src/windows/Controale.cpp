@@ -1,0 +1,80 @@
+#include "windows/Controale.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <QPixmap>
+
+#include "chrome/Aspect.h"
+
+namespace Controale {
+
+namespace {
+
+QRect InPixeli(const QRect& twips)
+{
+    return Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+}  // namespace
+
+void CuloareText(QWidget* w, const QColor& culoare)
+{
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::WindowText, culoare);
+    paleta.setColor(QPalette::Text, culoare);
+    paleta.setColor(QPalette::ButtonText, culoare);
+    w->setPalette(paleta);
+}
+
+QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, const QFont& font,
+                 const QColor& culoare, Qt::Alignment aliniere)
+{
+    auto* eticheta = new QLabel(text, parinte);
+    eticheta->setGeometry(InPixeli(twips));
+    eticheta->setFont(font);
+    eticheta->setAlignment(aliniere | Qt::AlignTop);
+    eticheta->setWordWrap(true);
+    eticheta->setTextFormat(Qt::PlainText);
+    CuloareText(eticheta, culoare);
+    return eticheta;
+}
+
+void FaOpaca(QLabel* eticheta, const QColor& fundal)
+{
+    QPalette paleta = eticheta->palette();
+    paleta.setColor(QPalette::Window, fundal);
+    eticheta->setPalette(paleta);
+    eticheta->setAutoFillBackground(true);
+}
+
+QLabel* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine)
+{
+    auto* control = new QLabel(parinte);
+    control->setGeometry(InPixeli(twips));
+    control->setPixmap(imagine);
+    control->setScaledContents(true);
+    return control;
+}
+
+void CresteDupaText(QLabel* eticheta, const QRect& twips)
+{
+    const QRect design = InPixeli(twips);
+    const int necesar = QFontMetrics(eticheta->font()).horizontalAdvance(eticheta->text()) + 2;
+    const int latime = std::max(design.width(), necesar);
+    eticheta->setWordWrap(false);
+    const bool laDreapta = eticheta->alignment() & Qt::AlignRight;
+    const int stanga = laDreapta ? design.x() + design.width() - latime : design.x();
+    eticheta->setGeometry(stanga, design.y(), latime, design.height());
+}
+
+QString RanduriPentruAfisare(const QString& text)
+{
+    QString rezultat = text;
+    rezultat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    rezultat.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return rezultat;
+}
+
+}  // namespace Controale

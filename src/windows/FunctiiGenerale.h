@@ -1,0 +1,56 @@
+// The start-up routine and the routines that fill the windows and tie them together:
+// the section list of the main window, the pages of the questionnaire window, the message
+// box, the completeness check and the end of the program.
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+#include "core/FunctiiGenerale.h"
+#include "core/Model.h"
+
+namespace FunctiiGenerale {
+
+// Start-up: records the program folder, arms PrimaAfisare and shows the splash.
+void Main();
+
+// Fills the eight section rows of the main window (bringing it into being, hidden): every
+// row hidden, then title and start button for each loaded section.
+void AfiseazaSectiuni();
+
+// Fills the questionnaire window with question q of section SectiuneCurenta.
+void AfiseazaIntrebare(const TipulIntrebare& q);
+
+// Hides every variant row and the whole results panel of the questionnaire window.
+void AscundeVariante();
+
+// Shows the message box with caption and message; returns at once.
+void AfiseazaMesaj(const QString& caption, const QString& mesaj);
+
+// Sets the yes/no box's caption and message and shows it; the caller has set
+// ComandaConfirmare before.
+void IntreabaDaNu(const QString& caption, const QString& mesaj);
+
+// True when every loaded section is completed; otherwise shows "Componentele nu sunt toate
+// completate" (caption "Salvare") and returns false: the caller stops.
+bool VerificaCompletare();
+
+// Closes every window in the fixed order, which ends the program.
+void InchideProgram();
+
+// The new sheet after the current one was saved or given up: resets the sheet, closes the
+// questionnaire window, shows the empty person data window and hides the main window.
+void IncepeFisaNoua();
+
+// Opens the save dialog (the save button of the main window and yes to saving before a
+// new sheet). Does nothing until the save dialog is part of the program.
+void DeschideSalvarea();
+
+// The user's decimal separator.
+std::string SeparatorZecimal();
+
+// The percentage text of a result followed by "%", e.g. "66,67%".
+QString TextProcentAfisat(float procent);
+
+}  // namespace FunctiiGenerale

@@ -1,0 +1,88 @@
+#include "windows/ListaFoldere.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStyle>
+
+namespace {
+
+constexpr int RolCale = Qt::UserRole;
+
+QStringList Ascendenti(const QString& cale) {
+    QStringList lant;
+    QDir dir(cale);
+    lant.prepend(dir.absolutePath());
+    while (!dir.isRoot() && dir.cdUp()) lant.prepend(dir.absolutePath());
+    return lant;
+}
+
+QString NumeAfisat(const QString& cale) {
+    const QString nume = QFileInfo(cale).fileName();
+    return nume.isEmpty() ? cale : nume;
+}
+
+}  // namespace
+
+ListaFoldere::ListaFoldere(QWidget* parinte) : QTreeWidget(parinte) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(10);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setIconSize(QSize(14, 14));
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* intrare, int) { Deschide(intrare); });
+}
+
+QString ListaFoldere::CaleIntrare(const QTreeWidgetItem* intrare) {
+    return intrare ? intrare->data(0, RolCale).toString() : QString();
+}
+
+bool ListaFoldere::SeteazaCale(const QString& cale) {
+    if (cale.isEmpty() || !QDir::isAbsolutePath(cale)) return false;
+    const QString curata = QDir::cleanPath(cale);
+    const QFileInfo info(curata);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return false;
+    cale_ = curata;
+    Umple();
+    emit caleSchimbata(cale_);
+    return true;
+}
+
+void ListaFoldere::Reciteste() { Umple(); }
+
+void ListaFoldere::Deschide(QTreeWidgetItem* intrare) {
+    const QString cale = CaleIntrare(intrare);
+    if (!cale.isEmpty() && cale != cale_) SeteazaCale(cale);
+}
+
+void ListaFoldere::Umple() {
+    clear();
+    const QIcon deschis = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon inchis = style()->standardIcon(QStyle::SP_DirIcon);
+
+    QTreeWidgetItem* parinte = nullptr;
+    for (const QString& cale : Ascendenti(cale_)) {
+        auto* intrare = parinte ? new QTreeWidgetItem(parinte) : new QTreeWidgetItem(this);
+        intrare->setText(0, NumeAfisat(cale));
+        intrare->setIcon(0, deschis);
+        intrare->setData(0, RolCale, cale);
+        parinte = intrare;
+    }
+    const QDir dir(cale_);
+    const QStringList subfoldere =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& nume : subfoldere) {
+        auto* intrare = new QTreeWidgetItem(parinte);
+        intrare->setText(0, nume);
+        intrare->setIcon(0, inchis);
+        intrare->setData(0, RolCale, dir.filePath(nume));
+    }
+    expandAll();
+    setCurrentItem(parinte);
+    scrollToItem(parinte, QAbstractItemView::PositionAtTop);
+}

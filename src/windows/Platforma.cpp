@@ -1,0 +1,73 @@
+#include "windows/Platforma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace Platforma {
+
+QString FolderAcasa() { return QDir::homePath(); }
+
+QString FolderConfigurare() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);
+    return QDir::cleanPath(FolderAcasa() + QStringLiteral("/.config"));
+}
+
+QString CaleCompleta(const QString& folder, const QString& nume) {
+    return folder + Separator() + nume;
+}
+
+QStringList Unitati() {
+    QStringList radacini{QStringLiteral("/")};
+    for (const QStorageInfo& volum : QStorageInfo::mountedVolumes()) {
+        const QString radacina = volum.rootPath();
+        if (!volum.isValid() || radacini.contains(radacina)) continue;
+        if (!QFileInfo(radacina).isDir()) continue;  // files bound into place, not volumes
+        radacini.append(radacina);
+    }
+    return radacini;
+}
+
+int VerificaUnitate(const QString& radacina) {
+    const QStorageInfo volum(radacina);
+    if (!volum.isValid() || !volum.isReady() || volum.rootPath() != radacina)
+        return DispozitivIndisponibil;
+    const QFileInfo info(radacina);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return DispozitivIndisponibil;
+    return FaraEroare;
+}
+
+int CodDinErrno(int eroare) {
+    switch (eroare) {
+        case 0: return FaraEroare;
+        case EEXIST:
+        case EACCES:
+        case EPERM:
+        case EROFS: return EroareAccesCale;
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case EINVAL: return CaleNegasita;
+        case ENOSPC:
+        case EDQUOT: return DiscPlin;
+        case EIO: return EroareIntrareIesire;
+        default: return AltaEroare;
+    }
+}
+
+int CreeazaFolder(const QString& cale) {
+    // An empty path or one with a NUL cannot name a folder.
+    if (cale.isEmpty() || cale.contains(QChar(u'\0'))) return CaleNegasita;
+    const QByteArray octeti = QFile::encodeName(cale);
+    if (::mkdir(octeti.constData(), 0777) == 0) return FaraEroare;
+    return CodDinErrno(errno);
+}
+
+}  // namespace Platforma

@@ -1,0 +1,182 @@
+#include "windows/frmDate.h"
+
+#include <string>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+#include "chrome/ButonImagine.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmMain.h"
+
+namespace {
+
+QFont FontCasuta()
+{
+    return Aspect::Font(QStringLiteral("Arial"), 11.25, false);
+}
+
+void Coloreaza(QWidget* casuta)
+{
+    QPalette paleta = casuta->palette();
+    paleta.setColor(QPalette::Text, QColor(0, 0, 192));
+    paleta.setColor(QPalette::Base, QColor(255, 255, 192));
+    casuta->setPalette(paleta);
+    casuta->setFont(FontCasuta());
+}
+
+QLineEdit* UnRand(QWidget* parinte, const QRect& twips)
+{
+    auto* casuta = new QLineEdit(parinte);
+    casuta->setGeometry(Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    casuta->setFrame(false);
+    casuta->setTextMargins(0, 0, 0, 0);
+    Coloreaza(casuta);
+    return casuta;
+}
+
+QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips)
+{
+    auto* casuta = new QPlainTextEdit(parinte);
+    casuta->setGeometry(Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    casuta->setFrameShape(QFrame::NoFrame);
+    casuta->setTabChangesFocus(true);
+    casuta->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    casuta->document()->setDocumentMargin(1);
+    Coloreaza(casuta);
+    return casuta;
+}
+
+std::string Text(const QLineEdit* casuta)
+{
+    return casuta->text().toStdString();
+}
+
+std::string Text(const QPlainTextEdit* casuta)
+{
+    return casuta->toPlainText().toStdString();
+}
+
+}  // namespace
+
+frmDate::frmDate()
+    : FereastraSkin(8445, 6180, Aspect::ListaImagini::Data1, QStringLiteral("frmdate"))
+{
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Fisa Noua"), QRect(840, 0, 6375, 255),
+                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     QColor(255, 255, 192), Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    imgOK = new ButonImagine(QStringLiteral("btnok"), this);
+    imgOK->setGeometry(Aspect::DinTwips(300, 330, 735, 720));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this);
+    imgX->setGeometry(Aspect::DinTwips(7380, 285, 735, 720));
+    connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmDate::imgX_Click);
+    CreeazaEtichetele();
+    CreeazaCasute();
+    CentreazaPeEcran();
+}
+
+void frmDate::CreeazaCasute()
+{
+    txtNume = UnRand(this, QRect(3960, 960, 3060, 255));
+    txtPrenume = UnRand(this, QRect(3960, 1440, 3375, 255));
+    txtVarsta = UnRand(this, QRect(3960, 1920, 255, 255));
+    txtAdresa = MaiMulteRanduri(this, QRect(3870, 2370, 3540, 570));
+    txtTipHandicap = MaiMulteRanduri(this, QRect(3870, 3090, 3555, 555));
+    txtNumePrenumeComp = UnRand(this, QRect(3960, 4200, 3375, 255));
+    txtFuncLocMunca = UnRand(this, QRect(3960, 4920, 3375, 255));
+    txtData = UnRand(this, QRect(3960, 5400, 1095, 255));
+
+    // Tab follows the order of the fields; Enter on the last one confirms.
+    QWidget* ordine[] = {txtNume, txtPrenume, txtVarsta, txtAdresa, txtTipHandicap,
+                         txtNumePrenumeComp, txtFuncLocMunca, txtData};
+    for (QWidget* casuta : ordine)
+        casuta->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
+        setTabOrder(ordine[i], ordine[i + 1]);
+    connect(txtData, &QLineEdit::returnPressed, this, &frmDate::imgOK_Click);
+    txtNume->setFocus();
+}
+
+void frmDate::CreeazaEtichetele()
+{
+    const QFont font = Aspect::Font(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QColor albastru(0, 0, 192);
+    Controale::Eticheta(this, QStringLiteral("Introduceti datele persoanei si pe ale dv.:"),
+                        QRect(2250, 360, 3570, 195), font, albastru, Qt::AlignHCenter);
+    struct Eticheta {
+        const char* text;
+        QRect twips;
+    };
+    const Eticheta laDreapta[] = {
+        {"Nume:", QRect(3075, 960, 555, 195)},
+        {"Prenume:", QRect(2820, 1440, 810, 195)},
+        {"Varsta:", QRect(3015, 1935, 615, 195)},
+        {"Adresa:", QRect(2970, 2415, 660, 195)},
+        {"Tip si grad de handicap:", QRect(1545, 3165, 2085, 195)},
+        {"Functia si locul de munca:", QRect(1380, 4950, 2250, 195)},
+        {"Data:", QRect(3150, 5430, 480, 195)},
+    };
+    for (const Eticheta& e : laDreapta) {
+        QLabel* l = Controale::Eticheta(this, QString::fromLatin1(e.text), e.twips, font, albastru,
+                                        Qt::AlignRight);
+        Controale::CresteDupaText(l, e.twips);
+    }
+    QLabel* ani = Controale::Eticheta(this, QStringLiteral("ani"), QRect(4500, 1920, 270, 195), font,
+                                      albastru, Qt::AlignLeft);
+    Controale::CresteDupaText(ani, QRect(4500, 1920, 270, 195));
+    Controale::Eticheta(this, QStringLiteral("Numele si prenumele persoanei care completeaza grila:"),
+                        QRect(495, 4095, 3135, 435), font, albastru, Qt::AlignRight);
+}
+
+void frmDate::imgOK_Click()
+{
+    using namespace FunctiiGenerale;
+    struct Camp {
+        std::string text;
+        const char* numeAvertisment;
+        std::string* destinatie;
+    };
+    const Camp campuri[] = {
+        {Text(txtNume), "NUME", &DatePersoana.Nume},
+        {Text(txtPrenume), "PRENUME", &DatePersoana.Prenume},
+        {Text(txtVarsta), "VARSTA", &DatePersoana.Varsta},
+        {Text(txtAdresa), "ADRESA", &DatePersoana.Adresa},
+        {Text(txtTipHandicap), "TIP_HANDICAP", &DatePersoana.TipHandicap},
+        {Text(txtNumePrenumeComp), "NUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA",
+         &DatePersoana.NumePrenumeComp},
+        {Text(txtFuncLocMunca), "FUNCTIA_SI_LOCUL_DE_MUNCA", &DatePersoana.FuncLocMunca},
+        {Text(txtData), "DATA_COMPLETARII", &DatePersoana.Data},
+    };
+
+    QString goale;
+    bool existaGoale = false;
+    for (const Camp& c : campuri) {
+        if (c.text.empty()) {
+            goale += QString::fromLatin1(c.numeAvertisment) + QLatin1Char('\r');
+            existaGoale = true;
+        }
+    }
+    for (const Camp& c : campuri)
+        *c.destinatie = c.text;
+
+    if (existaGoale) {
+        ComandaConfirmare = "afiseaza frmDate pentru a modifica";
+        IntreabaDaNu(QStringLiteral("ATENTIE"),
+                     QStringLiteral("Lasati necompletate casutele?: ") + QLatin1Char('\r') + goale);
+        return;
+    }
+    frmMain& principala = Ferestre::Instanta<frmMain>();
+    principala.show();
+    principala.activateWindow();
+    Ferestre::Inchide(IdFereastra);
+}
+
+void frmDate::imgX_Click()
+{
+    FunctiiGenerale::InchideProgram();
+}

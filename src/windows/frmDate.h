@@ -1,0 +1,38 @@
+// The person data window ("Fisa Noua"): the assessed person and the evaluator, copied into
+// DatePersoana on confirmation; empty fields only after a warning that lists them.
+#pragma once
+
+#include "chrome/FereastraSkin.h"
+#include "windows/Ferestre.h"
+
+class ButonImagine;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+class frmDate : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmDate;
+
+    frmDate();
+
+    void imgOK_Click();
+    void imgX_Click();
+
+    QLabel* lblCaption = nullptr;
+    ButonImagine* imgOK = nullptr;
+    ButonImagine* imgX = nullptr;
+    QLineEdit* txtNume = nullptr;
+    QLineEdit* txtPrenume = nullptr;
+    QLineEdit* txtVarsta = nullptr;
+    QPlainTextEdit* txtAdresa = nullptr;
+    QPlainTextEdit* txtTipHandicap = nullptr;
+    QLineEdit* txtNumePrenumeComp = nullptr;
+    QLineEdit* txtFuncLocMunca = nullptr;
+    QLineEdit* txtData = nullptr;
+
+private:
+    void CreeazaCasute();
+    void CreeazaEtichetele();
+};

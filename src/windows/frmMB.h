@@ -1,0 +1,21 @@
+// The message box: a caption, a message and a close button. Enter or Escape close it too.
+#pragma once
+
+#include "windows/CasetaModala.h"
+
+class ButonImagine;
+
+class frmMB : public CasetaModala {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmMB;
+
+    frmMB();
+
+    void imgX_Click();
+
+    ButonImagine* imgX = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};

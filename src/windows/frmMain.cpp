@@ -1,0 +1,180 @@
+#include "windows/frmMain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+
+#include "chrome/ButonImagine.h"
+#include "core/FunctiiBD.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmPrint.h"
+#include "windows/frmTest.h"
+
+namespace {
+
+constexpr int PasRand = 600;  // twips between two section rows
+
+QFont FontPersoana()
+{
+    return Aspect::Font(QStringLiteral("Arial"), 9.75, true);
+}
+
+QString Text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+frmMain::frmMain()
+    : FereastraSkin(11580, 8565, Aspect::ListaImagini::Data1, QStringLiteral("frmmain"))
+{
+    setWindowTitle(QStringLiteral("Talvenor"));
+    CreeazaControale();
+    CentreazaPeEcran();
+    for (int i = 0; i < NrRanduriSectiuni; ++i)
+        UrmeazaCompletarea(static_cast<std::int16_t>(i),
+                           i < FunctiiBD::NrSectiuni && FunctiiBD::EsteCompletata(i));
+    FunctiiBD::SeteazaObservatorCompletare(
+        [this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
+}
+
+frmMain::~frmMain()
+{
+    FunctiiBD::SeteazaObservatorCompletare(nullptr);
+}
+
+void frmMain::CreeazaControale()
+{
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Talvenor"), QRect(960, 0, 9270, 375),
+                                     Aspect::Font(QStringLiteral("Arial"), 15.75, true),
+                                     QColor(255, 255, 192), Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    imgX = new ButonImagine(QStringLiteral("btnx"), this);
+    imgX->setGeometry(Aspect::DinTwips(10530, 270, 735, 720));
+    Image3 = Controale::Imagine(this, QRect(390, 780, 915, 810),
+                                Aspect::Imagine(Aspect::ListaImagini::Data2, QStringLiteral("logo")));
+
+    const QColor text(128, 0, 0);
+    const QColor fundal(255, 224, 192);
+    auto persoana = [&](const QRect& twips) {
+        QLabel* l = Controale::Eticheta(this, QString(), twips, FontPersoana(), text, Qt::AlignLeft);
+        Controale::FaOpaca(l, fundal);
+        return l;
+    };
+    lblNume = persoana(QRect(1785, 795, 3240, 255));
+    lblPrenume = persoana(QRect(5160, 795, 4125, 255));
+    lblVarsta = persoana(QRect(9405, 795, 705, 255));
+    lblTipHandicap = persoana(QRect(1770, 1140, 3720, 495));
+    lbladresa = persoana(QRect(5580, 1140, 4545, 690));
+
+    for (int i = 0; i < NrRanduriSectiuni; ++i)
+        CreeazaRand(i);
+
+    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this);
+    imgSalveazaFisa->setGeometry(Aspect::DinTwips(3240, 7920, 1485, 405));
+    imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this);
+    imgTipareste->setGeometry(Aspect::DinTwips(4920, 7920, 1455, 390));
+    imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this);
+    imgFisaNoua->setGeometry(Aspect::DinTwips(6600, 7935, 1455, 375));
+
+    connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
+    connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
+    connect(imgTipareste, &ButonImagine::clicked, this, &frmMain::imgTipareste_Click);
+    connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
+}
+
+void frmMain::CreeazaRand(int i)
+{
+    const int dy = PasRand * i;
+    imgBackSectiune[i] = Controale::Imagine(
+        this, QRect(165, 2310 + dy, 11175, 600),
+        Aspect::Imagine(Aspect::ListaImagini::Data2, QStringLiteral("backsectiune")));
+    lblSectiune[i] = Controale::Eticheta(this, QString(), QRect(360, 2490 + dy, 7455, 255),
+                                         Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                         QColor(0, 0, 192), Qt::AlignLeft);
+    imgTest[i] = new ButonImagine(QStringLiteral("btncompleteaza"), this);
+    imgTest[i]->setGeometry(Aspect::DinTwips(7920, 2415 + dy, 1485, 405));
+    connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
+
+    auto* bara = new QFrame(this);
+    bara->setFrameShape(QFrame::Box);
+    bara->setLineWidth(1);
+    QPalette paleta = bara->palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    paleta.setColor(QPalette::WindowText, Qt::black);
+    bara->setPalette(paleta);
+    bara->setAutoFillBackground(true);
+    bara->setGeometry(Aspect::DinTwips(9405, 2415 + dy, i == 0 ? 1700 : 1695, 390));
+    shpProcent[i] = bara;
+
+    lblProc[i] = Controale::Eticheta(this, QString(), QRect(9465, 2385 + dy, 1695, 495),
+                                     Aspect::Font(QStringLiteral("Arial"), 20.25, true),
+                                     QColor(0, 0, 0), Qt::AlignLeft);
+    lblProc[i]->setWordWrap(false);
+}
+
+void frmMain::SeteazaProcent(std::int16_t s, const QString& text, float procent)
+{
+    lblProc[s]->setText(text);
+    // The bar is drawn from the unrounded percentage: 1700 twips at 100 %.
+    const float twips = procent * static_cast<float>(LatimeBaraTwips) / 100.0f;
+    const int px = std::max(0, static_cast<int>(std::nearbyint(twips / Aspect::TwipsPePixel)));
+    QFrame* bara = shpProcent[s];
+    bara->resize(px, bara->height());
+}
+
+void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata)
+{
+    if (s < 0 || s >= NrRanduriSectiuni)
+        return;
+    shpProcent[s]->setVisible(completata);
+    lblProc[s]->setVisible(completata);
+}
+
+void frmMain::LaActivare()
+{
+    using FunctiiGenerale::DatePersoana;
+    lblNume->setText(Text(DatePersoana.Nume));
+    lblPrenume->setText(Text(DatePersoana.Prenume));
+    lblVarsta->setText(DatePersoana.Varsta.empty() ? QString()
+                                                   : Text(DatePersoana.Varsta) + QStringLiteral(" ani"));
+    lbladresa->setText(Text(DatePersoana.Adresa));
+    lblTipHandicap->setText(Text(DatePersoana.TipHandicap));
+    AplicaChrome();
+}
+
+void frmMain::imgTest_Click(int index)
+{
+    frmTest::DeschideSectiunea(static_cast<std::int16_t>(index));
+}
+
+void frmMain::imgSalveazaFisa_Click()
+{
+    if (!FunctiiGenerale::VerificaCompletare())
+        return;
+    FunctiiGenerale::DeschideSalvarea();
+}
+
+void frmMain::imgTipareste_Click()
+{
+    if (!FunctiiGenerale::VerificaCompletare())
+        return;
+    TiparesteFisa();
+}
+
+void frmMain::imgFisaNoua_Click()
+{
+    FunctiiGenerale::ComandaConfirmare = "afiseaza Sigur o noua fisa?";
+    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
+                                  QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+}
+
+void frmMain::imgX_Click()
+{
+    FunctiiGenerale::InchideProgram();
+}

@@ -1,0 +1,62 @@
+// The main window: who is assessed, one row per section with its start button and, once
+// the section is completed, its percentage and bar; save, print, new sheet and close.
+#pragma once
+
+#include <cstdint>
+
+#include "chrome/FereastraSkin.h"
+#include "core/Model.h"
+#include "core/TablouFix.h"
+#include "windows/Ferestre.h"
+
+class ButonImagine;
+class QFrame;
+class QLabel;
+
+class frmMain : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmMain;
+    // Width of the percentage bar at 100 %, in twips.
+    static constexpr int LatimeBaraTwips = 1700;
+
+    frmMain();
+    ~frmMain() override;
+
+    // Row s shows the percentage text and a bar of procent % of its full width. Whether
+    // they are visible follows the section's completion.
+    void SeteazaProcent(std::int16_t s, const QString& text, float procent);
+
+    QLabel* lblCaption = nullptr;
+    ButonImagine* imgX = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* lblNume = nullptr;
+    QLabel* lblPrenume = nullptr;
+    QLabel* lblVarsta = nullptr;
+    QLabel* lblTipHandicap = nullptr;
+    QLabel* lbladresa = nullptr;
+    ButonImagine* imgSalveazaFisa = nullptr;
+    ButonImagine* imgTipareste = nullptr;
+    ButonImagine* imgFisaNoua = nullptr;
+
+    TablouFix<QLabel*, NrRanduriSectiuni> imgBackSectiune;
+    TablouFix<QLabel*, NrRanduriSectiuni> lblSectiune;
+    TablouFix<ButonImagine*, NrRanduriSectiuni> imgTest;
+    TablouFix<QFrame*, NrRanduriSectiuni> shpProcent;
+    TablouFix<QLabel*, NrRanduriSectiuni> lblProc;
+
+    void imgTest_Click(int index);
+    void imgSalveazaFisa_Click();
+    void imgTipareste_Click();
+    void imgFisaNoua_Click();
+    void imgX_Click();
+
+protected:
+    // The person's data first, then the outline and the background.
+    void LaActivare() override;
+
+private:
+    void CreeazaControale();
+    void CreeazaRand(int i);
+    void UrmeazaCompletarea(std::int16_t s, bool completata);
+};

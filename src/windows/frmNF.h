@@ -1,0 +1,25 @@
+// The new-folder dialog: creates a folder under the save dialog's current folder. An
+// empty name and OK leave without creating anything; after a failure the dialog stays
+// open with the typed name.
+#pragma once
+
+#include "chrome/FereastraSkin.h"
+#include "windows/Ferestre.h"
+
+class ButonImagine;
+class QLabel;
+class QLineEdit;
+
+class frmNF : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmNF;
+
+    frmNF();
+
+    void imgOK_Click();
+
+    QLabel* lblCaption;
+    QLineEdit* txtDir;
+    ButonImagine* imgOK;
+};

@@ -1,0 +1,195 @@
+#include "windows/frmSalveaza.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "chrome/Aspect.h"
+#include "chrome/ButonImagine.h"
+#include "core/Erori.h"
+#include "core/FunctiiGenerale.h"
+#include "report/SalvareFisaRTF.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/ListaFoldere.h"
+#include "windows/Platforma.h"
+#include "windows/UltimulFolder.h"
+#include "windows/frmNF.h"
+
+namespace {
+
+constexpr const char* FisaNouaDupaSalvare = "afiseaza frmDate pentru o noua fisa";
+
+const QColor CuloareProiect(255, 224, 192);
+const QColor CuloareIntrari(254, 223, 158);
+
+// The background of an input control (text box, list, drop-down list).
+void ColoreazaIntrare(QWidget* control, const QColor& culoare) {
+    QPalette paleta = control->palette();
+    paleta.setColor(QPalette::Base, culoare);
+    paleta.setColor(QPalette::Button, culoare);
+    paleta.setColor(QPalette::Window, culoare);
+    control->setPalette(paleta);
+    control->setAutoFillBackground(true);
+}
+
+// The failures of writing a file that the dialog reports itself; any other error is a
+// fault of the program and goes on to the report that ends the run.
+bool EsteEroareDeScriere(int numar) {
+    switch (numar) {
+        case Erori::EroareAccesCale:
+        case Erori::CaleNegasita:
+        case Erori::PermisiuneRefuzata:
+        case Platforma::DiscPlin:
+        case Platforma::EroareIntrareIesire:
+        case 52:  // bad file name
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString MesajEroareScriere(const EroareRulare& eroare) {
+    if (!eroare.Detalii().empty()) return QString::fromStdString(eroare.Detalii());
+    return QStringLiteral("Fisierul nu a putut fi salvat.");
+}
+
+}  // namespace
+
+frmSalveaza::frmSalveaza()
+    : FereastraSkin(6135, 3225, Aspect::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
+    setWindowTitle(QStringLiteral("Form3"));
+    CreeazaControale();
+
+    // Until the first activation the list shows the home folder.
+    if (!lstDir->SeteazaCale(Platforma::FolderAcasa())) lstDir->SeteazaCale(QStringLiteral("/"));
+
+    connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmSalveaza::imgSalveazaFisa_Click);
+    connect(imgNewFolder, &ButonImagine::clicked, this, &frmSalveaza::imgNewFolder_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmSalveaza::imgX_Click);
+    connect(lstDrive, QOverload<int>::of(&QComboBox::activated), this,
+            &frmSalveaza::lstDrive_Change);
+}
+
+void frmSalveaza::CreeazaControale() {
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Salveaza fisa"), QRect(570, 0, 4275, 255),
+                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     QColor(255, 255, 192), Qt::AlignHCenter);
+    FaCaption(lblCaption);
+
+    txtFileName = new QLineEdit(QStringLiteral("aaaaaaaaaa"), this);
+    txtFileName->setGeometry(Aspect::DinTwips(255, 750, 4050, 285));
+    txtFileName->setFont(Aspect::Font(QStringLiteral("Arial"), 9.75, true));
+    Controale::CuloareText(txtFileName, QColor(0, 0, 128));
+
+    lstDir = new ListaFoldere(this);
+    lstDir->setGeometry(Aspect::DinTwips(255, 1155, 4050, 1440));
+    lstDir->setFont(Aspect::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
+
+    lstDrive = new QComboBox(this);
+    lstDrive->setGeometry(Aspect::DinTwips(960, 2655, 1350, 315));
+    lstDrive->setFont(Aspect::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
+    lstDrive->addItems(Platforma::Unitati());
+
+    imgNewFolder = new ButonImagine(QStringLiteral("btnnf"), this);
+    imgNewFolder->setGeometry(Aspect::DinTwips(4335, 1200, 525, 510));
+    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this);
+    imgSalveazaFisa->setGeometry(Aspect::DinTwips(4335, 1710, 1485, 405));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this);
+    imgX->setGeometry(Aspect::DinTwips(5040, 330, 735, 720));
+
+    for (QWidget* intrare : {static_cast<QWidget*>(lstDrive), static_cast<QWidget*>(lstDir),
+                             static_cast<QWidget*>(txtFileName)})
+        ColoreazaIntrare(intrare, CuloareProiect);
+}
+
+QString frmSalveaza::CaleCurenta() const { return lstDir->Cale(); }
+
+void frmSalveaza::RecitesteFoldere() { lstDir->Reciteste(); }
+
+QString frmSalveaza::NumeImplicit() {
+    const auto& persoana = FunctiiGenerale::DatePersoana;
+    return QStringLiteral("FISA ") + QString::fromStdString(persoana.Nume) + QStringLiteral(" ") +
+           QString::fromStdString(persoana.Prenume) + QStringLiteral(".rtf");
+}
+
+QString frmSalveaza::AplicaExtensia(const QString& nume) {
+    const qsizetype punct = nume.indexOf(QLatin1Char('.'));
+    if (punct < 0) return nume + QStringLiteral(".rtf");
+    return nume.left(punct + 1) + QStringLiteral("rtf");
+}
+
+void frmSalveaza::LaActivare() {
+    AplicaChrome();
+    ColoreazaIntrare(lstDrive, CuloareIntrari);
+    ColoreazaIntrare(lstDir, CuloareIntrari);
+    ColoreazaIntrare(txtFileName, CuloareIntrari);
+    Initializeaza();
+}
+
+// Every activation puts back the default name and the remembered folder; the drive list
+// is left as it is.
+void frmSalveaza::Initializeaza() {
+    txtFileName->setText(NumeImplicit());
+    const std::optional<QString> folder = UltimulFolder::Citeste();
+    if (folder && lstDir->SeteazaCale(*folder)) return;
+    if (!lstDir->SeteazaCale(Platforma::FolderAcasa())) lstDir->SeteazaCale(QStringLiteral("/"));
+}
+
+void frmSalveaza::imgSalveazaFisa_Click() {
+    const QString folder = CaleCurenta();
+    // The folder is remembered first, even if the sheet cannot be written; a configuration
+    // folder that cannot be written does not stop the save.
+    UltimulFolder::Scrie(folder);
+
+    txtFileName->setText(AplicaExtensia(txtFileName->text()));
+    const QString cale = Platforma::CaleCompleta(folder, txtFileName->text());
+    try {
+        SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(),
+                                      FunctiiGenerale::SeparatorZecimal());
+    } catch (const EroareRulare& eroare) {
+        if (!EsteEroareDeScriere(eroare.Numar())) throw;
+        // Nothing was written: the dialog stays open and the sheet goes on.
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), MesajEroareScriere(eroare));
+        return;
+    }
+
+    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
+                            QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+    if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare) {
+        FunctiiGenerale::ComandaConfirmare.clear();
+        FunctiiGenerale::IncepeFisaNoua();
+    }
+    Ferestre::Inchide(IdFereastra);
+}
+
+void frmSalveaza::imgNewFolder_Click() {
+    frmNF& nf = Ferestre::Instanta<frmNF>();
+    nf.show();
+    nf.raise();
+    nf.activateWindow();
+}
+
+// Nothing is written; the last-folder file keeps what it held.
+void frmSalveaza::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+
+void frmSalveaza::lstDrive_Change(int index) {
+    const QString radacina = lstDrive->itemText(index);
+    const int cod = Platforma::VerificaUnitate(radacina);
+    if (cod == Platforma::DispozitivIndisponibil) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
+                                QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+        return;
+    }
+    if (cod == Platforma::FaraEroare) lstDir->SeteazaCale(radacina);
+}
+
+// Closing the dialog ends a pending new sheet: it begins only after a save that the user
+// saw through.
+void frmSalveaza::closeEvent(QCloseEvent* e) {
+    if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare)
+        FunctiiGenerale::ComandaConfirmare.clear();
+    FereastraSkin::closeEvent(e);
+}

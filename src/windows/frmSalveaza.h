@@ -1,0 +1,55 @@
+// The save dialog: the evaluator picks a folder and a file name and the completed sheet is
+// written there as RTF. It proposes "FISA <surname> <first name>.rtf", remembers the
+// folder of the last save, and, when it was opened by the new-sheet flow, starts the new
+// sheet after a successful save.
+#pragma once
+
+#include <QString>
+
+#include "chrome/FereastraSkin.h"
+#include "windows/Ferestre.h"
+
+class ButonImagine;
+class ListaFoldere;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class frmSalveaza : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSalveaza;
+
+    frmSalveaza();
+
+    void imgSalveazaFisa_Click();
+    void imgNewFolder_Click();
+    void imgX_Click();
+    void lstDrive_Change(int index);
+
+    // The current folder of the folder list and a re-read of its subfolders (the
+    // new-folder dialog uses both).
+    QString CaleCurenta() const;
+    void RecitesteFoldere();
+
+    // "FISA " + surname + " " + first name + ".rtf", as typed.
+    static QString NumeImplicit();
+    // Up to and including the first "." then "rtf"; ".rtf" appended when there is no ".".
+    static QString AplicaExtensia(const QString& nume);
+
+    QLabel* lblCaption;
+    QLineEdit* txtFileName;
+    ListaFoldere* lstDir;
+    QComboBox* lstDrive;
+    ButonImagine* imgNewFolder;
+    ButonImagine* imgSalveazaFisa;
+    ButonImagine* imgX;
+
+protected:
+    void LaActivare() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void CreeazaControale();
+    void Initializeaza();
+};

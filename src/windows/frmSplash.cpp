@@ -1,0 +1,119 @@
+#include "windows/frmSplash.h"
+
+#include <string>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include "core/Erori.h"
+#include "core/FunctiiBD.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmDate.h"
+
+#ifndef TALVENOR_VERSIUNE
+#define TALVENOR_VERSIUNE "1.1.1"
+#endif
+
+namespace {
+
+constexpr const char* NumeFisierGrila = "resa.dat";
+
+QFont Titlu()
+{
+    return Aspect::Font(QStringLiteral("Arial"), 15.75, true);
+}
+
+}  // namespace
+
+frmSplash::frmSplash()
+    : FereastraSkin(7380, 4320, Aspect::ListaImagini::Data2, QStringLiteral("frmsplash"))
+{
+    setWindowTitle(QStringLiteral("Talvenor"));
+    setFocusPolicy(Qt::StrongFocus);
+    CreeazaControale();
+    CentreazaPeEcran();
+
+    // Load steps: the version, then the outline and the background.
+    lblVersion->setText(QStringLiteral("Versiunea " TALVENOR_VERSIUNE));
+    Controale::CresteDupaText(lblVersion, QRect(5790, 2865, 1275, 285));
+    AplicaChrome();
+
+    tmrWait = new QTimer(this);
+    tmrWait->setInterval(IntervalMs);
+    connect(tmrWait, &QTimer::timeout, this, &frmSplash::tmrWait_Timer);
+    tmrWait->start();
+}
+
+void frmSplash::CreeazaControale()
+{
+    const QColor negru(0, 0, 0);
+    const Qt::Alignment centru = Qt::AlignHCenter;
+    lblProductName0 = Controale::Eticheta(this, QStringLiteral("TALVENOR"),
+                                          QRect(465, 540, 6330, 375), Titlu(), negru, centru);
+    Label1 = Controale::Eticheta(this, QStringLiteral("Grila de evaluare a integrarii"),
+                                 QRect(480, 870, 6330, 375), Titlu(), negru, centru);
+    lblProductName1 = Controale::Eticheta(this, QStringLiteral("sociale a persoanelor adulte"),
+                                          QRect(510, 1200, 6330, 435), Titlu(), negru, centru);
+    lblProductName2 = Controale::Eticheta(this, QStringLiteral("cu handicap"),
+                                          QRect(2565, 1980, 2025, 435), Titlu(), negru, centru);
+    lblVersion = Controale::Eticheta(this, QString(), QRect(5790, 2865, 1275, 285),
+                                     Aspect::Font(QStringLiteral("Arial"), 12, true), negru,
+                                     Qt::AlignRight);
+    lblCredit = Controale::Eticheta(this,
+                                    QStringLiteral("Instrument de lucru pentru evaluatorii "
+                                                   "din serviciile sociale"),
+                                    QRect(735, 3375, 6405, 405),
+                                    Aspect::Font(QStringLiteral("Arial"), 8.25, false), negru,
+                                    Qt::AlignRight);
+    imgLogo = Controale::Imagine(this, QRect(210, 3030, 915, 795),
+                                 Aspect::Imagine(Aspect::ListaImagini::Data2, QStringLiteral("logo")));
+}
+
+void frmSplash::tmrWait_Timer()
+{
+    using namespace FunctiiGenerale;
+    if (PrimaAfisare != 1)
+        return;
+    PrimaAfisare = 0;
+
+    frmDate& date = Ferestre::Instanta<frmDate>();
+    date.show();
+    date.activateWindow();
+
+    CitesteGrila();
+    AfiseazaSectiuni();
+    Ferestre::Inchide(IdFereastra);
+}
+
+// Reads the grid and refuses one the main window cannot list. A failure carries the
+// file's path, so the report names the file, the error and where reading stopped.
+void frmSplash::CitesteGrila()
+{
+    const std::string cale = FunctiiGenerale::CaleAplicatie + NumeFisierGrila;
+    try {
+        FunctiiBD::CitesteIntrebari(cale);
+    } catch (const EroareRulare& e) {
+        std::string detalii = "fisierul " + cale;
+        if (!e.Detalii().empty() && e.Detalii() != cale)
+            detalii += ": " + e.Detalii();
+        throw EroareRulare(e.Numar(), detalii, e.Offset());
+    }
+    if (FunctiiBD::NrSectiuni > NrRanduriSectiuni) {
+        throw EroareRulare(Erori::IndiceInAfaraLimitelor,
+                           "fisierul " + cale + " are " + std::to_string(FunctiiBD::NrSectiuni) +
+                               " sectiuni; fereastra principala are cel mult " +
+                               std::to_string(NrRanduriSectiuni) + " randuri de sectiuni");
+    }
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* e)
+{
+    // A key before the first tick does the start-up work at once instead of waiting.
+    e->accept();
+    if (FunctiiGenerale::PrimaAfisare == 1)
+        tmrWait_Timer();
+    else
+        Ferestre::Inchide(IdFereastra);
+}

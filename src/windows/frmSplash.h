@@ -1,0 +1,40 @@
+// The splash window: the product title, the version and the logo while the program
+// starts. Its first timer tick does the start-up work.
+#pragma once
+
+#include "chrome/FereastraSkin.h"
+#include "windows/Ferestre.h"
+
+class QLabel;
+class QTimer;
+
+class frmSplash : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSplash;
+    static constexpr int IntervalMs = 2000;
+
+    frmSplash();
+
+    // The timer's tick. Only the first tick of the run (PrimaAfisare = 1) works: it shows
+    // the person data window, reads resa.dat, fills the section rows and closes the splash.
+    void tmrWait_Timer();
+
+    QLabel* lblProductName0 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblProductName1 = nullptr;
+    QLabel* lblProductName2 = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblCredit = nullptr;
+    QLabel* imgLogo = nullptr;
+    QTimer* tmrWait = nullptr;
+
+protected:
+    // The splash takes its outline and background when it loads, not at activation.
+    void LaActivare() override {}
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void CreeazaControale();
+    static void CitesteGrila();
+};

@@ -1,0 +1,70 @@
+// The questionnaire window: one question of a section per page with its answer variants
+// and their points, then a results page with the section's points and percentage.
+#pragma once
+
+#include <cstdint>
+
+#include "chrome/FereastraSkin.h"
+#include "core/Model.h"
+#include "core/TablouFix.h"
+#include "windows/Ferestre.h"
+
+class ButonImagine;
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+
+class frmTest : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmTest;
+
+    frmTest();
+
+    // The start button of section s in the main window: shows this window at the
+    // section's first question.
+    static void DeschideSectiunea(std::int16_t s);
+
+    // Computes the results of section SectiuneCurenta and shows them here and in the
+    // section's row of the main window, which marks the section completed.
+    void AfisareRezultate();
+
+    void optVariante_Click(int index);
+    void imgPrev_Click();
+    void imgNext_Click();
+    void imgX_Click();
+
+    QLabel* lblCaption = nullptr;
+    QLabel* lblIntrebare = nullptr;
+    // "Intrebarea 3 din 12" under the variants of a question page.
+    QLabel* lblProgres = nullptr;
+    TablouFix<QRadioButton*, NrMaximVariante> optVariante;
+    TablouFix<QLabel*, NrMaximVariante> lblPunctaj;
+    TablouFix<QLabel*, NrMaximVariante> imgBackVarianta;
+    QLabel* imgBackRez = nullptr;
+    QLabel* lblLabelPunctajFinal = nullptr;
+    QLabel* lblLabelPunctajMaxim = nullptr;
+    QLabel* lblLabelProcent = nullptr;
+    QLabel* lblPunctajFinal = nullptr;
+    QLabel* lblPunctajMaxim = nullptr;
+    QLabel* lblProcent = nullptr;
+    ButonImagine* imgPrev = nullptr;
+    ButonImagine* imgNext = nullptr;
+    ButonImagine* imgX = nullptr;
+
+    // Shows the points text of variant row i ("<points> p").
+    void SeteazaPunctaj(int i, const QString& text);
+
+protected:
+    // Digits 1 to 8 choose a variant, Enter and Backspace turn the page, Escape closes.
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void CreeazaRandurile();
+    void CreeazaRezultatele();
+    void CreeazaButoanele();
+    void SeteazaRezultat(QLabel* eticheta, const QString& text);
+    void Inchide();
+
+    QButtonGroup* grup_ = nullptr;
+};
