@@ -1,0 +1,222 @@
+#include "print/ControlRTF.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "print/CititorRTF.h"
+
+namespace {
+
+constexpr qreal TwipsPeTol = 1440.0;
+constexpr qreal TabImplicitInch = 0.5;  // default tab stops every 720 twips
+
+Qt::Alignment AliniereQt(CititorRTF::Aliniere a) {
+    switch (a) {
+        case CititorRTF::Aliniere::Centru: return Qt::AlignHCenter;
+        case CititorRTF::Aliniere::Dreapta: return Qt::AlignRight;
+        case CititorRTF::Aliniere::Justificat: return Qt::AlignJustify;
+        case CititorRTF::Aliniere::Stanga: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QFont::StyleHint IndiciuStil(CititorRTF::FamilieFont f) {
+    switch (f) {
+        case CititorRTF::FamilieFont::Serif: return QFont::Serif;
+        case CititorRTF::FamilieFont::FaraSerif: return QFont::SansSerif;
+        case CititorRTF::FamilieFont::Monospatiu: return QFont::TypeWriter;
+        case CititorRTF::FamilieFont::Script: return QFont::Cursive;
+        case CititorRTF::FamilieFont::Decorativ: return QFont::Decorative;
+        default: return QFont::AnyStyle;
+    }
+}
+
+// Character formats of the document, made once for each distinct RTF format.
+class FormateCaracter {
+public:
+    explicit FormateCaracter(const CititorRTF::Document& doc) : doc_(doc) {}
+
+    const QTextCharFormat& Format(const CititorRTF::FormatCaracter& f) {
+        const auto cheie = std::make_tuple(f.font, f.jumatatiPuncte, f.aldin, f.cursiv, f.subliniat);
+        auto it = formate_.find(cheie);
+        if (it == formate_.end()) it = formate_.emplace(cheie, Construieste(f)).first;
+        return it->second;
+    }
+
+private:
+    QTextCharFormat Construieste(const CititorRTF::FormatCaracter& f) const {
+        QTextCharFormat cf;
+        const CititorRTF::Font* font = doc_.CautaFont(f.font);
+        if (!font) font = doc_.CautaFont(doc_.fontImplicit);
+        if (font) {
+            if (!font->nume.empty()) cf.setFontFamilies(QStringList{QString::fromStdString(font->nume)});
+            cf.setFontStyleHint(IndiciuStil(font->familie));
+            if (font->familie == CititorRTF::FamilieFont::Monospatiu) cf.setFontFixedPitch(true);
+        }
+        cf.setFontPointSize(f.jumatatiPuncte / 2.0);
+        cf.setFontWeight(f.aldin ? QFont::Bold : QFont::Normal);
+        cf.setFontItalic(f.cursiv);
+        cf.setFontUnderline(f.subliniat);
+        return cf;
+    }
+
+    const CititorRTF::Document& doc_;
+    std::map<std::tuple<int, int, bool, bool, bool>, QTextCharFormat> formate_;
+};
+
+qreal InPixeli(std::int32_t twips, int dpi) { return twips * dpi / TwipsPeTol; }
+
+}  // namespace
+
+ControlRTF::ControlRTF() : doc_(std::make_unique<QTextDocument>()) {}
+
+ControlRTF::~ControlRTF() = default;
+
+bool ControlRTF::IncarcaFisier(const QString& cale, QString* motiv) {
+    QFile fisier(cale);
+    if (!fisier.open(QIODevice::ReadOnly)) {
+        if (motiv) *motiv = QStringLiteral("Fisierul %1 nu poate fi deschis: %2").arg(cale, fisier.errorString());
+        return false;
+    }
+    const QByteArray octeti = fisier.readAll();
+    if (fisier.error() != QFileDevice::NoError) {
+        if (motiv) *motiv = QStringLiteral("Fisierul %1 nu poate fi citit: %2").arg(cale, fisier.errorString());
+        return false;
+    }
+    if (!IncarcaRTF(std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())), motiv)) {
+        if (motiv) *motiv = QStringLiteral("Fisierul %1 nu este un document RTF valid").arg(cale);
+        return false;
+    }
+    return true;
+}
+
+bool ControlRTF::IncarcaRTF(std::string_view octeti, QString* motiv) {
+    const std::optional<CititorRTF::Document> citit = CititorRTF::Citeste(octeti);
+    if (!citit) {
+        if (motiv) *motiv = QStringLiteral("Textul nu este un document RTF valid");
+        return false;
+    }
+    Construieste(*citit);
+    return true;
+}
+
+void ControlRTF::Construieste(const CititorRTF::Document& citit) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDocumentMargin(0);
+    QTextOption optiuni = doc->defaultTextOption();
+    optiuni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc->setDefaultTextOption(optiuni);
+
+    FormateCaracter formate(citit);
+    QTextCursor cursor(doc.get());
+    bool primul = true;
+    for (const CititorRTF::Paragraf& p : citit.paragrafe) {
+        QTextBlockFormat formatBloc;
+        formatBloc.setAlignment(AliniereQt(p.aliniere));
+        const QTextCharFormat& formatMarcaj = formate.Format(p.formatMarcaj);
+        if (primul) {
+            cursor.setBlockFormat(formatBloc);
+            cursor.setBlockCharFormat(formatMarcaj);
+            primul = false;
+        } else {
+            cursor.insertBlock(formatBloc, formatMarcaj);
+        }
+        for (const CititorRTF::Fragment& f : p.fragmente) {
+            cursor.insertText(QString::fromUtf16(f.text.data(), static_cast<qsizetype>(f.text.size())),
+                              formate.Format(f.format));
+        }
+    }
+    doc_ = std::move(doc);
+    dpiX_ = dpiY_ = 0;
+    latime_ = -1;
+}
+
+QString ControlRTF::Text() const { return doc_->toPlainText(); }
+
+int ControlRTF::LungimeText() const { return doc_->characterCount() - 1; }
+
+// Lays the text out for the device's resolution at the given width, unless it already is.
+void ControlRTF::PregatesteAsezarea(QPaintDevice* dispozitiv, qreal latime) {
+    QAbstractTextDocumentLayout* asezare = doc_->documentLayout();
+    asezare->setPaintDevice(dispozitiv);
+    const int dpiX = dispozitiv->logicalDpiX();
+    const int dpiY = dispozitiv->logicalDpiY();
+    if (dpiX == dpiX_ && dpiY == dpiY_ && latime == latime_) return;
+    QTextOption optiuni = doc_->defaultTextOption();
+    optiuni.setTabStopDistance(TabImplicitInch * dpiX);
+    doc_->setDefaultTextOption(optiuni);
+    doc_->setTextWidth(latime);
+    doc_->markContentsDirty(0, doc_->characterCount());
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+    latime_ = latime;
+}
+
+std::int32_t ControlRTF::FormateazaInterval(bool randeaza, const FormatareInterval* fr) {
+    if (!fr) {
+        if (doc_->documentLayout()) doc_->documentLayout()->setPaintDevice(nullptr);
+        dpiX_ = dpiY_ = 0;
+        latime_ = -1;
+        return 0;
+    }
+    const std::int32_t lungime = LungimeText();
+    const std::int32_t sfarsit = fr->chrg.cpMax < 0 ? lungime : std::min(fr->chrg.cpMax, lungime);
+    const std::int32_t cpMin = std::max<std::int32_t>(fr->chrg.cpMin, 0);
+    QPainter* pictor = fr->hdc;
+    QPaintDevice* masura = fr->hdcTarget ? fr->hdcTarget->device() : (pictor ? pictor->device() : nullptr);
+    if (cpMin >= sfarsit || !masura) return std::min(cpMin, lungime);
+
+    const int dpiX = masura->logicalDpiX();
+    const int dpiY = masura->logicalDpiY();
+    const QRectF dreptunghi(QPointF(InPixeli(fr->rc.stanga, dpiX), InPixeli(fr->rc.sus, dpiY)),
+                            QPointF(InPixeli(fr->rc.dreapta, dpiX), InPixeli(fr->rc.jos, dpiY)));
+    if (dreptunghi.width() <= 0 || dreptunghi.height() <= 0) return cpMin;
+    PregatesteAsezarea(masura, dreptunghi.width());
+
+    // Walk the lines from the one holding cpMin; stop at the first that does not fit whole.
+    QAbstractTextDocumentLayout* asezare = doc_->documentLayout();
+    QTextBlock bloc = doc_->findBlock(cpMin);
+    asezare->blockBoundingRect(bloc);
+    QTextLayout* l = bloc.layout();
+    int linie = l->lineForTextPosition(cpMin - bloc.position()).lineNumber();
+    if (linie < 0) linie = 0;
+    const qreal inceput = l->position().y() + l->lineAt(linie).y();
+
+    const bool deDesenat = randeaza && pictor;
+    if (deDesenat) {
+        pictor->save();
+        pictor->setClipRect(dreptunghi, Qt::IntersectClip);
+        pictor->setPen(Qt::black);
+    }
+    std::int32_t urmator = lungime;
+    for (bool gata = false; bloc.isValid() && !gata; bloc = bloc.next(), linie = 0) {
+        asezare->blockBoundingRect(bloc);
+        l = bloc.layout();
+        for (; linie < l->lineCount(); ++linie) {
+            const QTextLine rand = l->lineAt(linie);
+            const std::int32_t pozitie = bloc.position() + rand.textStart();
+            const qreal jos = l->position().y() + rand.y() + rand.height() - inceput;
+            if (pozitie >= sfarsit || jos > dreptunghi.height() + 1e-6) {
+                urmator = pozitie;
+                gata = true;
+                break;
+            }
+            if (deDesenat) {
+                rand.draw(pictor, QPointF(dreptunghi.left() + l->position().x(),
+                                          dreptunghi.top() + l->position().y() - inceput));
+            }
+        }
+    }
+    if (deDesenat) pictor->restore();
+    return std::clamp(urmator, cpMin, lungime);
+}

@@ -1,0 +1,70 @@
+// grila pdf FISA.rtf OUT.pdf
+//
+// Prints an RTF sheet into a PDF file through the program's own rich-text control and page
+// loop, with the printout's margins, on A4 paper whose printable area is the whole sheet.
+// The PDF is written whole or not at all.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+
+#include "grila/Comenzi.h"
+#include "print/ControlRTF.h"
+#include "print/ImprimantaQt.h"
+#include "print/Imprimare.h"
+
+namespace {
+
+// Fonts and painting need a GUI application; the tool never opens a window.
+std::unique_ptr<QApplication> AplicatieGrafica() {
+    if (QCoreApplication::instance()) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nume[] = "grila";
+    static char* argv[] = {nume, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+bool TiparestePdf(ControlRTF& rtf, const QString& cale) {
+    try {
+        const std::unique_ptr<ImprimantaQt> pdf = ImprimantaQt::FisierPdf(cale);
+        Imprimare::TiparesteRTF(*pdf, rtf, Imprimare::MargineStanga, Imprimare::MargineSus,
+                                Imprimare::MargineDreapta, Imprimare::MargineJos);
+        return true;
+    } catch (const EroareImprimare& e) {
+        std::cerr << "grila pdf: " << e.what() << "\n";
+        return false;
+    }
+}
+
+}  // namespace
+
+int ComandaPdf(const std::vector<std::string>& argumente) {
+    if (argumente.size() != 2) return grila::Utilizare("pdf FISA.rtf OUT.pdf");
+    std::string octeti;
+    if (!grila::CitesteFisier(argumente[0], octeti)) return 1;
+    const auto aplicatie = AplicatieGrafica();
+
+    ControlRTF rtf;
+    QString motiv;
+    if (!rtf.IncarcaRTF(octeti, &motiv)) {
+        std::cerr << "grila pdf: " << argumente[0] << ": " << motiv.toStdString() << "\n";
+        return 1;
+    }
+    const QString tinta = QString::fromStdString(argumente[1]);
+    const QString temporar = tinta + QStringLiteral(".tmp");
+    if (!TiparestePdf(rtf, temporar)) {
+        QFile::remove(temporar);
+        return 1;
+    }
+    if (std::rename(temporar.toStdString().c_str(), argumente[1].c_str()) != 0) {
+        std::perror(("grila pdf: " + argumente[1]).c_str());
+        QFile::remove(temporar);
+        return 1;
+    }
+    return 0;
+}
