@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
@@ -48,6 +49,16 @@ public:
     }
 
     void Adauga(const unsigned char* p, std::size_t n, std::int64_t offset) {
+        if (static_cast<std::size_t>(lungime_) + n <= static_cast<std::size_t>(LungimeMaximaText)) {
+            // Fast path: the whole run fits and every byte decodes.
+            bool inDomeniu = true;
+            for (std::size_t i = 0; i < n; ++i) inDomeniu &= static_cast<unsigned>(p[i] + shift_) <= 255u;
+            if (inDomeniu) {
+                for (std::size_t i = 0; i < n; ++i) buffer_[lungime_ + i] = static_cast<char>(p[i] + shift_);
+                lungime_ += static_cast<int>(n);
+                return;
+            }
+        }
         for (std::size_t i = 0; i < n; ++i) Adauga(p[i], offset < 0 ? -1 : offset + static_cast<std::int64_t>(i));
     }
 
@@ -355,7 +366,11 @@ bool ToateCompletate() {
 }
 
 void ReseteazaTot() {
-    for (TipulSectiune& s : Sectiuni) s = TipulSectiune{};
+    // Swapped with fresh records so that the texts' memory goes too.
+    for (TipulSectiune& s : Sectiuni) {
+        TipulSectiune gol;
+        std::swap(s, gol);
+    }
     NrSectiuni = 0;
     SectiuneCurenta = 0;
     IntrebareCurenta = 0;
