@@ -1,11 +1,13 @@
 #include "chrome/FereastraSkin.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include "chrome/TragereCaption.h"
 
@@ -67,24 +69,38 @@ bool FereastraSkin::EsteActivare() const
     return afisataDeCurand_ || UltimaActiva() != this;
 }
 
+bool FereastraSkin::EraActiva() const
+{
+    return QApplication::activeWindow() == this ||
+           (windowHandle() && QGuiApplication::focusWindow() == windowHandle());
+}
+
+void FereastraSkin::DevineActiva()
+{
+    const bool activare = EsteActivare();
+    afisataDeCurand_ = false;
+    UltimaActiva() = this;
+    if (activare) {
+        ++activari_;
+        LaActivare();
+        emit activata();
+    }
+}
+
 bool FereastraSkin::event(QEvent* e)
 {
     const bool rezultat = QWidget::event(e);
     switch (e->type()) {
     case QEvent::Show:
         afisataDeCurand_ = true;
+        // Shown again while still the active window (hidden without losing the focus):
+        // no activation event follows, so this is the activation.
+        if (EraActiva())
+            DevineActiva();
         break;
-    case QEvent::WindowActivate: {
-        const bool activare = EsteActivare();
-        afisataDeCurand_ = false;
-        UltimaActiva() = this;
-        if (activare) {
-            ++activari_;
-            LaActivare();
-            emit activata();
-        }
+    case QEvent::WindowActivate:
+        DevineActiva();
         break;
-    }
     default:
         break;
     }

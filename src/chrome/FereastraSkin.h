@@ -45,6 +45,8 @@ protected:
 
 private:
     bool EsteActivare() const;
+    bool EraActiva() const;
+    void DevineActiva();
 
     Aspect::ListaImagini lista_;
     QString cheieFundal_;

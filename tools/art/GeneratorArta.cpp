@@ -45,7 +45,7 @@ QImage FundalMain()
     f.inaltime = 571;
     f.caption = QRect(64, 0, 618, 25);
     f.panouri = {QRect(108, 45, 578, 85)};          // the person's labels
-    f.adancituri = {QRect(7, 149, 758, 370)};       // the eight section rows
+    f.adancituri = {QRect(6, 149, 760, 330)};       // the eight section rows
     return Pictura::FundalFereastra(f);
 }
 
@@ -76,8 +76,7 @@ QImage FundalSalveaza()
     f.latime = 408;
     f.inaltime = 214;
     f.caption = QRect(38, 0, 285, 17);
-    f.adancituri = {QRect(10, 43, 284, 162)};       // file name, folders, drives
-    f.decupaje = {};
+    // The lists and buttons stand too close together for a panel around them.
     return Pictura::FundalFereastra(f);
 }
 
@@ -115,7 +114,7 @@ std::vector<Poza> Poze()
     std::vector<Poza> poze = {
         {d1, "backvarianta", [] { return Pictura::RandVarianta(588, 46); }},
         {d1, "backrez", [] { return Pictura::PanouRezultate(310, 168); }},
-        {d2, "backsectiune", [] { return Pictura::RandSectiune(745, 40, 517); }},
+        {d2, "backsectiune", [] { return Pictura::RandSectiune(745, 40, 616); }},
         {d2, "logo", [] { return Pictura::Logo(122, 108); }},
         {d1, "frmdate", FundalDate},
         {d1, "frmmain", FundalMain},

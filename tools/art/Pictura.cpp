@@ -280,7 +280,7 @@ QImage RandVarianta(int latime, int inaltime)
     return imagine;
 }
 
-QImage RandSectiune(int latime, int inaltime, int inceputButon)
+QImage RandSectiune(int latime, int inaltime, int inceputBara)
 {
     QImage imagine = Gol(latime, inaltime, Adancitura);
     QPainter p(&imagine);
@@ -296,7 +296,7 @@ QImage RandSectiune(int latime, int inaltime, int inceputButon)
     p.setBrush(QColor(200, 92, 30));
     p.drawEllipse(QPointF(7.5, inaltime / 2.0), 2.5, 2.5);
     // The well in which the percentage bar appears.
-    const QRectF put(inceputButon + 94, 4.5, latime - inceputButon - 94 - 6, inaltime - 9);
+    const QRectF put(inceputBara, 4.5, latime - inceputBara - 7, inaltime - 9);
     Adancire(p, put);
     return imagine;
 }

@@ -40,7 +40,8 @@ QImage FundalFereastra(const Fereastra& f);
 
 // Background of one variant row, one section row and the results panel.
 QImage RandVarianta(int latime, int inaltime);
-QImage RandSectiune(int latime, int inaltime, int inceputButon);
+// A section row; the percentage bar of the row starts inceputBara pixels from its left.
+QImage RandSectiune(int latime, int inaltime, int inceputBara);
 QImage PanouRezultate(int latime, int inaltime);
 
 // Buttons; dedesubt is the colour of what the button sits on, which its corners take.

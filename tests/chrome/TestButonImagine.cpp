@@ -1,0 +1,99 @@
+// The picture button: pressed picture while any mouse button is held on it, released
+// picture on release wherever the pointer is, a click only for a left release over it.
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "chrome/ButonImagine.h"
+
+namespace {
+
+class ButonImagineTest : public ::testing::Test {
+protected:
+    ButonImagineTest()
+    {
+        fereastra_.resize(300, 200);
+        buton_ = new ButonImagine(QStringLiteral("btncompleteaza"), &fereastra_);
+        buton_->move(10, 10);
+        alt_ = new ButonImagine(QStringLiteral("btncompleteaza"), &fereastra_);
+        alt_->move(10, 60);
+        fereastra_.show();
+    }
+
+    QWidget fereastra_;
+    ButonImagine* buton_ = nullptr;
+    ButonImagine* alt_ = nullptr;
+};
+
+TEST_F(ButonImagineTest, IncepeCuImagineaEliberataLaMarimeaEi)
+{
+    EXPECT_EQ(buton_->CheieAfisata(), "btncompleteaza1");
+    EXPECT_EQ(buton_->size(), QSize(99, 27));
+    EXPECT_FALSE(buton_->EsteApasat());
+}
+
+struct Apasare {
+    Qt::MouseButton buton;
+    QPoint eliberareLa;  // relative to the button
+    bool click;
+};
+
+class ApasareSiEliberare : public ButonImagineTest,
+                           public ::testing::WithParamInterface<Apasare> {};
+
+TEST_P(ApasareSiEliberare, ImagineaApasataDoarCatTimpEsteTinut)
+{
+    const Apasare& a = GetParam();
+    QSignalSpy clickuri(buton_, &ButonImagine::clicked);
+    QTest::mousePress(buton_, a.buton, {}, QPoint(20, 10));
+    EXPECT_EQ(buton_->CheieAfisata(), "btncompleteaza2");
+    EXPECT_TRUE(buton_->EsteApasat());
+    // Only the pressed button changes.
+    EXPECT_EQ(alt_->CheieAfisata(), "btncompleteaza1");
+    EXPECT_EQ(clickuri.count(), 0);
+
+    QTest::mouseRelease(buton_, a.buton, {}, a.eliberareLa);
+    EXPECT_EQ(buton_->CheieAfisata(), "btncompleteaza1");
+    EXPECT_FALSE(buton_->EsteApasat());
+    EXPECT_EQ(clickuri.count(), a.click ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cazuri, ApasareSiEliberare,
+    ::testing::Values(Apasare{Qt::LeftButton, QPoint(30, 12), true},
+                      Apasare{Qt::LeftButton, QPoint(98, 26), true},
+                      Apasare{Qt::LeftButton, QPoint(99, 12), false},   // just off the right
+                      Apasare{Qt::LeftButton, QPoint(30, -1), false},   // just above
+                      Apasare{Qt::LeftButton, QPoint(200, 150), false}, // far away
+                      Apasare{Qt::RightButton, QPoint(30, 12), false},
+                      Apasare{Qt::RightButton, QPoint(200, 150), false},
+                      Apasare{Qt::MiddleButton, QPoint(30, 12), false}));
+
+TEST_F(ButonImagineTest, ClickulVineDupaCeImagineaEliberataRevine)
+{
+    QString vazutLaClick;
+    QObject::connect(buton_, &ButonImagine::clicked,
+                     [&] { vazutLaClick = buton_->CheieAfisata(); });
+    QTest::mouseClick(buton_, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(vazutLaClick, "btncompleteaza1");
+}
+
+TEST_F(ButonImagineTest, EliberareFaraApasareNuDaClick)
+{
+    QSignalSpy clickuri(buton_, &ButonImagine::clicked);
+    QTest::mouseRelease(buton_, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clickuri.count(), 0);
+}
+
+TEST_F(ButonImagineTest, AscunsCatTimpEsteTinutRevineEliberat)
+{
+    QTest::mousePress(buton_, Qt::LeftButton, {}, QPoint(5, 5));
+    buton_->hide();
+    buton_->show();
+    EXPECT_EQ(buton_->CheieAfisata(), "btncompleteaza1");
+    EXPECT_FALSE(buton_->EsteApasat());
+}
+
+}  // namespace
