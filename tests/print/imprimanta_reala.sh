@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A completed sheet printed on a real CUPS printer: the cups-pdf virtual printer, made the
+# default, writes every page it receives into a PDF file, whose page count must be the
+# number of pages the program sent.
+#   imprimanta_reala.sh TIPARESTE_IMPLICIT GRILA RESA.DAT RASPUNSURI.json
+# Starts cupsd itself when none is running (there is no init system on the test machine)
+# and stops the one it started. Every wait is bounded.
+set -euo pipefail
+tipareste=$1 grila=$2 resa=$3 raspunsuri=$4
+coada=PDF
+ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+
+lucru=$(mktemp -d)
+cupsd_pornit=
+curata() {
+  if [ -n "$cupsd_pornit" ]; then
+    kill "$cupsd_pornit" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$cupsd_pornit" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$lucru"
+}
+trap curata EXIT
+
+for unealta in /usr/sbin/cupsd lpadmin lpstat pdfinfo; do
+  command -v "$unealta" >/dev/null || { echo "missing $unealta (scripts/packages.txt lists cups and poppler-utils)"; exit 1; }
+done
+[ -e /usr/lib/cups/backend/cups-pdf ] || { echo "missing the cups-pdf backend (printer-driver-cups-pdf)"; exit 1; }
+
+planificator_activ() { lpstat -r 2>/dev/null | grep -q 'is running' && ! lpstat -r 2>/dev/null | grep -q 'not running'; }
+
+if ! planificator_activ; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "no CUPS scheduler running and not root to start one: skipped"
+    exit 77
+  fi
+  /usr/sbin/cupsd -f >"$lucru/cupsd.log" 2>&1 &
+  cupsd_pornit=$!
+  for _ in $(seq 1 100); do planificator_activ && break; sleep 0.2; done
+  planificator_activ || { echo "cupsd did not start"; cat "$lucru/cupsd.log"; exit 1; }
+fi
+
+lpadmin -p "$coada" -v cups-pdf:/ -E -m "$ppd" -o TitlePref=1 -o Label=0 2>/dev/null
+lpadmin -d "$coada"
+[ "$(lpstat -d | sed 's/.*: *//')" = "$coada" ] || { echo "the PDF queue is not the default"; lpstat -d; exit 1; }
+
+# Where cups-pdf puts the files of this user.
+acasa=$(getent passwd "$(id -un)" | cut -d: -f6)
+iesire=$(awk '$1 == "Out" {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)
+iesire=${iesire:-/var/spool/cups-pdf/\$\{USER\}}
+iesire=${iesire//\$\{HOME\}/$acasa}
+iesire=${iesire//\$\{USER\}/$(id -un)}
+mkdir -p "$iesire"
+
+# Waits for a PDF newer than the marker, complete (pdfinfo reads it), and prints its path.
+asteapta_pdf() {
+  local marcaj=$1 fisier
+  for _ in $(seq 1 300); do
+    fisier=$(find "$iesire" -maxdepth 1 -name '*.pdf' -newer "$marcaj" -printf '%T@ %p\n' 2>/dev/null |
+             sort -n | tail -n 1 | cut -d' ' -f2-)
+    if [ -n "$fisier" ] && [ -z "$(lpstat -o "$coada" 2>/dev/null)" ] && pdfinfo "$fisier" >/dev/null 2>&1; then
+      echo "$fisier"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "no PDF arrived in $iesire" >&2
+  lpstat -o >&2 || true
+  return 1
+}
+
+pagini_pdf() { pdfinfo "$1" | awk '/^Pages:/ {print $2}'; }
+
+"$grila" fisa "$resa" "$raspunsuri" "$lucru/fisa.rtf" --separator ,
+
+touch "$lucru/marcaj"
+sleep 1  # file times in whole seconds on some file systems
+raport=$(timeout 60 "$tipareste" "$lucru/fisa.rtf" 2>"$lucru/tipareste.err") || {
+  echo "printing failed"; cat "$lucru/tipareste.err"; exit 1; }
+read -r imprimanta trimise <<<"$raport"
+[ "$imprimanta" = "$coada" ] || { echo "printed on '$imprimanta', not on the default $coada"; exit 1; }
+pdf=$(asteapta_pdf "$lucru/marcaj")
+primite=$(pagini_pdf "$pdf")
+echo "sent $trimise pages to $imprimanta, $pdf has $primite"
+[ "$trimise" -gt 1 ] || { echo "expected a sheet of several pages"; exit 1; }
+[ "$primite" = "$trimise" ] || { echo "the printer received $primite of $trimise pages"; exit 1; }
+rm -f "$pdf"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The text of a sheet printed to PDF through grila pdf: names, labels, the summary table
+# with its box-drawing characters, and every page of the sheet.
+#   text_pdf.sh GRILA RESA.DAT RASPUNSURI.json
+set -euo pipefail
+grila=$1 resa=$2 raspunsuri=$3
+lucru=$(mktemp -d)
+trap 'rm -rf "$lucru"' EXIT
+
+"$grila" fisa "$resa" "$raspunsuri" "$lucru/fisa.rtf" --separator , 
+"$grila" pdf "$lucru/fisa.rtf" "$lucru/fisa.pdf" 2>/dev/null
+[ ! -e "$lucru/fisa.pdf.tmp" ] || { echo "the temporary PDF was left behind"; exit 1; }
+pdftotext -layout "$lucru/fisa.pdf" "$lucru/fisa.txt"
+
+esec=0
+contine() {
+  if ! grep -qF -- "$1" "$lucru/fisa.txt"; then
+    echo "missing from the PDF text: $1"
+    esec=1
+  fi
+}
+contine "TALVENOR"
+contine "Nume si prenume: Popescu Ion"
+contine "Functia si locul de munca: asistent social"
+contine "Semnatura,"
+contine "A. AUTONOMIE PERSONALA"
+contine "x Singur, fara dificultate"
+contine "Grad de integrare H: 63,64%"
+contine "Situatia Centralizata:"
+# Border rows hold no spaces, so they come out of the PDF exactly.
+contine "┌───────────┬────────┬────────┬────────┬────────┬────────┬────────┬────────┬────────┐"
+contine "├───────────┼────────┼────────┼────────┼────────┼────────┼────────┼────────┼────────┤"
+contine "└───────────┴────────┴────────┴────────┴────────┴────────┴────────┴────────┴────────┘"
+contine "│   ARIA    │   A.   │   B.   │   C.   │   D.   │   E.   │   F.   │   G.   │   H.   │"
+contine "│ INTEGRARE │"
+if grep -q '[│─].*?' "$lucru/fisa.txt"; then
+  echo "a Unicode fallback character was printed in the table"
+  esec=1
+fi
+
+pagini=$(pdfinfo "$lucru/fisa.pdf" | awk '/^Pages:/ {print $2}')
+dimensiune=$(pdfinfo "$lucru/fisa.pdf" | awk -F': *' '/^Page size:/ {print $2}')
+echo "grila pdf: $pagini pages, $dimensiune"
+[ "$pagini" -gt 1 ] || { echo "expected several pages, got $pagini"; esec=1; }
+case "$dimensiune" in *A4*) ;; *) echo "expected A4 pages"; esec=1 ;; esac
+# Every page carries text: none was left empty by the page loop.
+for ((p = 1; p <= pagini; p++)); do
+  if [ -z "$(pdftotext -f "$p" -l "$p" "$lucru/fisa.pdf" - | tr -d '[:space:]')" ]; then
+    echo "page $p is empty"
+    esec=1
+  fi
+done
+exit $esec
