@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QFont>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -67,6 +68,9 @@ Aplicatie::Aplicatie(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("talvenor"));
     setApplicationDisplayName(QStringLiteral("Talvenor"));
+    // fontconfig has no metric stand-in for MS Sans Serif and falls back to a much wider
+    // face; the Arial-compatible one keeps the person data labels within their places.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
 bool Aplicatie::notify(QObject* receptor, QEvent* e)

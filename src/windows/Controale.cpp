@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 
@@ -11,6 +12,23 @@
 namespace Controale {
 
 namespace {
+
+// A picture drawn stretched to the control, the same whether its window is enabled or not.
+class ImagineStatica : public QWidget {
+public:
+    ImagineStatica(QWidget* parinte, const QPixmap& imagine) : QWidget(parinte), imagine_(imagine) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), imagine_);
+    }
+
+private:
+    QPixmap imagine_;
+};
 
 QRect InPixeli(const QRect& twips)
 {
@@ -49,12 +67,10 @@ void FaOpaca(QLabel* eticheta, const QColor& fundal)
     eticheta->setAutoFillBackground(true);
 }
 
-QLabel* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine)
+QWidget* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine)
 {
-    auto* control = new QLabel(parinte);
+    auto* control = new ImagineStatica(parinte, imagine);
     control->setGeometry(InPixeli(twips));
-    control->setPixmap(imagine);
-    control->setScaledContents(true);
     return control;
 }
 

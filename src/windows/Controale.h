@@ -19,8 +19,9 @@ QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, cons
 // Makes a label opaque over the given colour.
 void FaOpaca(QLabel* eticheta, const QColor& fundal);
 
-// A picture control at the twips rectangle showing pixmap stretched to it.
-QLabel* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine);
+// A picture control at the twips rectangle showing pixmap stretched to it. It looks the
+// same while its window is disabled under a message box.
+QWidget* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine);
 
 // A one-line label sized to its text: at least its design width, wider when the text
 // needs it; a right-aligned label keeps its right edge and grows to the left, any other

@@ -66,7 +66,7 @@ void AscundeVariante()
         test.lblPunctaj[i]->hide();
         test.imgBackVarianta[i]->hide();
     }
-    for (QLabel* l : {test.imgBackRez, test.lblPunctajMaxim, test.lblPunctajFinal, test.lblProcent,
+    for (QWidget* l : std::initializer_list<QWidget*>{test.imgBackRez, test.lblPunctajMaxim, test.lblPunctajFinal, test.lblProcent,
                       test.lblLabelPunctajFinal, test.lblLabelPunctajMaxim, test.lblLabelProcent})
         l->hide();
     test.lblProgres->hide();

@@ -44,6 +44,8 @@ QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips)
     casuta->setGeometry(Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     casuta->setFrameShape(QFrame::NoFrame);
     casuta->setTabChangesFocus(true);
+    casuta->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    casuta->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     casuta->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     casuta->document()->setDocumentMargin(1);
     Coloreaza(casuta);
@@ -84,7 +86,8 @@ void frmDate::CreeazaCasute()
 {
     txtNume = UnRand(this, QRect(3960, 960, 3060, 255));
     txtPrenume = UnRand(this, QRect(3960, 1440, 3375, 255));
-    txtVarsta = UnRand(this, QRect(3960, 1920, 255, 255));
+    // Wider than designed (255) so that an age of two or three digits is not cut.
+    txtVarsta = UnRand(this, QRect(3960, 1920, 450, 255));
     txtAdresa = MaiMulteRanduri(this, QRect(3870, 2370, 3540, 570));
     txtTipHandicap = MaiMulteRanduri(this, QRect(3870, 3090, 3555, 555));
     txtNumePrenumeComp = UnRand(this, QRect(3960, 4200, 3375, 255));

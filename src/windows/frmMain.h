@@ -29,7 +29,7 @@ public:
 
     QLabel* lblCaption = nullptr;
     ButonImagine* imgX = nullptr;
-    QLabel* Image3 = nullptr;
+    QWidget* Image3 = nullptr;
     QLabel* lblNume = nullptr;
     QLabel* lblPrenume = nullptr;
     QLabel* lblVarsta = nullptr;
@@ -39,7 +39,7 @@ public:
     ButonImagine* imgTipareste = nullptr;
     ButonImagine* imgFisaNoua = nullptr;
 
-    TablouFix<QLabel*, NrRanduriSectiuni> imgBackSectiune;
+    TablouFix<QWidget*, NrRanduriSectiuni> imgBackSectiune;
     TablouFix<QLabel*, NrRanduriSectiuni> lblSectiune;
     TablouFix<ButonImagine*, NrRanduriSectiuni> imgTest;
     TablouFix<QFrame*, NrRanduriSectiuni> shpProcent;

@@ -1,6 +1,143 @@
 #include "windows/frmPrint.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QTimer>
+
+#include "chrome/Aspect.h"
+#include "core/Erori.h"
+#include "print/ImprimantaQt.h"
+#include "print/Imprimare.h"
+#include "report/SalvareFisaRTF.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+
+namespace {
+
+const QColor Fundal(128, 64, 0);
+const QColor Text(255, 255, 192);
+const char* const FisierTemporar = "temp.rtf";
+
+SursaImprimanta& Sursa()
+{
+    static SursaImprimanta sursa;
+    return sursa;
+}
+
+std::unique_ptr<Imprimanta> ImprimantaDeLucru()
+{
+    if (Sursa())
+        return Sursa()();
+    return ImprimantaQt::Implicita();
+}
+
+QLabel* EtichetaStare(QWidget* parinte, const QString& text, const QRect& twips, double puncte)
+{
+    QLabel* l = Controale::Eticheta(parinte, text, twips, Aspect::Font(QStringLiteral("Arial"), puncte, true), Text,
+                                    Qt::AlignHCenter | Qt::AlignTop);
+    Controale::FaOpaca(l, Fundal);
+    return l;
+}
+
+void Centreaza(QWidget* w)
+{
+    const QScreen* ecran = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    QRect cadru(QPoint(0, 0), w->size());
+    cadru.moveCenter(ecran->availableGeometry().center());
+    w->move(cadru.topLeft());
+}
+
+// Steps 4 to 6 of printing; throws EroareImprimare with the cause of a failure.
+void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta)
+{
+    try {
+        SalvareFisaRTF::GenereazaFisa(FisierTemporar, FunctiiGenerale::SeparatorZecimal());
+    } catch (const EroareRulare& e) {
+        throw EroareImprimare(e.Detalii().empty() ? std::string("Fisierul temp.rtf nu a putut fi scris: ") + e.what()
+                                                  : e.Detalii());
+    }
+    QString motiv;
+    if (!f.rtfPrint.IncarcaFisier(QString::fromLatin1(FisierTemporar), &motiv))
+        throw EroareImprimare(motiv.toStdString());
+    Imprimare::TiparesteRTF(imprimanta, f.rtfPrint, Imprimare::MargineStanga, Imprimare::MargineSus, Imprimare::MargineDreapta,
+                            Imprimare::MargineJos);
+}
+
+}  // namespace
+
+frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setWindowTitle(QStringLiteral("frmPrint - formular ascuns"));
+    setFixedSize(Aspect::Px(2460), Aspect::Px(645));
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Fundal);
+    setPalette(paleta);
+    setAutoFillBackground(true);
+    setEnabled(false);
+
+    lblImprimanta = EtichetaStare(this, QStringLiteral("Se tipareste..."), Aspect::DinTwips(15, 405, 2445, 240), 8.25);
+    lblCaption = EtichetaStare(this, QStringLiteral("Se tipareste..."), Aspect::DinTwips(45, 45, 2445, 375), 15.75);
+
+    tmrWait10secs = new QTimer(this);
+    tmrWait10secs->setInterval(IntervalTimer);
+    connect(tmrWait10secs, &QTimer::timeout, this, &frmPrint::tmrWait10secs_Timer);
+    tmrWait10secs->start();
+    Centreaza(this);
+}
+
+void frmPrint::Form_Activate()
+{
+    // Enabling a timer that already runs leaves it running as it was.
+    if (!tmrWait10secs->isActive())
+        tmrWait10secs->start();
+}
+
+void frmPrint::tmrWait10secs_Timer()
+{
+    tmrWait10secs->stop();
+    Ferestre::Inchide(IdFereastra);
+}
+
+bool frmPrint::event(QEvent* e)
+{
+    const bool rezultat = QWidget::event(e);
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return rezultat;
+}
+
 void TiparesteFisa()
 {
-    // The print window and its page loop plug in here.
+    frmPrint& f = Ferestre::Instanta<frmPrint>();
+    std::unique_ptr<Imprimanta> imprimanta;
+    QString eroare;
+    try {
+        imprimanta = ImprimantaDeLucru();
+    } catch (const EroareImprimare& e) {
+        eroare = QString::fromStdString(e.what());
+    }
+    f.lblImprimanta->setText(imprimanta ? imprimanta->NumeDispozitiv() : QString());
+    f.show();
+    f.repaint();
+    if (imprimanta) {
+        try {
+            ScrieIncarcaTipareste(f, *imprimanta);
+            return;
+        } catch (const EroareImprimare& e) {
+            eroare = QString::fromStdString(e.what());
+        }
+    }
+    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
+}
+
+void SeteazaSursaImprimanta(SursaImprimanta sursa)
+{
+    Sursa() = std::move(sursa);
 }

@@ -1,5 +1,51 @@
-// Printing of the completed sheet on the default printer.
+// The print status window and the printing of the completed sheet on the default printer.
+//
+// frmPrint is a small plain rectangle (not rounded, not skinned, no input) that shows the
+// printer's name while the sheet prints, and closes itself at the first tick of its timer,
+// 5 s after it was created. It holds the hidden rich-text control the sheet is loaded into.
 #pragma once
 
-// Prints the sheet; the completeness check has passed already.
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "print/ControlRTF.h"
+#include "windows/Ferestre.h"
+
+class Imprimanta;
+class QLabel;
+class QTimer;
+
+class frmPrint : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmPrint;
+    static constexpr int IntervalTimer = 5000;  // ms
+
+    frmPrint();
+
+    void Form_Activate();
+    void tmrWait10secs_Timer();
+
+    QTimer* tmrWait10secs = nullptr;
+    ControlRTF rtfPrint;  // never shown
+    QLabel* lblImprimanta = nullptr;
+    QLabel* lblCaption = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+};
+
+// The print button's steps after the completeness check: the status window with the
+// printer's name, "temp.rtf" written in the current folder and loaded, then every page on
+// the default printer. Any failure (no default printer, temp.rtf not written or not
+// loaded, a printer error) is shown in the message box "Eroare" with its cause; the status
+// window closes on its timer in every case.
 void TiparesteFisa();
+
+// Where TiparesteFisa prints: the system's default printer unless another source of
+// printers is set (tests set a recording printer; an empty function restores the default).
+// The source throws EroareImprimare when there is no printer.
+using SursaImprimanta = std::function<std::unique_ptr<Imprimanta>()>;
+void SeteazaSursaImprimanta(SursaImprimanta sursa);

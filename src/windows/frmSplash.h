@@ -26,7 +26,7 @@ public:
     QLabel* lblProductName2 = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblCredit = nullptr;
-    QLabel* imgLogo = nullptr;
+    QWidget* imgLogo = nullptr;
     QTimer* tmrWait = nullptr;
 
 protected:

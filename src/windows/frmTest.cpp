@@ -122,6 +122,7 @@ void frmTest::CreeazaRandurile()
         QPalette paleta = optiune->palette();
         paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
         paleta.setColor(QPalette::Window, QColor(255, 255, 192));
+        paleta.setColor(QPalette::Button, QColor(255, 255, 192));
         optiune->setPalette(paleta);
         optiune->setAutoFillBackground(true);
         grup_->addButton(optiune, i);
@@ -255,7 +256,7 @@ void frmTest::AfisareRezultate()
     SeteazaRezultat(lblPunctajFinal, QString::fromStdString(TextPunctaj(sectiune.Punctaj)));
     SeteazaRezultat(lblPunctajMaxim, QString::fromStdString(TextPunctaj(sectiune.PunctajMaxim)));
     SeteazaRezultat(lblProcent, procent);
-    for (QLabel* l : {imgBackRez, lblPunctajMaxim, lblPunctajFinal, lblProcent, lblLabelPunctajFinal,
+    for (QWidget* l : std::initializer_list<QWidget*>{imgBackRez, lblPunctajMaxim, lblPunctajFinal, lblProcent, lblLabelPunctajFinal,
                       lblLabelPunctajMaxim, lblLabelProcent})
         l->show();
 

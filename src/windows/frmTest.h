@@ -40,8 +40,8 @@ public:
     QLabel* lblProgres = nullptr;
     TablouFix<QRadioButton*, NrMaximVariante> optVariante;
     TablouFix<QLabel*, NrMaximVariante> lblPunctaj;
-    TablouFix<QLabel*, NrMaximVariante> imgBackVarianta;
-    QLabel* imgBackRez = nullptr;
+    TablouFix<QWidget*, NrMaximVariante> imgBackVarianta;
+    QWidget* imgBackRez = nullptr;
     QLabel* lblLabelPunctajFinal = nullptr;
     QLabel* lblLabelPunctajMaxim = nullptr;
     QLabel* lblLabelProcent = nullptr;

@@ -1,0 +1,103 @@
+// Screenshots of every window of the program in its typical states, for looking at the
+// skin under a real X server:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" talvenor_capturi <folder>
+// Uses the resa.dat beside the executable.
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+#include "core/FunctiiBD.h"
+#include "windows/Aplicatie.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmDate.h"
+#include "windows/frmIB.h"
+#include "windows/frmMB.h"
+#include "windows/frmMain.h"
+#include "windows/frmSplash.h"
+#include "windows/frmTest.h"
+
+namespace {
+
+QString folder;
+
+void Captura(const QString& nume)
+{
+    QTest::qWait(400);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + nume + QStringLiteral(".png"));
+}
+
+void Completeaza(frmDate& d)
+{
+    d.txtNume->setText(QStringLiteral("Popescu-Ionescu"));
+    d.txtPrenume->setText(QStringLiteral("Maria Magdalena"));
+    d.txtVarsta->setText(QStringLiteral("47"));
+    d.txtAdresa->setPlainText(QStringLiteral("Str. Lunga nr. 12, bl. A3, sc. 2, ap. 45, Brasov, jud. Brasov"));
+    d.txtTipHandicap->setPlainText(QStringLiteral("Locomotor, grad accentuat"));
+    d.txtNumePrenumeComp->setText(QStringLiteral("Ionescu Elena"));
+    d.txtFuncLocMunca->setText(QStringLiteral("Asistent social, DGASPC Brasov"));
+}
+
+void Raspunde(int sectiune, int varianta)
+{
+    frmTest::DeschideSectiunea(static_cast<std::int16_t>(sectiune));
+    frmTest& t = Ferestre::Instanta<frmTest>();
+    const int n = FunctiiBD::Sectiuni[sectiune].NrIntrebari;
+    for (int q = 0; q < n; ++q) {
+        QRadioButton* o = t.optVariante[varianta % FunctiiBD::Sectiuni[sectiune].Intrebari[q].NrVariante];
+        o->click();
+        t.imgNext_Click();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Aplicatie aplicatie(argc, argv);
+    folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+
+    FunctiiGenerale::Main();
+    Captura(QStringLiteral("1-splash"));
+    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+    frmDate& date = Ferestre::Instanta<frmDate>();
+    Captura(QStringLiteral("2-date-gol"));
+    Completeaza(date);
+    Captura(QStringLiteral("3-date-completat"));
+    date.imgOK_Click();
+    Captura(QStringLiteral("4-avertisment-date"));
+    Ferestre::Instanta<frmIB>().imgDa_Click();
+    Captura(QStringLiteral("5-principala"));
+
+    frmTest::DeschideSectiunea(0);
+    Captura(QStringLiteral("6-intrebare"));
+    frmTest& test = Ferestre::Instanta<frmTest>();
+    test.optVariante[2]->click();
+    Captura(QStringLiteral("7-intrebare-aleasa"));
+    test.imgX_Click();
+    Raspunde(0, 1);
+    Captura(QStringLiteral("8-rezultate"));
+    test.imgNext_Click();
+    Raspunde(1, 0);
+    Ferestre::Instanta<frmTest>().imgNext_Click();
+    Raspunde(2, 3);
+    Ferestre::Instanta<frmTest>().imgNext_Click();
+    Captura(QStringLiteral("9-principala-rezultate"));
+
+    Ferestre::Instanta<frmMain>().imgSalveazaFisa_Click();
+    Captura(QStringLiteral("10-mesaj"));
+    Ferestre::Instanta<frmMB>().imgX_Click();
+    Ferestre::Instanta<frmMain>().imgFisaNoua_Click();
+    Captura(QStringLiteral("11-fisa-noua"));
+    Ferestre::Instanta<frmIB>().imgDa_Click();
+    Captura(QStringLiteral("12-salvati"));
+    Ferestre::Instanta<frmIB>().imgNu_Click();
+    Captura(QStringLiteral("13-date-noua-fisa"));
+    FunctiiGenerale::InchideProgram();
+    return 0;
+}
