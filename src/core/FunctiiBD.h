@@ -27,8 +27,10 @@ extern std::int16_t SectiuneCurenta;
 extern std::int16_t IntrebareCurenta;
 
 // Fills Sectiuni from the data file at path and sets NrSectiuni. Raises EroareRulare
-// (53 file not found / 75 opening error, 62 input past end, 6 overflow, 9 out of range)
-// with the byte offset where reading stopped; NrSectiuni stays 0 after a failed load.
+// (53 file not found / 75 opening error, 62 input past end, 6 overflow, 9 out of range,
+// 13 a number field that is not a number) with the byte offset where reading stopped;
+// NrSectiuni stays 0 after a failed load. Line ends may be CR LF, CR or LF; an unquoted
+// text loses the spaces at its end.
 void CitesteIntrebari(const std::string& path);
 
 // Unscrambles one stored field: byte c becomes byte c + shift. Returns the raw
@@ -51,7 +53,8 @@ void ReseteazaFisa();
 // the flags through the observer.
 bool EsteCompletata(std::int16_t sectiune);
 void MarcheazaCompletata(std::int16_t sectiune, bool completata);
-// Called after every change of a flag with the section index and its new state.
+// Called after every MarcheazaCompletata with the section index and its new state (also
+// when the state stays the same, so a row can be brought in line at any time).
 void SeteazaObservatorCompletare(std::function<void(std::int16_t, bool)> observator);
 
 // Every loaded section (0 .. NrSectiuni-1) is completed.
