@@ -47,7 +47,7 @@ enum Chenar : std::int16_t {
 
 // ---- The builder ----
 
-void IncepeDocument();                        // the header: code page, fonts, first paragraph
+void IncepeDocument();                        // the header: code page, fonts, margins, first paragraph
 void InchideDocument();                       // "\par}"
 void AdaugaText(std::string_view text);       // a space, then the text with \ { } escaped
 void SelecteazaFont(std::int16_t font);       // " \fN"
