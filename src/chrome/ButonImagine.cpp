@@ -11,10 +11,8 @@ constexpr int Apasat = 2;
 }  // namespace
 
 ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte)
-    : QLabel(parinte), cheie_(cheie)
+    : ImagineFixa(parinte), cheie_(cheie)
 {
-    // The picture sits at its own size in the top-left corner, like the window backgrounds.
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ArataImaginea(Eliberat);
     resize(pixmap().size());
 }
@@ -51,5 +49,5 @@ void ButonImagine::hideEvent(QHideEvent* e)
         apasat_ = false;
         ArataImaginea(Eliberat);
     }
-    QLabel::hideEvent(e);
+    ImagineFixa::hideEvent(e);
 }

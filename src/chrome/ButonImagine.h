@@ -4,10 +4,12 @@
 // the size of its picture; a window places it with setGeometry(Aspect::DinTwips(...)).
 #pragma once
 
-#include <QLabel>
 #include <QString>
 
-class ButonImagine : public QLabel {
+#include "chrome/ImagineFixa.h"
+
+// A QLabel (through ImagineFixa), so its picture stays as it is in a disabled window.
+class ButonImagine : public ImagineFixa {
     Q_OBJECT
 public:
     // cheie: the key without its last digit, e.g. "btnx" for btnx1 / btnx2 (ilsData1).

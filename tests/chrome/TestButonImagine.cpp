@@ -1,12 +1,15 @@
 // The picture button: pressed picture while any mouse button is held on it, released
 // picture on release wherever the pointer is, a click only for a left release over it.
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "chrome/Aspect.h"
 #include "chrome/ButonImagine.h"
+#include "chrome/ImagineFixa.h"
 
 namespace {
 
@@ -94,6 +97,36 @@ TEST_F(ButonImagineTest, AscunsCatTimpEsteTinutRevineEliberat)
     buton_->show();
     EXPECT_EQ(buton_->CheieAfisata(), "btncompleteaza1");
     EXPECT_FALSE(buton_->EsteApasat());
+}
+
+TEST_F(ButonImagineTest, InFereastraDezactivataImagineaRamaneNeschimbata)
+{
+    // The modal boxes disable the other windows; their buttons must not turn grey.
+    const QImage poza =
+        Aspect::Imagine(Aspect::ListaImagini::Data1, "btncompleteaza1").toImage();
+    fereastra_.setEnabled(false);
+    const QImage vazut = buton_->grab().toImage();
+    for (const QPoint p : {QPoint(50, 13), QPoint(20, 20), QPoint(80, 6)})
+        EXPECT_EQ(vazut.pixelColor(p), poza.pixelColor(p)) << p.x() << "," << p.y();
+}
+
+TEST(ImagineFixa, DesenataLaMarimeaEiSauIntinsa)
+{
+    const QPixmap logo = Aspect::Imagine(Aspect::ListaImagini::Data2, "logo");
+    QWidget parinte;
+    parinte.setEnabled(false);
+    ImagineFixa laMarime(logo, &parinte);
+    EXPECT_EQ(laMarime.size(), logo.size());
+    EXPECT_EQ(laMarime.grab().toImage().pixelColor(61, 54), logo.toImage().pixelColor(61, 54));
+    ImagineFixa intinsa(logo, &parinte);
+    intinsa.setScaledContents(true);
+    intinsa.resize(61, 54);
+    // Stretched to half its size: the picture's centre is at the control's centre.
+    const QColor vazut = intinsa.grab().toImage().pixelColor(30, 27);
+    const QColor centru = logo.toImage().pixelColor(61, 54);
+    EXPECT_NEAR(vazut.red(), centru.red(), 12);
+    EXPECT_NEAR(vazut.green(), centru.green(), 12);
+    EXPECT_NEAR(vazut.blue(), centru.blue(), 12);
 }
 
 }  // namespace
