@@ -337,7 +337,9 @@ QImage Buton(int latime, int inaltime, const QString& text, Semn semn, bool apas
         DeseneazaSemn(p, semn, cutie, QColor(176, 70, 16));
         loc = semn == Semn::Inainte ? loc.adjusted(0, 0, -s - 4, 0) : loc.adjusted(s + 4, 0, 0, 0);
     }
-    const QFont font = FontPotrivit(text, loc.width(), std::min(15.0, loc.height() * 0.62));
+    // One text size for all the small buttons, so that a row of them looks even.
+    const double marime = inaltime < 30 ? 12.5 : 15.0;
+    const QFont font = FontPotrivit(text, loc.width(), marime);
     Text(p, loc, text, font, Culori::ButonText);
     return imagine;
 }
