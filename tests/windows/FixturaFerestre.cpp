@@ -1,0 +1,101 @@
+#include "FixturaFerestre.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "core/FunctiiBD.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmDate.h"
+#include "windows/frmIB.h"
+#include "windows/frmMB.h"
+#include "windows/frmMain.h"
+#include "windows/frmSplash.h"
+#include "windows/frmTest.h"
+
+FixturaFerestre::FixturaFerestre()
+{
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+}
+
+FixturaFerestre::~FixturaFerestre()
+{
+    FunctiiGenerale::InchideProgram();
+    Proceseaza();
+    FunctiiBD::ReseteazaTot();
+    FunctiiGenerale::DatePersoana = {};
+    FunctiiGenerale::ComandaConfirmare.clear();
+    FunctiiGenerale::PrimaAfisare = 0;
+    QLocale::setDefault(QLocale::c());
+}
+
+std::string FixturaFerestre::Folder() const
+{
+    return dir_.path().toStdString() + "/";
+}
+
+void FixturaFerestre::PornesteFaraTick()
+{
+    FunctiiGenerale::Main();
+    FunctiiGenerale::CaleAplicatie = Folder();
+    Proceseaza();
+}
+
+void FixturaFerestre::Porneste(const std::vector<GrilaDeTest::Sectiune>& grila)
+{
+    GrilaDeTest::Scrie(Folder() + "resa.dat", grila);
+    PornesteFaraTick();
+    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+    Proceseaza();
+}
+
+void FixturaFerestre::Proceseaza()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void FixturaFerestre::Apasa(ButonImagine* buton)
+{
+    QTest::mouseClick(buton, Qt::LeftButton);
+    Proceseaza();
+}
+
+void FixturaFerestre::ConfirmaDate()
+{
+    frmDate& d = Date();
+    d.txtNume->setText(QStringLiteral("Popescu"));
+    d.txtPrenume->setText(QStringLiteral("Ion"));
+    d.txtVarsta->setText(QStringLiteral("45"));
+    d.txtAdresa->setPlainText(QStringLiteral("Str. Lunga 1"));
+    d.txtTipHandicap->setPlainText(QStringLiteral("Locomotor, grad mediu"));
+    d.txtNumePrenumeComp->setText(QStringLiteral("Ionescu Maria"));
+    d.txtFuncLocMunca->setText(QStringLiteral("Asistent social"));
+    d.txtData->setText(QStringLiteral("01.03.2024"));
+    Apasa(d.imgOK);
+}
+
+void FixturaFerestre::Raspunde(int s, const std::vector<int>& variante)
+{
+    Apasa(Principala().imgTest[s]);
+    for (int v : variante) {
+        QTest::mouseClick(Test().optVariante[v], Qt::LeftButton);
+        Apasa(Test().imgNext);
+    }
+}
+
+void FixturaFerestre::CompleteazaToate()
+{
+    for (int s = 0; s < FunctiiBD::NrSectiuni; ++s) {
+        Raspunde(s, std::vector<int>(FunctiiBD::Sectiuni[s].NrIntrebari, 0));
+        Apasa(Test().imgNext);
+    }
+}
+
+frmDate& FixturaFerestre::Date() { return Ferestre::Instanta<frmDate>(); }
+frmMain& FixturaFerestre::Principala() { return Ferestre::Instanta<frmMain>(); }
+frmTest& FixturaFerestre::Test() { return Ferestre::Instanta<frmTest>(); }
+frmIB& FixturaFerestre::IB() { return Ferestre::Instanta<frmIB>(); }
+frmMB& FixturaFerestre::MB() { return Ferestre::Instanta<frmMB>(); }

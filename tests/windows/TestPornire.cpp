@@ -1,0 +1,148 @@
+// Start-up: the splash, its first tick, the section rows, and the report of a data file
+// that cannot be used.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "FixturaFerestre.h"
+#include "core/Erori.h"
+#include "core/FunctiiBD.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmDate.h"
+#include "windows/frmMain.h"
+#include "windows/frmSplash.h"
+
+using Ferestre::Id;
+
+namespace {
+
+class Pornire : public FixturaFerestre {};
+
+TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului)
+{
+    GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
+    FunctiiGenerale::Main();
+    EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 1);
+    EXPECT_EQ(FunctiiGenerale::CaleAplicatie, QCoreApplication::applicationDirPath().toStdString() + "/");
+    frmSplash& splash = Ferestre::Instanta<frmSplash>();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Versiunea 1.1.1"));
+    EXPECT_EQ(splash.lblProductName0->text(), QStringLiteral("TALVENOR"));
+    EXPECT_EQ(splash.tmrWait->interval(), 2000);
+    EXPECT_TRUE(splash.tmrWait->isActive());
+    EXPECT_EQ(splash.size(), QSize(492, 288));
+    EXPECT_FALSE(splash.mask().isEmpty());
+    EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
+}
+
+TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile)
+{
+    Porneste();
+    EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 0);
+    EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
+    ASSERT_TRUE(Ferestre::Exista(Id::frmDate));
+    EXPECT_TRUE(Date().isVisible());
+    EXPECT_EQ(Date().focusWidget(), static_cast<QWidget*>(Date().txtNume));
+    EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
+
+    ASSERT_TRUE(Ferestre::Exista(Id::frmMain));
+    frmMain& m = Principala();
+    EXPECT_FALSE(m.isVisible());
+    for (int i = 0; i < NrRanduriSectiuni; ++i) {
+        SCOPED_TRACE(i);
+        const bool incarcat = i < 3;
+        EXPECT_EQ(!m.lblSectiune[i]->isHidden(), incarcat);
+        EXPECT_EQ(!m.imgTest[i]->isHidden(), incarcat);
+        EXPECT_EQ(!m.imgBackSectiune[i]->isHidden(), incarcat);
+        EXPECT_TRUE(m.lblProc[i]->isHidden());
+        EXPECT_TRUE(m.shpProcent[i]->isHidden());
+    }
+    EXPECT_EQ(m.lblSectiune[1]->text(), QStringLiteral("Locuinta"));
+}
+
+TEST_F(Pornire, UnTickUlteriorNuMaiFaceNimic)
+{
+    Porneste();
+    frmSplash& ascuns = Ferestre::Instanta<frmSplash>();  // a later hidden copy
+    EXPECT_FALSE(ascuns.isVisible());
+    Date().txtNume->setText(QStringLiteral("deja scris"));
+    ascuns.tmrWait_Timer();
+    Proceseaza();
+    EXPECT_EQ(Date().txtNume->text(), QStringLiteral("deja scris"));
+    EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
+}
+
+TEST_F(Pornire, OTastaPeSplashFacePornireaImediat)
+{
+    GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
+    PornesteFaraTick();
+    QTest::keyClick(&Ferestre::Instanta<frmSplash>(), Qt::Key_Space);
+    Proceseaza();
+    EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 0);
+    EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
+    EXPECT_TRUE(Date().isVisible());
+    EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
+}
+
+TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente)
+{
+    Porneste(GrilaDeTest::Sectiuni(8));
+    for (int i = 0; i < NrRanduriSectiuni; ++i) {
+        EXPECT_FALSE(Principala().imgTest[i]->isHidden());
+        EXPECT_TRUE(Principala().lblProc[i]->isHidden());
+    }
+}
+
+TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse)
+{
+    Porneste({});
+    EXPECT_EQ(FunctiiBD::NrSectiuni, 0);
+    EXPECT_TRUE(Date().isVisible());
+    for (int i = 0; i < NrRanduriSectiuni; ++i)
+        EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
+}
+
+// A data file that cannot be used stops the start-up with an error that names the file,
+// the error and where reading stopped.
+struct FisierStricat {
+    const char* nume;
+    bool exista;
+    std::string continut;
+    int numar;
+    bool cuOffset;
+    const char* inDetalii;
+};
+
+class GrilaStricata : public FixturaFerestre, public ::testing::WithParamInterface<FisierStricat> {};
+
+TEST_P(GrilaStricata, TickulRidicaEroareaCuFisierulSiLocul)
+{
+    const FisierStricat& caz = GetParam();
+    if (caz.exista)
+        GrilaDeTest::ScrieOcteti(Folder() + "resa.dat", caz.continut);
+    PornesteFaraTick();
+    try {
+        Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+        FAIL() << "no error";
+    } catch (const EroareRulare& e) {
+        EXPECT_EQ(e.Numar(), caz.numar);
+        EXPECT_NE(e.Detalii().find(Folder() + "resa.dat"), std::string::npos) << e.Detalii();
+        EXPECT_NE(e.Detalii().find(caz.inDetalii), std::string::npos) << e.Detalii();
+        EXPECT_EQ(e.Offset() >= 0, caz.cuOffset);
+    }
+}
+
+const std::string DouaSectiuni = GrilaDeTest::Continut(GrilaDeTest::Sectiuni(2));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cazuri, GrilaStricata,
+    ::testing::Values(
+        FisierStricat{"lipsa", false, "", Erori::FisierNegasit, false, "resa.dat"},
+        FisierStricat{"trunchiat", true, DouaSectiuni.substr(0, DouaSectiuni.size() - 5),
+                      Erori::SfarsitDeFisier, true, "resa.dat"},
+        FisierStricat{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)),
+                      Erori::IndiceInAfaraLimitelor, false, "cel mult 8"}),
+    [](const auto& info) { return std::string(info.param.nume); });
+
+}  // namespace
