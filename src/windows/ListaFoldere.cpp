@@ -84,5 +84,7 @@ void ListaFoldere::Umple() {
     }
     expandAll();
     setCurrentItem(parinte);
-    scrollToItem(parinte, QAbstractItemView::PositionAtTop);
+    // The current folder's parent heads the view, so the way up shows with the subfolders.
+    QTreeWidgetItem* sus = parinte->parent() ? parinte->parent() : parinte;
+    scrollToItem(sus, QAbstractItemView::PositionAtTop);
 }

@@ -28,6 +28,10 @@ public:
 signals:
     void caleSchimbata(const QString& cale);
 
+protected:
+    // The entries are indented without branch marks: nothing here folds.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
 private:
     void Deschide(QTreeWidgetItem* intrare);
     void Umple();
