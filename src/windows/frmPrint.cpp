@@ -27,7 +27,7 @@ SursaImprimanta& Sursa()
     return sursa;
 }
 
-std::unique_ptr<Imprimanta> ImprimantaDeLucru()
+std::shared_ptr<Imprimanta> ImprimantaDeLucru()
 {
     if (Sursa())
         return Sursa()();
@@ -82,8 +82,8 @@ frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     setAutoFillBackground(true);
     setEnabled(false);
 
-    lblImprimanta = EtichetaStare(this, QStringLiteral("Se tipareste..."), Aspect::DinTwips(15, 405, 2445, 240), 8.25);
-    lblCaption = EtichetaStare(this, QStringLiteral("Se tipareste..."), Aspect::DinTwips(45, 45, 2445, 375), 15.75);
+    lblImprimanta = EtichetaStare(this, QStringLiteral("Se tipareste..."), QRect(15, 405, 2445, 240), 8.25);
+    lblCaption = EtichetaStare(this, QStringLiteral("Se tipareste..."), QRect(45, 45, 2445, 375), 15.75);
 
     tmrWait10secs = new QTimer(this);
     tmrWait10secs->setInterval(IntervalTimer);
@@ -116,7 +116,7 @@ bool frmPrint::event(QEvent* e)
 void TiparesteFisa()
 {
     frmPrint& f = Ferestre::Instanta<frmPrint>();
-    std::unique_ptr<Imprimanta> imprimanta;
+    std::shared_ptr<Imprimanta> imprimanta;
     QString eroare;
     try {
         imprimanta = ImprimantaDeLucru();

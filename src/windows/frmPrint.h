@@ -47,5 +47,5 @@ void TiparesteFisa();
 // Where TiparesteFisa prints: the system's default printer unless another source of
 // printers is set (tests set a recording printer; an empty function restores the default).
 // The source throws EroareImprimare when there is no printer.
-using SursaImprimanta = std::function<std::unique_ptr<Imprimanta>()>;
+using SursaImprimanta = std::function<std::shared_ptr<Imprimanta>()>;
 void SeteazaSursaImprimanta(SursaImprimanta sursa);

@@ -95,14 +95,14 @@ void frmSplash::CitesteGrila()
     try {
         FunctiiBD::CitesteIntrebari(cale);
     } catch (const EroareRulare& e) {
-        std::string detalii = "fisierul " + cale;
+        std::string detalii = "Fisierul " + cale;
         if (!e.Detalii().empty() && e.Detalii() != cale)
             detalii += ": " + e.Detalii();
         throw EroareRulare(e.Numar(), detalii, e.Offset());
     }
     if (FunctiiBD::NrSectiuni > NrRanduriSectiuni) {
         throw EroareRulare(Erori::IndiceInAfaraLimitelor,
-                           "fisierul " + cale + " are " + std::to_string(FunctiiBD::NrSectiuni) +
+                           "Fisierul " + cale + " are " + std::to_string(FunctiiBD::NrSectiuni) +
                                " sectiuni; fereastra principala are cel mult " +
                                std::to_string(NrRanduriSectiuni) + " randuri de sectiuni");
     }
