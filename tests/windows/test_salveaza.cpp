@@ -18,6 +18,7 @@
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ListaFoldere.h"
+#include "windows/UltimulFolder.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
 #include "windows/frmMain.h"
@@ -324,4 +325,51 @@ TEST_F(SalvareEsuata, NumeNepermis) {
     dialog.txtFileName->setText(QString(300, QLatin1Char('x')));
     ApasaSalveaza(dialog);
     VerificaEsecul(folder, "numele este prea lung", QByteArray());
+}
+
+TEST(FisierUltimFolder, PrimulCampCaLaCitireaClasica) {
+    const struct {
+        QByteArray continut;
+        const char* folder;  // nullptr: nothing remembered
+    } cazuri[] = {
+        {"\"/home/ana/fise\"\r\n", "/home/ana/fise"},
+        {"\"/home/ana/fise\"", "/home/ana/fise"},
+        {"\"/a\",\"/b\"\r\nalt rand\r\n", "/a"},
+        {"\"/a\" ,x\r\n", "/a"},
+        {"/fara/ghilimele,rest\r\n", "/fara/ghilimele"},
+        {"  /cu spatii  \r\n", "/cu spatii"},
+        {"\"/neinchis\r\n", "/neinchis"},
+        {"", nullptr},
+        {"\r\n", nullptr},
+        {"\"\"\r\n", nullptr},
+        // What the writer stores comes back whole, whatever the folder holds.
+        {"\"/x/\"a\", b\"\r\n", "/x/\"a\", b"},
+        {"\"/x/ăîâșț\"\r\n", "/x/ăîâșț"},
+    };
+    for (const auto& caz : cazuri) {
+        const std::optional<QString> citit = UltimulFolder::Interpreteaza(caz.continut);
+        if (caz.folder == nullptr) {
+            EXPECT_FALSE(citit.has_value()) << caz.continut.toStdString();
+        } else {
+            ASSERT_TRUE(citit.has_value()) << caz.continut.toStdString();
+            EXPECT_EQ(*citit, QString::fromUtf8(caz.folder)) << caz.continut.toStdString();
+        }
+    }
+}
+
+TEST_F(SalvareTest, UnitateaCareNuEsteGataLasaFolderulNeschimbat) {
+    frmSalveaza& dialog = DeschideDialogul();
+    const QString nemontat = Folder(QStringLiteral("nemontat"));
+    dialog.lstDrive->addItem(nemontat);
+    const int index = dialog.lstDrive->count() - 1;
+    dialog.lstDrive->setCurrentIndex(index);
+    dialog.lstDrive_Change(index);
+    EXPECT_EQ(CaptionMesaj(), QStringLiteral("Eroare"));
+    EXPECT_EQ(TextMesaj(), QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+    EXPECT_EQ(dialog.CaleCurenta(), Acasa());
+    EXPECT_EQ(dialog.lstDrive->currentIndex(), index);
+
+    // The root volume opens at its root.
+    dialog.lstDrive_Change(0);
+    EXPECT_EQ(dialog.CaleCurenta(), QStringLiteral("/"));
 }
