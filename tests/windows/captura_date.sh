@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the program under Xvfb, waits past the splash, captures the screen and checks
+# that the person data window is on it.
+#   captura_date.sh <talvenor> <screenshot.png>
+set -euo pipefail
+program=$1
+captura=$2
+rm -f "$captura"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  "$1" & pid=$!
+  sleep 4
+  kill -0 $pid || { echo "the program ended before the screenshot" >&2; exit 1; }
+  import -window root "$2"
+  kill $pid
+  wait $pid 2>/dev/null || true
+' captura "$program" "$captura"
+
+test -s "$captura" || { echo "no screenshot" >&2; exit 1; }
+# Not blank: the screen has contrast.
+abatere=$(convert "$captura" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+awk -v a="$abatere" 'BEGIN { exit !(a > 0.05) }' || { echo "blank screenshot ($abatere)" >&2; exit 1; }
+# The person data window (563 x 412 px, centred) covers a point that the splash
+# (492 x 288 px) does not: 270 px left of the centre.
+punct=$(convert "$captura" -format '%[pixel:p{370,512}]' info:)
+case "$punct" in
+  *"black"*|"srgb(0,0,0)") echo "no person data window at 370,512 ($punct)" >&2; exit 1 ;;
+esac
+echo "screenshot $captura: contrast $abatere, window pixel $punct"
