@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -85,6 +86,10 @@ void ListaFoldere::Umple() {
     expandAll();
     setCurrentItem(parinte);
     // The current folder's parent heads the view, so the way up shows with the subfolders.
-    QTreeWidgetItem* sus = parinte->parent() ? parinte->parent() : parinte;
-    scrollToItem(sus, QAbstractItemView::PositionAtTop);
+    // Scrolled once the view has laid the entries out.
+    QTimer::singleShot(0, this, [this] {
+        QTreeWidgetItem* curent = currentItem();
+        if (!curent) return;
+        scrollToItem(curent->parent() ? curent->parent() : curent, QAbstractItemView::PositionAtTop);
+    });
 }
