@@ -15,6 +15,7 @@ constexpr int FaraEroare = 0;
 constexpr int DispozitivIndisponibil = 68;
 constexpr int EroareAccesCale = 75;
 constexpr int CaleNegasita = 76;
+constexpr int NumeFisierGresit = 52;
 constexpr int DiscPlin = 61;
 constexpr int EroareIntrareIesire = 57;
 constexpr int AltaEroare = 51;

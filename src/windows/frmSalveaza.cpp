@@ -44,7 +44,7 @@ bool EsteEroareDeScriere(int numar) {
         case Erori::PermisiuneRefuzata:
         case Platforma::DiscPlin:
         case Platforma::EroareIntrareIesire:
-        case 52:  // bad file name
+        case Platforma::NumeFisierGresit:
             return true;
         default:
             return false;
@@ -64,7 +64,7 @@ frmSalveaza::frmSalveaza()
     CreeazaControale();
 
     // Until the first activation the list shows the home folder.
-    if (!lstDir->SeteazaCale(Platforma::FolderAcasa())) lstDir->SeteazaCale(QStringLiteral("/"));
+    DeschideFolderulImplicit();
 
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmSalveaza::imgSalveazaFisa_Click);
     connect(imgNewFolder, &ButonImagine::clicked, this, &frmSalveaza::imgNewFolder_Click);
@@ -134,7 +134,10 @@ void frmSalveaza::LaActivare() {
 void frmSalveaza::Initializeaza() {
     txtFileName->setText(NumeImplicit());
     const std::optional<QString> folder = UltimulFolder::Citeste();
-    if (folder && lstDir->SeteazaCale(*folder)) return;
+    if (!folder || !lstDir->SeteazaCale(*folder)) DeschideFolderulImplicit();
+}
+
+void frmSalveaza::DeschideFolderulImplicit() {
     if (!lstDir->SeteazaCale(Platforma::FolderAcasa())) lstDir->SeteazaCale(QStringLiteral("/"));
 }
 

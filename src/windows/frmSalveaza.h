@@ -52,4 +52,6 @@ protected:
 private:
     void CreeazaControale();
     void Initializeaza();
+    // The home folder, or the root when the home folder cannot be opened.
+    void DeschideFolderulImplicit();
 };
