@@ -271,10 +271,13 @@ protected:
 
 TEST_F(SalvareEsuata, FolderDisparut) {
     const QString folder = Folder(QStringLiteral("disparut"));
-    frmSalveaza& dialog = DeschideIn(folder);
+    frmSalveaza& dialog = DeschideIn(Acasa());
+    DeschideIntrarea(dialog, folder);
     QDir().rmdir(folder);
     ApasaSalveaza(dialog);
     VerificaEsecul(folder, "folderul nu exista", QByteArray());
+    // The folder was remembered before the sheet was written.
+    EXPECT_EQ(Citeste(FisierIni()), LiniaIni(folder));
 }
 
 TEST_F(SalvareEsuata, FolderFaraDreptDeScrierePesteUnFisierExistent) {
