@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -83,18 +84,19 @@ ControlRTF::~ControlRTF() = default;
 
 bool ControlRTF::IncarcaFisier(const QString& cale, QString* motiv) {
     QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly)) {
-        if (motiv) *motiv = QStringLiteral("Fisierul %1 nu poate fi deschis: %2").arg(cale, fisier.errorString());
+    const auto refuza = [&](const QString& cauza) {
+        if (motiv) *motiv = QStringLiteral("Fisierul %1 %2").arg(cale, cauza);
         return false;
+    };
+    if (!fisier.exists()) return refuza(QStringLiteral("nu exista"));
+    if (!fisier.open(QIODevice::ReadOnly)) {
+        return refuza(QFileInfo(cale).isReadable() ? QStringLiteral("nu poate fi deschis")
+                                                   : QStringLiteral("nu poate fi citit: acces refuzat"));
     }
     const QByteArray octeti = fisier.readAll();
-    if (fisier.error() != QFileDevice::NoError) {
-        if (motiv) *motiv = QStringLiteral("Fisierul %1 nu poate fi citit: %2").arg(cale, fisier.errorString());
-        return false;
-    }
-    if (!IncarcaRTF(std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())), motiv)) {
-        if (motiv) *motiv = QStringLiteral("Fisierul %1 nu este un document RTF valid").arg(cale);
-        return false;
+    if (fisier.error() != QFileDevice::NoError) return refuza(QStringLiteral("nu a putut fi citit pana la capat"));
+    if (!IncarcaRTF(std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())))) {
+        return refuza(QStringLiteral("nu este un document RTF"));
     }
     return true;
 }
@@ -102,7 +104,7 @@ bool ControlRTF::IncarcaFisier(const QString& cale, QString* motiv) {
 bool ControlRTF::IncarcaRTF(std::string_view octeti, QString* motiv) {
     const std::optional<CititorRTF::Document> citit = CititorRTF::Citeste(octeti);
     if (!citit) {
-        if (motiv) *motiv = QStringLiteral("Textul nu este un document RTF valid");
+        if (motiv) *motiv = QStringLiteral("Textul nu este un document RTF");
         return false;
     }
     Construieste(*citit);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A completed sheet printed on a real CUPS printer: the cups-pdf virtual printer, made the
-# default, writes every page it receives into a PDF file, whose page count must be the
-# number of pages the program sent.
-#   imprimanta_reala.sh TIPARESTE_IMPLICIT GRILA RESA.DAT RASPUNSURI.json
+# default, writes every page it receives into a PDF file.
+#   imprimanta_reala.sh TIPARESTE_IMPLICIT GRILA RESA.DAT RASPUNSURI.json [TIPARESTE_DIN_PROGRAM]
+# With the last argument the sheet is printed from the running program, through its print
+# button (temp.rtf in the current folder); then the same temp.rtf is printed again by
+# TIPARESTE_IMPLICIT, which reports how many pages it sent, and both PDF files must have
+# exactly that many. Without it, a sheet made by grila fisa is printed by TIPARESTE_IMPLICIT.
 # Starts cupsd itself when none is running (there is no init system on the test machine)
 # and stops the one it started. Every wait is bounded.
 set -euo pipefail
-tipareste=$1 grila=$2 resa=$3 raspunsuri=$4
+tipareste=$1 grila=$2 resa=$3 raspunsuri=$4 program=${5:-}
 coada=PDF
 ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
 
@@ -70,17 +73,41 @@ asteapta_pdf() {
 
 pagini_pdf() { pdfinfo "$1" | awk '/^Pages:/ {print $2}'; }
 
-"$grila" fisa "$resa" "$raspunsuri" "$lucru/fisa.rtf" --separator ,
+# Prints the sheet file with TIPARESTE_IMPLICIT and checks the PDF against what it sent.
+tipareste_si_verifica() {
+  local rtf=$1 raport imprimanta pdf primite
+  touch "$lucru/marcaj"
+  sleep 1  # file times in whole seconds on some file systems
+  raport=$(timeout 60 "$tipareste" "$rtf" 2>"$lucru/tipareste.err") || {
+    echo "printing failed"; cat "$lucru/tipareste.err"; exit 1; }
+  read -r imprimanta trimise <<<"$raport"
+  [ "$imprimanta" = "$coada" ] || { echo "printed on '$imprimanta', not on the default $coada"; exit 1; }
+  pdf=$(asteapta_pdf "$lucru/marcaj")
+  primite=$(pagini_pdf "$pdf")
+  echo "tipareste_implicit: sent $trimise pages to $imprimanta, $pdf has $primite"
+  [ "$trimise" -gt 1 ] || { echo "expected a sheet of several pages"; exit 1; }
+  [ "$primite" = "$trimise" ] || { echo "the printer received $primite of $trimise pages"; exit 1; }
+  rm -f "$pdf"
+}
 
+if [ -z "$program" ]; then
+  "$grila" fisa "$resa" "$raspunsuri" "$lucru/fisa.rtf" --separator ,
+  tipareste_si_verifica "$lucru/fisa.rtf"
+  exit 0
+fi
+
+mkdir "$lucru/program"
 touch "$lucru/marcaj"
-sleep 1  # file times in whole seconds on some file systems
-raport=$(timeout 60 "$tipareste" "$lucru/fisa.rtf" 2>"$lucru/tipareste.err") || {
-  echo "printing failed"; cat "$lucru/tipareste.err"; exit 1; }
-read -r imprimanta trimise <<<"$raport"
-[ "$imprimanta" = "$coada" ] || { echo "printed on '$imprimanta', not on the default $coada"; exit 1; }
-pdf=$(asteapta_pdf "$lucru/marcaj")
-primite=$(pagini_pdf "$pdf")
-echo "sent $trimise pages to $imprimanta, $pdf has $primite"
-[ "$trimise" -gt 1 ] || { echo "expected a sheet of several pages"; exit 1; }
-[ "$primite" = "$trimise" ] || { echo "the printer received $primite of $trimise pages"; exit 1; }
-rm -f "$pdf"
+sleep 1
+imprimanta=$(cd "$lucru/program" && QT_QPA_PLATFORM=offscreen timeout 60 "$program" "$resa" 2>"$lucru/program.err") || {
+  echo "printing from the program failed"; cat "$lucru/program.err"; exit 1; }
+[ "$imprimanta" = "$coada" ] || { echo "the program printed on '$imprimanta', not on the default $coada"; exit 1; }
+[ -s "$lucru/program/temp.rtf" ] || { echo "the program left no temp.rtf in its current folder"; exit 1; }
+pdf_program=$(asteapta_pdf "$lucru/marcaj")
+pagini_program=$(pagini_pdf "$pdf_program")
+mv "$pdf_program" "$lucru/program.pdf"
+echo "print button: $pagini_program pages arrived"
+
+tipareste_si_verifica "$lucru/program/temp.rtf"
+[ "$pagini_program" = "$trimise" ] || {
+  echo "the print button's PDF has $pagini_program pages, the sheet has $trimise"; exit 1; }

@@ -1,0 +1,150 @@
+// The print button and the print status window: the sheet goes to the printer through
+// temp.rtf in the current folder, every failure ends in the message box "Eroare", and the
+// status window closes on its timer whatever happened.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "FiseDeProba.h"
+#include "ImprimantaInregistrare.h"
+#include "chrome/ButonImagine.h"
+#include "core/FunctiiBD.h"
+#include "report/SalvareFisaRTF.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmMB.h"
+#include "windows/frmMain.h"
+#include "windows/frmPrint.h"
+
+namespace {
+
+class Tiparire : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(lucru_.isValid());
+        folderVechi_ = QDir::currentPath();
+        QDir::setCurrent(lucru_.path());
+        FiseDeProba::IncarcaExempluLucrat();
+        for (std::int16_t s = 0; s < FunctiiBD::NrSectiuni; ++s) FunctiiBD::MarcheazaCompletata(s, true);
+        SeteazaSursaImprimanta([this] { return FabricaImprimanta(); });
+    }
+
+    void TearDown() override {
+        FunctiiGenerale::InchideProgram();
+        QTest::qWait(50);  // deferred deletes
+        SeteazaSursaImprimanta(nullptr);
+        QDir::setCurrent(folderVechi_);
+        FunctiiBD::ReseteazaTot();
+    }
+
+    virtual std::shared_ptr<Imprimanta> FabricaImprimanta() {
+        if (faraImprimanta_) throw EroareImprimare("Nu exista o imprimanta implicita");
+        imprimanta_ = std::make_shared<ImprimantaInregistrare>(configuratie_);
+        return imprimanta_;
+    }
+
+    static void ApasaTipareste() {
+        FunctiiGenerale::AfiseazaSectiuni();
+        frmMain& principala = Ferestre::Instanta<frmMain>();
+        principala.show();
+        QTest::mouseClick(principala.imgTipareste, Qt::LeftButton);
+    }
+
+    static QString Mesaj() {
+        const frmMB* mb = Ferestre::DacaExista<frmMB>();
+        return mb ? mb->lblCaption->text() + QStringLiteral(": ") + mb->Mesaj() : QString();
+    }
+
+    QString Temp() const { return lucru_.filePath(QStringLiteral("temp.rtf")); }
+
+    QTemporaryDir lucru_;
+    QString folderVechi_;
+    ConfiguratieImprimanta configuratie_;
+    bool faraImprimanta_ = false;
+    std::shared_ptr<ImprimantaInregistrare> imprimanta_;
+};
+
+TEST_F(Tiparire, ButonulTiparesteFisaPrinTempRtf) {
+    ApasaTipareste();
+    ASSERT_TRUE(imprimanta_);
+    EXPECT_EQ(Mesaj(), QString());
+    EXPECT_EQ(imprimanta_->Apeluri().back(), "SfarsitDocument");
+    EXPECT_GE(imprimanta_->Pagini().size(), 2u);
+
+    // temp.rtf in the current folder is the sheet, byte for byte, and stays there.
+    SalvareFisaRTF::ConstruiesteFisa(FunctiiGenerale::SeparatorZecimal());
+    QFile temp(Temp());
+    ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(temp.readAll().toStdString(), SalvareFisaRTF::InOcteti1252(SalvareFisaRTF::DocumentRTF));
+
+    frmPrint* f = Ferestre::DacaExista<frmPrint>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isEnabled());
+    EXPECT_EQ(f->size(), QSize(164, 43));
+    EXPECT_EQ(f->lblImprimanta->text(), QStringLiteral("Imprimanta de test"));
+    EXPECT_EQ(f->lblCaption->text(), QStringLiteral("Se tipareste..."));
+    EXPECT_TRUE(f->rtfPrint.Text().contains(QStringLiteral("TALVENOR")));
+
+    // It closes itself at the first tick, 5 s after it was created.
+    EXPECT_TRUE(f->tmrWait10secs->isActive());
+    EXPECT_EQ(f->tmrWait10secs->interval(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Ferestre::Exista(Ferestre::Id::frmPrint); }, 7000));
+}
+
+TEST_F(Tiparire, FisaIncompletaNuSeTipareste) {
+    FunctiiBD::MarcheazaCompletata(2, false);
+    ApasaTipareste();
+    EXPECT_EQ(Mesaj(), QStringLiteral("Salvare: Componentele nu sunt toate completate"));
+    EXPECT_FALSE(imprimanta_);
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmPrint));
+    EXPECT_FALSE(QFile::exists(Temp()));
+}
+
+TEST_F(Tiparire, FaraImprimantaImplicita) {
+    faraImprimanta_ = true;
+    ApasaTipareste();
+    EXPECT_EQ(Mesaj(), QStringLiteral("Eroare: Nu exista o imprimanta implicita"));
+    EXPECT_FALSE(QFile::exists(Temp()));
+    const frmPrint* f = Ferestre::DacaExista<frmPrint>();
+    ASSERT_NE(f, nullptr);  // shown, and closing on its timer
+    EXPECT_TRUE(f->tmrWait10secs->isActive());
+}
+
+TEST_F(Tiparire, TempRtfCareNuPoateFiScris) {
+    ASSERT_TRUE(QDir(lucru_.path()).mkdir(QStringLiteral("temp.rtf")));  // a folder in the way
+    ApasaTipareste();
+    EXPECT_TRUE(Mesaj().startsWith(QStringLiteral("Eroare: Fisierul 'temp.rtf' nu a putut fi scris")))
+        << Mesaj().toStdString();
+    ASSERT_TRUE(imprimanta_);
+    EXPECT_TRUE(imprimanta_->Apeluri().empty());  // nothing reached the printer
+    ASSERT_NE(Ferestre::DacaExista<frmPrint>(), nullptr);
+    EXPECT_TRUE(Ferestre::DacaExista<frmPrint>()->tmrWait10secs->isActive());
+}
+
+TEST_F(Tiparire, EroareaImprimanteiInMesaj) {
+    configuratie_.esecLaPaginaNoua = 1;
+    ApasaTipareste();
+    EXPECT_EQ(Mesaj(), QStringLiteral("Eroare: Imprimanta de test a refuzat pagina"));
+    ASSERT_TRUE(imprimanta_);
+    EXPECT_EQ(imprimanta_->Apeluri().back(), "Abandoneaza");
+    ASSERT_NE(Ferestre::DacaExista<frmPrint>(), nullptr);
+    EXPECT_TRUE(Ferestre::DacaExista<frmPrint>()->tmrWait10secs->isActive());
+}
+
+TEST_F(Tiparire, ADouaTiparireFolosesteFereastraDeschisaSiTimerulEi) {
+    TiparesteFisa();
+    frmPrint* f = Ferestre::DacaExista<frmPrint>();
+    ASSERT_NE(f, nullptr);
+    QTest::qWait(500);
+    const int ramas = f->tmrWait10secs->remainingTime();
+    TiparesteFisa();
+    EXPECT_EQ(Ferestre::DacaExista<frmPrint>(), f);
+    EXPECT_LE(f->tmrWait10secs->remainingTime(), ramas);  // not started again
+}
+
+}  // namespace
