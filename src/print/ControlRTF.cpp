@@ -138,6 +138,9 @@ void ControlRTF::Construieste(const CititorRTF::Document& citit) {
                               formate.Format(f.format));
         }
     }
+    // Keep each paragraph's shaped glyphs after layout, so that drawing a page does not shape
+    // its text a second time.
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
     doc_ = std::move(doc);
     dpiX_ = dpiY_ = 0;
     latime_ = -1;

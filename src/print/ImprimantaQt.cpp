@@ -7,12 +7,33 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr float TwipsPeTol = 1440.0f;
 const QString NumeLucrare = QStringLiteral("Talvenor - fisa");
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// The PDF engine under every QPrinter allocates and frees large buffers for each page (the
+// page's content and its compressed copy). With glibc's defaults each one is a fresh
+// mapping or a trimmed heap top, and every page pays its page faults again: more than half
+// the time of a long sheet. While a job runs, large blocks stay in the heap; afterwards the
+// defaults come back and the memory is handed back to the system.
+void PastreazaMemoriaInHeap(bool pastreaza) {
+#ifdef __GLIBC__
+    constexpr int Implicit = 128 * 1024;
+    constexpr int InTimpulLucrarii = 256 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, pastreaza ? InTimpulLucrarii : Implicit);
+    mallopt(M_TRIM_THRESHOLD, pastreaza ? InTimpulLucrarii : Implicit);
+    if (!pastreaza) malloc_trim(0);
+#else
+    (void)pastreaza;
+#endif
+}
 
 }  // namespace
 
@@ -50,7 +71,9 @@ QString ImprimantaQt::NumeDispozitiv() const { return nume_; }
 
 void ImprimantaQt::PornesteLucrarea() {
     if (pictor_.isActive()) return;
+    PastreazaMemoriaInHeap(true);
     if (!pictor_.begin(printer_.get())) {
+        PastreazaMemoriaInHeap(false);
         throw EroareImprimare(Utf8(QStringLiteral("Imprimanta %1 nu a putut incepe tiparirea").arg(nume_)));
     }
     y_ = 0;
@@ -108,6 +131,7 @@ void ImprimantaQt::PaginaNoua() {
 void ImprimantaQt::SfarsitDocument() {
     PornesteLucrarea();
     const bool trimis = pictor_.end();
+    PastreazaMemoriaInHeap(false);
     if (!trimis || printer_->printerState() == QPrinter::Error) {
         throw EroareImprimare(Utf8(QStringLiteral("Lucrarea nu a putut fi trimisa imprimantei %1").arg(nume_)));
     }
@@ -117,4 +141,5 @@ void ImprimantaQt::Abandoneaza() noexcept {
     if (!pictor_.isActive()) return;
     printer_->abort();
     pictor_.end();
+    PastreazaMemoriaInHeap(false);
 }
