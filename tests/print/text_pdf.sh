@@ -38,6 +38,16 @@ if grep -q '[│─].*?' "$lucru/fisa.txt"; then
   esec=1
 fi
 
+# Every word lies inside the margins: left 1000 twips (50 pt), top, right and bottom 500
+# twips (25 pt) from the edges of the A4 page (595.28 x 841.89 pt).
+pdftotext -bbox "$lucru/fisa.pdf" "$lucru/cuvinte.html"
+if ! awk -F'"' '/<word / {
+       if ($2 < 49.5 || $4 < 24.5 || $6 > 570.78 || $8 > 817.39) { print "outside the margins:", $0; rau = 1 }
+       n++ }
+     END { if (n == 0) { print "no words found"; rau = 1 }; exit rau }' "$lucru/cuvinte.html"; then
+  esec=1
+fi
+
 pagini=$(pdfinfo "$lucru/fisa.pdf" | awk '/^Pages:/ {print $2}')
 dimensiune=$(pdfinfo "$lucru/fisa.pdf" | awk -F': *' '/^Page size:/ {print $2}')
 echo "grila pdf: $pagini pages, $dimensiune"
