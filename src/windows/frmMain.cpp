@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 
@@ -172,6 +173,26 @@ void frmMain::imgFisaNoua_Click()
     FunctiiGenerale::ComandaConfirmare = "afiseaza Sigur o noua fisa?";
     FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
                                   QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e)
+{
+    const int tasta = e->key();
+    if (tasta >= Qt::Key_1 && tasta <= Qt::Key_8) {
+        const int rand = tasta - Qt::Key_1;
+        if (!imgTest[rand]->isHidden())
+            imgTest_Click(rand);
+    } else if (tasta == Qt::Key_S) {
+        imgSalveazaFisa_Click();
+    } else if (tasta == Qt::Key_T) {
+        imgTipareste_Click();
+    } else if (tasta == Qt::Key_N) {
+        imgFisaNoua_Click();
+    } else {
+        FereastraSkin::keyPressEvent(e);
+        return;
+    }
+    e->accept();
 }
 
 void frmMain::imgX_Click()

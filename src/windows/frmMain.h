@@ -54,6 +54,8 @@ public:
 protected:
     // The person's data first, then the outline and the background.
     void LaActivare() override;
+    // Digits 1 to 8 start that row's section; S saves, T prints, N starts a new sheet.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void CreeazaControale();

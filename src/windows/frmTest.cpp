@@ -241,6 +241,9 @@ void frmTest::imgX_Click()
 void frmTest::Inchide()
 {
     Ferestre::Inchide(IdFereastra);
+    // Back to the main window, which takes the keyboard again.
+    if (frmMain* principala = Ferestre::DacaExista<frmMain>(); principala && principala->isVisible())
+        principala->activateWindow();
 }
 
 void frmTest::AfisareRezultate()

@@ -6,6 +6,8 @@
 
 #include "FixturaFerestre.h"
 #include "core/FunctiiBD.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/frmIB.h"
 #include "windows/frmMain.h"
 #include "windows/frmTest.h"
 
@@ -191,6 +193,33 @@ TEST_F(Chestionar, SeparatorulZecimalEsteAlUtilizatorului)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Raspunde(0, {1, 1, 1});
     EXPECT_EQ(Test().lblProcent->text(), QStringLiteral("66.67%"));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole sheet with the keyboard alone, from the main window.
+TEST_F(Chestionar, FisaIntreagaDoarCuTastatura)
+{
+    frmMain& m = Principala();
+    for (int s = 0; s < 3; ++s) {
+        QTest::keyClick(&m, static_cast<Qt::Key>(Qt::Key_1 + s));
+        ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
+        EXPECT_EQ(FunctiiBD::SectiuneCurenta, s);
+        for (int q = 0; q <= Sectiuni[s].NrIntrebari; ++q)
+            QTest::keyClick(&Test(), Qt::Key_Return);
+        Proceseaza();
+        EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+    }
+    QTest::keyClick(&m, Qt::Key_4);  // no fourth section
+    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+    EXPECT_EQ(m.lblProc[0]->text(), QStringLiteral("33,33%"));
+    EXPECT_EQ(m.lblProc[1]->text(), QStringLiteral("100%"));
+    QTest::keyClick(&m, Qt::Key_N);
+    Proceseaza();
+    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, "afiseaza Sigur o noua fisa?");
 }
 
 }  // namespace
