@@ -8,10 +8,12 @@
 #include "FixturaFerestre.h"
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
+#include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmMain.h"
 #include "windows/frmSplash.h"
+#include "windows/frmTest.h"
 
 using Ferestre::Id;
 
@@ -101,6 +103,17 @@ TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse)
     EXPECT_TRUE(Date().isVisible());
     for (int i = 0; i < NrRanduriSectiuni; ++i)
         EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
+}
+
+// An error inside an event handler ends the run through the one catch of the application
+// object: Qt never sees the exception.
+TEST_F(Pornire, OEroareInTimpulRulariiEstePrinsaSiTerminaRularea)
+{
+    Porneste({{"Prea multe puncte", {{"Intrebare", {{"Mult", 400}, {"Putin", 0}}}}}});
+    ASSERT_EQ(Aplicatie::CodIesire(), 0);
+    Apasa(Principala().imgTest[0]);
+    Apasa(Test().imgNext);  // 400 points x 100 overflows
+    EXPECT_EQ(Aplicatie::CodIesire(), Erori::Overflow);
 }
 
 // A data file that cannot be used stops the start-up with an error that names the file,
