@@ -52,7 +52,9 @@ void AfiseazaSectiuni()
     }
     for (int i = 0; i < FunctiiBD::NrSectiuni; ++i) {
         principala.imgBackSectiune[i]->show();
-        principala.lblSectiune[i]->setText(QString::fromStdString(FunctiiBD::Sectiuni[i].Titlu));
+        const QString titlu = QString::fromStdString(FunctiiBD::Sectiuni[i].Titlu);
+        principala.lblSectiune[i]->setText(titlu);
+        principala.lblSectiune[i]->setToolTip(titlu);  // a title too long for its row
         principala.lblSectiune[i]->show();
         principala.imgTest[i]->show();
     }
