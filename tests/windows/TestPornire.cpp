@@ -103,6 +103,8 @@ TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse)
     EXPECT_TRUE(Date().isVisible());
     for (int i = 0; i < NrRanduriSectiuni; ++i)
         EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
+    EXPECT_TRUE(FunctiiGenerale::VerificaCompletare());  // nothing to complete
+    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
 }
 
 // An error inside an event handler ends the run through the one catch of the application
