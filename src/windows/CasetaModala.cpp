@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include "windows/Controale.h"
 
 using Ferestre::Id;
@@ -30,6 +32,12 @@ void CasetaModala::SeteazaMesaj(const QString& mesaj)
 {
     mesaj_ = mesaj;
     lblMessage->setText(Controale::RanduriPentruAfisare(mesaj));
+    // A long list (every person field empty) needs a line or two more than the label's
+    // designed height: let it grow down over the panel's bottom margin rather than cut it.
+    const int proiectat = Aspect::Px(2070);
+    const int maxim = height() - lblMessage->y() - 6;
+    const int necesar = lblMessage->heightForWidth(lblMessage->width());
+    lblMessage->resize(lblMessage->width(), std::clamp(necesar, proiectat, std::max(proiectat, maxim)));
 }
 
 void CasetaModala::LaActivare()

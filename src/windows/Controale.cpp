@@ -90,6 +90,9 @@ QString RanduriPentruAfisare(const QString& text)
     QString rezultat = text;
     rezultat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     rezultat.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Long names joined by underscores (the empty-field names of the person data) may break
+    // after an underscore, so that they wrap inside the label instead of being cut.
+    rezultat.replace(QLatin1Char('_'), QStringLiteral("_\u200B"));
     return rezultat;
 }
 
