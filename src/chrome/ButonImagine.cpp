@@ -3,7 +3,7 @@
 #include <QHideEvent>
 #include <QMouseEvent>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 
 namespace {
 constexpr int Eliberat = 1;
@@ -20,7 +20,7 @@ ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte)
 void ButonImagine::ArataImaginea(int stare)
 {
     cheieAfisata_ = cheie_ + QString::number(stare);
-    setPixmap(Aspect::Imagine(Aspect::ListaImagini::Data1, cheieAfisata_));
+    setPixmap(Infatisare::Imagine(Infatisare::ListaImagini::Data1, cheieAfisata_));
 }
 
 void ButonImagine::mousePressEvent(QMouseEvent* e)

@@ -1,7 +1,7 @@
 // A picture that acts as a button: pressing any mouse button on it shows "<key>2",
 // releasing shows "<key>1" wherever the pointer then is, and a release of the left button
 // over the button emits clicked() after the released picture is back. The label starts at
-// the size of its picture; a window places it with setGeometry(Aspect::DinTwips(...)).
+// the size of its picture; a window places it with setGeometry(Infatisare::DinTwips(...)).
 #pragma once
 
 #include <QString>

@@ -22,7 +22,7 @@ QPointer<QWidget>& UltimaActiva()
 
 }  // namespace
 
-FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Aspect::ListaImagini lista,
+FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista,
                              const QString& cheieFundal, QWidget* parinte)
     : QWidget(parinte, Qt::Tool | Qt::FramelessWindowHint),
       lista_(lista),
@@ -31,9 +31,9 @@ FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Aspect::ListaIm
     // A tool window has no task-bar entry; it still ends the program as the last window.
     setAttribute(Qt::WA_QuitOnClose, true);
     setAttribute(Qt::WA_DeleteOnClose, true);
-    setFixedSize(Aspect::Px(latimeTwips), Aspect::Px(inaltimeTwips));
+    setFixedSize(Infatisare::Px(latimeTwips), Infatisare::Px(inaltimeTwips));
     QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, Aspect::CuloareFereastra());
+    paleta.setColor(QPalette::Window, Infatisare::CuloareFereastra());
     setPalette(paleta);
     setAutoFillBackground(true);
 }
@@ -55,8 +55,8 @@ void FereastraSkin::LaActivare()
 
 void FereastraSkin::AplicaChrome()
 {
-    Aspect::ZonaRotunjita(this);
-    Aspect::AplicaFundal(this, lista_, cheieFundal_);
+    Infatisare::ZonaRotunjita(this);
+    Infatisare::AplicaFundal(this, lista_, cheieFundal_);
 }
 
 void FereastraSkin::FaCaption(QLabel* lbl)

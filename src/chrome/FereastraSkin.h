@@ -13,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 
 class QLabel;
 class TragereCaption;
@@ -21,7 +21,7 @@ class TragereCaption;
 class FereastraSkin : public QWidget {
     Q_OBJECT
 public:
-    FereastraSkin(int latimeTwips, int inaltimeTwips, Aspect::ListaImagini lista,
+    FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista,
                   const QString& cheieFundal, QWidget* parinte = nullptr);
 
     void CentreazaPeEcran();
@@ -48,7 +48,7 @@ private:
     bool EraActiva() const;
     void DevineActiva();
 
-    Aspect::ListaImagini lista_;
+    Infatisare::ListaImagini lista_;
     QString cheieFundal_;
     TragereCaption* tragere_ = nullptr;
     bool afisataDeCurand_ = false;

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "core/FunctiiGenerale.h"
 
 namespace {
 
-constexpr double Twips = Aspect::TwipsPePixel;
+constexpr double Twips = Infatisare::TwipsPePixel;
 
 std::int16_t Int16Rotunjit(double valoare)
 {

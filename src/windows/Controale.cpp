@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 
 namespace Controale {
 
@@ -32,7 +32,7 @@ private:
 
 QRect InPixeli(const QRect& twips)
 {
-    return Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height());
+    return Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height());
 }
 
 }  // namespace

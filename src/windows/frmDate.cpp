@@ -16,7 +16,7 @@ namespace {
 
 QFont FontCasuta()
 {
-    return Aspect::Font(QStringLiteral("Arial"), 11.25, false);
+    return Infatisare::Font(QStringLiteral("Arial"), 11.25, false);
 }
 
 void Coloreaza(QWidget* casuta)
@@ -31,7 +31,7 @@ void Coloreaza(QWidget* casuta)
 QLineEdit* UnRand(QWidget* parinte, const QRect& twips)
 {
     auto* casuta = new QLineEdit(parinte);
-    casuta->setGeometry(Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    casuta->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     casuta->setFrame(false);
     casuta->setTextMargins(0, 0, 0, 0);
     Coloreaza(casuta);
@@ -41,7 +41,7 @@ QLineEdit* UnRand(QWidget* parinte, const QRect& twips)
 QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips)
 {
     auto* casuta = new QPlainTextEdit(parinte);
-    casuta->setGeometry(Aspect::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    casuta->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     casuta->setFrameShape(QFrame::NoFrame);
     casuta->setTabChangesFocus(true);
     casuta->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,16 +65,16 @@ std::string Text(const QPlainTextEdit* casuta)
 }  // namespace
 
 frmDate::frmDate()
-    : FereastraSkin(8445, 6180, Aspect::ListaImagini::Data1, QStringLiteral("frmdate"))
+    : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate"))
 {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Fisa Noua"), QRect(840, 0, 6375, 255),
-                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
     imgOK = new ButonImagine(QStringLiteral("btnok"), this);
-    imgOK->setGeometry(Aspect::DinTwips(300, 330, 735, 720));
+    imgOK->setGeometry(Infatisare::DinTwips(300, 330, 735, 720));
     imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Aspect::DinTwips(7380, 285, 735, 720));
+    imgX->setGeometry(Infatisare::DinTwips(7380, 285, 735, 720));
     connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmDate::imgX_Click);
     CreeazaEtichetele();
@@ -107,7 +107,7 @@ void frmDate::CreeazaCasute()
 
 void frmDate::CreeazaEtichetele()
 {
-    const QFont font = Aspect::Font(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont font = Infatisare::Font(QStringLiteral("MS Sans Serif"), 8.25, true);
     const QColor albastru(0, 0, 192);
     Controale::Eticheta(this, QStringLiteral("Introduceti datele persoanei si pe ale dv.:"),
                         QRect(2250, 360, 3570, 195), font, albastru, Qt::AlignHCenter);

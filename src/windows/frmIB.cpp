@@ -18,9 +18,9 @@ constexpr const char* NouaFisaDupaSalvare = "afiseaza frmDate pentru o noua fisa
 frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB)
 {
     imgDa = new ButonImagine(QStringLiteral("btnda"), this);
-    imgDa->setGeometry(Aspect::DinTwips(3510, 255, 885, 705));
+    imgDa->setGeometry(Infatisare::DinTwips(3510, 255, 885, 705));
     imgNu = new ButonImagine(QStringLiteral("btnnu"), this);
-    imgNu->setGeometry(Aspect::DinTwips(3525, 945, 885, 705));
+    imgNu->setGeometry(Infatisare::DinTwips(3525, 945, 885, 705));
     connect(imgDa, &ButonImagine::clicked, this, &frmIB::imgDa_Click);
     connect(imgNu, &ButonImagine::clicked, this, &frmIB::imgNu_Click);
 }

@@ -21,7 +21,7 @@ constexpr int PasRand = 600;  // twips between two section rows
 
 QFont FontPersoana()
 {
-    return Aspect::Font(QStringLiteral("Arial"), 9.75, true);
+    return Infatisare::Font(QStringLiteral("Arial"), 9.75, true);
 }
 
 QString Text(const std::string& s)
@@ -32,7 +32,7 @@ QString Text(const std::string& s)
 }  // namespace
 
 frmMain::frmMain()
-    : FereastraSkin(11580, 8565, Aspect::ListaImagini::Data1, QStringLiteral("frmmain"))
+    : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1, QStringLiteral("frmmain"))
 {
     setWindowTitle(QStringLiteral("Talvenor"));
     CreeazaControale();
@@ -52,13 +52,13 @@ frmMain::~frmMain()
 void frmMain::CreeazaControale()
 {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Talvenor"), QRect(960, 0, 9270, 375),
-                                     Aspect::Font(QStringLiteral("Arial"), 15.75, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 15.75, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
     imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Aspect::DinTwips(10530, 270, 735, 720));
+    imgX->setGeometry(Infatisare::DinTwips(10530, 270, 735, 720));
     Image3 = Controale::Imagine(this, QRect(390, 780, 915, 810),
-                                Aspect::Imagine(Aspect::ListaImagini::Data2, QStringLiteral("logo")));
+                                Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("logo")));
 
     const QColor text(128, 0, 0);
     const QColor fundal(255, 224, 192);
@@ -77,11 +77,11 @@ void frmMain::CreeazaControale()
         CreeazaRand(i);
 
     imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this);
-    imgSalveazaFisa->setGeometry(Aspect::DinTwips(3240, 7920, 1485, 405));
+    imgSalveazaFisa->setGeometry(Infatisare::DinTwips(3240, 7920, 1485, 405));
     imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this);
-    imgTipareste->setGeometry(Aspect::DinTwips(4920, 7920, 1455, 390));
+    imgTipareste->setGeometry(Infatisare::DinTwips(4920, 7920, 1455, 390));
     imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this);
-    imgFisaNoua->setGeometry(Aspect::DinTwips(6600, 7935, 1455, 375));
+    imgFisaNoua->setGeometry(Infatisare::DinTwips(6600, 7935, 1455, 375));
 
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
@@ -94,12 +94,12 @@ void frmMain::CreeazaRand(int i)
     const int dy = PasRand * i;
     imgBackSectiune[i] = Controale::Imagine(
         this, QRect(165, 2310 + dy, 11175, 600),
-        Aspect::Imagine(Aspect::ListaImagini::Data2, QStringLiteral("backsectiune")));
+        Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("backsectiune")));
     lblSectiune[i] = Controale::Eticheta(this, QString(), QRect(360, 2490 + dy, 7455, 255),
-                                         Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                         Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                          QColor(0, 0, 192), Qt::AlignLeft);
     imgTest[i] = new ButonImagine(QStringLiteral("btncompleteaza"), this);
-    imgTest[i]->setGeometry(Aspect::DinTwips(7920, 2415 + dy, 1485, 405));
+    imgTest[i]->setGeometry(Infatisare::DinTwips(7920, 2415 + dy, 1485, 405));
     connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
 
     auto* bara = new QFrame(this);
@@ -110,11 +110,11 @@ void frmMain::CreeazaRand(int i)
     paleta.setColor(QPalette::WindowText, Qt::black);
     bara->setPalette(paleta);
     bara->setAutoFillBackground(true);
-    bara->setGeometry(Aspect::DinTwips(9405, 2415 + dy, i == 0 ? 1700 : 1695, 390));
+    bara->setGeometry(Infatisare::DinTwips(9405, 2415 + dy, i == 0 ? 1700 : 1695, 390));
     shpProcent[i] = bara;
 
     lblProc[i] = Controale::Eticheta(this, QString(), QRect(9465, 2385 + dy, 1695, 495),
-                                     Aspect::Font(QStringLiteral("Arial"), 20.25, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 20.25, true),
                                      QColor(0, 0, 0), Qt::AlignLeft);
     lblProc[i]->setWordWrap(false);
 }
@@ -124,7 +124,7 @@ void frmMain::SeteazaProcent(std::int16_t s, const QString& text, float procent)
     lblProc[s]->setText(text);
     // The bar is drawn from the unrounded percentage: 1700 twips at 100 %.
     const float twips = procent * static_cast<float>(LatimeBaraTwips) / 100.0f;
-    const int px = std::max(0, static_cast<int>(std::nearbyint(twips / Aspect::TwipsPePixel)));
+    const int px = std::max(0, static_cast<int>(std::nearbyint(twips / Infatisare::TwipsPePixel)));
     QFrame* bara = shpProcent[s];
     bara->resize(px, bara->height());
 }

@@ -3,25 +3,25 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Platforma.h"
 #include "windows/frmSalveaza.h"
 
-frmNF::frmNF() : FereastraSkin(5220, 1380, Aspect::ListaImagini::Data2, QStringLiteral("frmnf")) {
+frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStringLiteral("frmnf")) {
     setWindowTitle(QStringLiteral("Form4"));
 
     lblCaption = Controale::Eticheta(this, QStringLiteral("Creeaza un nou Folder (Dir)"),
                                      QRect(645, 0, 3375, 255),
-                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
 
     txtDir = new QLineEdit(this);
-    txtDir->setGeometry(Aspect::DinTwips(315, 525, 3720, 390));
-    txtDir->setFont(Aspect::Font(QStringLiteral("Arial"), 14.25, true));
+    txtDir->setGeometry(Infatisare::DinTwips(315, 525, 3720, 390));
+    txtDir->setFont(Infatisare::Font(QStringLiteral("Arial"), 14.25, true));
     txtDir->setFrame(false);
     txtDir->setToolTip(QStringLiteral("pentru a nu creea un folder, lasati blanc"));
     Controale::CuloareText(txtDir, QColor(0, 0, 192));
@@ -30,7 +30,7 @@ frmNF::frmNF() : FereastraSkin(5220, 1380, Aspect::ListaImagini::Data2, QStringL
     txtDir->setPalette(paleta);
 
     imgOK = new ButonImagine(QStringLiteral("btnok"), this);
-    imgOK->setGeometry(Aspect::DinTwips(4125, 345, 735, 720));
+    imgOK->setGeometry(Infatisare::DinTwips(4125, 345, 735, 720));
     connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
 }
 

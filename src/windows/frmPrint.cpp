@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "core/Erori.h"
 #include "print/ImprimantaQt.h"
 #include "print/Imprimare.h"
@@ -36,7 +36,7 @@ std::shared_ptr<Imprimanta> ImprimantaDeLucru()
 
 QLabel* EtichetaStare(QWidget* parinte, const QString& text, const QRect& twips, double puncte)
 {
-    QLabel* l = Controale::Eticheta(parinte, text, twips, Aspect::Font(QStringLiteral("Arial"), puncte, true), Text,
+    QLabel* l = Controale::Eticheta(parinte, text, twips, Infatisare::Font(QStringLiteral("Arial"), puncte, true), Text,
                                     Qt::AlignHCenter | Qt::AlignTop);
     Controale::FaOpaca(l, Fundal);
     return l;
@@ -75,7 +75,7 @@ frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_DeleteOnClose, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("frmPrint - formular ascuns"));
-    setFixedSize(Aspect::Px(2460), Aspect::Px(645));
+    setFixedSize(Infatisare::Px(2460), Infatisare::Px(645));
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, Fundal);
     setPalette(paleta);

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
@@ -59,7 +59,7 @@ QString MesajEroareScriere(const EroareRulare& eroare) {
 }  // namespace
 
 frmSalveaza::frmSalveaza()
-    : FereastraSkin(6135, 3225, Aspect::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
+    : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
     setWindowTitle(QStringLiteral("Form3"));
     CreeazaControale();
 
@@ -75,30 +75,30 @@ frmSalveaza::frmSalveaza()
 
 void frmSalveaza::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Salveaza fisa"), QRect(570, 0, 4275, 255),
-                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
 
     txtFileName = new QLineEdit(QStringLiteral("aaaaaaaaaa"), this);
-    txtFileName->setGeometry(Aspect::DinTwips(255, 750, 4050, 285));
-    txtFileName->setFont(Aspect::Font(QStringLiteral("Arial"), 9.75, true));
+    txtFileName->setGeometry(Infatisare::DinTwips(255, 750, 4050, 285));
+    txtFileName->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
     Controale::CuloareText(txtFileName, QColor(0, 0, 128));
 
     lstDir = new ListaFoldere(this);
-    lstDir->setGeometry(Aspect::DinTwips(255, 1155, 4050, 1440));
-    lstDir->setFont(Aspect::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
+    lstDir->setGeometry(Infatisare::DinTwips(255, 1155, 4050, 1440));
+    lstDir->setFont(Infatisare::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
 
     lstDrive = new QComboBox(this);
-    lstDrive->setGeometry(Aspect::DinTwips(960, 2655, 1350, 315));
-    lstDrive->setFont(Aspect::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
+    lstDrive->setGeometry(Infatisare::DinTwips(960, 2655, 1350, 315));
+    lstDrive->setFont(Infatisare::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
     lstDrive->addItems(Platforma::Unitati());
 
     imgNewFolder = new ButonImagine(QStringLiteral("btnnf"), this);
-    imgNewFolder->setGeometry(Aspect::DinTwips(4335, 1200, 525, 510));
+    imgNewFolder->setGeometry(Infatisare::DinTwips(4335, 1200, 525, 510));
     imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this);
-    imgSalveazaFisa->setGeometry(Aspect::DinTwips(4335, 1710, 1485, 405));
+    imgSalveazaFisa->setGeometry(Infatisare::DinTwips(4335, 1710, 1485, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Aspect::DinTwips(5040, 330, 735, 720));
+    imgX->setGeometry(Infatisare::DinTwips(5040, 330, 735, 720));
 
     for (QWidget* intrare : {static_cast<QWidget*>(lstDrive), static_cast<QWidget*>(lstDir),
                              static_cast<QWidget*>(txtFileName)})

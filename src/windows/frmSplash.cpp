@@ -22,13 +22,13 @@ constexpr const char* NumeFisierGrila = "resa.dat";
 
 QFont Titlu()
 {
-    return Aspect::Font(QStringLiteral("Arial"), 15.75, true);
+    return Infatisare::Font(QStringLiteral("Arial"), 15.75, true);
 }
 
 }  // namespace
 
 frmSplash::frmSplash()
-    : FereastraSkin(7380, 4320, Aspect::ListaImagini::Data2, QStringLiteral("frmsplash"))
+    : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash"))
 {
     setWindowTitle(QStringLiteral("Talvenor"));
     setFocusPolicy(Qt::StrongFocus);
@@ -59,16 +59,16 @@ void frmSplash::CreeazaControale()
     lblProductName2 = Controale::Eticheta(this, QStringLiteral("cu handicap"),
                                           QRect(2565, 1980, 2025, 435), Titlu(), negru, centru);
     lblVersion = Controale::Eticheta(this, QString(), QRect(5790, 2865, 1275, 285),
-                                     Aspect::Font(QStringLiteral("Arial"), 12, true), negru,
+                                     Infatisare::Font(QStringLiteral("Arial"), 12, true), negru,
                                      Qt::AlignRight);
     lblCredit = Controale::Eticheta(this,
                                     QStringLiteral("Instrument de lucru pentru evaluatorii "
                                                    "din serviciile sociale"),
                                     QRect(735, 3375, 6405, 405),
-                                    Aspect::Font(QStringLiteral("Arial"), 8.25, false), negru,
+                                    Infatisare::Font(QStringLiteral("Arial"), 8.25, false), negru,
                                     Qt::AlignRight);
     imgLogo = Controale::Imagine(this, QRect(210, 3030, 915, 795),
-                                 Aspect::Imagine(Aspect::ListaImagini::Data2, QStringLiteral("logo")));
+                                 Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("logo")));
 }
 
 void frmSplash::tmrWait_Timer()

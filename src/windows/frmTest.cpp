@@ -74,33 +74,33 @@ const QRect ZonaProcent(5700, 3885, 1185, 495);
 
 QFont FontRezultat()
 {
-    return Aspect::Font(QStringLiteral("Arial"), 18, true);
+    return Infatisare::Font(QStringLiteral("Arial"), 18, true);
 }
 
 }  // namespace
 
 frmTest::frmTest()
-    : FereastraSkin(9540, 7755, Aspect::ListaImagini::Data1, QStringLiteral("frmtest"))
+    : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest"))
 {
     lblCaption = Controale::Eticheta(this, QStringLiteral("lblCaption"), QRect(840, 0, 7365, 255),
-                                     Aspect::Font(QStringLiteral("Arial"), 11.25, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
     lblIntrebare = Controale::Eticheta(this, QStringLiteral("Label1"), QRect(390, 810, 7785, 930),
-                                       Aspect::Font(QStringLiteral("Arial"), 12, true),
+                                       Infatisare::Font(QStringLiteral("Arial"), 12, true),
                                        QColor(0, 0, 192), Qt::AlignHCenter);
     CreeazaRezultatele();
     CreeazaRandurile();
     CreeazaButoanele();
     lblProgres = Controale::Eticheta(this, QString(), QRect(405, 6990, 5550, 285),
-                                     Aspect::Font(QStringLiteral("Arial"), 9.75, true),
+                                     Infatisare::Font(QStringLiteral("Arial"), 9.75, true),
                                      QColor(0, 0, 128), Qt::AlignLeft);
     CentreazaPeEcran();
 }
 
 void frmTest::CreeazaRandurile()
 {
-    const QPixmap fundal = Aspect::Imagine(Aspect::ListaImagini::Data1, QStringLiteral("backvarianta"));
+    const QPixmap fundal = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("backvarianta"));
     for (int i = 0; i < NrMaximVariante; ++i) {
         const RandVarianta& r = Randuri[i];
         imgBackVarianta[i] = Controale::Imagine(this, QRect(r.fundalStanga, r.fundalSus, 8820, 690), fundal);
@@ -108,7 +108,7 @@ void frmTest::CreeazaRandurile()
     grup_ = new QButtonGroup(this);
     for (int i = 0; i < NrMaximVariante; ++i) {
         lblPunctaj[i] = Controale::Eticheta(this, QStringLiteral("0 p"), ZonaPunctaj(i),
-                                            Aspect::Font(QStringLiteral("Arial"), 12, true),
+                                            Infatisare::Font(QStringLiteral("Arial"), 12, true),
                                             QColor(192, 0, 0), Qt::AlignRight);
         Controale::CresteDupaText(lblPunctaj[i], ZonaPunctaj(i));
     }
@@ -116,8 +116,8 @@ void frmTest::CreeazaRandurile()
         const RandVarianta& r = Randuri[i];
         auto* optiune = new OptiuneVarianta(this);
         optiune->setText(QStringLiteral("y"));
-        optiune->setGeometry(Aspect::DinTwips(OptiuneStanga, r.optiuneSus, r.optiuneLatime, OptiuneInaltime));
-        optiune->setFont(Aspect::Font(QStringLiteral("Arial"), 9.75, true));
+        optiune->setGeometry(Infatisare::DinTwips(OptiuneStanga, r.optiuneSus, r.optiuneLatime, OptiuneInaltime));
+        optiune->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
         optiune->setFocusPolicy(Qt::NoFocus);
         QPalette paleta = optiune->palette();
         paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -134,7 +134,7 @@ void frmTest::CreeazaRandurile()
 void frmTest::CreeazaRezultatele()
 {
     imgBackRez = Controale::Imagine(this, QRect(2430, 2175, 4650, 2520),
-                                    Aspect::Imagine(Aspect::ListaImagini::Data1, QStringLiteral("backrez")));
+                                    Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("backrez")));
     const QColor albastru(0, 0, 192);
     const QColor rosu(192, 0, 0);
     auto eticheta = [&](const QString& text, const QRect& twips, const QColor& culoare,
@@ -157,11 +157,11 @@ void frmTest::CreeazaRezultatele()
 void frmTest::CreeazaButoanele()
 {
     imgPrev = new ButonImagine(QStringLiteral("btnprev"), this);
-    imgPrev->setGeometry(Aspect::DinTwips(6165, 6900, 1410, 585));
+    imgPrev->setGeometry(Infatisare::DinTwips(6165, 6900, 1410, 585));
     imgNext = new ButonImagine(QStringLiteral("btnnext"), this);
-    imgNext->setGeometry(Aspect::DinTwips(7545, 6900, 1395, 585));
+    imgNext->setGeometry(Infatisare::DinTwips(7545, 6900, 1395, 585));
     imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Aspect::DinTwips(8460, 285, 735, 720));
+    imgX->setGeometry(Infatisare::DinTwips(8460, 285, 735, 720));
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
     connect(imgNext, &ButonImagine::clicked, this, &frmTest::imgNext_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "chrome/ButonImagine.h"
 #include "chrome/ImagineFixa.h"
 
@@ -103,7 +103,7 @@ TEST_F(ButonImagineTest, InFereastraDezactivataImagineaRamaneNeschimbata)
 {
     // The modal boxes disable the other windows; their buttons must not turn grey.
     const QImage poza =
-        Aspect::Imagine(Aspect::ListaImagini::Data1, "btncompleteaza1").toImage();
+        Infatisare::Imagine(Infatisare::ListaImagini::Data1, "btncompleteaza1").toImage();
     fereastra_.setEnabled(false);
     const QImage vazut = buton_->grab().toImage();
     for (const QPoint p : {QPoint(50, 13), QPoint(20, 20), QPoint(80, 6)})
@@ -112,7 +112,7 @@ TEST_F(ButonImagineTest, InFereastraDezactivataImagineaRamaneNeschimbata)
 
 TEST(ImagineFixa, DesenataLaMarimeaEiSauIntinsa)
 {
-    const QPixmap logo = Aspect::Imagine(Aspect::ListaImagini::Data2, "logo");
+    const QPixmap logo = Infatisare::Imagine(Infatisare::ListaImagini::Data2, "logo");
     QWidget parinte;
     parinte.setEnabled(false);
     ImagineFixa laMarime(logo, &parinte);

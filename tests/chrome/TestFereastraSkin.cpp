@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "chrome/FereastraSkin.h"
 
 namespace {
 
-using Aspect::ListaImagini;
+using Infatisare::ListaImagini;
 
 // Whether pixel (x, y) lies inside the w x h rectangle with 100 x 100 px corner ellipses
 // (cut down to the rectangle), judged at the pixel centre; 0 when it is too close to the
@@ -52,7 +52,7 @@ class RegiuneRotunjita : public ::testing::TestWithParam<Marime> {};
 TEST_P(RegiuneRotunjita, UrmeazaDreptunghiulCuColturiEliptice)
 {
     const Marime m = GetParam();
-    const QRegion regiune = Aspect::RegiuneRotunjita(m.w, m.h);
+    const QRegion regiune = Infatisare::RegiuneRotunjita(m.w, m.h);
     EXPECT_EQ(regiune.boundingRect(), QRect(0, 0, m.w, m.h));
     EXPECT_FALSE(regiune.contains(QPoint(0, 0)));
     EXPECT_FALSE(regiune.contains(QPoint(m.w - 1, m.h - 1)));
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Ferestre, RegiuneRotunjita,
 
 TEST(Twips, PixeliRotunjitiLaParCandSuntLaJumatate)
 {
-    EXPECT_EQ(Aspect::Px(9540), 636);
-    EXPECT_EQ(Aspect::Px(7), 0);
-    EXPECT_EQ(Aspect::Px(8), 1);
-    EXPECT_EQ(Aspect::Px(22), 1);    // 1.47
-    EXPECT_EQ(Aspect::Px(23), 2);    // 1.53
-    EXPECT_EQ(Aspect::Px(1995), 133);
-    EXPECT_EQ(Aspect::DinTwips(840, 0, 7365, 255), QRect(56, 0, 491, 17));
+    EXPECT_EQ(Infatisare::Px(9540), 636);
+    EXPECT_EQ(Infatisare::Px(7), 0);
+    EXPECT_EQ(Infatisare::Px(8), 1);
+    EXPECT_EQ(Infatisare::Px(22), 1);    // 1.47
+    EXPECT_EQ(Infatisare::Px(23), 2);    // 1.53
+    EXPECT_EQ(Infatisare::Px(1995), 133);
+    EXPECT_EQ(Infatisare::DinTwips(840, 0, 7365, 255), QRect(56, 0, 491, 17));
 }
 
 class Fereastra : public FereastraSkin {
@@ -142,14 +142,14 @@ TEST_F(FereastraSkinTest, LaActivareConturRotunjitSiFundal)
     EXPECT_TRUE(w->mask().isEmpty());
     ASSERT_TRUE(ArataActiva(w));
     EXPECT_EQ(w->NumarActivari(), 1);
-    EXPECT_EQ(w->mask(), Aspect::RegiuneRotunjita(636, 517));
+    EXPECT_EQ(w->mask(), Infatisare::RegiuneRotunjita(636, 517));
     EXPECT_FALSE(w->mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(w->mask().contains(QPoint(318, 258)));
 
     // The picture from the top-left corner; the column it does not cover keeps the
     // window's colour.
     const QImage fundal = w->grab().toImage();
-    const QImage poza = Aspect::Imagine(ListaImagini::Data1, "frmtest").toImage();
+    const QImage poza = Infatisare::Imagine(ListaImagini::Data1, "frmtest").toImage();
     for (const QPoint p : {QPoint(318, 258), QPoint(300, 8), QPoint(30, 480)})
         EXPECT_EQ(fundal.pixelColor(p), poza.pixelColor(p)) << p.x() << "," << p.y();
     EXPECT_EQ(fundal.pixelColor(635, 258), QColor(255, 192, 128));
@@ -165,7 +165,7 @@ TEST_F(FereastraSkinTest, OActivareNouaDaUnConturNou)
     a->setPalette(QPalette(Qt::blue));
     ASSERT_TRUE(Activeaza(a));
     EXPECT_EQ(a->NumarActivari(), 2);
-    EXPECT_EQ(a->mask(), Aspect::RegiuneRotunjita(636, 517));
+    EXPECT_EQ(a->mask(), Infatisare::RegiuneRotunjita(636, 517));
     EXPECT_EQ(a->grab().toImage().pixelColor(635, 258), QColor(255, 192, 128));
 }
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 
 namespace {
 
-using Aspect::ListaImagini;
+using Infatisare::ListaImagini;
 
 struct Intrare {
     ListaImagini lista;
@@ -63,7 +63,7 @@ class ImagineDupaCheie : public ::testing::TestWithParam<Intrare> {};
 TEST_P(ImagineDupaCheie, ExistaLaMarimeaExacta)
 {
     const Intrare& i = GetParam();
-    const QPixmap imagine = Aspect::Imagine(i.lista, QString::fromLatin1(i.cheie));
+    const QPixmap imagine = Infatisare::Imagine(i.lista, QString::fromLatin1(i.cheie));
     ASSERT_FALSE(imagine.isNull()) << i.cheie;
     EXPECT_EQ(imagine.size(), QSize(i.latime, i.inaltime)) << i.cheie;
 }
@@ -73,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(AmbeleListe, ImagineDupaCheie, ::testing::ValuesIn(Tabe
 TEST(ImagineDupaCheie, FiecareListaIsiAreCheileEi)
 {
     // A key of one list is not found in the other.
-    EXPECT_TRUE(Aspect::Imagine(ListaImagini::Data2, "frmmain").isNull());
-    EXPECT_TRUE(Aspect::Imagine(ListaImagini::Data1, "frmsplash").isNull());
-    EXPECT_TRUE(Aspect::Imagine(ListaImagini::Data1, "backsectiune").isNull());
+    EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data2, "frmmain").isNull());
+    EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data1, "frmsplash").isNull());
+    EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data1, "backsectiune").isNull());
 }
 
 TEST(ImagineDupaCheie, DoarCheiaExacta)
 {
     for (const char* cheie : {"", "BTNX1", "btnx", "btnx1.jpg", "btnx1 ", "../ilsData2/frmnf",
                               "frmmain/..", "btnx3"}) {
-        EXPECT_TRUE(Aspect::Imagine(ListaImagini::Data1, QString::fromLatin1(cheie)).isNull())
+        EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data1, QString::fromLatin1(cheie)).isNull())
             << '"' << cheie << '"';
     }
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "chrome/FereastraSkin.h"
 #include "core/FunctiiGenerale.h"
 
@@ -16,10 +16,10 @@ namespace {
 class FereastraCuCaption : public FereastraSkin {
 public:
     FereastraCuCaption()
-        : FereastraSkin(9540, 7755, Aspect::ListaImagini::Data1, QStringLiteral("frmtest"))
+        : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest"))
     {
         caption = new QLabel(QStringLiteral("Intrebari"), this);
-        caption->setGeometry(Aspect::DinTwips(840, 0, 7365, 255));
+        caption->setGeometry(Infatisare::DinTwips(840, 0, 7365, 255));
         FaCaption(caption);
     }
     QLabel* caption = nullptr;

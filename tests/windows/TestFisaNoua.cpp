@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 #include "FixturaFerestre.h"
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 #include "core/FunctiiBD.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
@@ -187,8 +187,8 @@ TEST_F(FisaNoua, InchidereaDinDateInchideToateFerestrele)
 TEST_F(FisaNoua, ButonulApasatArataImagineaApasata)
 {
     ButonImagine* b = Principala().imgTest[1];
-    const QImage eliberat = Aspect::Imagine(Aspect::ListaImagini::Data1, QStringLiteral("btncompleteaza1")).toImage();
-    const QImage apasat = Aspect::Imagine(Aspect::ListaImagini::Data1, QStringLiteral("btncompleteaza2")).toImage();
+    const QImage eliberat = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btncompleteaza1")).toImage();
+    const QImage apasat = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btncompleteaza2")).toImage();
     ASSERT_NE(eliberat, apasat);
     EXPECT_EQ(b->pixmap().toImage(), eliberat);
     QTest::mousePress(b, Qt::LeftButton);

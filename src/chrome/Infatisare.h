@@ -11,7 +11,7 @@
 class QRegion;
 class QWidget;
 
-namespace Aspect {
+namespace Infatisare {
 
 constexpr int TwipsPePixel = 15;
 
@@ -41,4 +41,4 @@ inline QColor Culoare(int r, int g, int b) { return QColor(r, g, b); }
 // The background colour of every skinned window.
 inline QColor CuloareFereastra() { return QColor(255, 192, 128); }
 
-}  // namespace Aspect
+}  // namespace Infatisare

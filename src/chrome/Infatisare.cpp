@@ -1,4 +1,4 @@
-#include "chrome/Aspect.h"
+#include "chrome/Infatisare.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Aspect {
+namespace Infatisare {
 
 namespace {
 
@@ -130,4 +130,4 @@ QFont Font(const QString& familie, double puncte, bool aldin)
     return f;
 }
 
-}  // namespace Aspect
+}  // namespace Infatisare
