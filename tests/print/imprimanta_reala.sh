@@ -54,15 +54,27 @@ iesire=${iesire//\$\{HOME\}/$acasa}
 iesire=${iesire//\$\{USER\}/$(id -un)}
 mkdir -p "$iesire"
 
-# Waits for a PDF newer than the marker, complete (pdfinfo reads it), and prints its path.
+# Waits for a PDF newer than the marker that is complete, and prints its path. cups-pdf
+# writes the file while the job runs and pdfinfo happily reads a truncated one, so complete
+# means: no job left in the queue, the file ends in %%EOF, and its size has not changed for
+# a second.
 asteapta_pdf() {
-  local marcaj=$1 fisier
-  for _ in $(seq 1 300); do
+  local marcaj=$1 fisier marime anterior="" stabil=0
+  for _ in $(seq 1 600); do
     fisier=$(find "$iesire" -maxdepth 1 -name '*.pdf' -newer "$marcaj" -printf '%T@ %p\n' 2>/dev/null |
              sort -n | tail -n 1 | cut -d' ' -f2-)
-    if [ -n "$fisier" ] && [ -z "$(lpstat -o "$coada" 2>/dev/null)" ] && pdfinfo "$fisier" >/dev/null 2>&1; then
-      echo "$fisier"
-      return 0
+    if [ -n "$fisier" ] && [ -z "$(lpstat -o "$coada" 2>/dev/null)" ] &&
+       tail -c 64 "$fisier" 2>/dev/null | grep -q '%%EOF' && pdfinfo "$fisier" >/dev/null 2>&1; then
+      marime=$(stat -c %s "$fisier" 2>/dev/null || echo 0)
+      if [ "$marime" = "$anterior" ]; then stabil=$((stabil + 1)); else stabil=0; fi
+      anterior=$marime
+      if [ "$stabil" -ge 5 ]; then
+        echo "$fisier"
+        return 0
+      fi
+    else
+      anterior=""
+      stabil=0
     fi
     sleep 0.2
   done
