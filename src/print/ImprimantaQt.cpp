@@ -9,6 +9,10 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
 #endif
 
 namespace {
@@ -18,17 +22,34 @@ const QString NumeLucrare = QStringLiteral("Talvenor - fisa");
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
-// The PDF engine under every QPrinter allocates and frees large buffers for each page (the
-// page's content and its compressed copy). With glibc's defaults each one is a fresh
-// mapping or a trimmed heap top, and every page pays its page faults again: more than half
-// the time of a long sheet. While a job runs, large blocks stay in the heap; afterwards the
-// defaults come back and the memory is handed back to the system.
+#ifdef __GLIBC__
+// Asks for huge pages on a stretch of the heap: the heap grows (and is kept) by that much,
+// and each fresh 2 MB of it costs one page fault instead of 512.
+void PaginiMariInHeap(std::size_t octeti) {
+    const std::size_t PaginaMare = 2 * 1024 * 1024;
+    void* bloc = std::malloc(octeti);
+    if (!bloc) return;
+    const auto inceput = (reinterpret_cast<std::uintptr_t>(bloc) + PaginaMare - 1) & ~(PaginaMare - 1);
+    const auto sfarsit = (reinterpret_cast<std::uintptr_t>(bloc) + octeti) & ~(PaginaMare - 1);
+    if (sfarsit > inceput) madvise(reinterpret_cast<void*>(inceput), sfarsit - inceput, MADV_HUGEPAGE);
+    std::free(bloc);
+}
+#endif
+
+// The PDF engine under every QPrinter allocates and frees two 16 MB buffers for each page
+// (for compressing the page's content), and the small blocks that the engine keeps between
+// pages land in the freed space, so each page's buffers start a little further up the heap:
+// every page touches fresh memory and pays its page faults, a good part of the time of a
+// long sheet. While a job runs, large blocks stay in the heap and the heap it works in is
+// backed by huge pages where the system allows them; afterwards the defaults come back and
+// the memory is handed back to the system.
 void PastreazaMemoriaInHeap(bool pastreaza) {
 #ifdef __GLIBC__
     constexpr int Implicit = 128 * 1024;
     constexpr int InTimpulLucrarii = 256 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, pastreaza ? InTimpulLucrarii : Implicit);
     mallopt(M_TRIM_THRESHOLD, pastreaza ? InTimpulLucrarii : Implicit);
+    if (pastreaza) PaginiMariInHeap(96 * 1024 * 1024);
     if (!pastreaza) malloc_trim(0);
 #else
     (void)pastreaza;
