@@ -17,6 +17,12 @@ ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte)
     resize(pixmap().size());
 }
 
+ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte, const QRect& twips)
+    : ButonImagine(cheie, parinte)
+{
+    setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+}
+
 void ButonImagine::ArataImaginea(int stare)
 {
     cheieAfisata_ = cheie_ + QString::number(stare);

@@ -4,6 +4,7 @@
 // the size of its picture; a window places it with setGeometry(Infatisare::DinTwips(...)).
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include "chrome/ImagineFixa.h"
@@ -14,6 +15,8 @@ class ButonImagine : public ImagineFixa {
 public:
     // cheie: the key without its last digit, e.g. "btnx" for btnx1 / btnx2 (ilsData1).
     ButonImagine(const QString& cheie, QWidget* parinte);
+    // The same, placed at a rectangle given in twips.
+    ButonImagine(const QString& cheie, QWidget* parinte, const QRect& twips);
 
     const QString& Cheie() const { return cheie_; }
     bool EsteApasat() const { return apasat_; }

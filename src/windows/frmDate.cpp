@@ -71,10 +71,8 @@ frmDate::frmDate()
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
-    imgOK = new ButonImagine(QStringLiteral("btnok"), this);
-    imgOK->setGeometry(Infatisare::DinTwips(300, 330, 735, 720));
-    imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Infatisare::DinTwips(7380, 285, 735, 720));
+    imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(300, 330, 735, 720));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(7380, 285, 735, 720));
     connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmDate::imgX_Click);
     CreeazaEtichetele();

@@ -17,10 +17,8 @@ constexpr const char* NouaFisaDupaSalvare = "afiseaza frmDate pentru o noua fisa
 
 frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB)
 {
-    imgDa = new ButonImagine(QStringLiteral("btnda"), this);
-    imgDa->setGeometry(Infatisare::DinTwips(3510, 255, 885, 705));
-    imgNu = new ButonImagine(QStringLiteral("btnnu"), this);
-    imgNu->setGeometry(Infatisare::DinTwips(3525, 945, 885, 705));
+    imgDa = new ButonImagine(QStringLiteral("btnda"), this, QRect(3510, 255, 885, 705));
+    imgNu = new ButonImagine(QStringLiteral("btnnu"), this, QRect(3525, 945, 885, 705));
     connect(imgDa, &ButonImagine::clicked, this, &frmIB::imgDa_Click);
     connect(imgNu, &ButonImagine::clicked, this, &frmIB::imgNu_Click);
 }

@@ -6,8 +6,7 @@
 
 frmMB::frmMB() : CasetaModala(Ferestre::Id::frmIB)
 {
-    imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Infatisare::DinTwips(3615, 285, 735, 720));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720));
     connect(imgX, &ButonImagine::clicked, this, &frmMB::imgX_Click);
 }
 

@@ -55,8 +55,7 @@ void frmMain::CreeazaControale()
                                      Infatisare::Font(QStringLiteral("Arial"), 15.75, true),
                                      QColor(255, 255, 192), Qt::AlignHCenter);
     FaCaption(lblCaption);
-    imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Infatisare::DinTwips(10530, 270, 735, 720));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(10530, 270, 735, 720));
     Image3 = Controale::Imagine(this, QRect(390, 780, 915, 810),
                                 Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("logo")));
 
@@ -76,12 +75,9 @@ void frmMain::CreeazaControale()
     for (int i = 0; i < NrRanduriSectiuni; ++i)
         CreeazaRand(i);
 
-    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this);
-    imgSalveazaFisa->setGeometry(Infatisare::DinTwips(3240, 7920, 1485, 405));
-    imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this);
-    imgTipareste->setGeometry(Infatisare::DinTwips(4920, 7920, 1455, 390));
-    imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this);
-    imgFisaNoua->setGeometry(Infatisare::DinTwips(6600, 7935, 1455, 375));
+    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(3240, 7920, 1485, 405));
+    imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(4920, 7920, 1455, 390));
+    imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this, QRect(6600, 7935, 1455, 375));
 
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
@@ -98,8 +94,7 @@ void frmMain::CreeazaRand(int i)
     lblSectiune[i] = Controale::Eticheta(this, QString(), QRect(360, 2490 + dy, 7455, 255),
                                          Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
                                          QColor(0, 0, 192), Qt::AlignLeft);
-    imgTest[i] = new ButonImagine(QStringLiteral("btncompleteaza"), this);
-    imgTest[i]->setGeometry(Infatisare::DinTwips(7920, 2415 + dy, 1485, 405));
+    imgTest[i] = new ButonImagine(QStringLiteral("btncompleteaza"), this, QRect(7920, 2415 + dy, 1485, 405));
     connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
 
     auto* bara = new QFrame(this);

@@ -29,8 +29,7 @@ frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStr
     paleta.setColor(QPalette::Base, QColor(255, 255, 192));
     txtDir->setPalette(paleta);
 
-    imgOK = new ButonImagine(QStringLiteral("btnok"), this);
-    imgOK->setGeometry(Infatisare::DinTwips(4125, 345, 735, 720));
+    imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(4125, 345, 735, 720));
     connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
 }
 

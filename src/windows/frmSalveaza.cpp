@@ -93,12 +93,9 @@ void frmSalveaza::CreeazaControale() {
     lstDrive->setFont(Infatisare::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
     lstDrive->addItems(Platforma::Unitati());
 
-    imgNewFolder = new ButonImagine(QStringLiteral("btnnf"), this);
-    imgNewFolder->setGeometry(Infatisare::DinTwips(4335, 1200, 525, 510));
-    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this);
-    imgSalveazaFisa->setGeometry(Infatisare::DinTwips(4335, 1710, 1485, 405));
-    imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Infatisare::DinTwips(5040, 330, 735, 720));
+    imgNewFolder = new ButonImagine(QStringLiteral("btnnf"), this, QRect(4335, 1200, 525, 510));
+    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(4335, 1710, 1485, 405));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(5040, 330, 735, 720));
 
     for (QWidget* intrare : {static_cast<QWidget*>(lstDrive), static_cast<QWidget*>(lstDir),
                              static_cast<QWidget*>(txtFileName)})

@@ -156,12 +156,9 @@ void frmTest::CreeazaRezultatele()
 
 void frmTest::CreeazaButoanele()
 {
-    imgPrev = new ButonImagine(QStringLiteral("btnprev"), this);
-    imgPrev->setGeometry(Infatisare::DinTwips(6165, 6900, 1410, 585));
-    imgNext = new ButonImagine(QStringLiteral("btnnext"), this);
-    imgNext->setGeometry(Infatisare::DinTwips(7545, 6900, 1395, 585));
-    imgX = new ButonImagine(QStringLiteral("btnx"), this);
-    imgX->setGeometry(Infatisare::DinTwips(8460, 285, 735, 720));
+    imgPrev = new ButonImagine(QStringLiteral("btnprev"), this, QRect(6165, 6900, 1410, 585));
+    imgNext = new ButonImagine(QStringLiteral("btnnext"), this, QRect(7545, 6900, 1395, 585));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(8460, 285, 735, 720));
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
     connect(imgNext, &ButonImagine::clicked, this, &frmTest::imgNext_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
