@@ -11,12 +11,18 @@
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
+#include "print/Imprimare.h"
+#include "windows/frmPrint.h"
 #include "windows/frmSplash.h"
 #include "windows/frmTest.h"
 
 FixturaFerestre::FixturaFerestre()
 {
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    // A print started by these tests must never reach a real printer of the machine.
+    SeteazaSursaImprimanta([]() -> std::shared_ptr<Imprimanta> {
+        throw EroareImprimare("Nu exista o imprimanta implicita");
+    });
 }
 
 FixturaFerestre::~FixturaFerestre()
@@ -28,6 +34,7 @@ FixturaFerestre::~FixturaFerestre()
     FunctiiGenerale::ComandaConfirmare.clear();
     FunctiiGenerale::PrimaAfisare = 0;
     QLocale::setDefault(QLocale::c());
+    SeteazaSursaImprimanta(nullptr);
 }
 
 std::string FixturaFerestre::Folder() const
