@@ -162,6 +162,11 @@ void ControlRTF::PregatesteAsezarea(QPaintDevice* dispozitiv, qreal latime) {
     doc_->setDefaultTextOption(optiuni);
     doc_->setTextWidth(latime);
     doc_->markContentsDirty(0, doc_->characterCount());
+    // The whole text at once, before the first page is drawn: the layout's lasting memory
+    // then lies together below the buffers the device allocates for each page, instead of
+    // a page's worth of it landing in the space those buffers freed and pushing the next
+    // page's buffers onto fresh memory.
+    asezare->documentSize();
     dpiX_ = dpiX;
     dpiY_ = dpiY;
     latime_ = latime;
