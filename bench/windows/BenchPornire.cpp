@@ -40,14 +40,12 @@ std::string Executabil;
 // Reports once, at the first paint of a window: it is on screen then.
 class LaPrimaPictare : public QObject {
 public:
-    LaPrimaPictare(QWidget* w, std::function<void()> actiune) : actiune_(std::move(actiune))
-    {
+    LaPrimaPictare(QWidget* w, std::function<void()> actiune) : actiune_(std::move(actiune)) {
         w->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
+    bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint && actiune_) {
             auto actiune = std::move(actiune_);
             actiune_ = nullptr;
@@ -60,32 +58,26 @@ private:
     std::function<void()> actiune_;
 };
 
-long RezidentKb()
-{
+long RezidentKb() {
     QFile stare(QStringLiteral("/proc/self/status"));
-    if (!stare.open(QIODevice::ReadOnly))
-        return -1;
+    if (!stare.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& rand : stare.readAll().split('\n'))
-        if (rand.startsWith("VmRSS:"))
-            return rand.mid(6).trimmed().split(' ').first().toLong();
+        if (rand.startsWith("VmRSS:")) return rand.mid(6).trimmed().split(' ').first().toLong();
     return -1;
 }
 
-void Raspunde(const std::string& text)
-{
+void Raspunde(const std::string& text) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
     std::_Exit(0);
 }
 
 // A child that never gets its window on screen gives up instead of hanging the benchmark.
-void LimitaDeTimp()
-{
+void LimitaDeTimp() {
     QTimer::singleShot(20000, [] { Raspunde("timeout"); });
 }
 
-int CopilSplash(int argc, char** argv)
-{
+int CopilSplash(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     LimitaDeTimp();
     FunctiiGenerale::Main();
@@ -93,15 +85,14 @@ int CopilSplash(int argc, char** argv)
     return aplicatie.exec();
 }
 
-int CopilMemorie(int argc, char** argv)
-{
+int CopilMemorie(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     LimitaDeTimp();
     FunctiiGenerale::Main();
     Ferestre::Instanta<frmSplash>().tmrWait_Timer();
     frmDate& date = Ferestre::Instanta<frmDate>();
-    for (QLineEdit* e : {date.txtNume, date.txtPrenume, date.txtVarsta, date.txtNumePrenumeComp,
-                         date.txtFuncLocMunca, date.txtData})
+    for (QLineEdit* e :
+         {date.txtNume, date.txtPrenume, date.txtVarsta, date.txtNumePrenumeComp, date.txtFuncLocMunca, date.txtData})
         e->setText(QStringLiteral("x"));
     date.txtAdresa->setPlainText(QStringLiteral("x"));
     date.txtTipHandicap->setPlainText(QStringLiteral("x"));
@@ -111,11 +102,9 @@ int CopilMemorie(int argc, char** argv)
 }
 
 // Starts the child in mod and returns its one line of answer.
-std::string RuleazaCopil(const char* mod)
-{
+std::string RuleazaCopil(const char* mod) {
     int tub[2];
-    if (pipe(tub) != 0)
-        return {};
+    if (pipe(tub) != 0) return {};
     posix_spawn_file_actions_t actiuni;
     posix_spawn_file_actions_init(&actiuni);
     posix_spawn_file_actions_adddup2(&actiuni, tub[1], STDOUT_FILENO);
@@ -138,8 +127,7 @@ std::string RuleazaCopil(const char* mod)
     return raspuns.substr(0, raspuns.find('\n'));
 }
 
-void BM_PornireLaSplash(benchmark::State& state)
-{
+void BM_PornireLaSplash(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const std::string raspuns = RuleazaCopil(ModSplash);
@@ -153,8 +141,7 @@ void BM_PornireLaSplash(benchmark::State& state)
 }
 BENCHMARK(BM_PornireLaSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_MemorieCuFereastraPrincipala(benchmark::State& state)
-{
+void BM_MemorieCuFereastraPrincipala(benchmark::State& state) {
     long kb = 0;
     for (auto _ : state) {
         kb = std::atol(RuleazaCopil(ModMemorie).c_str());
@@ -169,12 +156,9 @@ BENCHMARK(BM_MemorieCuFereastraPrincipala)->Unit(benchmark::kMillisecond)->Itera
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc > 1 && std::strcmp(argv[1], ModSplash) == 0)
-        return CopilSplash(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], ModMemorie) == 0)
-        return CopilMemorie(argc, argv);
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], ModSplash) == 0) return CopilSplash(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], ModMemorie) == 0) return CopilMemorie(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     char cale[4096];

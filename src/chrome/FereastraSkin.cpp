@@ -14,8 +14,7 @@
 namespace {
 
 // The skinned window that was active last; it forgets a window that is destroyed.
-QPointer<QWidget>& UltimaActiva()
-{
+QPointer<QWidget>& UltimaActiva() {
     static QPointer<QWidget> fereastra;
     return fereastra;
 }
@@ -24,10 +23,7 @@ QPointer<QWidget>& UltimaActiva()
 
 FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista,
                              const QString& cheieFundal, QWidget* parinte)
-    : QWidget(parinte, Qt::Tool | Qt::FramelessWindowHint),
-      lista_(lista),
-      cheieFundal_(cheieFundal)
-{
+    : QWidget(parinte, Qt::Tool | Qt::FramelessWindowHint), lista_(lista), cheieFundal_(cheieFundal) {
     // A tool window has no task-bar entry; it still ends the program as the last window.
     setAttribute(Qt::WA_QuitOnClose, true);
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -38,45 +34,30 @@ FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::Lis
     setAutoFillBackground(true);
 }
 
-void FereastraSkin::CentreazaPeEcran()
-{
+void FereastraSkin::CentreazaPeEcran() {
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!ecran)
-        return;
+    if (!ecran) return;
     QRect cadru(QPoint(0, 0), size());
     cadru.moveCenter(ecran->availableGeometry().center());
     move(cadru.topLeft());
 }
 
-void FereastraSkin::LaActivare()
-{
-    AplicaChrome();
-}
+void FereastraSkin::LaActivare() { AplicaChrome(); }
 
-void FereastraSkin::AplicaChrome()
-{
+void FereastraSkin::AplicaChrome() {
     Infatisare::ZonaRotunjita(this);
     Infatisare::AplicaFundal(this, lista_, cheieFundal_);
 }
 
-void FereastraSkin::FaCaption(QLabel* lbl)
-{
-    tragere_ = new TragereCaption(lbl, this);
+void FereastraSkin::FaCaption(QLabel* lbl) { tragere_ = new TragereCaption(lbl, this); }
+
+bool FereastraSkin::EsteActivare() const { return afisataDeCurand_ || UltimaActiva() != this; }
+
+bool FereastraSkin::EraActiva() const {
+    return QApplication::activeWindow() == this || (windowHandle() && QGuiApplication::focusWindow() == windowHandle());
 }
 
-bool FereastraSkin::EsteActivare() const
-{
-    return afisataDeCurand_ || UltimaActiva() != this;
-}
-
-bool FereastraSkin::EraActiva() const
-{
-    return QApplication::activeWindow() == this ||
-           (windowHandle() && QGuiApplication::focusWindow() == windowHandle());
-}
-
-void FereastraSkin::DevineActiva()
-{
+void FereastraSkin::DevineActiva() {
     const bool activare = EsteActivare();
     afisataDeCurand_ = false;
     UltimaActiva() = this;
@@ -87,22 +68,17 @@ void FereastraSkin::DevineActiva()
     }
 }
 
-bool FereastraSkin::event(QEvent* e)
-{
+bool FereastraSkin::event(QEvent* e) {
     const bool rezultat = QWidget::event(e);
     switch (e->type()) {
-    case QEvent::Show:
-        afisataDeCurand_ = true;
-        // Shown again while still the active window (hidden without losing the focus):
-        // no activation event follows, so this is the activation.
-        if (EraActiva())
-            DevineActiva();
-        break;
-    case QEvent::WindowActivate:
-        DevineActiva();
-        break;
-    default:
-        break;
+        case QEvent::Show:
+            afisataDeCurand_ = true;
+            // Shown again while still the active window (hidden without losing the focus):
+            // no activation event follows, so this is the activation.
+            if (EraActiva()) DevineActiva();
+            break;
+        case QEvent::WindowActivate: DevineActiva(); break;
+        default: break;
     }
     return rezultat;
 }

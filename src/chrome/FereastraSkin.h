@@ -21,8 +21,8 @@ class TragereCaption;
 class FereastraSkin : public QWidget {
     Q_OBJECT
 public:
-    FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista,
-                  const QString& cheieFundal, QWidget* parinte = nullptr);
+    FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista, const QString& cheieFundal,
+                  QWidget* parinte = nullptr);
 
     void CentreazaPeEcran();
     // Number of activations seen so far (tests read it).

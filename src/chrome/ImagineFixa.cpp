@@ -2,19 +2,14 @@
 
 #include <QPainter>
 
-ImagineFixa::ImagineFixa(QWidget* parinte) : QLabel(parinte)
-{
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
+ImagineFixa::ImagineFixa(QWidget* parinte) : QLabel(parinte) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
 
-ImagineFixa::ImagineFixa(const QPixmap& imagine, QWidget* parinte) : ImagineFixa(parinte)
-{
+ImagineFixa::ImagineFixa(const QPixmap& imagine, QWidget* parinte) : ImagineFixa(parinte) {
     setPixmap(imagine);
     resize(imagine.size());
 }
 
-void ImagineFixa::paintEvent(QPaintEvent* e)
-{
+void ImagineFixa::paintEvent(QPaintEvent* e) {
     const QPixmap imagine = pixmap();
     if (imagine.isNull()) {
         QLabel::paintEvent(e);

@@ -18,69 +18,54 @@ namespace {
 // Diameter of the ellipse that rounds the corners of every window, in pixels.
 constexpr int DiametruColt = 100;
 
-QString Prefix(ListaImagini lista)
-{
-    return lista == ListaImagini::Data1 ? QStringLiteral(":/ilsData1/")
-                                        : QStringLiteral(":/ilsData2/");
+QString Prefix(ListaImagini lista) {
+    return lista == ListaImagini::Data1 ? QStringLiteral(":/ilsData1/") : QStringLiteral(":/ilsData2/");
 }
 
 // Keys are plain lower-case names; anything else (a path, a dot, upper case) is no key.
-bool CheieValida(const QString& cheie)
-{
-    if (cheie.isEmpty())
-        return false;
+bool CheieValida(const QString& cheie) {
+    if (cheie.isEmpty()) return false;
     return std::all_of(cheie.begin(), cheie.end(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-               (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
     });
 }
 
 // How far row y of an h-high rectangle is cut in at each side by corner ellipses of
 // radii rx, ry (the pixel row is sampled at its centre).
-int Retragere(int y, int h, double rx, double ry)
-{
+int Retragere(int y, int h, double rx, double ry) {
     const double centru = y + 0.5;
     double dy = 0.0;
     if (centru < ry)
         dy = ry - centru;
     else if (centru > h - ry)
         dy = centru - (h - ry);
-    if (dy <= 0.0)
-        return 0;
+    if (dy <= 0.0) return 0;
     const double t = std::min(1.0, dy / ry);
     return static_cast<int>(std::lround(rx - rx * std::sqrt(1.0 - t * t)));
 }
 
 }  // namespace
 
-int Px(int twips)
-{
+int Px(int twips) {
     // nearbyint rounds halves to even under the default rounding mode.
     return static_cast<int>(std::nearbyint(twips / static_cast<double>(TwipsPePixel)));
 }
 
-QRect DinTwips(int stanga, int sus, int latime, int inaltime)
-{
+QRect DinTwips(int stanga, int sus, int latime, int inaltime) {
     return QRect(Px(stanga), Px(sus), Px(latime), Px(inaltime));
 }
 
-QPixmap Imagine(ListaImagini lista, const QString& cheie)
-{
-    if (!CheieValida(cheie))
-        return QPixmap();
+QPixmap Imagine(ListaImagini lista, const QString& cheie) {
+    if (!CheieValida(cheie)) return QPixmap();
     const QString cale = Prefix(lista) + cheie + QStringLiteral(".jpg");
     QPixmap imagine;
-    if (QPixmapCache::find(cale, &imagine))
-        return imagine;
-    if (imagine.load(cale, "JPG"))
-        QPixmapCache::insert(cale, imagine);
+    if (QPixmapCache::find(cale, &imagine)) return imagine;
+    if (imagine.load(cale, "JPG")) QPixmapCache::insert(cale, imagine);
     return imagine;
 }
 
-QRegion RegiuneRotunjita(int w, int h)
-{
-    if (w <= 0 || h <= 0)
-        return QRegion();
+QRegion RegiuneRotunjita(int w, int h) {
+    if (w <= 0 || h <= 0) return QRegion();
     // Like the classic round-rect region: the ellipse never exceeds the rectangle.
     const double rx = std::min(DiametruColt, w) / 2.0;
     const double ry = std::min(DiametruColt, h) / 2.0;
@@ -89,10 +74,8 @@ QRegion RegiuneRotunjita(int w, int h)
     int retragere = Retragere(0, h, rx, ry);
     for (int y = 1; y <= h; ++y) {
         const int urmatoarea = y < h ? Retragere(y, h, rx, ry) : -1;
-        if (urmatoarea == retragere)
-            continue;
-        if (w - 2 * retragere > 0)
-            benzi.append(QRect(retragere, inceput, w - 2 * retragere, y - inceput));
+        if (urmatoarea == retragere) continue;
+        if (w - 2 * retragere > 0) benzi.append(QRect(retragere, inceput, w - 2 * retragere, y - inceput));
         inceput = y;
         retragere = urmatoarea;
     }
@@ -101,13 +84,11 @@ QRegion RegiuneRotunjita(int w, int h)
     return regiune;
 }
 
-void ZonaRotunjita(QWidget* fereastra)
-{
+void ZonaRotunjita(QWidget* fereastra) {
     fereastra->setMask(RegiuneRotunjita(fereastra->width(), fereastra->height()));
 }
 
-void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie)
-{
+void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie) {
     // The picture at its own size from the top-left corner; whatever it does not cover
     // keeps the window's colour, so the picture is never tiled.
     QPixmap fundal(fereastra->size());
@@ -122,8 +103,7 @@ void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie)
     fereastra->setAutoFillBackground(true);
 }
 
-QFont Font(const QString& familie, double puncte, bool aldin)
-{
+QFont Font(const QString& familie, double puncte, bool aldin) {
     QFont f(familie);
     f.setPointSizeF(puncte);
     f.setBold(aldin);

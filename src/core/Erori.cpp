@@ -4,20 +4,20 @@ namespace Erori {
 
 const char* NumeEroare(int numar) {
     switch (numar) {
-    case Overflow: return "Overflow";
-    case IndiceInAfaraLimitelor: return "Subscript out of range";
-    case ImpartireLaZero: return "Division by zero";
-    case TipIncompatibil: return "Type mismatch";
-    case NumeFisierIncorect: return "Bad file name or number";
-    case FisierNegasit: return "File not found";
-    case EroareDispozitiv: return "Device I/O error";
-    case DiscPlin: return "Disk full";
-    case SfarsitDeFisier: return "Input past end of file";
-    case DispozitivIndisponibil: return "Device unavailable";
-    case PermisiuneRefuzata: return "Permission denied";
-    case EroareAccesCale: return "Path/File access error";
-    case CaleNegasita: return "Path not found";
-    default: return "Application-defined error";
+        case Overflow: return "Overflow";
+        case IndiceInAfaraLimitelor: return "Subscript out of range";
+        case ImpartireLaZero: return "Division by zero";
+        case TipIncompatibil: return "Type mismatch";
+        case NumeFisierIncorect: return "Bad file name or number";
+        case FisierNegasit: return "File not found";
+        case EroareDispozitiv: return "Device I/O error";
+        case DiscPlin: return "Disk full";
+        case SfarsitDeFisier: return "Input past end of file";
+        case DispozitivIndisponibil: return "Device unavailable";
+        case PermisiuneRefuzata: return "Permission denied";
+        case EroareAccesCale: return "Path/File access error";
+        case CaleNegasita: return "Path not found";
+        default: return "Application-defined error";
     }
 }
 
@@ -36,7 +36,4 @@ std::string Mesaj(int numar, const std::string& detalii, std::int64_t offset) {
 }  // namespace
 
 EroareRulare::EroareRulare(int numar, std::string detalii, std::int64_t offset)
-    : std::runtime_error(Mesaj(numar, detalii, offset)),
-      numar_(numar),
-      detalii_(std::move(detalii)),
-      offset_(offset) {}
+    : std::runtime_error(Mesaj(numar, detalii, offset)), numar_(numar), detalii_(std::move(detalii)), offset_(offset) {}

@@ -201,7 +201,8 @@ private:
             const unsigned char* inceput = bloc_ + pos_;
             const std::size_t ramas = lungime_ - pos_;
             const void* ghilimele = std::memchr(inceput, '"', ramas);
-            const std::size_t n = ghilimele ? static_cast<std::size_t>(static_cast<const unsigned char*>(ghilimele) - inceput) : ramas;
+            const std::size_t n =
+                ghilimele ? static_cast<std::size_t>(static_cast<const unsigned char*>(ghilimele) - inceput) : ramas;
             decodor_.Adauga(inceput, n, Pozitie());
             pos_ += n;
             if (ghilimele) {
@@ -239,8 +240,7 @@ template <typename T, std::size_t N>
 T& Slot(TablouFix<T, N>& tablou, long long index, const char* ce, const FisierDate& fisier) {
     if (index < 0 || index >= static_cast<long long>(N)) {
         throw EroareRulare(Erori::IndiceInAfaraLimitelor,
-                           std::string("prea multe ") + ce + " (cel mult " + std::to_string(N) + ")",
-                           fisier.Pozitie());
+                           std::string("prea multe ") + ce + " (cel mult " + std::to_string(N) + ")", fisier.Pozitie());
     }
     return tablou[index];
 }
@@ -314,8 +314,7 @@ std::string DecodificaText(std::string_view text, std::int16_t shift) {
     return std::string(decodor.Text());
 }
 
-std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_t shift,
-                                        std::size_t* pozitieEroare) {
+std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_t shift, std::size_t* pozitieEroare) {
     std::string stocat(octeti1252.size(), '\0');
     for (std::size_t i = 0; i < octeti1252.size(); ++i) {
         const int octet = static_cast<unsigned char>(octeti1252[i]) - shift;

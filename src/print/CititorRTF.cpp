@@ -13,22 +13,16 @@ namespace {
 
 // Windows-1250 (Central European), bytes 80 to FF.
 constexpr std::array<char16_t, 128> Pagina1250 = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
+    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
+    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
+    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
 constexpr int SetCaractereEuropaCentrala = 238;
@@ -38,12 +32,36 @@ enum class Destinatie : std::uint8_t { Text, TabelFonturi, Ignorata };
 
 // What a control word does. Words not in the table do nothing.
 enum class Cuvant : std::uint8_t {
-    Par, Pard, Plain, Aldin, Cursiv, Subliniat, FaraSubliniere, Ascuns,
-    Stanga, Centru, Dreapta, Justificat, Font, Marime, Unicode, FallbackUnicode,
-    PaginaCod, FontImplicit, Binar, CaracterSpecial,
-    FamilieOarecare, FamilieSerif, FamilieFaraSerif, FamilieMonospatiu, FamilieScript,
-    FamilieDecorativ, FamilieSimbol, SetCaractere,
-    DestinatieFonturi, DestinatieIgnorata,
+    Par,
+    Pard,
+    Plain,
+    Aldin,
+    Cursiv,
+    Subliniat,
+    FaraSubliniere,
+    Ascuns,
+    Stanga,
+    Centru,
+    Dreapta,
+    Justificat,
+    Font,
+    Marime,
+    Unicode,
+    FallbackUnicode,
+    PaginaCod,
+    FontImplicit,
+    Binar,
+    CaracterSpecial,
+    FamilieOarecare,
+    FamilieSerif,
+    FamilieFaraSerif,
+    FamilieMonospatiu,
+    FamilieScript,
+    FamilieDecorativ,
+    FamilieSimbol,
+    SetCaractere,
+    DestinatieFonturi,
+    DestinatieIgnorata,
 };
 
 struct DescriereCuvant {
@@ -54,37 +72,68 @@ struct DescriereCuvant {
 const std::unordered_map<std::string_view, DescriereCuvant>& Cuvinte() {
     static const std::unordered_map<std::string_view, DescriereCuvant> tabel = [] {
         std::unordered_map<std::string_view, DescriereCuvant> t = {
-            {"par", {Cuvant::Par}}, {"row", {Cuvant::Par}}, {"sect", {Cuvant::Par}},
-            {"page", {Cuvant::Par}}, {"pard", {Cuvant::Pard}}, {"plain", {Cuvant::Plain}},
-            {"b", {Cuvant::Aldin}}, {"i", {Cuvant::Cursiv}}, {"ul", {Cuvant::Subliniat}},
-            {"ulnone", {Cuvant::FaraSubliniere}}, {"v", {Cuvant::Ascuns}},
-            {"ql", {Cuvant::Stanga}}, {"qc", {Cuvant::Centru}}, {"qr", {Cuvant::Dreapta}},
-            {"qj", {Cuvant::Justificat}}, {"f", {Cuvant::Font}}, {"fs", {Cuvant::Marime}},
-            {"u", {Cuvant::Unicode}}, {"uc", {Cuvant::FallbackUnicode}},
-            {"ansicpg", {Cuvant::PaginaCod}}, {"deff", {Cuvant::FontImplicit}},
+            {"par", {Cuvant::Par}},
+            {"row", {Cuvant::Par}},
+            {"sect", {Cuvant::Par}},
+            {"page", {Cuvant::Par}},
+            {"pard", {Cuvant::Pard}},
+            {"plain", {Cuvant::Plain}},
+            {"b", {Cuvant::Aldin}},
+            {"i", {Cuvant::Cursiv}},
+            {"ul", {Cuvant::Subliniat}},
+            {"ulnone", {Cuvant::FaraSubliniere}},
+            {"v", {Cuvant::Ascuns}},
+            {"ql", {Cuvant::Stanga}},
+            {"qc", {Cuvant::Centru}},
+            {"qr", {Cuvant::Dreapta}},
+            {"qj", {Cuvant::Justificat}},
+            {"f", {Cuvant::Font}},
+            {"fs", {Cuvant::Marime}},
+            {"u", {Cuvant::Unicode}},
+            {"uc", {Cuvant::FallbackUnicode}},
+            {"ansicpg", {Cuvant::PaginaCod}},
+            {"deff", {Cuvant::FontImplicit}},
             {"bin", {Cuvant::Binar}},
-            {"line", {Cuvant::CaracterSpecial, 0x2028}}, {"tab", {Cuvant::CaracterSpecial, u'\t'}},
+            {"line", {Cuvant::CaracterSpecial, 0x2028}},
+            {"tab", {Cuvant::CaracterSpecial, u'\t'}},
             {"cell", {Cuvant::CaracterSpecial, u'\t'}},
-            {"emdash", {Cuvant::CaracterSpecial, 0x2014}}, {"endash", {Cuvant::CaracterSpecial, 0x2013}},
-            {"lquote", {Cuvant::CaracterSpecial, 0x2018}}, {"rquote", {Cuvant::CaracterSpecial, 0x2019}},
+            {"emdash", {Cuvant::CaracterSpecial, 0x2014}},
+            {"endash", {Cuvant::CaracterSpecial, 0x2013}},
+            {"lquote", {Cuvant::CaracterSpecial, 0x2018}},
+            {"rquote", {Cuvant::CaracterSpecial, 0x2019}},
             {"ldblquote", {Cuvant::CaracterSpecial, 0x201C}},
             {"rdblquote", {Cuvant::CaracterSpecial, 0x201D}},
-            {"bullet", {Cuvant::CaracterSpecial, 0x2022}}, {"emspace", {Cuvant::CaracterSpecial, 0x2003}},
-            {"enspace", {Cuvant::CaracterSpecial, 0x2002}}, {"qmspace", {Cuvant::CaracterSpecial, 0x2005}},
-            {"fnil", {Cuvant::FamilieOarecare}}, {"froman", {Cuvant::FamilieSerif}},
-            {"fswiss", {Cuvant::FamilieFaraSerif}}, {"fmodern", {Cuvant::FamilieMonospatiu}},
-            {"fscript", {Cuvant::FamilieScript}}, {"fdecor", {Cuvant::FamilieDecorativ}},
-            {"ftech", {Cuvant::FamilieSimbol}}, {"fbidi", {Cuvant::FamilieOarecare}},
-            {"fcharset", {Cuvant::SetCaractere}}, {"fonttbl", {Cuvant::DestinatieFonturi}},
+            {"bullet", {Cuvant::CaracterSpecial, 0x2022}},
+            {"emspace", {Cuvant::CaracterSpecial, 0x2003}},
+            {"enspace", {Cuvant::CaracterSpecial, 0x2002}},
+            {"qmspace", {Cuvant::CaracterSpecial, 0x2005}},
+            {"fnil", {Cuvant::FamilieOarecare}},
+            {"froman", {Cuvant::FamilieSerif}},
+            {"fswiss", {Cuvant::FamilieFaraSerif}},
+            {"fmodern", {Cuvant::FamilieMonospatiu}},
+            {"fscript", {Cuvant::FamilieScript}},
+            {"fdecor", {Cuvant::FamilieDecorativ}},
+            {"ftech", {Cuvant::FamilieSimbol}},
+            {"fbidi", {Cuvant::FamilieOarecare}},
+            {"fcharset", {Cuvant::SetCaractere}},
+            {"fonttbl", {Cuvant::DestinatieFonturi}},
         };
         // Destinations whose text is never shown.
-        for (std::string_view d :
-             {"colortbl", "stylesheet", "info", "pict", "object", "header", "headerl", "headerr",
-              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "xe", "tc",
-              "txe", "rxe", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator",
-              "filetbl", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
-              "private", "pntxta", "pntxtb", "nonshppict", "shpinst", "annotation", "atnid",
-              "atnauthor", "bkmkstart", "bkmkend", "fontemb", "fontfile", "falt", "panose"}) {
+        for (std::string_view d : {"colortbl",     "stylesheet", "info",
+                                   "pict",         "object",     "header",
+                                   "headerl",      "headerr",    "headerf",
+                                   "footer",       "footerl",    "footerr",
+                                   "footerf",      "footnote",   "fldinst",
+                                   "xe",           "tc",         "txe",
+                                   "rxe",          "listtable",  "listoverridetable",
+                                   "revtbl",       "rsidtbl",    "generator",
+                                   "filetbl",      "themedata",  "colorschememapping",
+                                   "latentstyles", "datastore",  "xmlnstbl",
+                                   "private",      "pntxta",     "pntxtb",
+                                   "nonshppict",   "shpinst",    "annotation",
+                                   "atnid",        "atnauthor",  "bkmkstart",
+                                   "bkmkend",      "fontemb",    "fontfile",
+                                   "falt",         "panose"}) {
             t.emplace(d, DescriereCuvant{Cuvant::DestinatieIgnorata});
         }
         return t;
@@ -92,9 +141,7 @@ const std::unordered_map<std::string_view, DescriereCuvant>& Cuvinte() {
     return tabel;
 }
 
-void AdaugaUtf8(std::string& out, char16_t c) {
-    Text1252::AdaugaCod(out, static_cast<char32_t>(c));
-}
+void AdaugaUtf8(std::string& out, char16_t c) { Text1252::AdaugaCod(out, static_cast<char32_t>(c)); }
 
 // The state a group saves and restores.
 struct StareGrup {
@@ -150,12 +197,9 @@ std::optional<Document> Cititor::Ruleaza() {
             case '}':
                 if (!InchideGrup()) pos_ = in_.size();
                 break;
-            case '\\':
-                CitesteControl();
-                break;
+            case '\\': CitesteControl(); break;
             case '\r':
-            case '\n':
-                break;
+            case '\n': break;
             default:
                 inceputGrup_ = false;
                 OctetText(static_cast<unsigned char>(c));
@@ -207,10 +251,14 @@ void Cititor::CitesteControl() {
         for (; cifre < 2 && pos_ < in_.size(); ++cifre, ++pos_) {
             const char h = in_[pos_];
             int v;
-            if (h >= '0' && h <= '9') v = h - '0';
-            else if (h >= 'a' && h <= 'f') v = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F') v = h - 'A' + 10;
-            else break;
+            if (h >= '0' && h <= '9')
+                v = h - '0';
+            else if (h >= 'a' && h <= 'f')
+                v = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F')
+                v = h - 'A' + 10;
+            else
+                break;
             valoare = valoare * 16 + v;
         }
         inceputGrup_ = false;
@@ -228,8 +276,7 @@ void Cititor::CitesteControl() {
 
 void Cititor::CitesteCuvant() {
     const std::size_t inceput = pos_;
-    while (pos_ < in_.size() &&
-           ((in_[pos_] >= 'a' && in_[pos_] <= 'z') || (in_[pos_] >= 'A' && in_[pos_] <= 'Z'))) {
+    while (pos_ < in_.size() && ((in_[pos_] >= 'a' && in_[pos_] <= 'z') || (in_[pos_] >= 'A' && in_[pos_] <= 'Z'))) {
         ++pos_;
     }
     const std::string_view nume = in_.substr(inceput, pos_ - inceput);
@@ -292,7 +339,10 @@ void Cititor::CuvantInText(const DescriereCuvant& d, bool areParametru, long lon
     switch (d.cuvant) {
         case Cuvant::Par: TerminaParagraf(); break;
         case Cuvant::Pard: stare_.aliniere = Aliniere::Stanga; break;
-        case Cuvant::Plain: f = FormatCaracter{}; f.font = doc_.fontImplicit; break;
+        case Cuvant::Plain:
+            f = FormatCaracter{};
+            f.font = doc_.fontImplicit;
+            break;
         case Cuvant::Aldin: f.aldin = activ; break;
         case Cuvant::Cursiv: f.cursiv = activ; break;
         case Cuvant::Subliniat: f.subliniat = activ; break;
@@ -434,8 +484,6 @@ char16_t CaracterDinPagina(int paginaCod, unsigned char octet) {
     return static_cast<char16_t>(Text1252::CodUnicode(octet));
 }
 
-std::optional<Document> Citeste(std::string_view octeti) {
-    return Cititor(octeti).Ruleaza();
-}
+std::optional<Document> Citeste(std::string_view octeti) { return Cititor(octeti).Ruleaza(); }
 
 }  // namespace CititorRTF

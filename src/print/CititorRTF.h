@@ -23,15 +23,15 @@ enum class FamilieFont : std::uint8_t { Oarecare, Serif, FaraSerif, Monospatiu, 
 constexpr int MarimeImplicita = 24;  // half-points: 12 pt
 
 struct FormatCaracter {
-    int font = 0;                        // the number given by \f
+    int font = 0;                          // the number given by \f
     int jumatatiPuncte = MarimeImplicita;  // \fs
     bool aldin = false;
     bool cursiv = false;
     bool subliniat = false;
 
     bool operator==(const FormatCaracter& o) const {
-        return font == o.font && jumatatiPuncte == o.jumatatiPuncte && aldin == o.aldin &&
-               cursiv == o.cursiv && subliniat == o.subliniat;
+        return font == o.font && jumatatiPuncte == o.jumatatiPuncte && aldin == o.aldin && cursiv == o.cursiv &&
+               subliniat == o.subliniat;
     }
     bool operator!=(const FormatCaracter& o) const { return !(*this == o); }
 };

@@ -31,7 +31,7 @@ void Context(FormatareInterval& fr, Imprimanta& imprimanta) {
 // The page loop. Returns -1 when the whole text was printed, otherwise the first character
 // that no page could hold.
 std::int32_t TiparestePagini(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus,
-                     std::int32_t dreapta, std::int32_t jos) {
+                             std::int32_t dreapta, std::int32_t jos) {
     imprimanta.Tipareste(QStringLiteral(" "));
     imprimanta.ScalaInTwips();
     const std::int32_t decalajStanga =
@@ -67,9 +67,9 @@ std::int32_t TiparestePagini(Imprimanta& imprimanta, ControlRTF& rtf, std::int32
 
 }  // namespace
 
-DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
-                                std::int32_t jos, std::int32_t decalajStanga,
-                                std::int32_t decalajSus, std::int32_t latime, std::int32_t inaltime) {
+DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos,
+                                std::int32_t decalajStanga, std::int32_t decalajSus, std::int32_t latime,
+                                std::int32_t inaltime) {
     DreptunghiTwips rc;
     rc.stanga = Long(static_cast<long long>(stanga) - decalajStanga);
     rc.sus = Long(static_cast<long long>(sus) - decalajSus);
@@ -78,8 +78,8 @@ DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int3
     return rc;
 }
 
-void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus,
-                  std::int32_t dreapta, std::int32_t jos) {
+void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
+                  std::int32_t jos) {
     std::int32_t oprit = -1;
     try {
         oprit = TiparestePagini(imprimanta, rtf, stanga, sus, dreapta, jos);
@@ -94,8 +94,7 @@ void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, 
     }
 }
 
-void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
-                  std::int32_t jos) {
+void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos) {
     const std::unique_ptr<ImprimantaQt> imprimanta = ImprimantaQt::Implicita();
     TiparesteRTF(*imprimanta, rtf, stanga, sus, dreapta, jos);
 }

@@ -60,19 +60,18 @@ constexpr std::int32_t MargineJos = 500;
 
 // The drawing rectangle for the margins on a printer whose printable area starts at the
 // given offsets (twips) on paper of the given size.
-DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
-                                std::int32_t jos, std::int32_t decalajStanga,
-                                std::int32_t decalajSus, std::int32_t latime, std::int32_t inaltime);
+DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos,
+                                std::int32_t decalajStanga, std::int32_t decalajSus, std::int32_t latime,
+                                std::int32_t inaltime);
 
 // Prints the whole content of rtf on the printer, one page call after another, each from
 // the first character the previous page could not hold. Throws EroareImprimare when the
 // printer fails (the job is then dropped) and when a page cannot hold even one line (the
 // pages done so far are sent first).
-void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus,
-                  std::int32_t dreapta, std::int32_t jos);
+void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
+                  std::int32_t jos);
 
 // The same on the system's default printer.
-void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
-                  std::int32_t jos);
+void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos);
 
 }  // namespace Imprimare

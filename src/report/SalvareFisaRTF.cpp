@@ -20,10 +20,9 @@ namespace {
 // The page margins (in twips) are those of the program's own printout. Without them a word
 // processor takes its default margins of 1800 twips, too narrow for the summary table of
 // eight sections (85 characters of Courier New at 9 points), whose rows would then wrap.
-constexpr const char* AntetDocument =
-    R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fnil\fcharset0 Arial;})"
-    R"({\f1\fnil\fcharset0 Courier New;}}{\*\generator Brandolef;})"
-    R"(\margl1000\margr500\margt500\margb500\viewkind4\uc1\f0\pard)";
+constexpr const char* AntetDocument = R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fnil\fcharset0 Arial;})"
+                                      R"({\f1\fnil\fcharset0 Courier New;}}{\*\generator Brandolef;})"
+                                      R"(\margl1000\margr500\margt500\margb500\viewkind4\uc1\f0\pard)";
 
 constexpr const char* EscapeChenar[] = {
     R"(\u9472?)", R"(\u9474?)", R"(\u9484?)", R"(\u9488?)", R"(\u9492?)", R"(\u9496?)",

@@ -30,7 +30,9 @@ std::string Cauza(int errnoValue) {
         case EDQUOT:
         case EFBIG: return "discul este plin";
         case EIO: return "eroare de citire/scriere pe disc";
-        default: return std::string("eroare de sistem ") + std::to_string(errnoValue) + " (" + std::strerror(errnoValue) + ")";
+        default:
+            return std::string("eroare de sistem ") + std::to_string(errnoValue) + " (" + std::strerror(errnoValue) +
+                   ")";
     }
 }
 

@@ -9,27 +9,21 @@
 using Ferestre::Id;
 
 CasetaModala::CasetaModala(Id cealalta)
-    : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")),
-      cealalta_(cealalta)
-{
+    : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")), cealalta_(cealalta) {
     setFocusPolicy(Qt::StrongFocus);
     lblCaption = Controale::Eticheta(this, QString(), QRect(840, 0, 2655, 255),
-                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
-                                     QColor(255, 255, 192), Qt::AlignHCenter);
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
     FaCaption(lblCaption);
-    lblMessage = Controale::Eticheta(this, QString(), QRect(480, 630, 2895, 2070),
-                                     Infatisare::Font(QStringLiteral("Arial"), 9, true),
-                                     QColor(0, 0, 192), Qt::AlignHCenter);
+    lblMessage =
+        Controale::Eticheta(this, QString(), QRect(480, 630, 2895, 2070),
+                            Infatisare::Font(QStringLiteral("Arial"), 9, true), QColor(0, 0, 192), Qt::AlignHCenter);
     CentreazaPeEcran();
 }
 
-void CasetaModala::SeteazaCaption(const QString& caption)
-{
-    lblCaption->setText(caption);
-}
+void CasetaModala::SeteazaCaption(const QString& caption) { lblCaption->setText(caption); }
 
-void CasetaModala::SeteazaMesaj(const QString& mesaj)
-{
+void CasetaModala::SeteazaMesaj(const QString& mesaj) {
     mesaj_ = mesaj;
     lblMessage->setText(Controale::RanduriPentruAfisare(mesaj));
     // A long list (every person field empty) needs a line or two more than the label's
@@ -40,22 +34,19 @@ void CasetaModala::SeteazaMesaj(const QString& mesaj)
     lblMessage->resize(lblMessage->width(), std::clamp(necesar, proiectat, std::max(proiectat, maxim)));
 }
 
-void CasetaModala::LaActivare()
-{
+void CasetaModala::LaActivare() {
     AplicaChrome();
     DezactiveazaCelelalte();
 }
 
-void CasetaModala::DezactiveazaCelelalte()
-{
-    Ferestre::Activeaza({Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint,
-                         Id::frmSplash, cealalta_, Id::frmDate},
-                        false);
+void CasetaModala::DezactiveazaCelelalte() {
+    Ferestre::Activeaza(
+        {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint, Id::frmSplash, cealalta_, Id::frmDate},
+        false);
 }
 
-void CasetaModala::ActiveazaCelelalte()
-{
-    Ferestre::Activeaza({Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint,
-                         Id::frmSplash, Id::frmDate, cealalta_},
-                        true);
+void CasetaModala::ActiveazaCelelalte() {
+    Ferestre::Activeaza(
+        {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint, Id::frmSplash, Id::frmDate, cealalta_},
+        true);
 }

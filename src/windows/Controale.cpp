@@ -19,8 +19,7 @@ public:
     ImagineStatica(QWidget* parinte, const QPixmap& imagine) : QWidget(parinte), imagine_(imagine) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(rect(), imagine_);
@@ -30,15 +29,11 @@ private:
     QPixmap imagine_;
 };
 
-QRect InPixeli(const QRect& twips)
-{
-    return Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height());
-}
+QRect InPixeli(const QRect& twips) { return Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()); }
 
 }  // namespace
 
-void CuloareText(QWidget* w, const QColor& culoare)
-{
+void CuloareText(QWidget* w, const QColor& culoare) {
     QPalette paleta = w->palette();
     paleta.setColor(QPalette::WindowText, culoare);
     paleta.setColor(QPalette::Text, culoare);
@@ -46,9 +41,8 @@ void CuloareText(QWidget* w, const QColor& culoare)
     w->setPalette(paleta);
 }
 
-QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, const QFont& font,
-                 const QColor& culoare, Qt::Alignment aliniere)
-{
+QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, const QFont& font, const QColor& culoare,
+                 Qt::Alignment aliniere) {
     auto* eticheta = new QLabel(text, parinte);
     eticheta->setGeometry(InPixeli(twips));
     eticheta->setFont(font);
@@ -59,23 +53,20 @@ QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, cons
     return eticheta;
 }
 
-void FaOpaca(QLabel* eticheta, const QColor& fundal)
-{
+void FaOpaca(QLabel* eticheta, const QColor& fundal) {
     QPalette paleta = eticheta->palette();
     paleta.setColor(QPalette::Window, fundal);
     eticheta->setPalette(paleta);
     eticheta->setAutoFillBackground(true);
 }
 
-QWidget* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine)
-{
+QWidget* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine) {
     auto* control = new ImagineStatica(parinte, imagine);
     control->setGeometry(InPixeli(twips));
     return control;
 }
 
-void CresteDupaText(QLabel* eticheta, const QRect& twips)
-{
+void CresteDupaText(QLabel* eticheta, const QRect& twips) {
     const QRect design = InPixeli(twips);
     const int necesar = QFontMetrics(eticheta->font()).horizontalAdvance(eticheta->text()) + 2;
     const int latime = std::max(design.width(), necesar);
@@ -85,8 +76,7 @@ void CresteDupaText(QLabel* eticheta, const QRect& twips)
     eticheta->setGeometry(stanga, design.y(), latime, design.height());
 }
 
-QString RanduriPentruAfisare(const QString& text)
-{
+QString RanduriPentruAfisare(const QString& text) {
     QString rezultat = text;
     rezultat.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     rezultat.replace(QLatin1Char('\r'), QLatin1Char('\n'));

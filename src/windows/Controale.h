@@ -13,8 +13,8 @@ namespace Controale {
 
 // A label at the twips rectangle: text colour, font and alignment; transparent, and
 // wrapping at words like every label of the windows.
-QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, const QFont& font,
-                 const QColor& culoare, Qt::Alignment aliniere);
+QLabel* Eticheta(QWidget* parinte, const QString& text, const QRect& twips, const QFont& font, const QColor& culoare,
+                 Qt::Alignment aliniere);
 
 // Makes a label opaque over the given colour.
 void FaOpaca(QLabel* eticheta, const QColor& fundal);

@@ -11,44 +11,29 @@ namespace {
 
 constexpr std::size_t NumarFerestre = static_cast<std::size_t>(Id::frmPrint) + 1;
 
-std::array<QPointer<QWidget>, NumarFerestre>& Registru()
-{
+std::array<QPointer<QWidget>, NumarFerestre>& Registru() {
     static std::array<QPointer<QWidget>, NumarFerestre> ferestre;
     return ferestre;
 }
 
-QPointer<QWidget>& Loc(Id id)
-{
-    return Registru()[static_cast<std::size_t>(id)];
-}
+QPointer<QWidget>& Loc(Id id) { return Registru()[static_cast<std::size_t>(id)]; }
 
 }  // namespace
 
-QWidget* Deschisa(Id id)
-{
-    return Loc(id).data();
-}
+QWidget* Deschisa(Id id) { return Loc(id).data(); }
 
-void Inregistreaza(Id id, QWidget* w)
-{
-    Loc(id) = w;
-}
+void Inregistreaza(Id id, QWidget* w) { Loc(id) = w; }
 
-void Inchide(Id id)
-{
+void Inchide(Id id) {
     QPointer<QWidget>& loc = Loc(id);
-    if (loc.isNull())
-        return;
+    if (loc.isNull()) return;
     QWidget* w = loc.data();
-    if (w->close())
-        loc.clear();
+    if (w->close()) loc.clear();
 }
 
-void Activeaza(std::initializer_list<Id> lista, bool activ)
-{
+void Activeaza(std::initializer_list<Id> lista, bool activ) {
     for (Id id : lista) {
-        if (QWidget* w = Deschisa(id))
-            w->setEnabled(activ);
+        if (QWidget* w = Deschisa(id)) w->setEnabled(activ);
     }
 }
 

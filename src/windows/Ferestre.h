@@ -33,10 +33,8 @@ void Inregistreaza(Id id, QWidget* w);
 // The window of type T, created hidden on first use. T names its id in
 // `static constexpr Ferestre::Id IdFereastra`.
 template <class T>
-T& Instanta()
-{
-    if (QWidget* w = Deschisa(T::IdFereastra))
-        return *static_cast<T*>(w);
+T& Instanta() {
+    if (QWidget* w = Deschisa(T::IdFereastra)) return *static_cast<T*>(w);
     T* nou = new T();
     Inregistreaza(T::IdFereastra, nou);
     return *nou;
@@ -44,8 +42,7 @@ T& Instanta()
 
 // The window of type T if it is open, else nullptr.
 template <class T>
-T* DacaExista()
-{
+T* DacaExista() {
     return static_cast<T*>(Deschisa(T::IdFereastra));
 }
 

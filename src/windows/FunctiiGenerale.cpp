@@ -21,8 +21,7 @@ namespace FunctiiGenerale {
 namespace {
 
 template <class Caseta>
-void AfiseazaCaseta(const QString& caption, const QString& mesaj)
-{
+void AfiseazaCaseta(const QString& caption, const QString& mesaj) {
     Caseta& caseta = Ferestre::Instanta<Caseta>();
     caseta.SeteazaCaption(caption);
     caseta.SeteazaMesaj(mesaj);
@@ -33,15 +32,13 @@ void AfiseazaCaseta(const QString& caption, const QString& mesaj)
 
 }  // namespace
 
-void Main()
-{
+void Main() {
     CaleAplicatie = QCoreApplication::applicationDirPath().toStdString() + "/";
     PrimaAfisare = 1;
     Ferestre::Instanta<frmSplash>().show();
 }
 
-void AfiseazaSectiuni()
-{
+void AfiseazaSectiuni() {
     frmMain& principala = Ferestre::Instanta<frmMain>();
     for (int i = 0; i < NrRanduriSectiuni; ++i) {
         principala.lblSectiune[i]->hide();
@@ -60,22 +57,21 @@ void AfiseazaSectiuni()
     }
 }
 
-void AscundeVariante()
-{
+void AscundeVariante() {
     frmTest& test = Ferestre::Instanta<frmTest>();
     for (int i = 0; i < NrMaximVariante; ++i) {
         test.optVariante[i]->hide();
         test.lblPunctaj[i]->hide();
         test.imgBackVarianta[i]->hide();
     }
-    for (QWidget* l : std::initializer_list<QWidget*>{test.imgBackRez, test.lblPunctajMaxim, test.lblPunctajFinal, test.lblProcent,
-                      test.lblLabelPunctajFinal, test.lblLabelPunctajMaxim, test.lblLabelProcent})
+    for (QWidget* l :
+         std::initializer_list<QWidget*>{test.imgBackRez, test.lblPunctajMaxim, test.lblPunctajFinal, test.lblProcent,
+                                         test.lblLabelPunctajFinal, test.lblLabelPunctajMaxim, test.lblLabelProcent})
         l->hide();
     test.lblProgres->hide();
 }
 
-void AfiseazaIntrebare(const TipulIntrebare& q)
-{
+void AfiseazaIntrebare(const TipulIntrebare& q) {
     using namespace FunctiiBD;
     frmTest& test = Ferestre::Instanta<frmTest>();
     AscundeVariante();
@@ -92,25 +88,17 @@ void AfiseazaIntrebare(const TipulIntrebare& q)
     }
     test.optVariante[sectiune.Intrebari[IntrebareCurenta].VariantaAleasa]->setChecked(true);
     if (sectiune.NrIntrebari > 0) {
-        test.lblProgres->setText(QStringLiteral("Intrebarea %1 din %2")
-                                     .arg(IntrebareCurenta + 1)
-                                     .arg(sectiune.NrIntrebari));
+        test.lblProgres->setText(
+            QStringLiteral("Intrebarea %1 din %2").arg(IntrebareCurenta + 1).arg(sectiune.NrIntrebari));
         test.lblProgres->show();
     }
 }
 
-void AfiseazaMesaj(const QString& caption, const QString& mesaj)
-{
-    AfiseazaCaseta<frmMB>(caption, mesaj);
-}
+void AfiseazaMesaj(const QString& caption, const QString& mesaj) { AfiseazaCaseta<frmMB>(caption, mesaj); }
 
-void IntreabaDaNu(const QString& caption, const QString& mesaj)
-{
-    AfiseazaCaseta<frmIB>(caption, mesaj);
-}
+void IntreabaDaNu(const QString& caption, const QString& mesaj) { AfiseazaCaseta<frmIB>(caption, mesaj); }
 
-bool VerificaCompletare()
-{
+bool VerificaCompletare() {
     for (int i = 0; i < FunctiiBD::NrSectiuni; ++i) {
         if (!FunctiiBD::EsteCompletata(static_cast<std::int16_t>(i))) {
             AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
@@ -120,40 +108,32 @@ bool VerificaCompletare()
     return true;
 }
 
-void InchideProgram()
-{
+void InchideProgram() {
     using Ferestre::Id;
-    for (Id id : {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmDate, Id::frmMB,
-                  Id::frmIB, Id::frmSplash, Id::frmPrint})
+    for (Id id : {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmDate, Id::frmMB, Id::frmIB,
+                  Id::frmSplash, Id::frmPrint})
         Ferestre::Inchide(id);
 }
 
-void IncepeFisaNoua()
-{
+void IncepeFisaNoua() {
     FunctiiBD::ReseteazaFisa();
     Ferestre::Inchide(Ferestre::Id::frmTest);
     frmDate& date = Ferestre::Instanta<frmDate>();
     date.show();
     date.activateWindow();
-    if (frmMain* principala = Ferestre::DacaExista<frmMain>())
-        principala->hide();
+    if (frmMain* principala = Ferestre::DacaExista<frmMain>()) principala->hide();
 }
 
-void DeschideSalvarea()
-{
+void DeschideSalvarea() {
     frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
     salveaza.show();
     salveaza.raise();
     salveaza.activateWindow();
 }
 
-std::string SeparatorZecimal()
-{
-    return QLocale().decimalPoint().toStdString();
-}
+std::string SeparatorZecimal() { return QLocale().decimalPoint().toStdString(); }
 
-QString TextProcentAfisat(float procent)
-{
+QString TextProcentAfisat(float procent) {
     return QString::fromStdString(TextProcent(procent, SeparatorZecimal())) + QLatin1Char('%');
 }
 

@@ -35,8 +35,7 @@ ListaFoldere::ListaFoldere(QWidget* parinte) : QTreeWidget(parinte) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     setIconSize(QSize(14, 14));
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* intrare, int) { Deschide(intrare); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* intrare, int) { Deschide(intrare); });
 }
 
 QString ListaFoldere::CaleIntrare(const QTreeWidgetItem* intrare) {
@@ -75,8 +74,7 @@ void ListaFoldere::Umple() {
         parinte = intrare;
     }
     const QDir dir(cale_);
-    const QStringList subfoldere =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subfoldere = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& nume : subfoldere) {
         auto* intrare = new QTreeWidgetItem(parinte);
         intrare->setText(0, nume);

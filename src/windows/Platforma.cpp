@@ -20,9 +20,7 @@ QString FolderConfigurare() {
     return QDir::cleanPath(FolderAcasa() + QStringLiteral("/.config"));
 }
 
-QString CaleCompleta(const QString& folder, const QString& nume) {
-    return folder + Separator() + nume;
-}
+QString CaleCompleta(const QString& folder, const QString& nume) { return folder + Separator() + nume; }
 
 QStringList Unitati() {
     QStringList radacini{QStringLiteral("/")};
@@ -37,8 +35,7 @@ QStringList Unitati() {
 
 int VerificaUnitate(const QString& radacina) {
     const QStorageInfo volum(radacina);
-    if (!volum.isValid() || !volum.isReady() || volum.rootPath() != radacina)
-        return DispozitivIndisponibil;
+    if (!volum.isValid() || !volum.isReady() || volum.rootPath() != radacina) return DispozitivIndisponibil;
     const QFileInfo info(radacina);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return DispozitivIndisponibil;
     return FaraEroare;

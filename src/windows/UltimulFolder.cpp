@@ -40,9 +40,7 @@ QByteArray PrimulCamp(const QByteArray& rand) {
 
 QString CaleFisier() { return Platforma::FolderConfigurare() + QStringLiteral("/talvenor.ini"); }
 
-QByteArray Compune(const QString& folder) {
-    return Ghilimea + QFile::encodeName(folder) + Ghilimea + SfarsitRand;
-}
+QByteArray Compune(const QString& folder) { return Ghilimea + QFile::encodeName(folder) + Ghilimea + SfarsitRand; }
 
 std::optional<QString> Interpreteaza(const QByteArray& continut) {
     QByteArray camp;

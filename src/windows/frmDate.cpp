@@ -14,13 +14,9 @@
 
 namespace {
 
-QFont FontCasuta()
-{
-    return Infatisare::Font(QStringLiteral("Arial"), 11.25, false);
-}
+QFont FontCasuta() { return Infatisare::Font(QStringLiteral("Arial"), 11.25, false); }
 
-void Coloreaza(QWidget* casuta)
-{
+void Coloreaza(QWidget* casuta) {
     QPalette paleta = casuta->palette();
     paleta.setColor(QPalette::Text, QColor(0, 0, 192));
     paleta.setColor(QPalette::Base, QColor(255, 255, 192));
@@ -28,8 +24,7 @@ void Coloreaza(QWidget* casuta)
     casuta->setFont(FontCasuta());
 }
 
-QLineEdit* UnRand(QWidget* parinte, const QRect& twips)
-{
+QLineEdit* UnRand(QWidget* parinte, const QRect& twips) {
     auto* casuta = new QLineEdit(parinte);
     casuta->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     casuta->setFrame(false);
@@ -38,8 +33,7 @@ QLineEdit* UnRand(QWidget* parinte, const QRect& twips)
     return casuta;
 }
 
-QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips)
-{
+QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips) {
     auto* casuta = new QPlainTextEdit(parinte);
     casuta->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     casuta->setFrameShape(QFrame::NoFrame);
@@ -52,24 +46,16 @@ QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips)
     return casuta;
 }
 
-std::string Text(const QLineEdit* casuta)
-{
-    return casuta->text().toStdString();
-}
+std::string Text(const QLineEdit* casuta) { return casuta->text().toStdString(); }
 
-std::string Text(const QPlainTextEdit* casuta)
-{
-    return casuta->toPlainText().toStdString();
-}
+std::string Text(const QPlainTextEdit* casuta) { return casuta->toPlainText().toStdString(); }
 
 }  // namespace
 
-frmDate::frmDate()
-    : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate"))
-{
+frmDate::frmDate() : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate")) {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Fisa Noua"), QRect(840, 0, 6375, 255),
-                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
-                                     QColor(255, 255, 192), Qt::AlignHCenter);
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
     FaCaption(lblCaption);
     imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(300, 330, 735, 720));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(7380, 285, 735, 720));
@@ -80,8 +66,7 @@ frmDate::frmDate()
     CentreazaPeEcran();
 }
 
-void frmDate::CreeazaCasute()
-{
+void frmDate::CreeazaCasute() {
     txtNume = UnRand(this, QRect(3960, 960, 3060, 255));
     txtPrenume = UnRand(this, QRect(3960, 1440, 3375, 255));
     // Wider than designed (255) so that an age of two or three digits is not cut.
@@ -93,18 +78,15 @@ void frmDate::CreeazaCasute()
     txtData = UnRand(this, QRect(3960, 5400, 1095, 255));
 
     // Tab follows the order of the fields; Enter on the last one confirms.
-    QWidget* ordine[] = {txtNume, txtPrenume, txtVarsta, txtAdresa, txtTipHandicap,
-                         txtNumePrenumeComp, txtFuncLocMunca, txtData};
-    for (QWidget* casuta : ordine)
-        casuta->setFocusPolicy(Qt::StrongFocus);
-    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
-        setTabOrder(ordine[i], ordine[i + 1]);
+    QWidget* ordine[] = {txtNume,        txtPrenume,         txtVarsta,       txtAdresa,
+                         txtTipHandicap, txtNumePrenumeComp, txtFuncLocMunca, txtData};
+    for (QWidget* casuta : ordine) casuta->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
     connect(txtData, &QLineEdit::returnPressed, this, &frmDate::imgOK_Click);
     txtNume->setFocus();
 }
 
-void frmDate::CreeazaEtichetele()
-{
+void frmDate::CreeazaEtichetele() {
     const QFont font = Infatisare::Font(QStringLiteral("MS Sans Serif"), 8.25, true);
     const QColor albastru(0, 0, 192);
     Controale::Eticheta(this, QStringLiteral("Introduceti datele persoanei si pe ale dv.:"),
@@ -123,19 +105,17 @@ void frmDate::CreeazaEtichetele()
         {"Data:", QRect(3150, 5430, 480, 195)},
     };
     for (const Eticheta& e : laDreapta) {
-        QLabel* l = Controale::Eticheta(this, QString::fromLatin1(e.text), e.twips, font, albastru,
-                                        Qt::AlignRight);
+        QLabel* l = Controale::Eticheta(this, QString::fromLatin1(e.text), e.twips, font, albastru, Qt::AlignRight);
         Controale::CresteDupaText(l, e.twips);
     }
-    QLabel* ani = Controale::Eticheta(this, QStringLiteral("ani"), QRect(4500, 1920, 270, 195), font,
-                                      albastru, Qt::AlignLeft);
+    QLabel* ani =
+        Controale::Eticheta(this, QStringLiteral("ani"), QRect(4500, 1920, 270, 195), font, albastru, Qt::AlignLeft);
     Controale::CresteDupaText(ani, QRect(4500, 1920, 270, 195));
     Controale::Eticheta(this, QStringLiteral("Numele si prenumele persoanei care completeaza grila:"),
                         QRect(495, 4095, 3135, 435), font, albastru, Qt::AlignRight);
 }
 
-void frmDate::imgOK_Click()
-{
+void frmDate::imgOK_Click() {
     using namespace FunctiiGenerale;
     struct Camp {
         std::string text;
@@ -148,8 +128,7 @@ void frmDate::imgOK_Click()
         {Text(txtVarsta), "VARSTA", &DatePersoana.Varsta},
         {Text(txtAdresa), "ADRESA", &DatePersoana.Adresa},
         {Text(txtTipHandicap), "TIP_HANDICAP", &DatePersoana.TipHandicap},
-        {Text(txtNumePrenumeComp), "NUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA",
-         &DatePersoana.NumePrenumeComp},
+        {Text(txtNumePrenumeComp), "NUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA", &DatePersoana.NumePrenumeComp},
         {Text(txtFuncLocMunca), "FUNCTIA_SI_LOCUL_DE_MUNCA", &DatePersoana.FuncLocMunca},
         {Text(txtData), "DATA_COMPLETARII", &DatePersoana.Data},
     };
@@ -162,8 +141,7 @@ void frmDate::imgOK_Click()
             existaGoale = true;
         }
     }
-    for (const Camp& c : campuri)
-        *c.destinatie = c.text;
+    for (const Camp& c : campuri) *c.destinatie = c.text;
 
     if (existaGoale) {
         ComandaConfirmare = "afiseaza frmDate pentru a modifica";
@@ -177,7 +155,4 @@ void frmDate::imgOK_Click()
     Ferestre::Inchide(IdFereastra);
 }
 
-void frmDate::imgX_Click()
-{
-    FunctiiGenerale::InchideProgram();
-}
+void frmDate::imgX_Click() { FunctiiGenerale::InchideProgram(); }

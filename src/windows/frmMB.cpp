@@ -4,28 +4,24 @@
 
 #include "chrome/ButonImagine.h"
 
-frmMB::frmMB() : CasetaModala(Ferestre::Id::frmIB)
-{
+frmMB::frmMB() : CasetaModala(Ferestre::Id::frmIB) {
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720));
     connect(imgX, &ButonImagine::clicked, this, &frmMB::imgX_Click);
 }
 
-void frmMB::imgX_Click()
-{
+void frmMB::imgX_Click() {
     ActiveazaCelelalte();
     Ferestre::Inchide(IdFereastra);
 }
 
-void frmMB::keyPressEvent(QKeyEvent* e)
-{
+void frmMB::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        e->accept();
-        imgX_Click();
-        break;
-    default:
-        CasetaModala::keyPressEvent(e);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            e->accept();
+            imgX_Click();
+            break;
+        default: CasetaModala::keyPressEvent(e);
     }
 }

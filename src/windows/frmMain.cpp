@@ -19,41 +19,28 @@ namespace {
 
 constexpr int PasRand = 600;  // twips between two section rows
 
-QFont FontPersoana()
-{
-    return Infatisare::Font(QStringLiteral("Arial"), 9.75, true);
-}
+QFont FontPersoana() { return Infatisare::Font(QStringLiteral("Arial"), 9.75, true); }
 
-QString Text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-frmMain::frmMain()
-    : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1, QStringLiteral("frmmain"))
-{
+frmMain::frmMain() : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1, QStringLiteral("frmmain")) {
     setWindowTitle(QStringLiteral("Talvenor"));
     CreeazaControale();
     CentreazaPeEcran();
     for (int i = 0; i < NrRanduriSectiuni; ++i)
-        UrmeazaCompletarea(static_cast<std::int16_t>(i),
-                           i < FunctiiBD::NrSectiuni && FunctiiBD::EsteCompletata(i));
+        UrmeazaCompletarea(static_cast<std::int16_t>(i), i < FunctiiBD::NrSectiuni && FunctiiBD::EsteCompletata(i));
     FunctiiBD::SeteazaObservatorCompletare(
         [this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
 }
 
-frmMain::~frmMain()
-{
-    FunctiiBD::SeteazaObservatorCompletare(nullptr);
-}
+frmMain::~frmMain() { FunctiiBD::SeteazaObservatorCompletare(nullptr); }
 
-void frmMain::CreeazaControale()
-{
+void frmMain::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Talvenor"), QRect(960, 0, 9270, 375),
-                                     Infatisare::Font(QStringLiteral("Arial"), 15.75, true),
-                                     QColor(255, 255, 192), Qt::AlignHCenter);
+                                     Infatisare::Font(QStringLiteral("Arial"), 15.75, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
     FaCaption(lblCaption);
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(10530, 270, 735, 720));
     Image3 = Controale::Imagine(this, QRect(390, 780, 915, 810),
@@ -72,8 +59,7 @@ void frmMain::CreeazaControale()
     lblTipHandicap = persoana(QRect(1770, 1140, 3720, 495));
     lbladresa = persoana(QRect(5580, 1140, 4545, 690));
 
-    for (int i = 0; i < NrRanduriSectiuni; ++i)
-        CreeazaRand(i);
+    for (int i = 0; i < NrRanduriSectiuni; ++i) CreeazaRand(i);
 
     imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(3240, 7920, 1485, 405));
     imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(4920, 7920, 1455, 390));
@@ -85,15 +71,14 @@ void frmMain::CreeazaControale()
     connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
 }
 
-void frmMain::CreeazaRand(int i)
-{
+void frmMain::CreeazaRand(int i) {
     const int dy = PasRand * i;
-    imgBackSectiune[i] = Controale::Imagine(
-        this, QRect(165, 2310 + dy, 11175, 600),
-        Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("backsectiune")));
-    lblSectiune[i] = Controale::Eticheta(this, QString(), QRect(360, 2490 + dy, 7455, 255),
-                                         Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
-                                         QColor(0, 0, 192), Qt::AlignLeft);
+    imgBackSectiune[i] =
+        Controale::Imagine(this, QRect(165, 2310 + dy, 11175, 600),
+                           Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("backsectiune")));
+    lblSectiune[i] =
+        Controale::Eticheta(this, QString(), QRect(360, 2490 + dy, 7455, 255),
+                            Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(0, 0, 192), Qt::AlignLeft);
     imgTest[i] = new ButonImagine(QStringLiteral("btncompleteaza"), this, QRect(7920, 2415 + dy, 1485, 405));
     connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
 
@@ -108,14 +93,13 @@ void frmMain::CreeazaRand(int i)
     bara->setGeometry(Infatisare::DinTwips(9405, 2415 + dy, i == 0 ? 1700 : 1695, 390));
     shpProcent[i] = bara;
 
-    lblProc[i] = Controale::Eticheta(this, QString(), QRect(9465, 2385 + dy, 1695, 495),
-                                     Infatisare::Font(QStringLiteral("Arial"), 20.25, true),
-                                     QColor(0, 0, 0), Qt::AlignLeft);
+    lblProc[i] =
+        Controale::Eticheta(this, QString(), QRect(9465, 2385 + dy, 1695, 495),
+                            Infatisare::Font(QStringLiteral("Arial"), 20.25, true), QColor(0, 0, 0), Qt::AlignLeft);
     lblProc[i]->setWordWrap(false);
 }
 
-void frmMain::SeteazaProcent(std::int16_t s, const QString& text, float procent)
-{
+void frmMain::SeteazaProcent(std::int16_t s, const QString& text, float procent) {
     lblProc[s]->setText(text);
     // The bar is drawn from the unrounded percentage: 1700 twips at 100 %.
     const float twips = procent * static_cast<float>(LatimeBaraTwips) / 100.0f;
@@ -124,59 +108,44 @@ void frmMain::SeteazaProcent(std::int16_t s, const QString& text, float procent)
     bara->resize(px, bara->height());
 }
 
-void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata)
-{
-    if (s < 0 || s >= NrRanduriSectiuni)
-        return;
+void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata) {
+    if (s < 0 || s >= NrRanduriSectiuni) return;
     shpProcent[s]->setVisible(completata);
     lblProc[s]->setVisible(completata);
 }
 
-void frmMain::LaActivare()
-{
+void frmMain::LaActivare() {
     using FunctiiGenerale::DatePersoana;
     lblNume->setText(Text(DatePersoana.Nume));
     lblPrenume->setText(Text(DatePersoana.Prenume));
-    lblVarsta->setText(DatePersoana.Varsta.empty() ? QString()
-                                                   : Text(DatePersoana.Varsta) + QStringLiteral(" ani"));
+    lblVarsta->setText(DatePersoana.Varsta.empty() ? QString() : Text(DatePersoana.Varsta) + QStringLiteral(" ani"));
     lbladresa->setText(Text(DatePersoana.Adresa));
     lblTipHandicap->setText(Text(DatePersoana.TipHandicap));
     AplicaChrome();
 }
 
-void frmMain::imgTest_Click(int index)
-{
-    frmTest::DeschideSectiunea(static_cast<std::int16_t>(index));
-}
+void frmMain::imgTest_Click(int index) { frmTest::DeschideSectiunea(static_cast<std::int16_t>(index)); }
 
-void frmMain::imgSalveazaFisa_Click()
-{
-    if (!FunctiiGenerale::VerificaCompletare())
-        return;
+void frmMain::imgSalveazaFisa_Click() {
+    if (!FunctiiGenerale::VerificaCompletare()) return;
     FunctiiGenerale::DeschideSalvarea();
 }
 
-void frmMain::imgTipareste_Click()
-{
-    if (!FunctiiGenerale::VerificaCompletare())
-        return;
+void frmMain::imgTipareste_Click() {
+    if (!FunctiiGenerale::VerificaCompletare()) return;
     TiparesteFisa();
 }
 
-void frmMain::imgFisaNoua_Click()
-{
+void frmMain::imgFisaNoua_Click() {
     FunctiiGenerale::ComandaConfirmare = "afiseaza Sigur o noua fisa?";
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
-                                  QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
 }
 
-void frmMain::keyPressEvent(QKeyEvent* e)
-{
+void frmMain::keyPressEvent(QKeyEvent* e) {
     const int tasta = e->key();
     if (tasta >= Qt::Key_1 && tasta <= Qt::Key_8) {
         const int rand = tasta - Qt::Key_1;
-        if (!imgTest[rand]->isHidden())
-            imgTest_Click(rand);
+        if (!imgTest[rand]->isHidden()) imgTest_Click(rand);
     } else if (tasta == Qt::Key_S) {
         imgSalveazaFisa_Click();
     } else if (tasta == Qt::Key_T) {
@@ -190,7 +159,4 @@ void frmMain::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
-void frmMain::imgX_Click()
-{
-    FunctiiGenerale::InchideProgram();
-}
+void frmMain::imgX_Click() { FunctiiGenerale::InchideProgram(); }

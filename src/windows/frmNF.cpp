@@ -13,10 +13,9 @@
 frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStringLiteral("frmnf")) {
     setWindowTitle(QStringLiteral("Form4"));
 
-    lblCaption = Controale::Eticheta(this, QStringLiteral("Creeaza un nou Folder (Dir)"),
-                                     QRect(645, 0, 3375, 255),
-                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
-                                     QColor(255, 255, 192), Qt::AlignHCenter);
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Creeaza un nou Folder (Dir)"), QRect(645, 0, 3375, 255),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
     FaCaption(lblCaption);
 
     txtDir = new QLineEdit(this);
@@ -37,16 +36,14 @@ void frmNF::imgOK_Click() {
     const QString nume = txtDir->text();
     if (!nume.isEmpty()) {
         frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
-        const int cod = Platforma::CreeazaFolder(
-            Platforma::CaleCompleta(salveaza.CaleCurenta(), nume));
+        const int cod = Platforma::CreeazaFolder(Platforma::CaleCompleta(salveaza.CaleCurenta(), nume));
         if (cod == Platforma::EroareAccesCale) {
-            FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
-                                    QStringLiteral("Mai exista deja folder-ul"));
+            FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
             return;
         }
         if (cod == Platforma::CaleNegasita) {
             FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
-                                    QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
+                                           QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
             return;
         }
         if (cod != Platforma::FaraEroare) return;  // other failures: no message, as designed

@@ -21,40 +21,33 @@ const QColor Fundal(128, 64, 0);
 const QColor Text(255, 255, 192);
 const char* const FisierTemporar = "temp.rtf";
 
-SursaImprimanta& Sursa()
-{
+SursaImprimanta& Sursa() {
     static SursaImprimanta sursa;
     return sursa;
 }
 
-std::shared_ptr<Imprimanta> ImprimantaDeLucru()
-{
-    if (Sursa())
-        return Sursa()();
+std::shared_ptr<Imprimanta> ImprimantaDeLucru() {
+    if (Sursa()) return Sursa()();
     return ImprimantaQt::Implicita();
 }
 
-QLabel* EtichetaStare(QWidget* parinte, const QString& text, const QRect& twips, double puncte)
-{
+QLabel* EtichetaStare(QWidget* parinte, const QString& text, const QRect& twips, double puncte) {
     QLabel* l = Controale::Eticheta(parinte, text, twips, Infatisare::Font(QStringLiteral("Arial"), puncte, true), Text,
                                     Qt::AlignHCenter | Qt::AlignTop);
     Controale::FaOpaca(l, Fundal);
     return l;
 }
 
-void Centreaza(QWidget* w)
-{
+void Centreaza(QWidget* w) {
     const QScreen* ecran = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!ecran)
-        return;
+    if (!ecran) return;
     QRect cadru(QPoint(0, 0), w->size());
     cadru.moveCenter(ecran->availableGeometry().center());
     w->move(cadru.topLeft());
 }
 
 // Steps 4 to 6 of printing; throws EroareImprimare with the cause of a failure.
-void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta)
-{
+void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
     try {
         SalvareFisaRTF::GenereazaFisa(FisierTemporar, FunctiiGenerale::SeparatorZecimal());
     } catch (const EroareRulare& e) {
@@ -64,14 +57,13 @@ void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta)
     QString motiv;
     if (!f.rtfPrint.IncarcaFisier(QString::fromLatin1(FisierTemporar), &motiv))
         throw EroareImprimare(motiv.toStdString());
-    Imprimare::TiparesteRTF(imprimanta, f.rtfPrint, Imprimare::MargineStanga, Imprimare::MargineSus, Imprimare::MargineDreapta,
-                            Imprimare::MargineJos);
+    Imprimare::TiparesteRTF(imprimanta, f.rtfPrint, Imprimare::MargineStanga, Imprimare::MargineSus,
+                            Imprimare::MargineDreapta, Imprimare::MargineJos);
 }
 
 }  // namespace
 
-frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
-{
+frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("frmPrint - formular ascuns"));
@@ -92,29 +84,23 @@ frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     Centreaza(this);
 }
 
-void frmPrint::Form_Activate()
-{
+void frmPrint::Form_Activate() {
     // Enabling a timer that already runs leaves it running as it was.
-    if (!tmrWait10secs->isActive())
-        tmrWait10secs->start();
+    if (!tmrWait10secs->isActive()) tmrWait10secs->start();
 }
 
-void frmPrint::tmrWait10secs_Timer()
-{
+void frmPrint::tmrWait10secs_Timer() {
     tmrWait10secs->stop();
     Ferestre::Inchide(IdFereastra);
 }
 
-bool frmPrint::event(QEvent* e)
-{
+bool frmPrint::event(QEvent* e) {
     const bool rezultat = QWidget::event(e);
-    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate)
-        Form_Activate();
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) Form_Activate();
     return rezultat;
 }
 
-void TiparesteFisa()
-{
+void TiparesteFisa() {
     frmPrint& f = Ferestre::Instanta<frmPrint>();
     std::shared_ptr<Imprimanta> imprimanta;
     QString eroare;
@@ -137,7 +123,4 @@ void TiparesteFisa()
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
 }
 
-void SeteazaSursaImprimanta(SursaImprimanta sursa)
-{
-    Sursa() = std::move(sursa);
-}
+void SeteazaSursaImprimanta(SursaImprimanta sursa) { Sursa() = std::move(sursa); }

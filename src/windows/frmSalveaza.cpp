@@ -44,10 +44,8 @@ bool EsteEroareDeScriere(int numar) {
         case Erori::PermisiuneRefuzata:
         case Platforma::DiscPlin:
         case Platforma::EroareIntrareIesire:
-        case Platforma::NumeFisierGresit:
-            return true;
-        default:
-            return false;
+        case Platforma::NumeFisierGresit: return true;
+        default: return false;
     }
 }
 
@@ -58,8 +56,7 @@ QString MesajEroareScriere(const EroareRulare& eroare) {
 
 }  // namespace
 
-frmSalveaza::frmSalveaza()
-    : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
+frmSalveaza::frmSalveaza() : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
     setWindowTitle(QStringLiteral("Form3"));
     CreeazaControale();
 
@@ -69,14 +66,13 @@ frmSalveaza::frmSalveaza()
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmSalveaza::imgSalveazaFisa_Click);
     connect(imgNewFolder, &ButonImagine::clicked, this, &frmSalveaza::imgNewFolder_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmSalveaza::imgX_Click);
-    connect(lstDrive, QOverload<int>::of(&QComboBox::activated), this,
-            &frmSalveaza::lstDrive_Change);
+    connect(lstDrive, QOverload<int>::of(&QComboBox::activated), this, &frmSalveaza::lstDrive_Change);
 }
 
 void frmSalveaza::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Salveaza fisa"), QRect(570, 0, 4275, 255),
-                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
-                                     QColor(255, 255, 192), Qt::AlignHCenter);
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
     FaCaption(lblCaption);
 
     txtFileName = new QLineEdit(QStringLiteral("aaaaaaaaaa"), this);
@@ -97,8 +93,8 @@ void frmSalveaza::CreeazaControale() {
     imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(4335, 1710, 1485, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(5040, 330, 735, 720));
 
-    for (QWidget* intrare : {static_cast<QWidget*>(lstDrive), static_cast<QWidget*>(lstDir),
-                             static_cast<QWidget*>(txtFileName)})
+    for (QWidget* intrare :
+         {static_cast<QWidget*>(lstDrive), static_cast<QWidget*>(lstDir), static_cast<QWidget*>(txtFileName)})
         ColoreazaIntrare(intrare, CuloareProiect);
 }
 
@@ -147,8 +143,7 @@ void frmSalveaza::imgSalveazaFisa_Click() {
     txtFileName->setText(AplicaExtensia(txtFileName->text()));
     const QString cale = Platforma::CaleCompleta(folder, txtFileName->text());
     try {
-        SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(),
-                                      FunctiiGenerale::SeparatorZecimal());
+        SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(), FunctiiGenerale::SeparatorZecimal());
     } catch (const EroareRulare& eroare) {
         if (!EsteEroareDeScriere(eroare.Numar())) throw;
         // Nothing was written: the dialog stays open and the sheet goes on.
@@ -157,7 +152,7 @@ void frmSalveaza::imgSalveazaFisa_Click() {
     }
 
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
-                            QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+                                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare) {
         FunctiiGenerale::ComandaConfirmare.clear();
         FunctiiGenerale::IncepeFisaNoua();
@@ -180,7 +175,7 @@ void frmSalveaza::lstDrive_Change(int index) {
     const int cod = Platforma::VerificaUnitate(radacina);
     if (cod == Platforma::DispozitivIndisponibil) {
         FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
-                                QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+                                       QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
         return;
     }
     if (cod == Platforma::FaraEroare) lstDir->SeteazaCale(radacina);
@@ -189,7 +184,6 @@ void frmSalveaza::lstDrive_Change(int index) {
 // Closing the dialog ends a pending new sheet: it begins only after a save that the user
 // saw through.
 void frmSalveaza::closeEvent(QCloseEvent* e) {
-    if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare)
-        FunctiiGenerale::ComandaConfirmare.clear();
+    if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare) FunctiiGenerale::ComandaConfirmare.clear();
     FereastraSkin::closeEvent(e);
 }

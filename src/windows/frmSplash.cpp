@@ -20,16 +20,11 @@ namespace {
 
 constexpr const char* NumeFisierGrila = "resa.dat";
 
-QFont Titlu()
-{
-    return Infatisare::Font(QStringLiteral("Arial"), 15.75, true);
-}
+QFont Titlu() { return Infatisare::Font(QStringLiteral("Arial"), 15.75, true); }
 
 }  // namespace
 
-frmSplash::frmSplash()
-    : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash"))
-{
+frmSplash::frmSplash() : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash")) {
     setWindowTitle(QStringLiteral("Talvenor"));
     setFocusPolicy(Qt::StrongFocus);
     CreeazaControale();
@@ -46,36 +41,31 @@ frmSplash::frmSplash()
     tmrWait->start();
 }
 
-void frmSplash::CreeazaControale()
-{
+void frmSplash::CreeazaControale() {
     const QColor negru(0, 0, 0);
     const Qt::Alignment centru = Qt::AlignHCenter;
-    lblProductName0 = Controale::Eticheta(this, QStringLiteral("TALVENOR"),
-                                          QRect(465, 540, 6330, 375), Titlu(), negru, centru);
-    Label1 = Controale::Eticheta(this, QStringLiteral("Grila de evaluare a integrarii"),
-                                 QRect(480, 870, 6330, 375), Titlu(), negru, centru);
+    lblProductName0 =
+        Controale::Eticheta(this, QStringLiteral("TALVENOR"), QRect(465, 540, 6330, 375), Titlu(), negru, centru);
+    Label1 = Controale::Eticheta(this, QStringLiteral("Grila de evaluare a integrarii"), QRect(480, 870, 6330, 375),
+                                 Titlu(), negru, centru);
     lblProductName1 = Controale::Eticheta(this, QStringLiteral("sociale a persoanelor adulte"),
                                           QRect(510, 1200, 6330, 435), Titlu(), negru, centru);
-    lblProductName2 = Controale::Eticheta(this, QStringLiteral("cu handicap"),
-                                          QRect(2565, 1980, 2025, 435), Titlu(), negru, centru);
+    lblProductName2 =
+        Controale::Eticheta(this, QStringLiteral("cu handicap"), QRect(2565, 1980, 2025, 435), Titlu(), negru, centru);
     lblVersion = Controale::Eticheta(this, QString(), QRect(5790, 2865, 1275, 285),
-                                     Infatisare::Font(QStringLiteral("Arial"), 12, true), negru,
-                                     Qt::AlignRight);
+                                     Infatisare::Font(QStringLiteral("Arial"), 12, true), negru, Qt::AlignRight);
     lblCredit = Controale::Eticheta(this,
                                     QStringLiteral("Instrument de lucru pentru evaluatorii "
                                                    "din serviciile sociale"),
-                                    QRect(735, 3375, 6405, 405),
-                                    Infatisare::Font(QStringLiteral("Arial"), 8.25, false), negru,
-                                    Qt::AlignRight);
+                                    QRect(735, 3375, 6405, 405), Infatisare::Font(QStringLiteral("Arial"), 8.25, false),
+                                    negru, Qt::AlignRight);
     imgLogo = Controale::Imagine(this, QRect(210, 3030, 915, 795),
                                  Infatisare::Imagine(Infatisare::ListaImagini::Data2, QStringLiteral("logo")));
 }
 
-void frmSplash::tmrWait_Timer()
-{
+void frmSplash::tmrWait_Timer() {
     using namespace FunctiiGenerale;
-    if (PrimaAfisare != 1)
-        return;
+    if (PrimaAfisare != 1) return;
     PrimaAfisare = 0;
 
     frmDate& date = Ferestre::Instanta<frmDate>();
@@ -89,27 +79,24 @@ void frmSplash::tmrWait_Timer()
 
 // Reads the grid and refuses one the main window cannot list. A failure carries the
 // file's path, so the report names the file, the error and where reading stopped.
-void frmSplash::CitesteGrila()
-{
+void frmSplash::CitesteGrila() {
     const std::string cale = FunctiiGenerale::CaleAplicatie + NumeFisierGrila;
     try {
         FunctiiBD::CitesteIntrebari(cale);
     } catch (const EroareRulare& e) {
         std::string detalii = "Fisierul " + cale;
-        if (!e.Detalii().empty() && e.Detalii() != cale)
-            detalii += ": " + e.Detalii();
+        if (!e.Detalii().empty() && e.Detalii() != cale) detalii += ": " + e.Detalii();
         throw EroareRulare(e.Numar(), detalii, e.Offset());
     }
     if (FunctiiBD::NrSectiuni > NrRanduriSectiuni) {
         throw EroareRulare(Erori::IndiceInAfaraLimitelor,
                            "Fisierul " + cale + " are " + std::to_string(FunctiiBD::NrSectiuni) +
-                               " sectiuni; fereastra principala are cel mult " +
-                               std::to_string(NrRanduriSectiuni) + " randuri de sectiuni");
+                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
+                               " randuri de sectiuni");
     }
 }
 
-void frmSplash::keyPressEvent(QKeyEvent* e)
-{
+void frmSplash::keyPressEvent(QKeyEvent* e) {
     // A key before the first tick does the start-up work at once instead of waiting.
     e->accept();
     if (FunctiiGenerale::PrimaAfisare == 1)

@@ -24,8 +24,7 @@ public:
     explicit OptiuneVarianta(QWidget* parinte) : QRadioButton(parinte) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QStylePainter p(this);
         QStyleOptionButton optiune;
         initStyleOption(&optiune);
@@ -50,9 +49,8 @@ struct RandVarianta {
 };
 
 constexpr RandVarianta Randuri[NrMaximVariante] = {
-    {1845, 8055, 1950, 375, 1740}, {2445, 8040, 2550, 390, 2355},
-    {3045, 8025, 3150, 390, 2955}, {3645, 8040, 3750, 390, 3555},
-    {4245, 8055, 4350, 390, 4140}, {4845, 8055, 4950, 405, 4770},
+    {1845, 8055, 1950, 375, 1740}, {2445, 8040, 2550, 390, 2355}, {3045, 8025, 3150, 390, 2955},
+    {3645, 8040, 3750, 390, 3555}, {4245, 8055, 4350, 390, 4140}, {4845, 8055, 4950, 405, 4770},
     {5445, 8055, 5550, 405, 5355}, {6045, 8055, 6150, 405, 5970},
 };
 
@@ -62,44 +60,35 @@ constexpr int PunctajStanga = 465;
 constexpr int PunctajLatime = 435;
 constexpr int PunctajInaltime = 285;
 
-QRect ZonaPunctaj(int i)
-{
-    return QRect(PunctajStanga, Randuri[i].punctajSus, PunctajLatime, PunctajInaltime);
-}
+QRect ZonaPunctaj(int i) { return QRect(PunctajStanga, Randuri[i].punctajSus, PunctajLatime, PunctajInaltime); }
 
 // The results panel: label and value of each result, both rectangles in twips.
 const QRect ZonaPunctajFinal(5700, 2685, 1095, 495);
 const QRect ZonaPunctajMaxim(5700, 3285, 1095, 495);
 const QRect ZonaProcent(5700, 3885, 1185, 495);
 
-QFont FontRezultat()
-{
-    return Infatisare::Font(QStringLiteral("Arial"), 18, true);
-}
+QFont FontRezultat() { return Infatisare::Font(QStringLiteral("Arial"), 18, true); }
 
 }  // namespace
 
-frmTest::frmTest()
-    : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest"))
-{
+frmTest::frmTest() : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")) {
     lblCaption = Controale::Eticheta(this, QStringLiteral("lblCaption"), QRect(840, 0, 7365, 255),
-                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true),
-                                     QColor(255, 255, 192), Qt::AlignHCenter);
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
     FaCaption(lblCaption);
-    lblIntrebare = Controale::Eticheta(this, QStringLiteral("Label1"), QRect(390, 810, 7785, 930),
-                                       Infatisare::Font(QStringLiteral("Arial"), 12, true),
-                                       QColor(0, 0, 192), Qt::AlignHCenter);
+    lblIntrebare =
+        Controale::Eticheta(this, QStringLiteral("Label1"), QRect(390, 810, 7785, 930),
+                            Infatisare::Font(QStringLiteral("Arial"), 12, true), QColor(0, 0, 192), Qt::AlignHCenter);
     CreeazaRezultatele();
     CreeazaRandurile();
     CreeazaButoanele();
-    lblProgres = Controale::Eticheta(this, QString(), QRect(405, 6990, 5550, 285),
-                                     Infatisare::Font(QStringLiteral("Arial"), 9.75, true),
-                                     QColor(0, 0, 128), Qt::AlignLeft);
+    lblProgres =
+        Controale::Eticheta(this, QString(), QRect(405, 6990, 5550, 285),
+                            Infatisare::Font(QStringLiteral("Arial"), 9.75, true), QColor(0, 0, 128), Qt::AlignLeft);
     CentreazaPeEcran();
 }
 
-void frmTest::CreeazaRandurile()
-{
+void frmTest::CreeazaRandurile() {
     const QPixmap fundal = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("backvarianta"));
     for (int i = 0; i < NrMaximVariante; ++i) {
         const RandVarianta& r = Randuri[i];
@@ -107,9 +96,9 @@ void frmTest::CreeazaRandurile()
     }
     grup_ = new QButtonGroup(this);
     for (int i = 0; i < NrMaximVariante; ++i) {
-        lblPunctaj[i] = Controale::Eticheta(this, QStringLiteral("0 p"), ZonaPunctaj(i),
-                                            Infatisare::Font(QStringLiteral("Arial"), 12, true),
-                                            QColor(192, 0, 0), Qt::AlignRight);
+        lblPunctaj[i] =
+            Controale::Eticheta(this, QStringLiteral("0 p"), ZonaPunctaj(i),
+                                Infatisare::Font(QStringLiteral("Arial"), 12, true), QColor(192, 0, 0), Qt::AlignRight);
         Controale::CresteDupaText(lblPunctaj[i], ZonaPunctaj(i));
     }
     for (int i = 0; i < NrMaximVariante; ++i) {
@@ -131,31 +120,27 @@ void frmTest::CreeazaRandurile()
     connect(grup_, &QButtonGroup::idClicked, this, &frmTest::optVariante_Click);
 }
 
-void frmTest::CreeazaRezultatele()
-{
+void frmTest::CreeazaRezultatele() {
     imgBackRez = Controale::Imagine(this, QRect(2430, 2175, 4650, 2520),
                                     Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("backrez")));
     const QColor albastru(0, 0, 192);
     const QColor rosu(192, 0, 0);
-    auto eticheta = [&](const QString& text, const QRect& twips, const QColor& culoare,
-                        Qt::Alignment aliniere) {
+    auto eticheta = [&](const QString& text, const QRect& twips, const QColor& culoare, Qt::Alignment aliniere) {
         QLabel* l = Controale::Eticheta(this, text, twips, FontRezultat(), culoare, aliniere);
         Controale::CresteDupaText(l, twips);
         return l;
     };
-    lblLabelPunctajFinal = eticheta(QStringLiteral("Punctaj final:"), QRect(2925, 2685, 2415, 495),
-                                    albastru, Qt::AlignRight);
-    lblLabelPunctajMaxim = eticheta(QStringLiteral("Punctaj maxim:"), QRect(2565, 3285, 2775, 495),
-                                    albastru, Qt::AlignRight);
-    lblLabelProcent = eticheta(QStringLiteral("Procent:"), QRect(3765, 3885, 1575, 495), albastru,
-                               Qt::AlignRight);
+    lblLabelPunctajFinal =
+        eticheta(QStringLiteral("Punctaj final:"), QRect(2925, 2685, 2415, 495), albastru, Qt::AlignRight);
+    lblLabelPunctajMaxim =
+        eticheta(QStringLiteral("Punctaj maxim:"), QRect(2565, 3285, 2775, 495), albastru, Qt::AlignRight);
+    lblLabelProcent = eticheta(QStringLiteral("Procent:"), QRect(3765, 3885, 1575, 495), albastru, Qt::AlignRight);
     lblPunctajFinal = eticheta(QStringLiteral("0"), ZonaPunctajFinal, rosu, Qt::AlignLeft);
     lblPunctajMaxim = eticheta(QStringLiteral("0"), ZonaPunctajMaxim, rosu, Qt::AlignLeft);
     lblProcent = eticheta(QStringLiteral("0"), ZonaProcent, QColor(0, 0, 0), Qt::AlignLeft);
 }
 
-void frmTest::CreeazaButoanele()
-{
+void frmTest::CreeazaButoanele() {
     imgPrev = new ButonImagine(QStringLiteral("btnprev"), this, QRect(6165, 6900, 1410, 585));
     imgNext = new ButonImagine(QStringLiteral("btnnext"), this, QRect(7545, 6900, 1395, 585));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(8460, 285, 735, 720));
@@ -164,14 +149,12 @@ void frmTest::CreeazaButoanele()
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
 }
 
-void frmTest::SeteazaPunctaj(int i, const QString& text)
-{
+void frmTest::SeteazaPunctaj(int i, const QString& text) {
     lblPunctaj[i]->setText(text);
     Controale::CresteDupaText(lblPunctaj[i], ZonaPunctaj(i));
 }
 
-void frmTest::SeteazaRezultat(QLabel* eticheta, const QString& text)
-{
+void frmTest::SeteazaRezultat(QLabel* eticheta, const QString& text) {
     eticheta->setText(text);
     const QRect zona = eticheta == lblPunctajFinal   ? ZonaPunctajFinal
                        : eticheta == lblPunctajMaxim ? ZonaPunctajMaxim
@@ -179,8 +162,7 @@ void frmTest::SeteazaRezultat(QLabel* eticheta, const QString& text)
     Controale::CresteDupaText(eticheta, zona);
 }
 
-void frmTest::DeschideSectiunea(std::int16_t s)
-{
+void frmTest::DeschideSectiunea(std::int16_t s) {
     using namespace FunctiiBD;
     SectiuneCurenta = s;
     // Every opening starts at the first question, also when another section is open.
@@ -194,15 +176,12 @@ void frmTest::DeschideSectiunea(std::int16_t s)
     fereastra.lblCaption->setText(QString::fromStdString(sectiune.Titlu));
 }
 
-void frmTest::optVariante_Click(int index)
-{
+void frmTest::optVariante_Click(int index) {
     using namespace FunctiiBD;
-    Sectiuni[SectiuneCurenta].Intrebari[IntrebareCurenta].VariantaAleasa =
-        static_cast<std::int16_t>(index);
+    Sectiuni[SectiuneCurenta].Intrebari[IntrebareCurenta].VariantaAleasa = static_cast<std::int16_t>(index);
 }
 
-void frmTest::imgPrev_Click()
-{
+void frmTest::imgPrev_Click() {
     using namespace FunctiiBD;
     if (IntrebareCurenta > 0) {
         IntrebareCurenta = Numere16::Scade(IntrebareCurenta, 1);
@@ -212,8 +191,7 @@ void frmTest::imgPrev_Click()
     }
 }
 
-void frmTest::imgNext_Click()
-{
+void frmTest::imgNext_Click() {
     using namespace FunctiiBD;
     const std::int16_t n = Sectiuni[SectiuneCurenta].NrIntrebari;
     const std::int16_t ultima = Numere16::Scade(n, 1);
@@ -229,22 +207,19 @@ void frmTest::imgNext_Click()
     }
 }
 
-void frmTest::imgX_Click()
-{
+void frmTest::imgX_Click() {
     FunctiiBD::IntrebareCurenta = 0;
     Inchide();
 }
 
-void frmTest::Inchide()
-{
+void frmTest::Inchide() {
     Ferestre::Inchide(IdFereastra);
     // Back to the main window, which takes the keyboard again.
     if (frmMain* principala = Ferestre::DacaExista<frmMain>(); principala && principala->isVisible())
         principala->activateWindow();
 }
 
-void frmTest::AfisareRezultate()
-{
+void frmTest::AfisareRezultate() {
     using namespace FunctiiBD;
     using namespace FunctiiGenerale;
     CalculeazaRezultate();
@@ -256,21 +231,19 @@ void frmTest::AfisareRezultate()
     SeteazaRezultat(lblPunctajFinal, QString::fromStdString(TextPunctaj(sectiune.Punctaj)));
     SeteazaRezultat(lblPunctajMaxim, QString::fromStdString(TextPunctaj(sectiune.PunctajMaxim)));
     SeteazaRezultat(lblProcent, procent);
-    for (QWidget* l : std::initializer_list<QWidget*>{imgBackRez, lblPunctajMaxim, lblPunctajFinal, lblProcent, lblLabelPunctajFinal,
-                      lblLabelPunctajMaxim, lblLabelProcent})
+    for (QWidget* l : std::initializer_list<QWidget*>{imgBackRez, lblPunctajMaxim, lblPunctajFinal, lblProcent,
+                                                      lblLabelPunctajFinal, lblLabelPunctajMaxim, lblLabelProcent})
         l->show();
 
     Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
     MarcheazaCompletata(s, true);
 }
 
-void frmTest::keyPressEvent(QKeyEvent* e)
-{
+void frmTest::keyPressEvent(QKeyEvent* e) {
     const int tasta = e->key();
     if (tasta >= Qt::Key_1 && tasta <= Qt::Key_8) {
         QRadioButton* optiune = optVariante[tasta - Qt::Key_1];
-        if (!optiune->isHidden())
-            optiune->click();
+        if (!optiune->isHidden()) optiune->click();
     } else if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter) {
         imgNext_Click();
     } else if (tasta == Qt::Key_Backspace) {

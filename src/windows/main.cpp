@@ -3,8 +3,7 @@
 #include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     try {
         FunctiiGenerale::Main();

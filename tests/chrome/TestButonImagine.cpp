@@ -15,8 +15,7 @@ namespace {
 
 class ButonImagineTest : public ::testing::Test {
 protected:
-    ButonImagineTest()
-    {
+    ButonImagineTest() {
         fereastra_.resize(300, 200);
         buton_ = new ButonImagine(QStringLiteral("btncompleteaza"), &fereastra_);
         buton_->move(10, 10);
@@ -30,8 +29,7 @@ protected:
     ButonImagine* alt_ = nullptr;
 };
 
-TEST_F(ButonImagineTest, IncepeCuImagineaEliberataLaMarimeaEi)
-{
+TEST_F(ButonImagineTest, IncepeCuImagineaEliberataLaMarimeaEi) {
     EXPECT_EQ(buton_->CheieAfisata(), "btncompleteaza1");
     EXPECT_EQ(buton_->size(), QSize(99, 27));
     EXPECT_FALSE(buton_->EsteApasat());
@@ -43,11 +41,9 @@ struct Apasare {
     bool click;
 };
 
-class ApasareSiEliberare : public ButonImagineTest,
-                           public ::testing::WithParamInterface<Apasare> {};
+class ApasareSiEliberare : public ButonImagineTest, public ::testing::WithParamInterface<Apasare> {};
 
-TEST_P(ApasareSiEliberare, ImagineaApasataDoarCatTimpEsteTinut)
-{
+TEST_P(ApasareSiEliberare, ImagineaApasataDoarCatTimpEsteTinut) {
     const Apasare& a = GetParam();
     QSignalSpy clickuri(buton_, &ButonImagine::clicked);
     QTest::mousePress(buton_, a.buton, {}, QPoint(20, 10));
@@ -63,35 +59,30 @@ TEST_P(ApasareSiEliberare, ImagineaApasataDoarCatTimpEsteTinut)
     EXPECT_EQ(clickuri.count(), a.click ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cazuri, ApasareSiEliberare,
-    ::testing::Values(Apasare{Qt::LeftButton, QPoint(30, 12), true},
-                      Apasare{Qt::LeftButton, QPoint(98, 26), true},
-                      Apasare{Qt::LeftButton, QPoint(99, 12), false},   // just off the right
-                      Apasare{Qt::LeftButton, QPoint(30, -1), false},   // just above
-                      Apasare{Qt::LeftButton, QPoint(200, 150), false}, // far away
-                      Apasare{Qt::RightButton, QPoint(30, 12), false},
-                      Apasare{Qt::RightButton, QPoint(200, 150), false},
-                      Apasare{Qt::MiddleButton, QPoint(30, 12), false}));
+INSTANTIATE_TEST_SUITE_P(Cazuri, ApasareSiEliberare,
+                         ::testing::Values(Apasare{Qt::LeftButton, QPoint(30, 12), true},
+                                           Apasare{Qt::LeftButton, QPoint(98, 26), true},
+                                           Apasare{Qt::LeftButton, QPoint(99, 12), false},    // just off the right
+                                           Apasare{Qt::LeftButton, QPoint(30, -1), false},    // just above
+                                           Apasare{Qt::LeftButton, QPoint(200, 150), false},  // far away
+                                           Apasare{Qt::RightButton, QPoint(30, 12), false},
+                                           Apasare{Qt::RightButton, QPoint(200, 150), false},
+                                           Apasare{Qt::MiddleButton, QPoint(30, 12), false}));
 
-TEST_F(ButonImagineTest, ClickulVineDupaCeImagineaEliberataRevine)
-{
+TEST_F(ButonImagineTest, ClickulVineDupaCeImagineaEliberataRevine) {
     QString vazutLaClick;
-    QObject::connect(buton_, &ButonImagine::clicked,
-                     [&] { vazutLaClick = buton_->CheieAfisata(); });
+    QObject::connect(buton_, &ButonImagine::clicked, [&] { vazutLaClick = buton_->CheieAfisata(); });
     QTest::mouseClick(buton_, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(vazutLaClick, "btncompleteaza1");
 }
 
-TEST_F(ButonImagineTest, EliberareFaraApasareNuDaClick)
-{
+TEST_F(ButonImagineTest, EliberareFaraApasareNuDaClick) {
     QSignalSpy clickuri(buton_, &ButonImagine::clicked);
     QTest::mouseRelease(buton_, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clickuri.count(), 0);
 }
 
-TEST_F(ButonImagineTest, AscunsCatTimpEsteTinutRevineEliberat)
-{
+TEST_F(ButonImagineTest, AscunsCatTimpEsteTinutRevineEliberat) {
     QTest::mousePress(buton_, Qt::LeftButton, {}, QPoint(5, 5));
     buton_->hide();
     buton_->show();
@@ -99,19 +90,16 @@ TEST_F(ButonImagineTest, AscunsCatTimpEsteTinutRevineEliberat)
     EXPECT_FALSE(buton_->EsteApasat());
 }
 
-TEST_F(ButonImagineTest, InFereastraDezactivataImagineaRamaneNeschimbata)
-{
+TEST_F(ButonImagineTest, InFereastraDezactivataImagineaRamaneNeschimbata) {
     // The modal boxes disable the other windows; their buttons must not turn grey.
-    const QImage poza =
-        Infatisare::Imagine(Infatisare::ListaImagini::Data1, "btncompleteaza1").toImage();
+    const QImage poza = Infatisare::Imagine(Infatisare::ListaImagini::Data1, "btncompleteaza1").toImage();
     fereastra_.setEnabled(false);
     const QImage vazut = buton_->grab().toImage();
     for (const QPoint p : {QPoint(50, 13), QPoint(20, 20), QPoint(80, 6)})
         EXPECT_EQ(vazut.pixelColor(p), poza.pixelColor(p)) << p.x() << "," << p.y();
 }
 
-TEST(ImagineFixa, DesenataLaMarimeaEiSauIntinsa)
-{
+TEST(ImagineFixa, DesenataLaMarimeaEiSauIntinsa) {
     const QPixmap logo = Infatisare::Imagine(Infatisare::ListaImagini::Data2, "logo");
     QWidget parinte;
     parinte.setEnabled(false);

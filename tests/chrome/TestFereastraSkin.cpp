@@ -23,8 +23,7 @@ using Infatisare::ListaImagini;
 // Whether pixel (x, y) lies inside the w x h rectangle with 100 x 100 px corner ellipses
 // (cut down to the rectangle), judged at the pixel centre; 0 when it is too close to the
 // edge to say.
-int InContur(int x, int y, int w, int h)
-{
+int InContur(int x, int y, int w, int h) {
     const double rx = std::min(100, w) / 2.0;
     const double ry = std::min(100, h) / 2.0;
     const double px = x + 0.5;
@@ -35,10 +34,8 @@ int InContur(int x, int y, int w, int h)
     const double dy = (py - cy) / ry;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double marja = 1.5 / std::min(rx, ry);
-    if (d < 1.0 - marja)
-        return 1;
-    if (d > 1.0 + marja)
-        return -1;
+    if (d < 1.0 - marja) return 1;
+    if (d > 1.0 + marja) return -1;
     return 0;
 }
 
@@ -49,8 +46,7 @@ struct Marime {
 
 class RegiuneRotunjita : public ::testing::TestWithParam<Marime> {};
 
-TEST_P(RegiuneRotunjita, UrmeazaDreptunghiulCuColturiEliptice)
-{
+TEST_P(RegiuneRotunjita, UrmeazaDreptunghiulCuColturiEliptice) {
     const Marime m = GetParam();
     const QRegion regiune = Infatisare::RegiuneRotunjita(m.w, m.h);
     EXPECT_EQ(regiune.boundingRect(), QRect(0, 0, m.w, m.h));
@@ -63,25 +59,22 @@ TEST_P(RegiuneRotunjita, UrmeazaDreptunghiulCuColturiEliptice)
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
             const int asteptat = InContur(x, y, m.w, m.h);
-            if (asteptat != 0 && regiune.contains(QPoint(x, y)) != (asteptat > 0))
-                ++gresite;
+            if (asteptat != 0 && regiune.contains(QPoint(x, y)) != (asteptat > 0)) ++gresite;
         }
     EXPECT_EQ(gresite, 0);
 }
 
 // The outlines of the windows: test, main, save, person data, boxes, new folder, splash.
 INSTANTIATE_TEST_SUITE_P(Ferestre, RegiuneRotunjita,
-                         ::testing::Values(Marime{636, 517}, Marime{772, 571}, Marime{409, 215},
-                                           Marime{563, 412}, Marime{312, 206}, Marime{348, 92},
-                                           Marime{492, 288}, Marime{60, 40}));
+                         ::testing::Values(Marime{636, 517}, Marime{772, 571}, Marime{409, 215}, Marime{563, 412},
+                                           Marime{312, 206}, Marime{348, 92}, Marime{492, 288}, Marime{60, 40}));
 
-TEST(Twips, PixeliRotunjitiLaParCandSuntLaJumatate)
-{
+TEST(Twips, PixeliRotunjitiLaParCandSuntLaJumatate) {
     EXPECT_EQ(Infatisare::Px(9540), 636);
     EXPECT_EQ(Infatisare::Px(7), 0);
     EXPECT_EQ(Infatisare::Px(8), 1);
-    EXPECT_EQ(Infatisare::Px(22), 1);    // 1.47
-    EXPECT_EQ(Infatisare::Px(23), 2);    // 1.53
+    EXPECT_EQ(Infatisare::Px(22), 1);  // 1.47
+    EXPECT_EQ(Infatisare::Px(23), 2);  // 1.53
     EXPECT_EQ(Infatisare::Px(1995), 133);
     EXPECT_EQ(Infatisare::DinTwips(840, 0, 7365, 255), QRect(56, 0, 491, 17));
 }
@@ -95,30 +88,25 @@ public:
 // Windows made by a test are closed (and so destroyed) when it ends.
 class FereastraSkinTest : public ::testing::Test {
 protected:
-    ~FereastraSkinTest() override
-    {
+    ~FereastraSkinTest() override {
         for (const QPointer<QWidget>& w : ferestre_)
-            if (w)
-                w->close();
+            if (w) w->close();
     }
 
     template <typename T = Fereastra>
-    T* Noua()
-    {
+    T* Noua() {
         T* w = new T;
         ferestre_.append(w);
         return w;
     }
 
-    static bool ArataActiva(QWidget* w)
-    {
+    static bool ArataActiva(QWidget* w) {
         w->show();
         w->activateWindow();
         return QTest::qWaitForWindowActive(w);
     }
 
-    static bool Activeaza(QWidget* w)
-    {
+    static bool Activeaza(QWidget* w) {
         w->activateWindow();
         return QTest::qWaitForWindowActive(w);
     }
@@ -126,8 +114,7 @@ protected:
     QList<QPointer<QWidget>> ferestre_;
 };
 
-TEST_F(FereastraSkinTest, MarimeFixaDinTwipsSiCuloareaFerestrei)
-{
+TEST_F(FereastraSkinTest, MarimeFixaDinTwipsSiCuloareaFerestrei) {
     Fereastra* w = Noua();
     EXPECT_EQ(w->size(), QSize(636, 517));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
@@ -136,8 +123,7 @@ TEST_F(FereastraSkinTest, MarimeFixaDinTwipsSiCuloareaFerestrei)
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
 }
 
-TEST_F(FereastraSkinTest, LaActivareConturRotunjitSiFundal)
-{
+TEST_F(FereastraSkinTest, LaActivareConturRotunjitSiFundal) {
     Fereastra* w = Noua();
     EXPECT_TRUE(w->mask().isEmpty());
     ASSERT_TRUE(ArataActiva(w));
@@ -155,8 +141,7 @@ TEST_F(FereastraSkinTest, LaActivareConturRotunjitSiFundal)
     EXPECT_EQ(fundal.pixelColor(635, 258), QColor(255, 192, 128));
 }
 
-TEST_F(FereastraSkinTest, OActivareNouaDaUnConturNou)
-{
+TEST_F(FereastraSkinTest, OActivareNouaDaUnConturNou) {
     Fereastra* a = Noua();
     Fereastra* b = Noua();
     ASSERT_TRUE(ArataActiva(a));
@@ -169,8 +154,7 @@ TEST_F(FereastraSkinTest, OActivareNouaDaUnConturNou)
     EXPECT_EQ(a->grab().toImage().pixelColor(635, 258), QColor(255, 192, 128));
 }
 
-TEST_F(FereastraSkinTest, ActivareaUrmeazaRegula)
-{
+TEST_F(FereastraSkinTest, ActivareaUrmeazaRegula) {
     Fereastra* a = Noua();
     Fereastra* b = Noua();
     QSignalSpy activariA(a, &FereastraSkin::activata);
@@ -204,8 +188,7 @@ TEST_F(FereastraSkinTest, ActivareaUrmeazaRegula)
     EXPECT_EQ(activariA.count(), 3);
 }
 
-TEST_F(FereastraSkinTest, UltimaFereastraInchisaIncheieProgramul)
-{
+TEST_F(FereastraSkinTest, UltimaFereastraInchisaIncheieProgramul) {
     for (QWidget* alta : QApplication::topLevelWidgets())
         ASSERT_FALSE(alta->isVisible()) << "another window is still open";
     // A tool window (no task-bar entry) still ends the event loop when it is the last one.

@@ -60,8 +60,7 @@ const Intrare Tabel[] = {
 
 class ImagineDupaCheie : public ::testing::TestWithParam<Intrare> {};
 
-TEST_P(ImagineDupaCheie, ExistaLaMarimeaExacta)
-{
+TEST_P(ImagineDupaCheie, ExistaLaMarimeaExacta) {
     const Intrare& i = GetParam();
     const QPixmap imagine = Infatisare::Imagine(i.lista, QString::fromLatin1(i.cheie));
     ASSERT_FALSE(imagine.isNull()) << i.cheie;
@@ -70,18 +69,15 @@ TEST_P(ImagineDupaCheie, ExistaLaMarimeaExacta)
 
 INSTANTIATE_TEST_SUITE_P(AmbeleListe, ImagineDupaCheie, ::testing::ValuesIn(Tabel));
 
-TEST(ImagineDupaCheie, FiecareListaIsiAreCheileEi)
-{
+TEST(ImagineDupaCheie, FiecareListaIsiAreCheileEi) {
     // A key of one list is not found in the other.
     EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data2, "frmmain").isNull());
     EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data1, "frmsplash").isNull());
     EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data1, "backsectiune").isNull());
 }
 
-TEST(ImagineDupaCheie, DoarCheiaExacta)
-{
-    for (const char* cheie : {"", "BTNX1", "btnx", "btnx1.jpg", "btnx1 ", "../ilsData2/frmnf",
-                              "frmmain/..", "btnx3"}) {
+TEST(ImagineDupaCheie, DoarCheiaExacta) {
+    for (const char* cheie : {"", "BTNX1", "btnx", "btnx1.jpg", "btnx1 ", "../ilsData2/frmnf", "frmmain/..", "btnx3"}) {
         EXPECT_TRUE(Infatisare::Imagine(ListaImagini::Data1, QString::fromLatin1(cheie)).isNull())
             << '"' << cheie << '"';
     }

@@ -15,9 +15,7 @@ namespace {
 // A window laid out like the questionnaire window's caption: 840, 0; 7365 x 255 twips.
 class FereastraCuCaption : public FereastraSkin {
 public:
-    FereastraCuCaption()
-        : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest"))
-    {
+    FereastraCuCaption() : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")) {
         caption = new QLabel(QStringLiteral("Intrebari"), this);
         caption->setGeometry(Infatisare::DinTwips(840, 0, 7365, 255));
         FaCaption(caption);
@@ -27,23 +25,19 @@ public:
 
 class TragereTest : public ::testing::TestWithParam<Qt::MouseButton> {
 protected:
-    TragereTest()
-    {
+    TragereTest() {
         w_ = new FereastraCuCaption;
         w_->move(100, 80);
         w_->show();
         w_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w_));
     }
-    ~TragereTest() override
-    {
-        if (w_)
-            w_->close();
+    ~TragereTest() override {
+        if (w_) w_->close();
     }
 
     // A pointer move to screen point ecran, reported to the caption label.
-    void MutaLa(QPoint ecran)
-    {
+    void MutaLa(QPoint ecran) {
         QTest::mouseMove(w_->caption, w_->caption->mapFromGlobal(ecran));
         QCoreApplication::processEvents();
     }
@@ -51,15 +45,14 @@ protected:
     QPointer<FereastraCuCaption> w_;
 };
 
-TEST_P(TragereTest, FereastraUrmeazaIndicatorulCuPunctulDePrindere)
-{
+TEST_P(TragereTest, FereastraUrmeazaIndicatorulCuPunctulDePrindere) {
     const Qt::MouseButton buton = GetParam();
     const QPoint prindere(20, 5);  // inside the label
     QTest::mousePress(w_->caption, buton, {}, prindere);
     // The grab point sits at the label's left (56 px) plus 20 px from the window's left.
     const QPoint dinFereastra(56 + 20, 5);
-    for (const QPoint ecran : {QPoint(300, 200), QPoint(301, 199), QPoint(640, 900),
-                               QPoint(10, 3), QPoint(-200, -50)}) {
+    for (const QPoint ecran :
+         {QPoint(300, 200), QPoint(301, 199), QPoint(640, 900), QPoint(10, 3), QPoint(-200, -50)}) {
         MutaLa(ecran);
         EXPECT_EQ(w_->pos(), ecran - dinFereastra) << ecran.x() << "," << ecran.y();
         EXPECT_EQ(FunctiiGenerale::PozitieCursor.x, ecran.x());
@@ -74,13 +67,11 @@ TEST_P(TragereTest, FereastraUrmeazaIndicatorulCuPunctulDePrindere)
     EXPECT_EQ(w_->pos(), pus);
 }
 
-INSTANTIATE_TEST_SUITE_P(OriceButon, TragereTest,
-                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+INSTANTIATE_TEST_SUITE_P(OriceButon, TragereTest, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
 class FaraApasare : public TragereTest {};
 
-TEST_F(FaraApasare, MiscareaDoarInregistreazaIndicatorul)
-{
+TEST_F(FaraApasare, MiscareaDoarInregistreazaIndicatorul) {
     const QPoint inceput = w_->pos();
     const QPoint ecran = w_->caption->mapToGlobal(QPoint(100, 8));
     MutaLa(ecran);

@@ -21,8 +21,8 @@ const std::string CRLF = "\r\n";
 
 // One section "A" with one question "Q" of two variants worth 1 and 2.
 std::string SectiuneMica(const std::string& titlu = "A") {
-    return Titlu(titlu) + ",1" + CRLF + Intrebare("Q") + ",2" + CRLF + Varianta("da") + ",1" + CRLF +
-           Varianta("nu") + ",2" + CRLF;
+    return Titlu(titlu) + ",1" + CRLF + Intrebare("Q") + ",2" + CRLF + Varianta("da") + ",1" + CRLF + Varianta("nu") +
+           ",2" + CRLF;
 }
 
 std::string Repeta(const std::string& s, int n) {
@@ -94,28 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
     Sintaxa, AranjareTest,
     ::testing::Values(
         Aranjare{"OneLinePerBlock", SectiuneMica()},
-        Aranjare{"AllOnOneLine", Titlu("A") + ",1," + Intrebare("Q") + ",2," + Varianta("da") + ",1," +
-                                     Varianta("nu") + ",2" + CRLF},
+        Aranjare{"AllOnOneLine",
+                 Titlu("A") + ",1," + Intrebare("Q") + ",2," + Varianta("da") + ",1," + Varianta("nu") + ",2" + CRLF},
         Aranjare{"OneFieldPerLine", Titlu("A") + CRLF + "1" + CRLF + Intrebare("Q") + CRLF + "2" + CRLF +
                                         Varianta("da") + CRLF + "1" + CRLF + Varianta("nu") + CRLF + "2" + CRLF},
-        Aranjare{"LastFieldAtEndOfFile", Titlu("A") + ",1," + Intrebare("Q") + ",2," + Varianta("da") + ",1," +
-                                             Varianta("nu") + ",2"},
-        Aranjare{"LoneLineFeeds", Titlu("A") + ",1\n" + Intrebare("Q") + ",2\n" + Varianta("da") + ",1\n" +
-                                      Varianta("nu") + ",2\n"},
-        Aranjare{"LoneCarriageReturns", Titlu("A") + ",1\r" + Intrebare("Q") + ",2\r" + Varianta("da") +
-                                            ",1\r" + Varianta("nu") + ",2\r"},
-        Aranjare{"SpacesBeforeFields", "  " + Titlu("A") + ",  1\r\n " + Intrebare("Q") + ", 2\r\n" +
-                                           Varianta("da") + ",   1\r\n" + Varianta("nu") + ",2  \r\n"},
+        Aranjare{"LastFieldAtEndOfFile",
+                 Titlu("A") + ",1," + Intrebare("Q") + ",2," + Varianta("da") + ",1," + Varianta("nu") + ",2"},
+        Aranjare{"LoneLineFeeds",
+                 Titlu("A") + ",1\n" + Intrebare("Q") + ",2\n" + Varianta("da") + ",1\n" + Varianta("nu") + ",2\n"},
+        Aranjare{"LoneCarriageReturns",
+                 Titlu("A") + ",1\r" + Intrebare("Q") + ",2\r" + Varianta("da") + ",1\r" + Varianta("nu") + ",2\r"},
+        Aranjare{"SpacesBeforeFields", "  " + Titlu("A") + ",  1\r\n " + Intrebare("Q") + ", 2\r\n" + Varianta("da") +
+                                           ",   1\r\n" + Varianta("nu") + ",2  \r\n"},
         Aranjare{"JunkAfterClosingQuoteIsSkipped", Titlu("A") + "xyz,1" + CRLF + Intrebare("Q") + " ,2" + CRLF +
                                                        Varianta("da") + ",1" + CRLF + Varianta("nu") + ",2" + CRLF},
-        Aranjare{"UnquotedTexts", FaraGhilimele(Titlu("A")) + ",1" + CRLF + FaraGhilimele(Intrebare("Q")) +
-                                      ",2" + CRLF + FaraGhilimele(Varianta("da")) + "  ,1" + CRLF +
+        Aranjare{"UnquotedTexts", FaraGhilimele(Titlu("A")) + ",1" + CRLF + FaraGhilimele(Intrebare("Q")) + ",2" +
+                                      CRLF + FaraGhilimele(Varianta("da")) + "  ,1" + CRLF +
                                       FaraGhilimele(Varianta("nu")) + ",2" + CRLF}),
     [](const auto& info) { return std::string(info.param.nume); });
 
 TEST_F(CititorTest, ZeroAndNegativeCountsReadNoBlocksAndAreStoredAsRead) {
-    Incarca(Titlu("A") + ",2" + CRLF + Intrebare("fara variante") + ",0" + CRLF + Intrebare("negativ") +
-            ",-3" + CRLF + Titlu("B") + ",-1" + CRLF + Titlu("C") + "," + CRLF);
+    Incarca(Titlu("A") + ",2" + CRLF + Intrebare("fara variante") + ",0" + CRLF + Intrebare("negativ") + ",-3" + CRLF +
+            Titlu("B") + ",-1" + CRLF + Titlu("C") + "," + CRLF);
     ASSERT_EQ(NrSectiuni, 3);
     EXPECT_EQ(Sectiuni[0].Intrebari[0].NrVariante, 0);
     EXPECT_EQ(Sectiuni[0].Intrebari[1].NrVariante, -3);
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
     TabelEsecuri, EsecTest,
     ::testing::Values(
         Esec{"EndInsideSectionBlock", Titlu("A") + CRLF, Erori::SfarsitDeFisier, -1},
-        Esec{"EndInsideQuestionBlock", Titlu("A") + ",2" + CRLF + Intrebare("Q") + ",0" + CRLF,
-             Erori::SfarsitDeFisier, -1},
+        Esec{"EndInsideQuestionBlock", Titlu("A") + ",2" + CRLF + Intrebare("Q") + ",0" + CRLF, Erori::SfarsitDeFisier,
+             -1},
         Esec{"EndInsideVariantBlock", kInceput + Varianta("v") + CRLF, Erori::SfarsitDeFisier, -1},
         Esec{"EndInsideQuotedText", "\"" + FaraGhilimele(Titlu("AB")), Erori::SfarsitDeFisier, -1},
         Esec{"EmptyLineAfterLastBlock", SectiuneMica() + CRLF, Erori::SfarsitDeFisier, -1},
@@ -256,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         Esec{"TwentySecondQuestion",
              Titlu("A") + ",22" + CRLF + Repeta(Intrebare("Q") + ",0" + CRLF, 21) + Intrebare("Q") + ",0" + CRLF,
              Erori::IndiceInAfaraLimitelor,
-             static_cast<std::int64_t>(Titlu("A").size() + 5 + 21 * (Intrebare("Q").size() + 4) + Intrebare("Q").size() + 1)},
+             static_cast<std::int64_t>(Titlu("A").size() + 5 + 21 * (Intrebare("Q").size() + 4) +
+                                       Intrebare("Q").size() + 1)},
         Esec{"NinthVariant",
              Titlu("A") + ",1" + CRLF + Intrebare("Q") + ",9" + CRLF + Repeta(Varianta("v") + ",1" + CRLF, 9),
              Erori::IndiceInAfaraLimitelor,
@@ -264,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         Esec{"CharacterBelowShift", "\"A\",0" + CRLF, Erori::Overflow, 1},
         Esec{"RawCommaInsideQuotesIsPartOfTheText", "\"" + FaraGhilimele(Titlu("AB")) + ",x\",0" + CRLF,
              Erori::Overflow, 3},
-        Esec{"Text501Characters", "\"" + std::string(501, static_cast<char>('x' - DeplasareTitlu)) + "\",0" + CRLF, Erori::IndiceInAfaraLimitelor,
-             501}),
+        Esec{"Text501Characters", "\"" + std::string(501, static_cast<char>('x' - DeplasareTitlu)) + "\",0" + CRLF,
+             Erori::IndiceInAfaraLimitelor, 501}),
     [](const auto& info) { return std::string(info.param.nume); });
 
 TEST_F(CititorTest, MissingFileIsFileNotFound) {

@@ -14,9 +14,15 @@ TEST(Erori, NumbersHaveTheirClassicNames) {
         int numar;
         const char* nume;
     } cazuri[] = {
-        {6, "Overflow"},           {9, "Subscript out of range"}, {11, "Division by zero"},
-        {13, "Type mismatch"},     {53, "File not found"},        {62, "Input past end of file"},
-        {68, "Device unavailable"}, {75, "Path/File access error"}, {76, "Path not found"},
+        {6, "Overflow"},
+        {9, "Subscript out of range"},
+        {11, "Division by zero"},
+        {13, "Type mismatch"},
+        {53, "File not found"},
+        {62, "Input past end of file"},
+        {68, "Device unavailable"},
+        {75, "Path/File access error"},
+        {76, "Path not found"},
         {1234, "Application-defined error"},
     };
     for (const auto& caz : cazuri) EXPECT_STREQ(Erori::NumeEroare(caz.numar), caz.nume);

@@ -34,7 +34,13 @@ protected:
             s.Procent = 100.0f;
             MarcheazaCompletata(static_cast<std::int16_t>(j), true);
         }
-        DatePersoana = {"Popescu", "Ion", "54", "Str. Morii 3", "locomotor, grav", "12.03.2024", "Ionescu Maria",
+        DatePersoana = {"Popescu",
+                        "Ion",
+                        "54",
+                        "Str. Morii 3",
+                        "locomotor, grav",
+                        "12.03.2024",
+                        "Ionescu Maria",
                         "asistent social, DGASPC"};
         SectiuneCurenta = 1;
         IntrebareCurenta = 2;

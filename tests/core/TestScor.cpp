@@ -24,7 +24,8 @@ struct Q {
 TipulIntrebare FaIntrebare(const Q& q) {
     TipulIntrebare intrebare;
     intrebare.NrVariante = static_cast<std::int16_t>(q.puncte.size());
-    for (std::size_t v = 0; v < q.puncte.size(); ++v) intrebare.Variante[static_cast<long long>(v)].Punctaj = q.puncte[v];
+    for (std::size_t v = 0; v < q.puncte.size(); ++v)
+        intrebare.Variante[static_cast<long long>(v)].Punctaj = q.puncte[v];
     intrebare.VariantaAleasa = q.aleasa;
     return intrebare;
 }
@@ -51,7 +52,8 @@ TEST_P(ScorTest, ComputesTheResultsOfTheCurrentSection) {
     FunctiiBD::SectiuneCurenta = 2;
     TipulSectiune& s = Sectiuni[2];
     s.NrIntrebari = static_cast<std::int16_t>(caz.intrebari.size());
-    for (std::size_t i = 0; i < caz.intrebari.size(); ++i) s.Intrebari[static_cast<long long>(i)] = FaIntrebare(caz.intrebari[i]);
+    for (std::size_t i = 0; i < caz.intrebari.size(); ++i)
+        s.Intrebari[static_cast<long long>(i)] = FaIntrebare(caz.intrebari[i]);
     s.Procent = 55.0f;  // stale results are replaced
     if (caz.eroare != 0) {
         try {
@@ -78,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CazScor{"MaximumNeedNotBeFirst", {{{0, 2, 5}, 1}}, 2, 5, 40.0f, 0},
         CazScor{"QuestionWithoutVariantsCountsEmptySlot", {{{}}, {{0, 4}, 1}}, 4, 4, 100.0f, 0},
         CazScor{"NegativePoints", {{{-3, 2}, 0}}, -3, 2, -150.0f, 0},
-        CazScor{"NegativeMaximum", {{{-2, -1}, 0}}, -2, -1, 200.0f, 0},
-        CazScor{"NoQuestions", {}, 0, 0, 0.0f, 0},
+        CazScor{"NegativeMaximum", {{{-2, -1}, 0}}, -2, -1, 200.0f, 0}, CazScor{"NoQuestions", {}, 0, 0, 0.0f, 0},
         CazScor{"ZeroMaximumScoresZero", {{{0, 0}, 1}, {{0}}}, 0, 0, 0.0f, 0},
         CazScor{"ZeroMaximumWithNegativeChoice", {{{-500, 0}, 0}}, -500, 0, 0.0f, 0},
         CazScor{"PointsAt327", {{{327}}}, 327, 327, 100.0f, 0},
@@ -95,9 +96,12 @@ TEST(PunctajMaximIntrebare, HighestAmongVariantsInUse) {
         std::int16_t nrVariante;
         std::int16_t maxim;
     } cazuri[] = {
-        {{0, 2, 5}, 3, 5},     {{5}, 1, 5},           {{}, 0, 0},          {{-3, -1, -2}, 3, -1},
-        {{1, 9}, 1, 1},        // slot 1 is not in use
-        {{7}, 0, 7},           // no variants: slot 0 as it stands
+        {{0, 2, 5}, 3, 5},
+        {{5}, 1, 5},
+        {{}, 0, 0},
+        {{-3, -1, -2}, 3, -1},
+        {{1, 9}, 1, 1},  // slot 1 is not in use
+        {{7}, 0, 7},     // no variants: slot 0 as it stands
         {{2, 2, 2, 2, 2, 2, 2, 8}, 8, 8},
     };
     for (const auto& caz : cazuri) {
@@ -112,8 +116,9 @@ TEST(Rotunjeste2, TwoDecimalsHalvesToEven) {
         float x;
         float rezultat;
     } cazuri[] = {
-        {200.0f / 3.0f, 66.67f}, {12.125f, 12.12f}, {12.375f, 12.38f}, {-12.125f, -12.12f}, {100.0f, 100.0f},
-        {0.0f, 0.0f},            {-0.0f, 0.0f},     {0.125f, 0.12f},    {0.375f, 0.38f}, {327.67f, 327.67f},  {-327.68f, -327.68f},
+        {200.0f / 3.0f, 66.67f}, {12.125f, 12.12f},  {12.375f, 12.38f},    {-12.125f, -12.12f},
+        {100.0f, 100.0f},        {0.0f, 0.0f},       {-0.0f, 0.0f},        {0.125f, 0.12f},
+        {0.375f, 0.38f},         {327.67f, 327.67f}, {-327.68f, -327.68f},
     };
     for (const auto& caz : cazuri) EXPECT_EQ(Rotunjeste2(caz.x), caz.rezultat) << caz.x;
 }
@@ -136,11 +141,20 @@ TEST(TextProcent, RoundedWithTheGivenSeparator) {
         const char* separator;
         const char* text;
     } cazuri[] = {
-        {200.0f / 3.0f, ",", "66,67"}, {200.0f / 3.0f, ".", "66.67"}, {12.5f, ",", "12,5"},
-        {100.0f, ",", "100"},          {0.5f, ",", "0,5"},            {0.0f, ",", "0"},
-        {12.125f, ",", "12,12"},       {12.375f, ",", "12,38"},       {-150.0f, ",", "-150"},
-        {-3.333f, ",", "-3,33"},       {0.01f, ",", "0,01"},          {327.67f, ",", "327,67"},
-        {40.0f, ",", "40"},            {99.999f, ",", "100"},
+        {200.0f / 3.0f, ",", "66,67"},
+        {200.0f / 3.0f, ".", "66.67"},
+        {12.5f, ",", "12,5"},
+        {100.0f, ",", "100"},
+        {0.5f, ",", "0,5"},
+        {0.0f, ",", "0"},
+        {12.125f, ",", "12,12"},
+        {12.375f, ",", "12,38"},
+        {-150.0f, ",", "-150"},
+        {-3.333f, ",", "-3,33"},
+        {0.01f, ",", "0,01"},
+        {327.67f, ",", "327,67"},
+        {40.0f, ",", "40"},
+        {99.999f, ",", "100"},
     };
     for (const auto& caz : cazuri) EXPECT_EQ(TextProcent(caz.procent, caz.separator), caz.text) << caz.procent;
 }

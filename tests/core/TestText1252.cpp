@@ -23,7 +23,7 @@ TEST(Text1252, KnownCharacters) {
         const char* utf8;
     } cazuri[] = {
         {'A', U'A', "A"},           {0x80, 0x20AC, "\xE2\x82\xAC"}, {0x8A, 0x0160, "\xC5\xA0"},
-        {0x81, 0x0081, "\xC2\x81"}, {0x9F, 0x0178, "\xC5\xB8"},      {0xE9, 0x00E9, "\xC3\xA9"},
+        {0x81, 0x0081, "\xC2\x81"}, {0x9F, 0x0178, "\xC5\xB8"},     {0xE9, 0x00E9, "\xC3\xA9"},
         {0xFF, 0x00FF, "\xC3\xBF"}, {0x96, 0x2013, "\xE2\x80\x93"},
     };
     for (const auto& caz : cazuri) {
@@ -38,13 +38,13 @@ TEST(Text1252, CharactersOutsideTheCodePageAreRefusedWithTheirPosition) {
         const char* utf8;
         std::size_t pozitie;
     } cazuri[] = {
-        {"ab\xC8\x99", 2},          // s with comma below
-        {"\xC4\x83", 0},            // a with breve
+        {"ab\xC8\x99", 2},  // s with comma below
+        {"\xC4\x83", 0},    // a with breve
         {"x\xE2\x82\xAC\xF0\x9F\x98\x80", 2},
-        {"ok\xFF", 2},              // invalid UTF-8
-        {"\xC0\x80", 0},            // overlong
-        {"\xED\xA0\x80", 0},        // surrogate
-        {"\xEF\xBF\xBD", 0},        // U+FFFD itself
+        {"ok\xFF", 2},        // invalid UTF-8
+        {"\xC0\x80", 0},      // overlong
+        {"\xED\xA0\x80", 0},  // surrogate
+        {"\xEF\xBF\xBD", 0},  // U+FFFD itself
     };
     for (const auto& caz : cazuri) {
         std::size_t pozitie = 99;
@@ -54,7 +54,9 @@ TEST(Text1252, CharactersOutsideTheCodePageAreRefusedWithTheirPosition) {
 }
 
 TEST(Text1252, InvalidUtf8SkipsOneByte) {
-    const std::string text = "\xE2\x82" "A";
+    const std::string text =
+        "\xE2\x82"
+        "A";
     std::size_t pos = 0;
     EXPECT_EQ(Text1252::UrmatorulCod(text, pos), 0xFFFDu);
     EXPECT_EQ(pos, 1u);

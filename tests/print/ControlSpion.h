@@ -22,9 +22,7 @@ public:
         rezultate_ = std::move(rezultate);
     }
 
-    QString Text() const override {
-        return lungime_ ? QString(*lungime_, QLatin1Char('x')) : ControlRTF::Text();
-    }
+    QString Text() const override { return lungime_ ? QString(*lungime_, QLatin1Char('x')) : ControlRTF::Text(); }
 
     std::int32_t FormateazaInterval(bool randeaza, const FormatareInterval* fr) override {
         Apel a;

@@ -74,8 +74,10 @@ TEST_F(ControlCuFisa, TextulFiseiCuDiacriticeSiChenare) {
     EXPECT_TRUE(text.contains(QStringLiteral("Nume si prenume: Popescu\u0219 Ion")));
     EXPECT_TRUE(text.contains(QStringLiteral("Adresa: Str. Lunga {nr. 5}")));
     EXPECT_TRUE(text.contains(QStringLiteral("        x a doua")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\u2502 INTEGRARE \u2502 66,67% \u2502  100%  \u2502   0%   \u2502  50,5% \u2502")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u252C")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\u2502 INTEGRARE \u2502 66,67% \u2502  100%  \u2502   0%   \u2502  50,5% \u2502")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u252C")));
     EXPECT_FALSE(text.contains(QLatin1Char('?')));  // Unicode fallbacks are not shown
 }
 
@@ -163,10 +165,9 @@ TEST_F(ControlCuFisa, CernealaRamaneInDreptunghi) {
 
 TEST_F(ControlCuFisa, NimicNuIncapeSauNimicDeTiparit) {
     QImage pagina = Pagina(794, 1123, 96);
-    EXPECT_EQ(Randeaza(rtf_, pagina, {1000, 500, 11406, 510}, 0), 0);      // 10 twips high
-    EXPECT_EQ(Randeaza(rtf_, pagina, {1000, 500, 900, 16338}, 7), 7);      // no width
-    EXPECT_EQ(Randeaza(rtf_, pagina, {1000, 500, 11406, 16338}, rtf_.LungimeText() + 5),
-              rtf_.LungimeText());
+    EXPECT_EQ(Randeaza(rtf_, pagina, {1000, 500, 11406, 510}, 0), 0);  // 10 twips high
+    EXPECT_EQ(Randeaza(rtf_, pagina, {1000, 500, 900, 16338}, 7), 7);  // no width
+    EXPECT_EQ(Randeaza(rtf_, pagina, {1000, 500, 11406, 16338}, rtf_.LungimeText() + 5), rtf_.LungimeText());
     EXPECT_TRUE(Cerneala(pagina).isEmpty());
     EXPECT_EQ(rtf_.FormateazaInterval(false, nullptr), 0);
 }

@@ -54,18 +54,16 @@ TEST_P(DreptunghiulDeDesen, DinMarginiSiDecalaje) {
     EXPECT_NEAR(r[0].fr.rcPage.dreapta, imprimanta.Latime() - 2 * 15 * GetParam().decalajPx, 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decalaje, DreptunghiulDeDesen,
-    testing::Values(CazDecalaj{0, {1000, 500, 11906 - 500, 16838 - 500}},
-                    CazDecalaj{24, {640, 140, 11906 - 860, 16838 - 860}}));  // 0.25 in = 360 twips
+INSTANTIATE_TEST_SUITE_P(Decalaje, DreptunghiulDeDesen,
+                         testing::Values(CazDecalaj{0, {1000, 500, 11906 - 500, 16838 - 500}},
+                                         CazDecalaj{24, {640, 140, 11906 - 860, 16838 - 860}}));  // 0.25 in = 360 twips
 
 TEST(TiparesteRTF, OPagina) {
     ImprimantaInregistrare imprimanta;
     ControlSpion rtf;
     rtf.Scenariu(100, {100});
     Tipareste(imprimanta, rtf);
-    EXPECT_EQ(imprimanta.Apeluri(),
-              (std::vector<std::string>{"Tipareste ' '", "ScalaInTwips", "SfarsitDocument"}));
+    EXPECT_EQ(imprimanta.Apeluri(), (std::vector<std::string>{"Tipareste ' '", "ScalaInTwips", "SfarsitDocument"}));
     ASSERT_EQ(rtf.apeluri.size(), 2u);
     EXPECT_TRUE(rtf.apeluri[0].randeaza);
     EXPECT_EQ(rtf.apeluri[0].fr.chrg.cpMin, 0);
@@ -103,8 +101,8 @@ TEST(TiparesteRTF, RezultatPesteLungimeIncheieBucla) {
 }
 
 TEST(TiparesteRTF, PaginaPeCareNuIncapeNimicOpresteBucla) {
-    for (const auto& rezultate : {std::vector<std::int32_t>{0}, std::vector<std::int32_t>{40, 40},
-                                  std::vector<std::int32_t>{40, 12}}) {
+    for (const auto& rezultate :
+         {std::vector<std::int32_t>{0}, std::vector<std::int32_t>{40, 40}, std::vector<std::int32_t>{40, 12}}) {
         ImprimantaInregistrare imprimanta;
         ControlSpion rtf;
         rtf.Scenariu(100, rezultate);

@@ -13,8 +13,7 @@
 
 namespace FisaDeTest {
 
-TipulIntrebare Intrebare(const std::string& text, const std::vector<std::string>& variante,
-                         std::int16_t aleasa) {
+TipulIntrebare Intrebare(const std::string& text, const std::vector<std::string>& variante, std::int16_t aleasa) {
     TipulIntrebare q;
     q.Text = text;
     q.NrVariante = static_cast<std::int16_t>(variante.size());

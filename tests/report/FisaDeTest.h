@@ -10,8 +10,7 @@
 
 namespace FisaDeTest {
 
-TipulIntrebare Intrebare(const std::string& text, const std::vector<std::string>& variante,
-                         std::int16_t aleasa = 0);
+TipulIntrebare Intrebare(const std::string& text, const std::vector<std::string>& variante, std::int16_t aleasa = 0);
 
 TipulSectiune Sectiune(const std::string& titlu, const std::vector<TipulIntrebare>& intrebari = {},
                        float procent = 0.0f, std::int16_t punctaj = 0, std::int16_t maxim = 0);

@@ -28,7 +28,14 @@ TEST(ConstructorRTF, EachCallAppendsItsSyntax) {
         {"plain text", [] { AdaugaText("Ana are mere"); }, " Ana are mere"},
         {"backslash and braces escaped", [] { AdaugaText(R"(a\b{c}d)"); }, R"( a\\b\{c\}d)"},
         {"line breaks kept", [] { AdaugaText("unu\r\ndoi"); }, " unu\r\ndoi"},
-        {"UTF-8 kept as it is", [] { AdaugaText("\xC8\x99" "a"); }, " \xC8\x99" "a"},
+        {"UTF-8 kept as it is",
+         [] {
+             AdaugaText(
+                 "\xC8\x99"
+                 "a");
+         },
+         " \xC8\x99"
+         "a"},
         {"font", [] { SelecteazaFont(1); }, R"( \f1)"},
         {"paragraph", [] { ParagrafNou(); }, R"(\par\pard)"},
         {"bold on", [] { SeteazaAldin(true); }, R"(\b)"},
@@ -102,7 +109,10 @@ TEST(ConstructorRTF, Windows1252BytesAndUnicodeEscapes) {
         {"above 32767 is negative", "\xEF\xBF\xBF", R"(\u-1?)"},
         {"private use", "\xEE\x80\x80", R"(\u-8192?)"},
         {"above U+FFFF as a surrogate pair", "\xF0\x9F\x98\x80", R"(\u-10179?\u-8704?)"},
-        {"invalid UTF-8 is U+FFFD", "a\xFF" "b", R"(a\u-3?b)"},
+        {"invalid UTF-8 is U+FFFD",
+         "a\xFF"
+         "b",
+         R"(a\u-3?b)"},
     };
     for (const auto& caz : cazuri) EXPECT_EQ(InOcteti1252(caz.utf8), caz.octeti) << caz.nume;
 }
@@ -114,10 +124,10 @@ TEST(ConstructorRTF, TitleCapitalsFollowWindows1252Pairs) {
         {"a. exemplu unu", "A. EXEMPLU UNU"},
         {"", ""},
         {"x{y}\\z 12", "X{Y}\\Z 12"},
-        {"\xC3\xA9t\xC3\xA9 \xC3\xA2\xC3\xAE", "\xC3\x89T\xC3\x89 \xC3\x82\xC3\x8E"},           // ete ai
-        {"\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF", "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8"},               // s oe z y
-        {"\xC3\x9F\xC2\xB5\xC3\xB7", "\xC3\x9F\xC2\xB5\xC3\xB7"},                               // no capital in 1252
-        {"\xC8\x99\xC8\x9B\xC4\x83", "\xC8\x99\xC8\x9B\xC4\x83"},                               // outside 1252: kept
+        {"\xC3\xA9t\xC3\xA9 \xC3\xA2\xC3\xAE", "\xC3\x89T\xC3\x89 \xC3\x82\xC3\x8E"},  // ete ai
+        {"\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF", "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8"},      // s oe z y
+        {"\xC3\x9F\xC2\xB5\xC3\xB7", "\xC3\x9F\xC2\xB5\xC3\xB7"},                      // no capital in 1252
+        {"\xC8\x99\xC8\x9B\xC4\x83", "\xC8\x99\xC8\x9B\xC4\x83"},                      // outside 1252: kept
     };
     for (const auto& caz : cazuri) EXPECT_EQ(TitluMajuscule(caz.titlu), caz.majuscule) << caz.titlu;
 }

@@ -42,16 +42,12 @@ TEST_F(Fisa, SectionDetailBlock) {
     DocumentRTF.clear();
     ScrieSectiune(FunctiiBD::Sectiuni[0], ",");
     const std::string asteptat =
-        R"(\i\fs32\b A. EXEMPLU UNU)" + Par + Par +
-        R"(\i0\fs24\b      Intrebare de proba)" + Par + Par +
-        R"(\i0\fs40\b         . \b0\fs24 prima)" + Par +
-        R"(\i0\fs40\b         x \b0\fs24 a doua)" + Par +
-        R"(\i0\fs40\b         . \b0\fs24 a treia)" + Par +
-        Repeta(Par, 4) +
+        R"(\i\fs32\b A. EXEMPLU UNU)" + Par + Par + R"(\i0\fs24\b      Intrebare de proba)" + Par + Par +
+        R"(\i0\fs40\b         . \b0\fs24 prima)" + Par + R"(\i0\fs40\b         x \b0\fs24 a doua)" + Par +
+        R"(\i0\fs40\b         . \b0\fs24 a treia)" + Par + Repeta(Par, 4) +
         R"(\qc\fs26\b Punctaj maxim: \b0 12 punct(e)   \b Punctaj realizat: \b0 8 punct(e)   )" + Par +
-        R"(\qc\b0\fs20 )" + std::string(108, '-') + Par +
-        R"(\qc\fs28\b Grad de integrare A: \b0 66,67%)" + Repeta(Par, 4) +
-        Repeta(Par, 3);
+        R"(\qc\b0\fs20 )" + std::string(108, '-') + Par + R"(\qc\fs28\b Grad de integrare A: \b0 66,67%)" +
+        Repeta(Par, 4) + Repeta(Par, 3);
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
@@ -59,7 +55,8 @@ TEST_F(Fisa, SectionWithoutQuestionsGoesStraightToItsTotals) {
     Incarca({Sectiune("b. gol", {}, 0.0f, 0, 0)});
     DocumentRTF.clear();
     ScrieSectiune(FunctiiBD::Sectiuni[0], ".");
-    EXPECT_EQ(DocumentRTF.rfind(R"(\i\fs32\b B. GOL)" + Par + Par + R"(\qc\fs26\b Punctaj maxim: \b0 0 punct(e)   )", 0), 0u)
+    EXPECT_EQ(
+        DocumentRTF.rfind(R"(\i\fs32\b B. GOL)" + Par + Par + R"(\qc\fs26\b Punctaj maxim: \b0 0 punct(e)   )", 0), 0u)
         << DocumentRTF;
     EXPECT_NE(DocumentRTF.find(R"(\qc\fs28\b Grad de integrare b: \b0 0%)"), std::string::npos);
 }
@@ -93,7 +90,9 @@ TEST_F(Fisa, PercentageCellFillsItsColumn) {
         {200.0f / 3.0f, ".", " 66.67% "},
         {-12.25f, ",", " -12,25%"},
         {-327.67f, ",", "-327,67%"},
-        {12.5f, "\xD9\xAB", "  12\xD9\xAB" "5% "},  // a separator of two bytes is one character
+        {12.5f, "\xD9\xAB",
+         "  12\xD9\xAB"
+         "5% "},  // a separator of two bytes is one character
     };
     for (const auto& caz : cazuri) {
         Incarca({Sectiune("A", {}, caz.procent)});
@@ -120,12 +119,9 @@ TEST_F(Fisa, SummaryTableIsAlignedInAWordProcessor) {
     FolderTemporar folder;
     GenereazaFisa(folder / "fisa.rtf", ",");
     const std::vector<std::string> tabel = {
-        "┌───────────┬────────┬────────┬────────┬────────┐",
-        "│   ARIA    │   A.   │   B.   │   C.   │   D.   │",
-        "├───────────┼────────┼────────┼────────┼────────┤",
-        "│  GRAD DE  │        │        │        │        │",
-        "│ INTEGRARE │ 66,67% │  100%  │   0%   │  50,5% │",
-        "│    (%)    │        │        │        │        │",
+        "┌───────────┬────────┬────────┬────────┬────────┐", "│   ARIA    │   A.   │   B.   │   C.   │   D.   │",
+        "├───────────┼────────┼────────┼────────┼────────┤", "│  GRAD DE  │        │        │        │        │",
+        "│ INTEGRARE │ 66,67% │  100%  │   0%   │  50,5% │", "│    (%)    │        │        │        │        │",
         "└───────────┴────────┴────────┴────────┴────────┘",
     };
     auto linii = Linii(TextCititDeAbiword(folder / "fisa.rtf"));
@@ -153,8 +149,8 @@ TEST_F(Fisa, EightSectionTableFitsThePage) {
         const char* marca;
         const char* caracter;
         std::size_t numar;  // of that character on the mark's line
-    } randuri[] = {{"┌", "┬", 8}, {"ARIA", "│", 10}, {"├", "┼", 8}, {"GRAD DE", "│", 10},
-                   {"INTEGRARE", "│", 10}, {"(%)", "│", 10}, {"└", "┴", 8}};
+    } randuri[] = {{"┌", "┬", 8},          {"ARIA", "│", 10}, {"├", "┼", 8}, {"GRAD DE", "│", 10},
+                   {"INTEGRARE", "│", 10}, {"(%)", "│", 10},  {"└", "┴", 8}};
     auto linii = Linii(TextPaginatDeAbiword(folder / "fisa.rtf"));
     for (const auto& rand : randuri) {
         auto linie = std::find_if(linii.begin(), linii.end(),
@@ -173,29 +169,20 @@ TEST_F(Fisa, DocumentWithoutSections) {
         return R"(\qc\b0\i0)" + stanga + mijloc + dreapta + Par;
     };
     const std::string asteptat =
-        std::string(R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fnil\fcharset0 Arial;})"
-                    R"({\f1\fnil\fcharset0 Courier New;}}{\*\generator Brandolef;}\margl1000\margr500\margt500\margb500\viewkind4\uc1\f0\pard)") +
-        R"(\qc\fs16 )" + LiniaCredit + Par + Par +
-        R"(\qc\fs40\b TALVENOR)" + Par + Par +
-        R"(\ql\fs24 Nume si prenume: \b0 Popa\\ \{Ion\})" + Par +
-        R"(\b Varsta: \b0  ani)" + Par +
-        "\\b Adresa: \\b0 Str. Mare\r\nnr. 1" + Par +
-        R"(\b Tip si grad de handicap: \b0 locomotor)" + Par + Par +
+        std::string(
+            R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fnil\fcharset0 Arial;})"
+            R"({\f1\fnil\fcharset0 Courier New;}}{\*\generator Brandolef;}\margl1000\margr500\margt500\margb500\viewkind4\uc1\f0\pard)") +
+        R"(\qc\fs16 )" + LiniaCredit + Par + Par + R"(\qc\fs40\b TALVENOR)" + Par + Par +
+        R"(\ql\fs24 Nume si prenume: \b0 Popa\\ \{Ion\})" + Par + R"(\b Varsta: \b0  ani)" + Par +
+        "\\b Adresa: \\b0 Str. Mare\r\nnr. 1" + Par + R"(\b Tip si grad de handicap: \b0 locomotor)" + Par + Par +
         R"(\b\i Data completarii: \b0\i0 01.02.2024)" + Par +
         R"(\b\i Numele, prenumele persoanei care a completat grila: \b0\i0 Ana Ionescu)" + Par +
-        R"(\b\i Functia si locul de munca: \b0\i0 asistent social)" + Repeta(Par, 3) +
-        R"(\qr\b\i Semnatura,)" + Repeta(Par, 8) +
-        R"(\ql\i0)" +
-        Repeta(Par, 4) + R"(\qc\fs40\b Situatia Centralizata:)" + Par +
-        R"( \f1\qc\b0\i0\fs18)" +
-        rand(R"(\u9484?)", Repeta(Orizontal, 11), R"(\u9488?)") +
-        rand(Vertical, "   ARIA    ", Vertical) +
-        rand(R"(\u9500?)", Repeta(Orizontal, 11), R"(\u9508?)") +
-        rand(Vertical, "  GRAD DE  ", Vertical) +
-        rand(Vertical, " INTEGRARE ", Vertical) +
-        rand(Vertical, "    (%)    ", Vertical) +
-        rand(R"(\u9492?)", Repeta(Orizontal, 11), R"(\u9496?)") +
-        R"(\par})";
+        R"(\b\i Functia si locul de munca: \b0\i0 asistent social)" + Repeta(Par, 3) + R"(\qr\b\i Semnatura,)" +
+        Repeta(Par, 8) + R"(\ql\i0)" + Repeta(Par, 4) + R"(\qc\fs40\b Situatia Centralizata:)" + Par +
+        R"( \f1\qc\b0\i0\fs18)" + rand(R"(\u9484?)", Repeta(Orizontal, 11), R"(\u9488?)") +
+        rand(Vertical, "   ARIA    ", Vertical) + rand(R"(\u9500?)", Repeta(Orizontal, 11), R"(\u9508?)") +
+        rand(Vertical, "  GRAD DE  ", Vertical) + rand(Vertical, " INTEGRARE ", Vertical) +
+        rand(Vertical, "    (%)    ", Vertical) + rand(R"(\u9492?)", Repeta(Orizontal, 11), R"(\u9496?)") + R"(\par})";
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 

@@ -35,19 +35,25 @@ protected:
 
 TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
     auto& p = FunctiiGenerale::DatePersoana;
-    p.Nume = "\xC8\x98tef\xC4\x83nescu";                       // Stefanescu with S comma and a breve
+    p.Nume = "\xC8\x98tef\xC4\x83nescu";                      // Stefanescu with S comma and a breve
     p.Prenume = "\xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat";  // Tica Incantat, T comma, I and a circumflex
     p.Adresa = "Bd. \xC8\x99i \xC8\x9B\xC4\x82\xC3\x82\xC3\x8E";
-    FunctiiBD::Sectiuni[0].Titlu = "a. \xC3\xA9t\xC3\xA9";     // ete, accents
+    FunctiiBD::Sectiuni[0].Titlu = "a. \xC3\xA9t\xC3\xA9";  // ete, accents
     GenereazaFisa(folder / "fisa.rtf", ",");
 
     std::string octeti = CitesteFisier(folder / "fisa.rtf");
-    EXPECT_NE(octeti.find(R"( \u536?tef\u259?nescu \u538?ic\u259? )" "\xCE" "nc" "\xE2" "ntat"), std::string::npos);
+    EXPECT_NE(octeti.find(R"( \u536?tef\u259?nescu \u538?ic\u259? )"
+                          "\xCE"
+                          "nc"
+                          "\xE2"
+                          "ntat"),
+              std::string::npos);
     EXPECT_EQ(octeti.find("\xC8"), std::string::npos) << "UTF-8 bytes written as they stand";
 
     std::string text = TextCititDeAbiword(folder / "fisa.rtf");
     EXPECT_NE(text.find("Nume si prenume: \xC8\x98tef\xC4\x83nescu \xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Adresa: Bd. \xC8\x99i \xC8\x9B\xC4\x82\xC3\x82\xC3\x8E"), std::string::npos) << text;
     EXPECT_NE(text.find("A. \xC3\x89T\xC3\x89"), std::string::npos) << text;
 }
@@ -145,7 +151,8 @@ TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
     ASSERT_GT(DocumentRTF.size(), 1000u);
 
     // The file size limit makes the write fail part way, as a full disk does.
-    struct sigaction ignora {}, veche {};
+    struct sigaction ignora {
+    }, veche{};
     ignora.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignora, &veche);
     rlimit limita{}, limitaVeche{};

@@ -25,14 +25,12 @@ namespace {
 
 QString folder;
 
-void Captura(const QString& nume)
-{
+void Captura(const QString& nume) {
     QTest::qWait(400);
     QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + nume + QStringLiteral(".png"));
 }
 
-void Completeaza(frmDate& d)
-{
+void Completeaza(frmDate& d) {
     d.txtNume->setText(QStringLiteral("Popescu-Ionescu"));
     d.txtPrenume->setText(QStringLiteral("Maria Magdalena"));
     d.txtVarsta->setText(QStringLiteral("47"));
@@ -42,8 +40,7 @@ void Completeaza(frmDate& d)
     d.txtFuncLocMunca->setText(QStringLiteral("Asistent social, DGASPC Brasov"));
 }
 
-void Raspunde(int sectiune, int varianta)
-{
+void Raspunde(int sectiune, int varianta) {
     frmTest::DeschideSectiunea(static_cast<std::int16_t>(sectiune));
     frmTest& t = Ferestre::Instanta<frmTest>();
     const int n = FunctiiBD::Sectiuni[sectiune].NrIntrebari;
@@ -56,8 +53,7 @@ void Raspunde(int sectiune, int varianta)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);

@@ -16,17 +16,14 @@
 #include "windows/frmSplash.h"
 #include "windows/frmTest.h"
 
-FixturaFerestre::FixturaFerestre()
-{
+FixturaFerestre::FixturaFerestre() {
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     // A print started by these tests must never reach a real printer of the machine.
-    SeteazaSursaImprimanta([]() -> std::shared_ptr<Imprimanta> {
-        throw EroareImprimare("Nu exista o imprimanta implicita");
-    });
+    SeteazaSursaImprimanta(
+        []() -> std::shared_ptr<Imprimanta> { throw EroareImprimare("Nu exista o imprimanta implicita"); });
 }
 
-FixturaFerestre::~FixturaFerestre()
-{
+FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
     FunctiiBD::ReseteazaTot();
@@ -37,41 +34,33 @@ FixturaFerestre::~FixturaFerestre()
     SeteazaSursaImprimanta(nullptr);
 }
 
-std::string FixturaFerestre::Folder() const
-{
-    return dir_.path().toStdString() + "/";
-}
+std::string FixturaFerestre::Folder() const { return dir_.path().toStdString() + "/"; }
 
-void FixturaFerestre::PornesteFaraTick()
-{
+void FixturaFerestre::PornesteFaraTick() {
     FunctiiGenerale::Main();
     FunctiiGenerale::CaleAplicatie = Folder();
     Proceseaza();
 }
 
-void FixturaFerestre::Porneste(const std::vector<GrilaDeTest::Sectiune>& grila)
-{
+void FixturaFerestre::Porneste(const std::vector<GrilaDeTest::Sectiune>& grila) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", grila);
     PornesteFaraTick();
     Ferestre::Instanta<frmSplash>().tmrWait_Timer();
     Proceseaza();
 }
 
-void FixturaFerestre::Proceseaza()
-{
+void FixturaFerestre::Proceseaza() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-void FixturaFerestre::Apasa(ButonImagine* buton)
-{
+void FixturaFerestre::Apasa(ButonImagine* buton) {
     QTest::mouseClick(buton, Qt::LeftButton);
     Proceseaza();
 }
 
-void FixturaFerestre::ConfirmaDate()
-{
+void FixturaFerestre::ConfirmaDate() {
     frmDate& d = Date();
     d.txtNume->setText(QStringLiteral("Popescu"));
     d.txtPrenume->setText(QStringLiteral("Ion"));
@@ -84,8 +73,7 @@ void FixturaFerestre::ConfirmaDate()
     Apasa(d.imgOK);
 }
 
-void FixturaFerestre::Raspunde(int s, const std::vector<int>& variante)
-{
+void FixturaFerestre::Raspunde(int s, const std::vector<int>& variante) {
     Apasa(Principala().imgTest[s]);
     for (int v : variante) {
         QTest::mouseClick(Test().optVariante[v], Qt::LeftButton);
@@ -93,8 +81,7 @@ void FixturaFerestre::Raspunde(int s, const std::vector<int>& variante)
     }
 }
 
-void FixturaFerestre::CompleteazaToate()
-{
+void FixturaFerestre::CompleteazaToate() {
     for (int s = 0; s < FunctiiBD::NrSectiuni; ++s) {
         Raspunde(s, std::vector<int>(FunctiiBD::Sectiuni[s].NrIntrebari, 0));
         Apasa(Test().imgNext);

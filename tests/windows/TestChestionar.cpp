@@ -19,34 +19,28 @@ namespace {
 
 class Chestionar : public FixturaFerestre {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Porneste();
         ConfirmaDate();
     }
 
-    static int VarianteVizibile()
-    {
+    static int VarianteVizibile() {
         int n = 0;
-        for (int i = 0; i < NrMaximVariante; ++i)
-            n += !Test().optVariante[i]->isHidden();
+        for (int i = 0; i < NrMaximVariante; ++i) n += !Test().optVariante[i]->isHidden();
         return n;
     }
 
-    static bool RezultateVizibile()
-    {
+    static bool RezultateVizibile() {
         frmTest& t = Test();
-        for (QWidget* w : std::initializer_list<QWidget*>{t.imgBackRez, t.lblPunctajFinal, t.lblPunctajMaxim,
-                                                          t.lblProcent, t.lblLabelPunctajFinal,
-                                                          t.lblLabelPunctajMaxim, t.lblLabelProcent})
-            if (w->isHidden())
-                return false;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{t.imgBackRez, t.lblPunctajFinal, t.lblPunctajMaxim, t.lblProcent,
+                                             t.lblLabelPunctajFinal, t.lblLabelPunctajMaxim, t.lblLabelProcent})
+            if (w->isHidden()) return false;
         return true;
     }
 };
 
-TEST_F(Chestionar, DeschidereaArataPrimaIntrebareCuPrimaVariantaAleasa)
-{
+TEST_F(Chestionar, DeschidereaArataPrimaIntrebareCuPrimaVariantaAleasa) {
     Apasa(Principala().imgTest[0]);
     ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
     frmTest& t = Test();
@@ -65,8 +59,7 @@ TEST_F(Chestionar, DeschidereaArataPrimaIntrebareCuPrimaVariantaAleasa)
     EXPECT_EQ(t.size(), QSize(636, 517));
 }
 
-TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67)
-{
+TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     Apasa(Principala().imgTest[0]);
     frmTest& t = Test();
     QTest::mouseClick(t.optVariante[1], Qt::LeftButton);
@@ -115,8 +108,7 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67)
     EXPECT_EQ(IntrebareCurenta, 0);
 }
 
-TEST_F(Chestionar, SutaLaSutaDaBaraIntreagaSiZeroMaximDaZero)
-{
+TEST_F(Chestionar, SutaLaSutaDaBaraIntreagaSiZeroMaximDaZero) {
     Raspunde(1, {0});
     EXPECT_EQ(Principala().lblProc[1]->text(), QStringLiteral("100%"));
     EXPECT_EQ(Principala().shpProcent[1]->width(), 113);  // 1700 twips
@@ -128,8 +120,7 @@ TEST_F(Chestionar, SutaLaSutaDaBaraIntreagaSiZeroMaximDaZero)
     EXPECT_TRUE(FunctiiBD::EsteCompletata(2));
 }
 
-TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina)
-{
+TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina) {
     Apasa(Principala().imgTest[0]);
     frmTest& t = Test();
     QTest::keyClick(&t, Qt::Key_2);
@@ -154,8 +145,7 @@ TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina)
     EXPECT_EQ(Principala().lblProc[0]->text(), QStringLiteral("66,67%"));
 }
 
-TEST_F(Chestionar, InchidereaLaMijlocPastreazaRezultateleVechi)
-{
+TEST_F(Chestionar, InchidereaLaMijlocPastreazaRezultateleVechi) {
     Raspunde(0, {1, 1, 0});
     Apasa(Test().imgNext);
     ASSERT_EQ(Principala().lblProc[0]->text(), QStringLiteral("100%"));
@@ -167,8 +157,7 @@ TEST_F(Chestionar, InchidereaLaMijlocPastreazaRezultateleVechi)
     EXPECT_TRUE(FunctiiBD::EsteCompletata(0));
 }
 
-TEST_F(Chestionar, AltaSectiuneDeschisaPesteCeaCurentaIncepeCuPrimaIntrebare)
-{
+TEST_F(Chestionar, AltaSectiuneDeschisaPesteCeaCurentaIncepeCuPrimaIntrebare) {
     Apasa(Principala().imgTest[0]);
     Apasa(Test().imgNext);
     Apasa(Test().imgNext);
@@ -180,16 +169,14 @@ TEST_F(Chestionar, AltaSectiuneDeschisaPesteCeaCurentaIncepeCuPrimaIntrebare)
     EXPECT_EQ(Test().lblCaption->text(), QStringLiteral("Locuinta"));
 }
 
-TEST_F(Chestionar, InapoiDePePrimaIntrebareInchide)
-{
+TEST_F(Chestionar, InapoiDePePrimaIntrebareInchide) {
     Apasa(Principala().imgTest[0]);
     Apasa(Test().imgPrev);
     EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
     EXPECT_FALSE(FunctiiBD::EsteCompletata(0));
 }
 
-TEST_F(Chestionar, SeparatorulZecimalEsteAlUtilizatorului)
-{
+TEST_F(Chestionar, SeparatorulZecimalEsteAlUtilizatorului) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Raspunde(0, {1, 1, 1});
     EXPECT_EQ(Test().lblProcent->text(), QStringLiteral("66.67%"));
@@ -200,15 +187,13 @@ TEST_F(Chestionar, SeparatorulZecimalEsteAlUtilizatorului)
 namespace {
 
 // The whole sheet with the keyboard alone, from the main window.
-TEST_F(Chestionar, FisaIntreagaDoarCuTastatura)
-{
+TEST_F(Chestionar, FisaIntreagaDoarCuTastatura) {
     frmMain& m = Principala();
     for (int s = 0; s < 3; ++s) {
         QTest::keyClick(&m, static_cast<Qt::Key>(Qt::Key_1 + s));
         ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
         EXPECT_EQ(FunctiiBD::SectiuneCurenta, s);
-        for (int q = 0; q <= Sectiuni[s].NrIntrebari; ++q)
-            QTest::keyClick(&Test(), Qt::Key_Return);
+        for (int q = 0; q <= Sectiuni[s].NrIntrebari; ++q) QTest::keyClick(&Test(), Qt::Key_Return);
         Proceseaza();
         EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
     }

@@ -25,8 +25,7 @@ const QString ToateNumele = QStringLiteral(
     "NUME\rPRENUME\rVARSTA\rADRESA\rTIP_HANDICAP\rNUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA\r"
     "FUNCTIA_SI_LOCUL_DE_MUNCA\rDATA_COMPLETARII\r");
 
-TEST_F(IntroducereDate, ConfirmareaCompletaArataPrincipalaCuPersoana)
-{
+TEST_F(IntroducereDate, ConfirmareaCompletaArataPrincipalaCuPersoana) {
     ConfirmaDate();
     EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
     EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
@@ -42,8 +41,7 @@ TEST_F(IntroducereDate, ConfirmareaCompletaArataPrincipalaCuPersoana)
     EXPECT_EQ(m.lblTipHandicap->text(), QStringLiteral("Locomotor, grad mediu"));
 }
 
-TEST_F(IntroducereDate, TotulGolAvertizeazaCuToateNumeleSiPastreazaTextele)
-{
+TEST_F(IntroducereDate, TotulGolAvertizeazaCuToateNumeleSiPastreazaTextele) {
     Apasa(Date().imgOK);
     ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
     EXPECT_TRUE(IB().isVisible());
@@ -55,8 +53,7 @@ TEST_F(IntroducereDate, TotulGolAvertizeazaCuToateNumeleSiPastreazaTextele)
     EXPECT_TRUE(DatePersoana.Nume.empty());
 }
 
-TEST_F(IntroducereDate, NuLaAvertismentLasaFereastraDeEditatCuTextele)
-{
+TEST_F(IntroducereDate, NuLaAvertismentLasaFereastraDeEditatCuTextele) {
     Date().txtNume->setText(QStringLiteral("Popescu"));
     Apasa(Date().imgOK);
     Apasa(IB().imgNu);
@@ -68,8 +65,7 @@ TEST_F(IntroducereDate, NuLaAvertismentLasaFereastraDeEditatCuTextele)
     EXPECT_FALSE(Principala().isVisible());
 }
 
-TEST_F(IntroducereDate, DaLaAvertismentDeschidePrincipalaCuCampurileGoale)
-{
+TEST_F(IntroducereDate, DaLaAvertismentDeschidePrincipalaCuCampurileGoale) {
     Date().txtNume->setText(QStringLiteral("Popescu"));
     Apasa(Date().imgOK);
     Apasa(IB().imgDa);
@@ -81,10 +77,9 @@ TEST_F(IntroducereDate, DaLaAvertismentDeschidePrincipalaCuCampurileGoale)
     EXPECT_EQ(Principala().lblVarsta->text(), QString());  // an empty age shows nothing
 }
 
-TEST_F(IntroducereDate, NumaiDataGoalaSiCampulDeSpatiiAcceptat)
-{
-    for (QLineEdit* e : {Date().txtNume, Date().txtPrenume, Date().txtVarsta, Date().txtNumePrenumeComp,
-                         Date().txtFuncLocMunca})
+TEST_F(IntroducereDate, NumaiDataGoalaSiCampulDeSpatiiAcceptat) {
+    for (QLineEdit* e :
+         {Date().txtNume, Date().txtPrenume, Date().txtVarsta, Date().txtNumePrenumeComp, Date().txtFuncLocMunca})
         e->setText(QStringLiteral("x"));
     Date().txtAdresa->setPlainText(QStringLiteral("   "));
     Date().txtTipHandicap->setPlainText(QStringLiteral("y"));
@@ -93,11 +88,10 @@ TEST_F(IntroducereDate, NumaiDataGoalaSiCampulDeSpatiiAcceptat)
     EXPECT_EQ(DatePersoana.Adresa, "   ");
 }
 
-TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea)
-{
+TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea) {
     frmDate& d = Date();
-    QWidget* ordine[] = {d.txtNume, d.txtPrenume, d.txtVarsta, d.txtAdresa, d.txtTipHandicap,
-                         d.txtNumePrenumeComp, d.txtFuncLocMunca, d.txtData};
+    QWidget* ordine[] = {d.txtNume,        d.txtPrenume,         d.txtVarsta,       d.txtAdresa,
+                         d.txtTipHandicap, d.txtNumePrenumeComp, d.txtFuncLocMunca, d.txtData};
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     d.txtNume->setFocus();
@@ -118,8 +112,7 @@ TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea)
     EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
 }
 
-TEST_F(IntroducereDate, TastaNRaspundeNuSiYRaspundeDa)
-{
+TEST_F(IntroducereDate, TastaNRaspundeNuSiYRaspundeDa) {
     Apasa(Date().imgOK);
     QTest::keyClick(&IB(), Qt::Key_N);
     Proceseaza();

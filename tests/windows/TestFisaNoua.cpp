@@ -24,14 +24,12 @@ namespace {
 
 class FisaNoua : public FixturaFerestre {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Porneste();
         ConfirmaDate();
     }
 
-    void ExpectRefuz()
-    {
+    void ExpectRefuz() {
         ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
         EXPECT_TRUE(MB().isVisible());
         EXPECT_EQ(MB().lblCaption->text(), QStringLiteral("Salvare"));
@@ -39,8 +37,7 @@ protected:
     }
 };
 
-TEST_F(FisaNoua, SalvareaSiTiparireaRefuzaFisaIncompleta)
-{
+TEST_F(FisaNoua, SalvareaSiTiparireaRefuzaFisaIncompleta) {
     for (ButonImagine* buton : {Principala().imgSalveazaFisa, Principala().imgTipareste}) {
         Apasa(buton);
         ExpectRefuz();
@@ -51,8 +48,7 @@ TEST_F(FisaNoua, SalvareaSiTiparireaRefuzaFisaIncompleta)
     }
 }
 
-TEST_F(FisaNoua, CutiaDeMesajDezactiveazaCeleleLalteSiSeInchideCuEnter)
-{
+TEST_F(FisaNoua, CutiaDeMesajDezactiveazaCeleleLalteSiSeInchideCuEnter) {
     Apasa(Principala().imgTest[0]);
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("unu\rdoi"));
     Proceseaza();
@@ -69,8 +65,7 @@ TEST_F(FisaNoua, CutiaDeMesajDezactiveazaCeleleLalteSiSeInchideCuEnter)
     EXPECT_TRUE(Test().isEnabled());
 }
 
-TEST_F(FisaNoua, NuLaPrimaIntrebareNuSchimbaNimic)
-{
+TEST_F(FisaNoua, NuLaPrimaIntrebareNuSchimbaNimic) {
     Raspunde(0, {1, 1, 0});
     Apasa(Principala().imgFisaNoua);
     ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
@@ -86,8 +81,7 @@ TEST_F(FisaNoua, NuLaPrimaIntrebareNuSchimbaNimic)
     EXPECT_EQ(DatePersoana.Nume, "Popescu");
 }
 
-TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua)
-{
+TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua) {
     Raspunde(0, {1, 1, 0});
     ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
     Apasa(Principala().imgFisaNoua);
@@ -125,8 +119,7 @@ TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua)
     EXPECT_EQ(FunctiiBD::Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
 }
 
-TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare)
-{
+TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare) {
     CompleteazaToate();
     Apasa(Principala().imgFisaNoua);
     Apasa(IB().imgDa);
@@ -138,8 +131,7 @@ TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare)
     EXPECT_TRUE(Principala().isEnabled());
 }
 
-TEST_F(FisaNoua, FisaCompletaTreceDeVerificare)
-{
+TEST_F(FisaNoua, FisaCompletaTreceDeVerificare) {
     CompleteazaToate();
     EXPECT_TRUE(FunctiiGenerale::VerificaCompletare());
     EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
@@ -149,8 +141,7 @@ TEST_F(FisaNoua, FisaCompletaTreceDeVerificare)
     }
 }
 
-TEST_F(FisaNoua, AlDoileaPersoanaFaraVarstaAreEtichetaGoala)
-{
+TEST_F(FisaNoua, AlDoileaPersoanaFaraVarstaAreEtichetaGoala) {
     Apasa(Principala().imgFisaNoua);
     Apasa(IB().imgDa);
     Apasa(IB().imgNu);
@@ -162,8 +153,7 @@ TEST_F(FisaNoua, AlDoileaPersoanaFaraVarstaAreEtichetaGoala)
 }
 
 // The close button of the main window and of the person data window end everything.
-TEST_F(FisaNoua, InchidereaDinPrincipalaInchideToateFerestrele)
-{
+TEST_F(FisaNoua, InchidereaDinPrincipalaInchideToateFerestrele) {
     Apasa(Principala().imgTest[0]);
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("x"));
     Proceseaza();
@@ -175,8 +165,7 @@ TEST_F(FisaNoua, InchidereaDinPrincipalaInchideToateFerestrele)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-TEST_F(FisaNoua, InchidereaDinDateInchideToateFerestrele)
-{
+TEST_F(FisaNoua, InchidereaDinDateInchideToateFerestrele) {
     Apasa(Principala().imgFisaNoua);
     Apasa(IB().imgDa);
     Apasa(IB().imgNu);
@@ -184,11 +173,12 @@ TEST_F(FisaNoua, InchidereaDinDateInchideToateFerestrele)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-TEST_F(FisaNoua, ButonulApasatArataImagineaApasata)
-{
+TEST_F(FisaNoua, ButonulApasatArataImagineaApasata) {
     ButonImagine* b = Principala().imgTest[1];
-    const QImage eliberat = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btncompleteaza1")).toImage();
-    const QImage apasat = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btncompleteaza2")).toImage();
+    const QImage eliberat =
+        Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btncompleteaza1")).toImage();
+    const QImage apasat =
+        Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btncompleteaza2")).toImage();
     ASSERT_NE(eliberat, apasat);
     EXPECT_EQ(b->pixmap().toImage(), eliberat);
     QTest::mousePress(b, Qt::LeftButton);
@@ -200,15 +190,14 @@ TEST_F(FisaNoua, ButonulApasatArataImagineaApasata)
     EXPECT_EQ(FunctiiBD::SectiuneCurenta, 1);
 }
 
-TEST_F(FisaNoua, TragereaDeCaptionMutaFereastraDupaFormula)
-{
+TEST_F(FisaNoua, TragereaDeCaptionMutaFereastraDupaFormula) {
     frmMain& m = Principala();
     m.move(50, 40);
     const QPoint prindere(30, 10);  // inside lblCaption, which starts at 960 twips = 64 px
     QTest::mousePress(m.lblCaption, Qt::RightButton, {}, prindere);
     const QPoint ecran(400, 300);
-    QMouseEvent mutare(QEvent::MouseMove, m.lblCaption->mapFromGlobal(QPointF(ecran)), QPointF(ecran),
-                       Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent mutare(QEvent::MouseMove, m.lblCaption->mapFromGlobal(QPointF(ecran)), QPointF(ecran), Qt::NoButton,
+                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(m.lblCaption, &mutare);
     QTest::mouseRelease(m.lblCaption, Qt::RightButton, {}, prindere);
     // left = (400 * 15 - 960 - 30 * 15) / 15, top = (300 * 15 - 10 * 15) / 15

@@ -21,8 +21,7 @@ namespace {
 
 class Pornire : public FixturaFerestre {};
 
-TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului)
-{
+TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
     FunctiiGenerale::Main();
     EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 1);
@@ -38,8 +37,7 @@ TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului)
     EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
 }
 
-TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile)
-{
+TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile) {
     Porneste();
     EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 0);
     EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
@@ -63,8 +61,7 @@ TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile)
     EXPECT_EQ(m.lblSectiune[1]->text(), QStringLiteral("Locuinta"));
 }
 
-TEST_F(Pornire, UnTickUlteriorNuMaiFaceNimic)
-{
+TEST_F(Pornire, UnTickUlteriorNuMaiFaceNimic) {
     Porneste();
     frmSplash& ascuns = Ferestre::Instanta<frmSplash>();  // a later hidden copy
     EXPECT_FALSE(ascuns.isVisible());
@@ -75,8 +72,7 @@ TEST_F(Pornire, UnTickUlteriorNuMaiFaceNimic)
     EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
 }
 
-TEST_F(Pornire, OTastaPeSplashFacePornireaImediat)
-{
+TEST_F(Pornire, OTastaPeSplashFacePornireaImediat) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
     PornesteFaraTick();
     QTest::keyClick(&Ferestre::Instanta<frmSplash>(), Qt::Key_Space);
@@ -87,8 +83,7 @@ TEST_F(Pornire, OTastaPeSplashFacePornireaImediat)
     EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
 }
 
-TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente)
-{
+TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente) {
     Porneste(GrilaDeTest::Sectiuni(8));
     for (int i = 0; i < NrRanduriSectiuni; ++i) {
         EXPECT_FALSE(Principala().imgTest[i]->isHidden());
@@ -96,21 +91,18 @@ TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente)
     }
 }
 
-TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse)
-{
+TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse) {
     Porneste({});
     EXPECT_EQ(FunctiiBD::NrSectiuni, 0);
     EXPECT_TRUE(Date().isVisible());
-    for (int i = 0; i < NrRanduriSectiuni; ++i)
-        EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
+    for (int i = 0; i < NrRanduriSectiuni; ++i) EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
     EXPECT_TRUE(FunctiiGenerale::VerificaCompletare());  // nothing to complete
     EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
 }
 
 // An error inside an event handler ends the run through the one catch of the application
 // object: Qt never sees the exception.
-TEST_F(Pornire, OEroareInTimpulRulariiEstePrinsaSiTerminaRularea)
-{
+TEST_F(Pornire, OEroareInTimpulRulariiEstePrinsaSiTerminaRularea) {
     Porneste({{"Prea multe puncte", {{"Intrebare", {{"Mult", 400}, {"Putin", 0}}}}}});
     ASSERT_EQ(Aplicatie::CodIesire(), 0);
     Apasa(Principala().imgTest[0]);
@@ -131,11 +123,9 @@ struct FisierStricat {
 
 class GrilaStricata : public FixturaFerestre, public ::testing::WithParamInterface<FisierStricat> {};
 
-TEST_P(GrilaStricata, TickulRidicaEroareaCuFisierulSiLocul)
-{
+TEST_P(GrilaStricata, TickulRidicaEroareaCuFisierulSiLocul) {
     const FisierStricat& caz = GetParam();
-    if (caz.exista)
-        GrilaDeTest::ScrieOcteti(Folder() + "resa.dat", caz.continut);
+    if (caz.exista) GrilaDeTest::ScrieOcteti(Folder() + "resa.dat", caz.continut);
     PornesteFaraTick();
     try {
         Ferestre::Instanta<frmSplash>().tmrWait_Timer();
@@ -152,12 +142,11 @@ const std::string DouaSectiuni = GrilaDeTest::Continut(GrilaDeTest::Sectiuni(2))
 
 INSTANTIATE_TEST_SUITE_P(
     Cazuri, GrilaStricata,
-    ::testing::Values(
-        FisierStricat{"lipsa", false, "", Erori::FisierNegasit, false, "resa.dat"},
-        FisierStricat{"trunchiat", true, DouaSectiuni.substr(0, DouaSectiuni.size() - 5),
-                      Erori::SfarsitDeFisier, true, "resa.dat"},
-        FisierStricat{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)),
-                      Erori::IndiceInAfaraLimitelor, false, "cel mult 8"}),
+    ::testing::Values(FisierStricat{"lipsa", false, "", Erori::FisierNegasit, false, "resa.dat"},
+                      FisierStricat{"trunchiat", true, DouaSectiuni.substr(0, DouaSectiuni.size() - 5),
+                                    Erori::SfarsitDeFisier, true, "resa.dat"},
+                      FisierStricat{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)),
+                                    Erori::IndiceInAfaraLimitelor, false, "cel mult 8"}),
     [](const auto& info) { return std::string(info.param.nume); });
 
 }  // namespace

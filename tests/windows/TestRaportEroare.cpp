@@ -21,15 +21,13 @@ struct Caz {
 
 class RaportEroare : public ::testing::TestWithParam<Caz> {};
 
-TEST_P(RaportEroare, ProgramulRaporteazaSiIeseCuCodulErorii)
-{
+TEST_P(RaportEroare, ProgramulRaporteazaSiIeseCuCodulErorii) {
     const Caz& caz = GetParam();
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("talvenor"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALVENOR_EXE), program));
     const std::string grila = dir.filePath(QStringLiteral("resa.dat")).toStdString();
-    if (caz.exista)
-        GrilaDeTest::ScrieOcteti(grila, caz.continut);
+    if (caz.exista) GrilaDeTest::ScrieOcteti(grila, caz.continut);
 
     QProcess proces;
     QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
@@ -48,15 +46,14 @@ TEST_P(RaportEroare, ProgramulRaporteazaSiIeseCuCodulErorii)
 
 const std::string DouaSectiuni = GrilaDeTest::Continut(GrilaDeTest::Sectiuni(2));
 
-INSTANTIATE_TEST_SUITE_P(
-    Fisiere, RaportEroare,
-    ::testing::Values(
-        Caz{"lipsa", false, "", 53, "Eroare de rulare 53: File not found", false},
-        Caz{"trunchiat", true, DouaSectiuni.substr(0, DouaSectiuni.size() - 5), 62,
-            "Eroare de rulare 62: Input past end of file", true},
-        Caz{"numarPreaMare", true, "\"\xa6\"\r\n99999\r\n", 6, "Eroare de rulare 6: Overflow", true},
-        Caz{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)), 9,
-            "cel mult 8", false}),
-    [](const auto& info) { return std::string(info.param.nume); });
+INSTANTIATE_TEST_SUITE_P(Fisiere, RaportEroare,
+                         ::testing::Values(Caz{"lipsa", false, "", 53, "Eroare de rulare 53: File not found", false},
+                                           Caz{"trunchiat", true, DouaSectiuni.substr(0, DouaSectiuni.size() - 5), 62,
+                                               "Eroare de rulare 62: Input past end of file", true},
+                                           Caz{"numarPreaMare", true, "\"\xa6\"\r\n99999\r\n", 6,
+                                               "Eroare de rulare 6: Overflow", true},
+                                           Caz{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)), 9,
+                                               "cel mult 8", false}),
+                         [](const auto& info) { return std::string(info.param.nume); });
 
 }  // namespace

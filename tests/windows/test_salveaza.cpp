@@ -30,8 +30,7 @@ const std::string FisaNouaDupaSalvare = "afiseaza frmDate pentru o noua fisa";
 
 QByteArray FisaDeReferinta(const QString& folder) {
     const QString cale = folder + QStringLiteral("/referinta.rtf");
-    SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(),
-                                  FunctiiGenerale::SeparatorZecimal());
+    SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(), FunctiiGenerale::SeparatorZecimal());
     QFile fisier(cale);
     fisier.open(QIODevice::ReadOnly);
     const QByteArray octeti = fisier.readAll();
@@ -39,9 +38,7 @@ QByteArray FisaDeReferinta(const QString& folder) {
     return octeti;
 }
 
-QByteArray LiniaIni(const QString& folder) {
-    return "\"" + QFile::encodeName(folder) + "\"\r\n";
-}
+QByteArray LiniaIni(const QString& folder) { return "\"" + QFile::encodeName(folder) + "\"\r\n"; }
 
 }  // namespace
 
@@ -65,8 +62,7 @@ TEST_F(SalvareTest, SalveazaFisaCompletaInFolderulAles) {
     EXPECT_EQ(TextMesaj(), QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     EXPECT_EQ(Citeste(FisierIni()), LiniaIni(dosare));
     EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
-    EXPECT_EQ(QDir(dosare).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("FISA Popescu Ion.rtf")});
+    EXPECT_EQ(QDir(dosare).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("FISA Popescu Ion.rtf")});
 }
 
 TEST_F(SalvareTest, ActivareaColoreazaIntrarileSiUnSingurClicDoarEvidentiaza) {
@@ -78,8 +74,8 @@ TEST_F(SalvareTest, ActivareaColoreazaIntrarileSiUnSingurClicDoarEvidentiaza) {
     EXPECT_EQ(dialog.lstDrive->palette().color(QPalette::Button), culoare);
     EXPECT_EQ(dialog.lstDrive->itemText(0), QStringLiteral("/"));
 
-    for (QTreeWidgetItem* intrare : dialog.lstDir->findItems(QStringLiteral("dosare"),
-                                                              Qt::MatchExactly | Qt::MatchRecursive)) {
+    for (QTreeWidgetItem* intrare :
+         dialog.lstDir->findItems(QStringLiteral("dosare"), Qt::MatchExactly | Qt::MatchRecursive)) {
         QTest::mouseClick(dialog.lstDir->viewport(), Qt::LeftButton, {},
                           dialog.lstDir->visualItemRect(intrare).center());
         EXPECT_EQ(dialog.lstDir->currentItem(), intrare);
@@ -107,8 +103,7 @@ TEST(RegulaExtensiei, InlocuiesteTotCeUrmeazaDupaPrimulPunct) {
         {"fișă țară", "fișă țară.rtf"},
     };
     for (const auto& caz : cazuri)
-        EXPECT_EQ(frmSalveaza::AplicaExtensia(QString::fromUtf8(caz.tastat)),
-                  QString::fromUtf8(caz.salvat))
+        EXPECT_EQ(frmSalveaza::AplicaExtensia(QString::fromUtf8(caz.tastat)), QString::fromUtf8(caz.salvat))
             << caz.tastat;
 }
 
@@ -121,8 +116,7 @@ TEST_F(SalvareTest, NumeleImplicitSiExtensiaAplicataLaSalvare) {
     dialog.txtFileName->setText(QStringLiteral("raport.final.doc"));
     ApasaSalveaza(dialog);
     EXPECT_TRUE(QFileInfo::exists(Acasa() + QStringLiteral("/raport.rtf")));
-    EXPECT_EQ(TextMesaj(), QStringLiteral("Fisierul a fost salvat ca '") + Acasa() +
-                               QStringLiteral("/raport.rtf'."));
+    EXPECT_EQ(TextMesaj(), QStringLiteral("Fisierul a fost salvat ca '") + Acasa() + QStringLiteral("/raport.rtf'."));
 }
 
 TEST_F(SalvareTest, FolderulRetinutLaODouaDeschidere) {
@@ -196,8 +190,7 @@ TEST_F(SalvareTest, FisaNouaDupaSalvareaDinIntrebare) {
     frmMain& principala = Ferestre::Instanta<frmMain>();
     principala.show();
     FunctiiGenerale::ComandaConfirmare = "afiseaza frmSave";
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
-                                  QStringLiteral("Doriti sa salvati fisa curenta?"));
+    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Doriti sa salvati fisa curenta?"));
     Proceseaza();
     Ferestre::Instanta<frmIB>().imgDa_Click();
     EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, FisaNouaDupaSalvare);
@@ -287,8 +280,8 @@ TEST_F(SalvareEsuata, FolderFaraDreptDeScrierePesteUnFisierExistent) {
     Scrie(tinta, vechi);
     QFile::setPermissions(tinta, QFile::permissions(tinta) | QFile::WriteGroup | QFile::WriteOther);
     frmSalveaza& dialog = DeschideIn(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::ExeOther);
     // The superuser writes anywhere: the save then runs as an ordinary user.
     const bool superutilizator = geteuid() == 0;
     if (superutilizator) {

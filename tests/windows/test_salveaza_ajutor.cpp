@@ -82,16 +82,15 @@ frmSalveaza& MediuSalvare::DeschideDialogul() {
 }
 
 void MediuSalvare::DeschideIntrarea(frmSalveaza& dialog, const QString& cale) {
-    const auto gasite = dialog.lstDir->findItems(QStringLiteral("*"),
-                                                 Qt::MatchWildcard | Qt::MatchRecursive);
+    const auto gasite = dialog.lstDir->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
     for (QTreeWidgetItem* intrare : gasite) {
         if (ListaFoldere::CaleIntrare(intrare) != cale) continue;
         // As a real mouse reports it: press, release, double click, release.
         QWidget* suprafata = dialog.lstDir->viewport();
         const QPoint punct = dialog.lstDir->visualItemRect(intrare).center();
         QTest::mouseClick(suprafata, Qt::LeftButton, {}, punct);
-        QMouseEvent dublu(QEvent::MouseButtonDblClick, punct, suprafata->mapToGlobal(punct),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent dublu(QEvent::MouseButtonDblClick, punct, suprafata->mapToGlobal(punct), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(suprafata, &dublu);
         QTest::mouseRelease(suprafata, Qt::LeftButton, {}, punct);
         return;
@@ -99,9 +98,7 @@ void MediuSalvare::DeschideIntrarea(frmSalveaza& dialog, const QString& cale) {
     ADD_FAILURE() << "no entry for " << cale.toStdString();
 }
 
-void MediuSalvare::ApasaSalveaza(frmSalveaza& dialog) {
-    QTest::mouseClick(dialog.imgSalveazaFisa, Qt::LeftButton);
-}
+void MediuSalvare::ApasaSalveaza(frmSalveaza& dialog) { QTest::mouseClick(dialog.imgSalveazaFisa, Qt::LeftButton); }
 
 QString MediuSalvare::CaptionMesaj() {
     frmMB* caseta = Ferestre::DacaExista<frmMB>();

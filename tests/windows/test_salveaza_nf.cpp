@@ -17,8 +17,7 @@
 namespace {
 
 bool ListaArata(const frmSalveaza& dialog, const QString& cale) {
-    const auto intrari = dialog.lstDir->findItems(QStringLiteral("*"),
-                                                  Qt::MatchWildcard | Qt::MatchRecursive);
+    const auto intrari = dialog.lstDir->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
     for (const QTreeWidgetItem* intrare : intrari)
         if (ListaFoldere::CaleIntrare(intrare) == cale) return true;
     return false;
@@ -116,6 +115,5 @@ TEST(CoduriPlatforma, CaleCompletaSiUnitati) {
     EXPECT_EQ(Platforma::VerificaUnitate(QStringLiteral("/")), Platforma::FaraEroare);
     // A folder that is not the root of a mounted volume is a drive that is not ready.
     QTemporaryDir gol;
-    EXPECT_EQ(Platforma::VerificaUnitate(gol.path() + QStringLiteral("/nemontat")),
-              Platforma::DispozitivIndisponibil);
+    EXPECT_EQ(Platforma::VerificaUnitate(gol.path() + QStringLiteral("/nemontat")), Platforma::DispozitivIndisponibil);
 }

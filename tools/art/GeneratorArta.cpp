@@ -22,56 +22,50 @@ struct Poza {
 };
 
 // A button's place grown by a margin, kept free of panels.
-QRect Loc(int x, int y, int w, int h, int margine = 5)
-{
+QRect Loc(int x, int y, int w, int h, int margine = 5) {
     return QRect(x - margine, y - margine, w + 2 * margine, h + 2 * margine);
 }
 
-QImage FundalTest()
-{
+QImage FundalTest() {
     Pictura::Fereastra f;
     f.latime = 635;
     f.inaltime = 516;
     f.caption = QRect(56, 0, 491, 17);
-    f.panouri = {QRect(16, 44, 541, 68)};           // the question
-    f.adancituri = {QRect(19, 113, 603, 337)};      // variant rows and results panel
+    f.panouri = {QRect(16, 44, 541, 68)};       // the question
+    f.adancituri = {QRect(19, 113, 603, 337)};  // variant rows and results panel
     return Pictura::FundalFereastra(f);
 }
 
-QImage FundalMain()
-{
+QImage FundalMain() {
     Pictura::Fereastra f;
     f.latime = 772;
     f.inaltime = 571;
     f.caption = QRect(64, 0, 618, 25);
-    f.panouri = {QRect(108, 45, 578, 85)};          // the person's labels
-    f.adancituri = {QRect(6, 149, 760, 330)};       // the eight section rows
+    f.panouri = {QRect(108, 45, 578, 85)};     // the person's labels
+    f.adancituri = {QRect(6, 149, 760, 330)};  // the eight section rows
     return Pictura::FundalFereastra(f);
 }
 
-QImage FundalDate()
-{
+QImage FundalDate() {
     Pictura::Fereastra f;
     f.latime = 562;
     f.inaltime = 411;
     f.caption = QRect(56, 0, 425, 17);
-    f.panouri = {QRect(22, 44, 500, 350)};          // labels and text boxes
+    f.panouri = {QRect(22, 44, 500, 350)};  // labels and text boxes
     f.decupaje = {Loc(20, 22, 49, 48, 6), Loc(492, 19, 49, 48, 6)};
     return Pictura::FundalFereastra(f);
 }
 
-QImage FundalMB()
-{
+QImage FundalMB() {
     Pictura::Fereastra f;
     f.latime = 311;
     f.inaltime = 205;
     f.caption = QRect(56, 0, 177, 17);
-    f.panouri = {QRect(22, 32, 208, 158)};          // the message
+    f.panouri = {QRect(22, 32, 208, 158)};  // the message
     return Pictura::FundalFereastra(f);
 }
 
-QImage FundalSalveaza()
-{
+QImage FundalSalveaza() {
     Pictura::Fereastra f;
     f.latime = 408;
     f.inaltime = 214;
@@ -80,27 +74,24 @@ QImage FundalSalveaza()
     return Pictura::FundalFereastra(f);
 }
 
-QImage FundalNF()
-{
+QImage FundalNF() {
     Pictura::Fereastra f;
     f.latime = 347;
     f.inaltime = 91;
     f.caption = QRect(43, 0, 225, 17);
-    f.adancituri = {QRect(14, 29, 258, 38)};        // the folder name
+    f.adancituri = {QRect(14, 29, 258, 38)};  // the folder name
     return Pictura::FundalFereastra(f);
 }
 
-QImage FundalSplash()
-{
+QImage FundalSplash() {
     Pictura::Fereastra f;
     f.latime = 491;
     f.inaltime = 287;
-    f.panouri = {QRect(22, 24, 447, 146)};          // the product title
+    f.panouri = {QRect(22, 24, 447, 146)};  // the product title
     return Pictura::FundalFereastra(f);
 }
 
-std::vector<Poza> Poze()
-{
+std::vector<Poza> Poze() {
     const QColor fond = Pictura::Culori::Fereastra;
     const QColor rand = QColor(255, 232, 200);  // a section row, under its start button
     auto buton = [](int w, int h, QString text, Semn semn, bool apasat, QColor sub) {
@@ -144,8 +135,7 @@ std::vector<Poza> Poze()
     return poze;
 }
 
-bool Scrie(const QImage& imagine, const QString& cale)
-{
+bool Scrie(const QImage& imagine, const QString& cale) {
     QImageWriter scriitor(cale, "jpeg");
     scriitor.setQuality(92);
     scriitor.setOptimizedWrite(true);
@@ -154,13 +144,10 @@ bool Scrie(const QImage& imagine, const QString& cale)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicatie(argc, argv);
-    const QString radacina = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                      : QStringLiteral(TALVENOR_ASSETS);
+    const QString radacina = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TALVENOR_ASSETS);
     QTextStream err(stderr);
     int erori = 0;
     for (const Poza& poza : Poze()) {
@@ -175,7 +162,6 @@ int main(int argc, char** argv)
             ++erori;
         }
     }
-    if (!Pictura::Iconita(128).save(radacina + "/talvenor.png"))
-        ++erori;
+    if (!Pictura::Iconita(128).save(radacina + "/talvenor.png")) ++erori;
     return erori == 0 ? 0 : 1;
 }

@@ -19,30 +19,26 @@ const QColor AdancituraLumina(255, 216, 172);
 const QColor RandFata(255, 232, 200);
 const QColor RandMargine(196, 124, 62);
 
-QImage Gol(int latime, int inaltime, const QColor& fond)
-{
+QImage Gol(int latime, int inaltime, const QColor& fond) {
     QImage imagine(latime, inaltime, QImage::Format_RGB32);
     imagine.fill(fond);
     return imagine;
 }
 
-void Netezit(QPainter& p)
-{
+void Netezit(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-QLinearGradient Vertical(const QRectF& r, const QColor& sus, const QColor& jos)
-{
+QLinearGradient Vertical(const QRectF& r, const QColor& sus, const QColor& jos) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0.0, sus);
     g.setColorAt(1.0, jos);
     return g;
 }
 
-QFont FontAldin(double pixeli)
-{
+QFont FontAldin(double pixeli) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(std::max(6, static_cast<int>(pixeli)));
     f.setBold(true);
@@ -50,19 +46,16 @@ QFont FontAldin(double pixeli)
 }
 
 // The largest bold font, at most maxPixeli high, whose text fits in latime.
-QFont FontPotrivit(const QString& text, double latime, double maxPixeli)
-{
+QFont FontPotrivit(const QString& text, double latime, double maxPixeli) {
     for (double px = maxPixeli; px > 6; px -= 0.5) {
         const QFont f = FontAldin(px);
-        if (QFontMetricsF(f).horizontalAdvance(text) <= latime)
-            return f;
+        if (QFontMetricsF(f).horizontalAdvance(text) <= latime) return f;
     }
     return FontAldin(6);
 }
 
 // The window frame: a dark outer line on the rounded outline and a light line inside it.
-void Rama(QPainter& p, int w, int h)
-{
+void Rama(QPainter& p, int w, int h) {
     const double rx = std::min(100, w) / 2.0;
     const double ry = std::min(100, h) / 2.0;
     p.setBrush(Qt::NoBrush);
@@ -73,8 +66,7 @@ void Rama(QPainter& p, int w, int h)
 }
 
 // The dark plate the caption label's pale text sits on.
-void Caption(QPainter& p, const QRect& eticheta)
-{
+void Caption(QPainter& p, const QRect& eticheta) {
     const QRectF placa(eticheta.left() - 8, -12, eticheta.width() + 16, eticheta.height() + 17);
     p.setPen(QPen(QColor(70, 28, 4), 1));
     p.setBrush(Vertical(placa, Culori::CaptionSus, Culori::CaptionJos));
@@ -84,8 +76,7 @@ void Caption(QPainter& p, const QRect& eticheta)
     p.drawLine(QPointF(placa.left() + 8, jos), QPointF(placa.right() - 8, jos));
 }
 
-void Panou(QPainter& p, const QRectF& r, const QVector<QRect>& decupaje)
-{
+void Panou(QPainter& p, const QRectF& r, const QVector<QRect>& decupaje) {
     QPainterPath forma;
     forma.addRoundedRect(r.adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
     for (const QRect& d : decupaje) {
@@ -98,8 +89,7 @@ void Panou(QPainter& p, const QRectF& r, const QVector<QRect>& decupaje)
     p.drawPath(forma);
 }
 
-void Adancire(QPainter& p, const QRectF& r)
-{
+void Adancire(QPainter& p, const QRectF& r) {
     p.setPen(Qt::NoPen);
     p.setBrush(Adancitura);
     p.drawRoundedRect(r, 10, 10);
@@ -115,8 +105,7 @@ void Adancire(QPainter& p, const QRectF& r)
     p.drawPath(rim);
 }
 
-void DeseneazaLogo(QPainter& p, const QRectF& r)
-{
+void DeseneazaLogo(QPainter& p, const QRectF& r) {
     const double d = std::min(r.width(), r.height()) - 2;
     const QPointF c = r.center();
     const QRectF cerc(c.x() - d / 2, c.y() - d / 2, d, d);
@@ -144,73 +133,67 @@ void DeseneazaLogo(QPainter& p, const QRectF& r)
 }
 
 // The sign of a button, drawn in box r.
-void DeseneazaSemn(QPainter& p, Semn semn, const QRectF& r, const QColor& culoare)
-{
+void DeseneazaSemn(QPainter& p, Semn semn, const QRectF& r, const QColor& culoare) {
     const QPointF c = r.center();
     const double s = std::min(r.width(), r.height());
     p.setBrush(culoare);
     p.setPen(Qt::NoPen);
     switch (semn) {
-    case Semn::Inainte:
-    case Semn::Inapoi: {
-        const double dir = semn == Semn::Inainte ? 1.0 : -1.0;
-        QPolygonF sageata;
-        sageata << QPointF(c.x() + dir * s * 0.35, c.y())
-                << QPointF(c.x() - dir * s * 0.25, c.y() - s * 0.38)
-                << QPointF(c.x() - dir * s * 0.25, c.y() + s * 0.38);
-        p.drawPolygon(sageata);
-        break;
-    }
-    case Semn::Inchide: {
-        p.setPen(QPen(culoare, s * 0.16, Qt::SolidLine, Qt::RoundCap));
-        const double a = s * 0.3;
-        p.drawLine(c + QPointF(-a, -a), c + QPointF(a, a));
-        p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
-        break;
-    }
-    case Semn::Bifa: {
-        p.setPen(QPen(culoare, s * 0.14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        QPolygonF bifa;
-        bifa << c + QPointF(-s * 0.3, 0) << c + QPointF(-s * 0.08, s * 0.22)
-             << c + QPointF(s * 0.32, -s * 0.25);
-        p.drawPolyline(bifa);
-        break;
-    }
-    case Semn::DosarNou: {
-        const QRectF dosar(r.left() + s * 0.05, r.top() + s * 0.22, s * 0.8, s * 0.58);
-        QPainterPath forma;
-        forma.moveTo(dosar.left(), dosar.top() - s * 0.1);
-        forma.lineTo(dosar.left() + s * 0.28, dosar.top() - s * 0.1);
-        forma.lineTo(dosar.left() + s * 0.36, dosar.top());
-        forma.lineTo(dosar.right(), dosar.top());
-        forma.lineTo(dosar.right(), dosar.bottom());
-        forma.lineTo(dosar.left(), dosar.bottom());
-        forma.closeSubpath();
-        p.setPen(QPen(QColor(120, 70, 10), 1.2));
-        p.setBrush(Vertical(dosar, QColor(255, 228, 120), QColor(232, 176, 52)));
-        p.drawPath(forma);
-        // The plus sign of a new folder.
-        const QPointF plus(dosar.right() - s * 0.04, dosar.bottom() - s * 0.06);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 110, 30));
-        p.drawEllipse(plus, s * 0.2, s * 0.2);
-        p.setPen(QPen(Qt::white, s * 0.07, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(plus + QPointF(-s * 0.11, 0), plus + QPointF(s * 0.11, 0));
-        p.drawLine(plus + QPointF(0, -s * 0.11), plus + QPointF(0, s * 0.11));
-        break;
-    }
-    case Semn::Niciunul:
-        break;
+        case Semn::Inainte:
+        case Semn::Inapoi: {
+            const double dir = semn == Semn::Inainte ? 1.0 : -1.0;
+            QPolygonF sageata;
+            sageata << QPointF(c.x() + dir * s * 0.35, c.y()) << QPointF(c.x() - dir * s * 0.25, c.y() - s * 0.38)
+                    << QPointF(c.x() - dir * s * 0.25, c.y() + s * 0.38);
+            p.drawPolygon(sageata);
+            break;
+        }
+        case Semn::Inchide: {
+            p.setPen(QPen(culoare, s * 0.16, Qt::SolidLine, Qt::RoundCap));
+            const double a = s * 0.3;
+            p.drawLine(c + QPointF(-a, -a), c + QPointF(a, a));
+            p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
+            break;
+        }
+        case Semn::Bifa: {
+            p.setPen(QPen(culoare, s * 0.14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            QPolygonF bifa;
+            bifa << c + QPointF(-s * 0.3, 0) << c + QPointF(-s * 0.08, s * 0.22) << c + QPointF(s * 0.32, -s * 0.25);
+            p.drawPolyline(bifa);
+            break;
+        }
+        case Semn::DosarNou: {
+            const QRectF dosar(r.left() + s * 0.05, r.top() + s * 0.22, s * 0.8, s * 0.58);
+            QPainterPath forma;
+            forma.moveTo(dosar.left(), dosar.top() - s * 0.1);
+            forma.lineTo(dosar.left() + s * 0.28, dosar.top() - s * 0.1);
+            forma.lineTo(dosar.left() + s * 0.36, dosar.top());
+            forma.lineTo(dosar.right(), dosar.top());
+            forma.lineTo(dosar.right(), dosar.bottom());
+            forma.lineTo(dosar.left(), dosar.bottom());
+            forma.closeSubpath();
+            p.setPen(QPen(QColor(120, 70, 10), 1.2));
+            p.setBrush(Vertical(dosar, QColor(255, 228, 120), QColor(232, 176, 52)));
+            p.drawPath(forma);
+            // The plus sign of a new folder.
+            const QPointF plus(dosar.right() - s * 0.04, dosar.bottom() - s * 0.06);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 110, 30));
+            p.drawEllipse(plus, s * 0.2, s * 0.2);
+            p.setPen(QPen(Qt::white, s * 0.07, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(plus + QPointF(-s * 0.11, 0), plus + QPointF(s * 0.11, 0));
+            p.drawLine(plus + QPointF(0, -s * 0.11), plus + QPointF(0, s * 0.11));
+            break;
+        }
+        case Semn::Niciunul: break;
     }
 }
 
 // The face of a button: raised with a drop shadow when released; pressed, it sinks one
 // pixel down and right, darkens, loses its shadow and takes an inner shadow at the top left.
-QRectF Fata(QPainter& p, int w, int h, double raza, bool apasat)
-{
-    const QRectF fata = apasat ? QRectF(1.5, 1.5, w - 2.5, h - 2.5)
-                               : QRectF(0.5, 0.5, w - 2.5, h - 2.5);
+QRectF Fata(QPainter& p, int w, int h, double raza, bool apasat) {
+    const QRectF fata = apasat ? QRectF(1.5, 1.5, w - 2.5, h - 2.5) : QRectF(0.5, 0.5, w - 2.5, h - 2.5);
     if (!apasat) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(110, 50, 10, 110));
@@ -239,9 +222,7 @@ QRectF Fata(QPainter& p, int w, int h, double raza, bool apasat)
     return fata;
 }
 
-void Text(QPainter& p, const QRectF& r, const QString& text, const QFont& font,
-          const QColor& culoare)
-{
+void Text(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& culoare) {
     p.setFont(font);
     p.setPen(culoare);
     p.drawText(r, Qt::AlignCenter, text);
@@ -249,25 +230,19 @@ void Text(QPainter& p, const QRectF& r, const QString& text, const QFont& font,
 
 }  // namespace
 
-QImage FundalFereastra(const Fereastra& f)
-{
+QImage FundalFereastra(const Fereastra& f) {
     QImage imagine = Gol(f.latime, f.inaltime, Culori::Fereastra);
     QPainter p(&imagine);
     Netezit(p);
-    for (const QRect& r : f.adancituri)
-        Adancire(p, r);
-    for (const QRect& r : f.panouri)
-        Panou(p, r, f.decupaje);
-    if (!f.logo.isEmpty())
-        DeseneazaLogo(p, f.logo);
+    for (const QRect& r : f.adancituri) Adancire(p, r);
+    for (const QRect& r : f.panouri) Panou(p, r, f.decupaje);
+    if (!f.logo.isEmpty()) DeseneazaLogo(p, f.logo);
     Rama(p, f.latime, f.inaltime);
-    if (!f.caption.isEmpty())
-        Caption(p, f.caption);
+    if (!f.caption.isEmpty()) Caption(p, f.caption);
     return imagine;
 }
 
-QImage RandVarianta(int latime, int inaltime)
-{
+QImage RandVarianta(int latime, int inaltime) {
     QImage imagine = Gol(latime, inaltime, Adancitura);
     QPainter p(&imagine);
     Netezit(p);
@@ -280,8 +255,7 @@ QImage RandVarianta(int latime, int inaltime)
     return imagine;
 }
 
-QImage RandSectiune(int latime, int inaltime, int inceputBara)
-{
+QImage RandSectiune(int latime, int inaltime, int inceputBara) {
     QImage imagine = Gol(latime, inaltime, Adancitura);
     QPainter p(&imagine);
     Netezit(p);
@@ -301,8 +275,7 @@ QImage RandSectiune(int latime, int inaltime, int inceputBara)
     return imagine;
 }
 
-QImage PanouRezultate(int latime, int inaltime)
-{
+QImage PanouRezultate(int latime, int inaltime) {
     QImage imagine = Gol(latime, inaltime, Adancitura);
     QPainter p(&imagine);
     Netezit(p);
@@ -315,15 +288,12 @@ QImage PanouRezultate(int latime, int inaltime)
     p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 11, 11);
     // Lines between the three results and between names and values.
     p.setPen(QPen(QColor(222, 160, 100), 1, Qt::DotLine));
-    for (int y : {71, 111})
-        p.drawLine(QPointF(24, y + 0.5), QPointF(latime - 24, y + 0.5));
+    for (int y : {71, 111}) p.drawLine(QPointF(24, y + 0.5), QPointF(latime - 24, y + 0.5));
     p.drawLine(QPointF(204.5, 30), QPointF(204.5, inaltime - 22));
     return imagine;
 }
 
-QImage Buton(int latime, int inaltime, const QString& text, Semn semn, bool apasat,
-             const QColor& dedesubt)
-{
+QImage Buton(int latime, int inaltime, const QString& text, Semn semn, bool apasat, const QColor& dedesubt) {
     QImage imagine = Gol(latime, inaltime, dedesubt);
     QPainter p(&imagine);
     Netezit(p);
@@ -331,9 +301,8 @@ QImage Buton(int latime, int inaltime, const QString& text, Semn semn, bool apas
     QRectF loc = fata.adjusted(4, 1, -4, -1);
     if (semn != Semn::Niciunul) {
         const double s = std::min(loc.height() * 0.55, 14.0);
-        const QRectF cutie = semn == Semn::Inainte
-                                 ? QRectF(loc.right() - s - 2, loc.center().y() - s / 2, s, s)
-                                 : QRectF(loc.left() + 2, loc.center().y() - s / 2, s, s);
+        const QRectF cutie = semn == Semn::Inainte ? QRectF(loc.right() - s - 2, loc.center().y() - s / 2, s, s)
+                                                   : QRectF(loc.left() + 2, loc.center().y() - s / 2, s, s);
         DeseneazaSemn(p, semn, cutie, QColor(176, 70, 16));
         loc = semn == Semn::Inainte ? loc.adjusted(0, 0, -s - 4, 0) : loc.adjusted(s + 4, 0, 0, 0);
     }
@@ -344,9 +313,7 @@ QImage Buton(int latime, int inaltime, const QString& text, Semn semn, bool apas
     return imagine;
 }
 
-QImage ButonRotund(int latime, int inaltime, const QString& text, Semn semn, bool apasat,
-                   const QColor& dedesubt)
-{
+QImage ButonRotund(int latime, int inaltime, const QString& text, Semn semn, bool apasat, const QColor& dedesubt) {
     QImage imagine = Gol(latime, inaltime, dedesubt);
     QPainter p(&imagine);
     Netezit(p);
@@ -367,8 +334,7 @@ QImage ButonRotund(int latime, int inaltime, const QString& text, Semn semn, boo
     return imagine;
 }
 
-QImage Iconita(int latura)
-{
+QImage Iconita(int latura) {
     QImage imagine(latura, latura, QImage::Format_ARGB32_Premultiplied);
     imagine.fill(Qt::transparent);
     QPainter p(&imagine);
@@ -377,8 +343,7 @@ QImage Iconita(int latura)
     return imagine;
 }
 
-QImage Logo(int latime, int inaltime)
-{
+QImage Logo(int latime, int inaltime) {
     QImage imagine = Gol(latime, inaltime, Culori::Fereastra);
     QPainter p(&imagine);
     Netezit(p);

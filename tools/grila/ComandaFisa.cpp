@@ -92,9 +92,14 @@ void AplicaPersoana(const json& persoana) {
     if (!persoana.is_object()) throw EroareIntrare("\"person\" trebuie sa fie un obiect");
     auto& p = FunctiiGenerale::DatePersoana;
     const std::pair<const char*, std::string*> campuri[] = {
-        {"Nume", &p.Nume},       {"Prenume", &p.Prenume},         {"Varsta", &p.Varsta},
-        {"Adresa", &p.Adresa},   {"TipHandicap", &p.TipHandicap}, {"Data", &p.Data},
-        {"NumePrenumeComp", &p.NumePrenumeComp}, {"FuncLocMunca", &p.FuncLocMunca},
+        {"Nume", &p.Nume},
+        {"Prenume", &p.Prenume},
+        {"Varsta", &p.Varsta},
+        {"Adresa", &p.Adresa},
+        {"TipHandicap", &p.TipHandicap},
+        {"Data", &p.Data},
+        {"NumePrenumeComp", &p.NumePrenumeComp},
+        {"FuncLocMunca", &p.FuncLocMunca},
     };
     for (const auto& [cheie, valoare] : persoana.items()) {
         bool gasit = false;
@@ -124,9 +129,8 @@ void AplicaRaspuns(std::size_t j, std::size_t i, const json& raspuns) {
         throw EroareIntrare(Loc(j, i) + ": raspunsul trebuie sa fie indicele unei variante");
     long long varianta = raspuns.get<long long>();
     if (varianta < 0 || varianta >= intrebare.NrVariante)
-        throw EroareIntrare(Loc(j, i) + ": varianta " + std::to_string(varianta) +
-                            " nu exista; intrebarea are " + std::to_string(intrebare.NrVariante) +
-                            " variante (numarate de la 0)");
+        throw EroareIntrare(Loc(j, i) + ": varianta " + std::to_string(varianta) + " nu exista; intrebarea are " +
+                            std::to_string(intrebare.NrVariante) + " variante (numarate de la 0)");
     intrebare.VariantaAleasa = static_cast<std::int16_t>(varianta);
 }
 
@@ -136,8 +140,7 @@ void AplicaRaspunsuri(const json& raspunsuri) {
         throw EroareIntrare("\"answers\" are " + std::to_string(raspunsuri.size()) + " liste, grila are " +
                             std::to_string(FunctiiBD::NrSectiuni) + " sectiuni");
     for (std::size_t j = 0; j < raspunsuri.size(); ++j) {
-        if (!raspunsuri[j].is_array())
-            throw EroareIntrare("answers[" + std::to_string(j) + "] trebuie sa fie o lista");
+        if (!raspunsuri[j].is_array()) throw EroareIntrare("answers[" + std::to_string(j) + "] trebuie sa fie o lista");
         for (std::size_t i = 0; i < raspunsuri[j].size(); ++i) AplicaRaspuns(j, i, raspunsuri[j][i]);
     }
 }

@@ -32,8 +32,8 @@ std::unique_ptr<QApplication> AplicatieGrafica() {
 bool TiparestePdf(ControlRTF& rtf, const QString& cale) {
     try {
         const std::unique_ptr<ImprimantaQt> pdf = ImprimantaQt::FisierPdf(cale);
-        Imprimare::TiparesteRTF(*pdf, rtf, Imprimare::MargineStanga, Imprimare::MargineSus,
-                                Imprimare::MargineDreapta, Imprimare::MargineJos);
+        Imprimare::TiparesteRTF(*pdf, rtf, Imprimare::MargineStanga, Imprimare::MargineSus, Imprimare::MargineDreapta,
+                                Imprimare::MargineJos);
         return true;
     } catch (const EroareImprimare& e) {
         std::cerr << "grila pdf: " << e.what() << "\n";

@@ -53,14 +53,14 @@ std::string Codifica(std::string_view dupaDouaPuncte, const Tip& tip, int linie)
         throw EroareSursa(linie, "caracterul " + DescrieCaracter(text, pozitie) + " nu exista in Windows-1252");
     }
     if (octeti->size() > static_cast<std::size_t>(FunctiiBD::LungimeMaximaText)) {
-        throw EroareSursa(linie, "textul are " + std::to_string(octeti->size()) + " de caractere, se asteptau cel mult " +
+        throw EroareSursa(linie, "textul are " + std::to_string(octeti->size()) +
+                                     " de caractere, se asteptau cel mult " +
                                      std::to_string(FunctiiBD::LungimeMaximaText));
     }
     const auto stocat = FunctiiBD::CodificaText(*octeti, tip.shift, &pozitie);
     if (!stocat) {
-        throw EroareSursa(linie, "caracterul " + DescrieCaracter(text, pozitie) +
-                                     " nu se poate stoca cu deplasarea " + std::to_string(tip.shift) + " a " +
-                                     tip.nume);
+        throw EroareSursa(linie, "caracterul " + DescrieCaracter(text, pozitie) + " nu se poate stoca cu deplasarea " +
+                                     std::to_string(tip.shift) + " a " + tip.nume);
     }
     return *stocat;
 }
