@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "core/FunctiiBD.h"
+#include "core/Model.h"
 
 // Every allocation through operator new is counted. (GCC cannot see that the replaced
 // operator new below allocates with malloc.)
@@ -66,17 +68,17 @@ void BM_CitesteIntrebari(benchmark::State& state) {
     std::uintmax_t marime = 0;
     const std::string& cale = FisierMaximal(marime);
 
-    FunctiiBD::ReseteazaTot();
+    auto grila = std::make_unique<TipulGrila>();
     const long long inainte = Alocari.load();
-    FunctiiBD::CitesteIntrebari(cale);
+    FunctiiBD::CitesteIntrebari(cale, *grila);
     const long long primaIncarcare = Alocari.load() - inainte;
-    if (FunctiiBD::NrSectiuni != NrMaximSectiuni) state.SkipWithError("the maximal file did not load whole");
+    if (grila->NrSectiuni != NrMaximSectiuni) state.SkipWithError("the maximal file did not load whole");
     if (primaIncarcare > kTexte) state.SkipWithError("the load allocates more than its texts");
 
     const long long start = Alocari.load();
     for (auto _ : state) {
-        FunctiiBD::CitesteIntrebari(cale);
-        benchmark::DoNotOptimize(FunctiiBD::Sectiuni);
+        FunctiiBD::CitesteIntrebari(cale, *grila);
+        benchmark::DoNotOptimize(grila->Sectiuni);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(marime));
     state.counters["octeti_fisier"] = static_cast<double>(marime);
@@ -94,11 +96,14 @@ void BM_CitesteIntrebariModelNou(benchmark::State& state) {
     long long alocari = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FunctiiBD::ReseteazaTot();
+        auto grila = std::make_unique<TipulGrila>();
         const long long inainte = Alocari.load();
         state.ResumeTiming();
-        FunctiiBD::CitesteIntrebari(cale);
+        FunctiiBD::CitesteIntrebari(cale, *grila);
         alocari += Alocari.load() - inainte;
+        state.PauseTiming();
+        grila.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(marime));
     state.counters["alocari_per_incarcare"] =

@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
         std::cerr << "Utilizare: scrie_fisa_maxima OUT.rtf\n";
         return 2;
     }
-    FiseDeProba::IncarcaFisaMaxima(500);
-    SalvareFisaRTF::GenereazaFisa(argv[1], ",");
+    SalvareFisaRTF::GenereazaFisa(FiseDeProba::FisaMaximaCaFisa(500), argv[1], ",");
     return 0;
 }

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/Fisa.h"
 #include "report/SalvareFisaRTF.h"
 
 namespace {
@@ -23,11 +22,11 @@ std::string Text500(int samanta) {
     return text;
 }
 
-void IncarcaFisaMaxima() {
-    FunctiiBD::ReseteazaTot();
+Fisa FisaMaxima() {
+    Fisa fisa;
     int samanta = 0;
     for (int j = 0; j < NrRanduriSectiuni; ++j) {
-        auto& s = FunctiiBD::Sectiuni[j];
+        auto& s = fisa.Sectiuni[j];
         s.Titlu = Text500(samanta++);
         s.NrIntrebari = NrMaximIntrebari;
         for (int i = 0; i < NrMaximIntrebari; ++i) {
@@ -39,40 +38,40 @@ void IncarcaFisaMaxima() {
         }
         s.Procent = 100.0f * static_cast<float>(j) / 7.0f;
     }
-    FunctiiBD::NrSectiuni = NrRanduriSectiuni;
-    auto& p = FunctiiGenerale::DatePersoana;
-    p = {Text500(1), Text500(2), "45", Text500(3), Text500(4), "01.02.2024", Text500(5), Text500(6)};
+    fisa.NrSectiuni = NrRanduriSectiuni;
+    fisa.DatePersoana = {Text500(1), Text500(2), "45", Text500(3), Text500(4), "01.02.2024", Text500(5), Text500(6)};
+    return fisa;
 }
 
 void ConstruiesteFisaMaxima(benchmark::State& state) {
-    IncarcaFisaMaxima();
+    const Fisa fisa = FisaMaxima();
+    std::string document;  // one buffer for every pass, as a caller that keeps it would
     for (auto _ : state) {
-        SalvareFisaRTF::ConstruiesteFisa(",");
-        benchmark::DoNotOptimize(SalvareFisaRTF::DocumentRTF.data());
+        SalvareFisaRTF::ConstruiesteFisa(fisa, ",", document);
+        benchmark::DoNotOptimize(document.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SalvareFisaRTF::DocumentRTF.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(ConstruiesteFisaMaxima)->Unit(benchmark::kMillisecond);
 
 // The whole call as the save dialog makes it: build, convert, write, flush, rename.
 void GenereazaFisaMaxima(benchmark::State& state) {
-    IncarcaFisaMaxima();
+    const Fisa fisa = FisaMaxima();
     std::string folder = (std::filesystem::temp_directory_path() / "bench-fisa-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
         state.SkipWithError("mkdtemp");
         return;
     }
     std::string cale = folder + "/fisa.rtf";
-    for (auto _ : state) SalvareFisaRTF::GenereazaFisa(cale, ",");
+    for (auto _ : state) SalvareFisaRTF::GenereazaFisa(fisa, cale, ",");
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(GenereazaFisaMaxima)->Unit(benchmark::kMillisecond);
 
 void ConversieWindows1252(benchmark::State& state) {
-    IncarcaFisaMaxima();
-    SalvareFisaRTF::ConstruiesteFisa(",");
-    for (auto _ : state) benchmark::DoNotOptimize(SalvareFisaRTF::InOcteti1252(SalvareFisaRTF::DocumentRTF));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SalvareFisaRTF::DocumentRTF.size()));
+    const std::string document = SalvareFisaRTF::ConstruiesteFisa(FisaMaxima(), ",");
+    for (auto _ : state) benchmark::DoNotOptimize(SalvareFisaRTF::InOcteti1252(document));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(ConversieWindows1252)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "chrome/Infatisare.h"
-#include "core/FunctiiGenerale.h"
 
 namespace {
 
@@ -40,8 +39,7 @@ bool TragereCaption::eventFilter(QObject* obiect, QEvent* e) {
         case QEvent::MouseMove: {
             // The pointer's screen position at this move.
             const QPointF ecran = static_cast<QMouseEvent*>(e)->globalPosition();
-            FunctiiGenerale::PozitieCursor.x = static_cast<std::int32_t>(std::lrint(ecran.x()));
-            FunctiiGenerale::PozitieCursor.y = static_cast<std::int32_t>(std::lrint(ecran.y()));
+            pozitieCursor_ = QPoint(static_cast<int>(std::lrint(ecran.x())), static_cast<int>(std::lrint(ecran.y())));
             if (tragere_ != -1) return false;
             MutaFereastra();
             return true;
@@ -52,11 +50,11 @@ bool TragereCaption::eventFilter(QObject* obiect, QEvent* e) {
 }
 
 void TragereCaption::MutaFereastra() {
-    const FunctiiGenerale::Punct& cursor = FunctiiGenerale::PozitieCursor;
+    const QPoint& cursor = pozitieCursor_;
     // The caption label always lies at the top edge of its window, so only its left is
     // taken off.
     const double stangaEticheta = eticheta_->mapTo(fereastra_, QPoint(0, 0)).x() * Twips;
-    const double stanga = cursor.x * Twips - stangaEticheta - tragereX_;
-    const std::int32_t sus = cursor.y * static_cast<std::int32_t>(Twips) - tragereY_;
+    const double stanga = cursor.x() * Twips - stangaEticheta - tragereX_;
+    const std::int32_t sus = cursor.y() * static_cast<std::int32_t>(Twips) - tragereY_;
     fereastra_->move(PixeliDinTwips(stanga), PixeliDinTwips(sus));
 }

@@ -1,6 +1,6 @@
 // Dragging a borderless window by its caption label. Installed as an event filter on the
 // label: a press (any button) records the grab point in twips, every move reads the cursor
-// into PozitieCursor, and while dragging the window moves so that the grab point stays
+// into PozitieCursor(), and while dragging the window moves so that the grab point stays
 // under the pointer; a release ends the drag. The pointer's screen position is the one the
 // move event reports (what QCursor::pos() gives at that moment). Positions are twips,
 // 15 to a pixel. The helper is owned by the label.
@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <QPoint>
 
 class QLabel;
 class QWidget;
@@ -18,6 +19,8 @@ public:
     TragereCaption(QLabel* eticheta, QWidget* fereastra);
 
     bool Trage() const { return tragere_ == -1; }
+    // The cursor's screen position (pixels) at the last move over the label.
+    QPoint PozitieCursor() const { return pozitieCursor_; }
 
 protected:
     bool eventFilter(QObject* obiect, QEvent* e) override;
@@ -30,4 +33,5 @@ private:
     std::int16_t tragere_ = 0;
     std::int16_t tragereX_ = 0;
     std::int16_t tragereY_ = 0;
+    QPoint pozitieCursor_;
 };

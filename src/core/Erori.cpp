@@ -1,5 +1,7 @@
 #include "core/Erori.h"
 
+#include <cerrno>
+
 namespace Erori {
 
 const char* NumeEroare(int numar) {
@@ -8,6 +10,7 @@ const char* NumeEroare(int numar) {
         case IndiceInAfaraLimitelor: return "Subscript out of range";
         case ImpartireLaZero: return "Division by zero";
         case TipIncompatibil: return "Type mismatch";
+        case EroareInterna: return "Internal error";
         case NumeFisierIncorect: return "Bad file name or number";
         case FisierNegasit: return "File not found";
         case EroareDispozitiv: return "Device I/O error";
@@ -18,6 +21,27 @@ const char* NumeEroare(int numar) {
         case EroareAccesCale: return "Path/File access error";
         case CaleNegasita: return "Path not found";
         default: return "Application-defined error";
+    }
+}
+
+int DinErrno(int errnoValue) {
+    switch (errnoValue) {
+        case 0: return 0;
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return CaleNegasita;
+        case EEXIST:
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return EroareAccesCale;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DiscPlin;
+        case EIO: return EroareDispozitiv;
+        default: return EroareInterna;
     }
 }
 

@@ -14,6 +14,7 @@ enum Cod : int {
     IndiceInAfaraLimitelor = 9,   // "Subscript out of range"
     ImpartireLaZero = 11,         // "Division by zero"
     TipIncompatibil = 13,         // "Type mismatch" (a number field that is not a number)
+    EroareInterna = 51,           // "Internal error" (a system failure with no number of its own)
     NumeFisierIncorect = 52,      // "Bad file name or number"
     FisierNegasit = 53,           // "File not found"
     EroareDispozitiv = 57,        // "Device I/O error"
@@ -24,6 +25,12 @@ enum Cod : int {
     EroareAccesCale = 75,         // "Path/File access error"
     CaleNegasita = 76,            // "Path not found"
 };
+
+// The error number of a failed system call's errno, the one table every file operation
+// uses: 76 for a path that leads nowhere (ENOENT, ENOTDIR, ENAMETOOLONG, EINVAL, EILSEQ),
+// 75 for a refusal (EEXIST, EACCES, EPERM, EROFS, EISDIR), 61 for a full disk or quota, 57
+// for an input/output error, 51 for anything else; 0 for 0.
+int DinErrno(int errnoValue);
 
 // The English name of an error number as the classic run time spells it
 // ("Overflow", "Subscript out of range", ...); "Application-defined error" otherwise.

@@ -3,10 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
 #include "core/Numere16.h"
 #include "core/Text1252.h"
 
@@ -18,15 +16,7 @@
 
 namespace FunctiiBD {
 
-TablouFix<TipulSectiune, NrMaximSectiuni> Sectiuni;
-std::int16_t NrSectiuni = 0;
-std::int16_t SectiuneCurenta = 0;
-std::int16_t IntrebareCurenta = 0;
-
 namespace {
-
-TablouFix<bool, NrRanduriSectiuni> Completate;
-std::function<void(std::int16_t, bool)> ObservatorCompletare;
 
 // Unscrambles one text into the fixed 500-byte work buffer. offset is the position of the
 // character in the file (-1 when the text does not come from a file).
@@ -107,8 +97,8 @@ public:
         errno = 0;
         fisier_ = std::fopen(path.c_str(), "rb");
         if (!fisier_) {
-            const int cod = errno;
-            const bool lipseste = cod == ENOENT || cod == ENOTDIR || cod == ENAMETOOLONG || path.empty();
+            // A path that leads nowhere is a missing file; any other refusal is an access error.
+            const bool lipseste = path.empty() || Erori::DinErrno(errno) == Erori::CaleNegasita;
             throw EroareRulare(lipseste ? Erori::FisierNegasit : Erori::EroareAccesCale, path);
         }
         std::setvbuf(fisier_, nullptr, _IONBF, 0);
@@ -251,8 +241,8 @@ void Atribuie(std::string& destinatie, std::string_view octeti1252) {
 }
 
 // Empties every slot, keeping the memory of the texts.
-void GolesteSectiuni() {
-    for (TipulSectiune& s : Sectiuni) {
+void GolesteSectiuni(TablouFix<TipulSectiune, NrMaximSectiuni>& sectiuni) {
+    for (TipulSectiune& s : sectiuni) {
         s.NrIntrebari = 0;
         s.Titlu.clear();
         for (TipulIntrebare& q : s.Intrebari) {
@@ -292,19 +282,25 @@ void CitesteSectiune(FisierDate& fisier, TipulSectiune& s) {
 
 }  // namespace
 
-void CitesteIntrebari(const std::string& path) {
-    NrSectiuni = 0;
+void CitesteIntrebari(const std::string& path, TipulGrila& grila) {
+    grila.NrSectiuni = 0;
     FisierDate fisier(path);
-    GolesteSectiuni();
+    GolesteSectiuni(grila.Sectiuni);
     std::int16_t k = 0;
     while (!fisier.LaSfarsit()) {
         const std::string_view titlu = fisier.CitesteText(DeplasareTitlu);
-        TipulSectiune& s = Slot(Sectiuni, k, "sectiuni", fisier);
+        TipulSectiune& s = Slot(grila.Sectiuni, k, "sectiuni", fisier);
         Atribuie(s.Titlu, titlu);
         CitesteSectiune(fisier, s);
         k = Numere16::Aduna(k, 1);
     }
-    NrSectiuni = k;
+    grila.NrSectiuni = k;
+}
+
+TipulGrila CitesteIntrebari(const std::string& path) {
+    TipulGrila grila;
+    CitesteIntrebari(path, grila);
+    return grila;
 }
 
 std::string DecodificaText(std::string_view text, std::int16_t shift) {
@@ -325,61 +321,6 @@ std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_
         stocat[i] = static_cast<char>(octet);
     }
     return stocat;
-}
-
-void ReseteazaFisa() {
-    using FunctiiGenerale::DatePersoana;
-    DatePersoana.Nume.clear();
-    DatePersoana.Prenume.clear();
-    DatePersoana.Adresa.clear();
-    DatePersoana.TipHandicap.clear();
-    DatePersoana.Varsta = "0";
-    SectiuneCurenta = 0;
-    IntrebareCurenta = 0;
-    for (std::int16_t j = 0; j < NrSectiuni; ++j) {
-        TipulSectiune& s = Sectiuni[j];
-        for (std::int16_t i = 0; i < s.NrIntrebari; ++i) s.Intrebari[i].VariantaAleasa = 0;
-        s.Punctaj = 0;
-        s.PunctajMaxim = 0;
-        s.Procent = 0.0f;
-        MarcheazaCompletata(j, false);
-    }
-}
-
-bool EsteCompletata(std::int16_t sectiune) { return Completate[sectiune]; }
-
-void MarcheazaCompletata(std::int16_t sectiune, bool completata) {
-    Completate[sectiune] = completata;
-    if (ObservatorCompletare) ObservatorCompletare(sectiune, completata);
-}
-
-void SeteazaObservatorCompletare(std::function<void(std::int16_t, bool)> observator) {
-    ObservatorCompletare = std::move(observator);
-}
-
-bool ToateCompletate() {
-    for (std::int16_t j = 0; j < NrSectiuni; ++j) {
-        if (!EsteCompletata(j)) return false;
-    }
-    return true;
-}
-
-void ReseteazaTot() {
-    // Swapped with fresh records so that the texts' memory goes too.
-    for (TipulSectiune& s : Sectiuni) {
-        TipulSectiune gol;
-        std::swap(s, gol);
-    }
-    NrSectiuni = 0;
-    SectiuneCurenta = 0;
-    IntrebareCurenta = 0;
-    for (bool& c : Completate) c = false;
-    ObservatorCompletare = nullptr;
-    FunctiiGenerale::DatePersoana = {};
-    FunctiiGenerale::CaleAplicatie.clear();
-    FunctiiGenerale::PozitieCursor = {};
-    FunctiiGenerale::ComandaConfirmare.clear();
-    FunctiiGenerale::PrimaAfisare = 0;
 }
 
 }  // namespace FunctiiBD

@@ -4,33 +4,42 @@
 #include <cmath>
 
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
 #include "core/Numere16.h"
 
 namespace FunctiiGenerale {
 
-TipulDatePersoana DatePersoana;
-std::string CaleAplicatie;
-Punct PozitieCursor;
-std::string ComandaConfirmare;
-std::int16_t PrimaAfisare = 0;
+std::int16_t PunctajSectiune(const TipulSectiune& s) {
+    std::int16_t punctaj = 0;
+    for (std::int16_t i = 0; i < s.NrIntrebari; ++i) {
+        const TipulIntrebare& q = s.Intrebari[i];
+        punctaj = Numere16::Aduna(punctaj, q.Variante[q.VariantaAleasa].Punctaj);
+    }
+    return punctaj;
+}
 
-void CalculeazaRezultate() {
-    TipulSectiune& s = FunctiiBD::Sectiuni[FunctiiBD::SectiuneCurenta];
+std::int16_t PunctajMaximSectiune(const TipulSectiune& s) {
+    std::int16_t maxim = 0;
+    for (std::int16_t i = 0; i < s.NrIntrebari; ++i)
+        maxim = Numere16::Aduna(maxim, PunctajMaximIntrebare(s.Intrebari[i]));
+    return maxim;
+}
+
+float ProcentSectiune(std::int16_t punctaj, std::int16_t maxim) {
+    // A section that cannot score anything (maximum 0) is completed at 0 %.
+    if (maxim == 0) return 0.0f;
+    const std::int16_t sutimi = Numere16::Inmulteste(punctaj, 100);
+    return static_cast<float>(static_cast<double>(sutimi) / static_cast<double>(maxim));
+}
+
+void CalculeazaRezultate(TipulSectiune& s) {
+    // The stored results are cleared first, so that an overflow half way leaves zeros, not
+    // the results of an earlier pass.
     s.Punctaj = 0;
     s.PunctajMaxim = 0;
     s.Procent = 0.0f;
-    for (std::int16_t i = 0; i < s.NrIntrebari; ++i) {
-        const TipulIntrebare& q = s.Intrebari[i];
-        s.Punctaj = Numere16::Aduna(s.Punctaj, q.Variante[q.VariantaAleasa].Punctaj);
-    }
-    for (std::int16_t i = 0; i < s.NrIntrebari; ++i) {
-        s.PunctajMaxim = Numere16::Aduna(s.PunctajMaxim, PunctajMaximIntrebare(s.Intrebari[i]));
-    }
-    // A section that cannot score anything (maximum 0) is completed at 0 %.
-    if (s.PunctajMaxim == 0) return;
-    const std::int16_t sutimi = Numere16::Inmulteste(s.Punctaj, 100);
-    s.Procent = static_cast<float>(static_cast<double>(sutimi) / static_cast<double>(s.PunctajMaxim));
+    s.Punctaj = PunctajSectiune(s);
+    s.PunctajMaxim = PunctajMaximSectiune(s);
+    s.Procent = ProcentSectiune(s.Punctaj, s.PunctajMaxim);
 }
 
 std::int16_t PunctajMaximIntrebare(const TipulIntrebare& q) {

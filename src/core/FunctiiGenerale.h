@@ -1,5 +1,5 @@
-// General state and helpers: the person record, the program folder, the pending action,
-// the scoring of a section and the text forms of results.
+// Scoring of one section and the text forms of results. Every routine works on the
+// section or value passed in; none keeps state.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +9,17 @@
 
 namespace FunctiiGenerale {
 
-// The person record of the sheet (eight separate texts, UTF-8).
-struct TipulDatePersoana {
-    std::string Nume;
-    std::string Prenume;
-    std::string Varsta;
-    std::string Adresa;
-    std::string TipHandicap;
-    std::string Data;
-    std::string NumePrenumeComp;
-    std::string FuncLocMunca;
-};
-extern TipulDatePersoana DatePersoana;
+// Computes Punctaj, PunctajMaxim and Procent of the section passed in (it once worked on
+// "the current section"; the caller now names it). A section whose maximum is 0 scores 0 %.
+void CalculeazaRezultate(TipulSectiune& s);
 
-struct Punct {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-
-extern std::string CaleAplicatie;      // the program's folder followed by "/"
-extern Punct PozitieCursor;            // cursor position while a window is dragged
-extern std::string ComandaConfirmare;  // the pending action of the yes/no box
-extern std::int16_t PrimaAfisare;      // 1 until the splash timer first fires
-
-// Computes Punctaj, PunctajMaxim and Procent of section SectiuneCurenta. A section whose
-// maximum is 0 scores 0 %.
-void CalculeazaRezultate();
+// The points of the chosen variants (an unanswered question counts its first variant).
+std::int16_t PunctajSectiune(const TipulSectiune& s);
+// The sum of every question's highest points.
+std::int16_t PunctajMaximSectiune(const TipulSectiune& s);
+// punctaj as a percentage of maxim (0 when maxim is 0); the product punctaj x 100 is
+// checked 16-bit arithmetic like every other result.
+float ProcentSectiune(std::int16_t punctaj, std::int16_t maxim);
 
 // The highest points among the question's variants (slot 0 when it has none).
 std::int16_t PunctajMaximIntrebare(const TipulIntrebare& q);

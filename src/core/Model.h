@@ -1,5 +1,5 @@
 // The questionnaire records: a section holds its questions, a question its answer variants,
-// all in fixed-size arrays embedded in the parent record.
+// all in fixed-size arrays embedded in the parent record; a grid holds its sections.
 //
 // Texts are std::string in UTF-8. Texts read from the data file are Windows-1252 bytes that
 // the reader converts to UTF-8 (see Text1252.h); texts typed by the user arrive in UTF-8.
@@ -34,4 +34,12 @@ struct TipulSectiune {
     std::int16_t Punctaj = 0;
     std::int16_t PunctajMaxim = 0;
     float Procent = 0.0f;
+};
+
+// A questionnaire grid as one data file gives it: sections 0 .. NrSectiuni-1 are in use.
+// The answer and result fields of its records stay at zero; a sheet made from the grid
+// (Fisa.h) carries its own copy of the records and fills them in.
+struct TipulGrila {
+    TablouFix<TipulSectiune, NrMaximSectiuni> Sectiuni;
+    std::int16_t NrSectiuni = 0;
 };

@@ -1,5 +1,5 @@
-// Checked 16-bit signed arithmetic: a result outside -32768..32767 raises the overflow error,
-// a division by zero raises error 11. Nothing ever wraps around.
+// Checked 16-bit signed arithmetic: a result outside -32768..32767 raises the overflow error.
+// Nothing ever wraps around.
 #pragma once
 
 #include <cstdint>

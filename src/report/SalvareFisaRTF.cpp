@@ -2,15 +2,13 @@
 
 #include <string>
 
-#include "core/FunctiiBD.h"
+#include "core/Fisa.h"
 #include "core/FunctiiGenerale.h"
 #include "core/Numere16.h"
 #include "core/Text1252.h"
 #include "report/ScriereAtomica.h"
 
 namespace SalvareFisaRTF {
-
-std::string DocumentRTF;
 
 const char* const LiniaCredit =
     "Grila de evaluare - instrument pentru aprecierea integrarii sociale a adultilor cu dizabilitati";
@@ -49,11 +47,12 @@ void AdaugaEscapat(std::string& out, std::string_view text) {
     out.append(text.data() + inceput, text.size() - inceput);
 }
 
-// AdaugaText(prefix + text) for a prefix without characters to escape, with no temporary.
-void AdaugaTextCuPrefix(std::string_view prefix, std::string_view text) {
-    DocumentRTF += ' ';
-    DocumentRTF.append(prefix.data(), prefix.size());
-    AdaugaEscapat(DocumentRTF, text);
+// d.AdaugaText(prefix + text) for a prefix without characters to escape, with no temporary.
+void AdaugaTextCuPrefix(ConstructorRTF& d, std::string_view prefix, std::string_view text) {
+    std::string& document = d.Document();
+    document += ' ';
+    document.append(prefix.data(), prefix.size());
+    AdaugaEscapat(document, text);
 }
 
 // Characters (code points) of a UTF-8 text.
@@ -106,167 +105,167 @@ void AdaugaEscapeUnicode(std::string& out, char32_t cod) {
 
 // ---- Parts of the sheet ----
 
-void Pauze(int numar) {
-    for (int i = 0; i < numar; ++i) ParagrafNou();
+void Pauze(ConstructorRTF& d, int numar) {
+    for (int i = 0; i < numar; ++i) d.ParagrafNou();
 }
 
-void Chenare(std::int16_t index, int numar) {
-    for (int i = 0; i < numar; ++i) AdaugaChenar(index);
+void Chenare(ConstructorRTF& d, std::int16_t index, int numar) {
+    for (int i = 0; i < numar; ++i) d.AdaugaChenar(index);
 }
 
 // Bold label, then the value in plain type.
-void EtichetaSiValoare(const char* eticheta, std::string_view valoare) {
-    SeteazaAldin(true);
-    AdaugaText(eticheta);
-    SeteazaAldin(false);
-    AdaugaText(valoare);
+void EtichetaSiValoare(ConstructorRTF& d, const char* eticheta, std::string_view valoare) {
+    d.SeteazaAldin(true);
+    d.AdaugaText(eticheta);
+    d.SeteazaAldin(false);
+    d.AdaugaText(valoare);
 }
 
 // Bold italic label, then the value in plain type.
-void EtichetaCursivaSiValoare(const char* eticheta, std::string_view valoare) {
-    SeteazaAldin(true);
-    SeteazaCursiv(true);
-    AdaugaText(eticheta);
-    SeteazaAldin(false);
-    SeteazaCursiv(false);
-    AdaugaText(valoare);
+void EtichetaCursivaSiValoare(ConstructorRTF& d, const char* eticheta, std::string_view valoare) {
+    d.SeteazaAldin(true);
+    d.SeteazaCursiv(true);
+    d.AdaugaText(eticheta);
+    d.SeteazaAldin(false);
+    d.SeteazaCursiv(false);
+    d.AdaugaText(valoare);
 }
 
-void ScrieAntetFisa() {
-    const auto& p = FunctiiGenerale::DatePersoana;
-    SeteazaAliniere(AliniereCentru);
-    SeteazaMarimeFont(8);
-    AdaugaText(LiniaCredit);
-    Pauze(2);
-    SeteazaAliniere(AliniereCentru);
-    SeteazaMarimeFont(20);
-    SeteazaAldin(true);
-    AdaugaText("TALVENOR");
-    Pauze(2);
-    SeteazaAliniere(AliniereStanga);
-    SeteazaMarimeFont(12);
-    AdaugaText("Nume si prenume: ");  // still bold from the title
-    SeteazaAldin(false);
-    AdaugaText(p.Nume + " " + p.Prenume);
-    Pauze(1);
-    EtichetaSiValoare("Varsta: ", p.Varsta + " ani");
-    Pauze(1);
-    EtichetaSiValoare("Adresa: ", p.Adresa);
-    Pauze(1);
-    EtichetaSiValoare("Tip si grad de handicap: ", p.TipHandicap);
-    Pauze(2);
-    EtichetaCursivaSiValoare("Data completarii: ", p.Data);
-    Pauze(1);
-    EtichetaCursivaSiValoare("Numele, prenumele persoanei care a completat grila: ", p.NumePrenumeComp);
-    Pauze(1);
-    EtichetaCursivaSiValoare("Functia si locul de munca: ", p.FuncLocMunca);
-    Pauze(3);
-    SeteazaAliniere(AliniereDreapta);
-    SeteazaAldin(true);
-    SeteazaCursiv(true);
-    AdaugaText("Semnatura,");
-    Pauze(8);
-    SeteazaAliniere(AliniereStanga);
-    SeteazaCursiv(false);  // bold stays on
+void ScrieAntetFisa(ConstructorRTF& d, const TipulDatePersoana& p) {
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaMarimeFont(8);
+    d.AdaugaText(LiniaCredit);
+    Pauze(d, 2);
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaMarimeFont(20);
+    d.SeteazaAldin(true);
+    d.AdaugaText("TALVENOR");
+    Pauze(d, 2);
+    d.SeteazaAliniere(AliniereStanga);
+    d.SeteazaMarimeFont(12);
+    d.AdaugaText("Nume si prenume: ");  // still bold from the title
+    d.SeteazaAldin(false);
+    d.AdaugaText(p.Nume + " " + p.Prenume);
+    Pauze(d, 1);
+    EtichetaSiValoare(d, "Varsta: ", p.Varsta + " ani");
+    Pauze(d, 1);
+    EtichetaSiValoare(d, "Adresa: ", p.Adresa);
+    Pauze(d, 1);
+    EtichetaSiValoare(d, "Tip si grad de handicap: ", p.TipHandicap);
+    Pauze(d, 2);
+    EtichetaCursivaSiValoare(d, "Data completarii: ", p.Data);
+    Pauze(d, 1);
+    EtichetaCursivaSiValoare(d, "Numele, prenumele persoanei care a completat grila: ", p.NumePrenumeComp);
+    Pauze(d, 1);
+    EtichetaCursivaSiValoare(d, "Functia si locul de munca: ", p.FuncLocMunca);
+    Pauze(d, 3);
+    d.SeteazaAliniere(AliniereDreapta);
+    d.SeteazaAldin(true);
+    d.SeteazaCursiv(true);
+    d.AdaugaText("Semnatura,");
+    Pauze(d, 8);
+    d.SeteazaAliniere(AliniereStanga);
+    d.SeteazaCursiv(false);  // bold stays on
 }
 
 // Every row of the summary table starts centred, in plain type.
-void IncepeRand() {
-    SeteazaAliniere(AliniereCentru);
-    SeteazaAldin(false);
-    SeteazaCursiv(false);
+void IncepeRand(ConstructorRTF& d) {
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaAldin(false);
+    d.SeteazaCursiv(false);
 }
 
 // A border row: its corners, the junction before each section and the horizontal lines.
-void RandChenar(std::int16_t stanga, std::int16_t jonctiune, std::int16_t dreapta) {
-    IncepeRand();
-    AdaugaChenar(stanga);
-    Chenare(ChenarOrizontal, LatimePrimaColoana);
-    for (int j = 0; j < FunctiiBD::NrSectiuni; ++j) {
-        AdaugaChenar(jonctiune);
-        Chenare(ChenarOrizontal, LatimeColoanaSectiune);
+void RandChenar(ConstructorRTF& d, const Fisa& fisa, std::int16_t stanga, std::int16_t jonctiune,
+                std::int16_t dreapta) {
+    IncepeRand(d);
+    d.AdaugaChenar(stanga);
+    Chenare(d, ChenarOrizontal, LatimePrimaColoana);
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        d.AdaugaChenar(jonctiune);
+        Chenare(d, ChenarOrizontal, LatimeColoanaSectiune);
     }
-    AdaugaChenar(dreapta);
-    Pauze(1);
+    d.AdaugaChenar(dreapta);
+    Pauze(d, 1);
 }
 
 // A label row whose section cells are empty.
-void RandGol(const char* eticheta) {
-    IncepeRand();
-    AdaugaChenar(ChenarVertical);
-    AdaugaText(eticheta);
-    for (int j = 0; j < FunctiiBD::NrSectiuni; ++j) {
-        AdaugaChenar(ChenarVertical);
-        AdaugaText("       ");
+void RandGol(ConstructorRTF& d, const Fisa& fisa, const char* eticheta) {
+    IncepeRand(d);
+    d.AdaugaChenar(ChenarVertical);
+    d.AdaugaText(eticheta);
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        d.AdaugaChenar(ChenarVertical);
+        d.AdaugaText("       ");
     }
-    AdaugaChenar(ChenarVertical);
-    Pauze(1);
+    d.AdaugaChenar(ChenarVertical);
+    Pauze(d, 1);
 }
 
-void RandTitluri() {
-    IncepeRand();
-    AdaugaChenar(ChenarVertical);
-    AdaugaText("  ARIA    ");
-    for (int j = 0; j < FunctiiBD::NrSectiuni; ++j) {
-        AdaugaChenar(ChenarVertical);
-        std::string_view litera = PrimaLitera(FunctiiBD::Sectiuni[j].Titlu);
+void RandTitluri(ConstructorRTF& d, const Fisa& fisa) {
+    IncepeRand(d);
+    d.AdaugaChenar(ChenarVertical);
+    d.AdaugaText("  ARIA    ");
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        d.AdaugaChenar(ChenarVertical);
+        std::string_view litera = PrimaLitera(fisa.Sectiuni[j].Titlu);
         // An untitled section keeps its column's width with a blank in place of the letter.
         std::string celula = "  ";
         celula += litera.empty() ? std::string_view(" ") : litera;
         celula += ".   ";
-        AdaugaText(celula);
+        d.AdaugaText(celula);
     }
-    AdaugaChenar(ChenarVertical);
-    Pauze(1);
+    d.AdaugaChenar(ChenarVertical);
+    Pauze(d, 1);
 }
 
-void RandValori(const std::string& separator) {
-    IncepeRand();
-    AdaugaChenar(ChenarVertical);
-    AdaugaText("INTEGRARE ");
-    for (int j = 0; j < FunctiiBD::NrSectiuni; ++j) {
-        AdaugaChenar(ChenarVertical);
-        ScrieCelulaProcent(FunctiiBD::Sectiuni[j], separator);
+void RandValori(ConstructorRTF& d, const Fisa& fisa, const std::string& separator) {
+    IncepeRand(d);
+    d.AdaugaChenar(ChenarVertical);
+    d.AdaugaText("INTEGRARE ");
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        d.AdaugaChenar(ChenarVertical);
+        ScrieCelulaProcent(d, fisa.Sectiuni[j], separator);
     }
-    AdaugaChenar(ChenarVertical);
-    Pauze(1);
+    d.AdaugaChenar(ChenarVertical);
+    Pauze(d, 1);
 }
 
 }  // namespace
 
 // ---- The builder ----
 
-void IncepeDocument() { DocumentRTF.assign(AntetDocument); }
+void ConstructorRTF::IncepeDocument() { document_.assign(AntetDocument); }
 
-void InchideDocument() { DocumentRTF += "\\par}"; }
+void ConstructorRTF::InchideDocument() { document_ += "\\par}"; }
 
-void AdaugaText(std::string_view text) {
-    DocumentRTF += ' ';
-    AdaugaEscapat(DocumentRTF, text);
+void ConstructorRTF::AdaugaText(std::string_view text) {
+    document_ += ' ';
+    AdaugaEscapat(document_, text);
 }
 
-void SelecteazaFont(std::int16_t font) {
-    DocumentRTF += " \\f";
-    DocumentRTF += std::to_string(font);
+void ConstructorRTF::SelecteazaFont(std::int16_t font) {
+    document_ += " \\f";
+    document_ += std::to_string(font);
 }
 
-void ParagrafNou() { DocumentRTF += "\\par\\pard"; }
+void ConstructorRTF::ParagrafNou() { document_ += "\\par\\pard"; }
 
-void SeteazaAldin(bool activ) { DocumentRTF += activ ? "\\b" : "\\b0"; }
+void ConstructorRTF::SeteazaAldin(bool activ) { document_ += activ ? "\\b" : "\\b0"; }
 
-void SeteazaCursiv(bool activ) { DocumentRTF += activ ? "\\i" : "\\i0"; }
+void ConstructorRTF::SeteazaCursiv(bool activ) { document_ += activ ? "\\i" : "\\i0"; }
 
-void SeteazaAliniere(std::int16_t aliniere) {
-    DocumentRTF += aliniere == AliniereStanga ? "\\ql" : aliniere == AliniereCentru ? "\\qc" : "\\qr";
+void ConstructorRTF::SeteazaAliniere(std::int16_t aliniere) {
+    document_ += aliniere == AliniereStanga ? "\\ql" : aliniere == AliniereCentru ? "\\qc" : "\\qr";
 }
 
-void SeteazaMarimeFont(std::int16_t puncte) {
-    DocumentRTF += "\\fs";
-    DocumentRTF += std::to_string(Numere16::Inmulteste(puncte, 2));
+void ConstructorRTF::SeteazaMarimeFont(std::int16_t puncte) {
+    document_ += "\\fs";
+    document_ += std::to_string(Numere16::Inmulteste(puncte, 2));
 }
 
-void AdaugaChenar(std::int16_t index) {
-    if (index >= 0 && index < NrChenare) DocumentRTF += EscapeChenar[index];
+void ConstructorRTF::AdaugaChenar(std::int16_t index) {
+    if (index >= 0 && index < NrChenare) document_ += EscapeChenar[index];
 }
 
 std::string InOcteti1252(std::string_view utf8) {
@@ -287,8 +286,6 @@ std::string InOcteti1252(std::string_view utf8) {
     return out;
 }
 
-void ScrieFisier(const std::string& path) { ScriereAtomica::ScrieFisier(path, InOcteti1252(DocumentRTF)); }
-
 std::string TitluMajuscule(std::string_view titlu) {
     std::string out;
     out.reserve(titlu.size());
@@ -307,100 +304,110 @@ std::string TitluMajuscule(std::string_view titlu) {
 
 // ---- The sheet ----
 
-void ScrieIntrebare(const TipulIntrebare& intrebare) {
-    SeteazaCursiv(false);
-    SeteazaMarimeFont(12);
-    SeteazaAldin(true);
-    AdaugaTextCuPrefix("     ", intrebare.Text);
-    Pauze(2);
+void ScrieIntrebare(ConstructorRTF& d, const TipulIntrebare& intrebare) {
+    d.SeteazaCursiv(false);
+    d.SeteazaMarimeFont(12);
+    d.SeteazaAldin(true);
+    AdaugaTextCuPrefix(d, "     ", intrebare.Text);
+    Pauze(d, 2);
     for (int v = 0; v < intrebare.NrVariante; ++v) {
-        SeteazaCursiv(false);
-        SeteazaMarimeFont(20);
-        SeteazaAldin(true);
-        AdaugaText(v == intrebare.VariantaAleasa ? "        x " : "        . ");
-        SeteazaAldin(false);
-        SeteazaMarimeFont(12);
-        AdaugaText(intrebare.Variante[v].Text);
-        Pauze(1);
+        d.SeteazaCursiv(false);
+        d.SeteazaMarimeFont(20);
+        d.SeteazaAldin(true);
+        d.AdaugaText(v == intrebare.VariantaAleasa ? "        x " : "        . ");
+        d.SeteazaAldin(false);
+        d.SeteazaMarimeFont(12);
+        d.AdaugaText(intrebare.Variante[v].Text);
+        Pauze(d, 1);
     }
-    Pauze(4);
+    Pauze(d, 4);
 }
 
-void ScrieRezultatSectiune(const TipulSectiune& sectiune, const std::string& separatorZecimal) {
+void ScrieRezultatSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, const std::string& separatorZecimal) {
     using FunctiiGenerale::TextPunctaj;
-    SeteazaAliniere(AliniereCentru);
-    SeteazaMarimeFont(13);
-    EtichetaSiValoare("Punctaj maxim: ", TextPunctaj(sectiune.PunctajMaxim) + " punct(e)   ");
-    EtichetaSiValoare("Punctaj realizat: ", TextPunctaj(sectiune.Punctaj) + " punct(e)   ");
-    Pauze(1);
-    SeteazaAliniere(AliniereCentru);
-    SeteazaAldin(false);
-    SeteazaMarimeFont(10);
-    AdaugaText(std::string(108, '-'));
-    Pauze(1);
-    SeteazaAliniere(AliniereCentru);
-    SeteazaMarimeFont(14);
-    SeteazaAldin(true);
-    AdaugaText("Grad de integrare " + std::string(PrimaLitera(sectiune.Titlu)) + ": ");
-    SeteazaAldin(false);
-    AdaugaText(TextProcentCuSemn(sectiune, separatorZecimal));
-    Pauze(4);
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaMarimeFont(13);
+    EtichetaSiValoare(d, "Punctaj maxim: ", TextPunctaj(sectiune.PunctajMaxim) + " punct(e)   ");
+    EtichetaSiValoare(d, "Punctaj realizat: ", TextPunctaj(sectiune.Punctaj) + " punct(e)   ");
+    Pauze(d, 1);
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaAldin(false);
+    d.SeteazaMarimeFont(10);
+    d.AdaugaText(std::string(108, '-'));
+    Pauze(d, 1);
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaMarimeFont(14);
+    d.SeteazaAldin(true);
+    d.AdaugaText("Grad de integrare " + std::string(PrimaLitera(sectiune.Titlu)) + ": ");
+    d.SeteazaAldin(false);
+    d.AdaugaText(TextProcentCuSemn(sectiune, separatorZecimal));
+    Pauze(d, 4);
 }
 
-void ScrieSectiune(const TipulSectiune& sectiune, const std::string& separatorZecimal) {
-    SeteazaCursiv(true);
-    SeteazaMarimeFont(16);
-    SeteazaAldin(true);
-    AdaugaText(TitluMajuscule(sectiune.Titlu));
-    Pauze(2);
-    for (int i = 0; i < sectiune.NrIntrebari; ++i) ScrieIntrebare(sectiune.Intrebari[i]);
-    ScrieRezultatSectiune(sectiune, separatorZecimal);
-    Pauze(3);
+void ScrieSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, const std::string& separatorZecimal) {
+    d.SeteazaCursiv(true);
+    d.SeteazaMarimeFont(16);
+    d.SeteazaAldin(true);
+    d.AdaugaText(TitluMajuscule(sectiune.Titlu));
+    Pauze(d, 2);
+    for (int i = 0; i < sectiune.NrIntrebari; ++i) ScrieIntrebare(d, sectiune.Intrebari[i]);
+    ScrieRezultatSectiune(d, sectiune, separatorZecimal);
+    Pauze(d, 3);
 }
 
-void ScrieCelulaProcent(const TipulSectiune& sectiune, const std::string& separatorZecimal) {
+void ScrieCelulaProcent(ConstructorRTF& d, const TipulSectiune& sectiune, const std::string& separatorZecimal) {
     std::string text = TextProcentCuSemn(sectiune, separatorZecimal);
     int lungime = static_cast<int>(NrCaractere(text));
     // Centred in the column, a spare space going after the text (two after for "0%").
     int inainte = lungime <= 2 ? 3 : lungime <= 5 ? 2 : lungime <= 7 ? 1 : 0;
     int dupa = LatimeColoanaSectiune - lungime - inainte;
-    DocumentRTF.append(static_cast<std::size_t>(inainte), ' ');
-    DocumentRTF += text;
-    if (dupa > 0) DocumentRTF.append(static_cast<std::size_t>(dupa), ' ');
+    d.Document().append(static_cast<std::size_t>(inainte), ' ');
+    d.Document() += text;
+    if (dupa > 0) d.Document().append(static_cast<std::size_t>(dupa), ' ');
 }
 
-void ScrieSituatiaCentralizata(const std::string& separatorZecimal) {
-    Pauze(4);
-    SeteazaAliniere(AliniereCentru);
-    SeteazaMarimeFont(20);
-    SeteazaAldin(true);
-    AdaugaText("Situatia Centralizata:");
-    Pauze(1);
-    SelecteazaFont(1);  // Courier New, so that the columns line up
-    SeteazaAliniere(AliniereCentru);
-    SeteazaAldin(false);
-    SeteazaCursiv(false);
-    SeteazaMarimeFont(9);
-    RandChenar(ChenarStangaSus, ChenarTJos, ChenarDreaptaSus);
-    RandTitluri();
-    RandChenar(ChenarTDreapta, ChenarCruce, ChenarTStanga);
-    RandGol(" GRAD DE  ");
-    RandValori(separatorZecimal);
-    RandGol("   (%)    ");
-    RandChenar(ChenarStangaJos, ChenarTSus, ChenarDreaptaJos);
+void ScrieSituatiaCentralizata(ConstructorRTF& d, const Fisa& fisa, const std::string& separatorZecimal) {
+    Pauze(d, 4);
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaMarimeFont(20);
+    d.SeteazaAldin(true);
+    d.AdaugaText("Situatia Centralizata:");
+    Pauze(d, 1);
+    d.SelecteazaFont(1);  // Courier New, so that the columns line up
+    d.SeteazaAliniere(AliniereCentru);
+    d.SeteazaAldin(false);
+    d.SeteazaCursiv(false);
+    d.SeteazaMarimeFont(9);
+    RandChenar(d, fisa, ChenarStangaSus, ChenarTJos, ChenarDreaptaSus);
+    RandTitluri(d, fisa);
+    RandChenar(d, fisa, ChenarTDreapta, ChenarCruce, ChenarTStanga);
+    RandGol(d, fisa, " GRAD DE  ");
+    RandValori(d, fisa, separatorZecimal);
+    RandGol(d, fisa, "   (%)    ");
+    RandChenar(d, fisa, ChenarStangaJos, ChenarTSus, ChenarDreaptaJos);
 }
 
-void ConstruiesteFisa(const std::string& separatorZecimal) {
-    IncepeDocument();
-    ScrieAntetFisa();
-    for (int j = 0; j < FunctiiBD::NrSectiuni; ++j) ScrieSectiune(FunctiiBD::Sectiuni[j], separatorZecimal);
-    ScrieSituatiaCentralizata(separatorZecimal);
-    InchideDocument();
+void ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal, std::string& document) {
+    ConstructorRTF d(document);
+    d.IncepeDocument();
+    ScrieAntetFisa(d, fisa.DatePersoana);
+    for (int j = 0; j < fisa.NrSectiuni; ++j) ScrieSectiune(d, fisa.Sectiuni[j], separatorZecimal);
+    ScrieSituatiaCentralizata(d, fisa, separatorZecimal);
+    d.InchideDocument();
 }
 
-void GenereazaFisa(const std::string& path, const std::string& separatorZecimal) {
-    ConstruiesteFisa(separatorZecimal);
-    ScrieFisier(path);
+std::string ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal) {
+    std::string document;
+    ConstruiesteFisa(fisa, separatorZecimal, document);
+    return document;
+}
+
+std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal) {
+    return InOcteti1252(ConstruiesteFisa(fisa, separatorZecimal));
+}
+
+void GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal) {
+    ScriereAtomica::ScrieFisier(path, OctetiFisa(fisa, separatorZecimal));
 }
 
 }  // namespace SalvareFisaRTF

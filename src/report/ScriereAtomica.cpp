@@ -41,7 +41,7 @@ std::string Cauza(int errnoValue) {
 }
 
 [[noreturn]] void EsueazaSistem(const std::string& path, int errnoValue) {
-    Esueaza(path, NumarEroare(errnoValue), Cauza(errnoValue));
+    Esueaza(path, Erori::DinErrno(errnoValue), Cauza(errnoValue));
 }
 
 // The temporary file and the descriptor open on it; removed on every path that fails.
@@ -131,21 +131,6 @@ void SincronizeazaFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-int NumarEroare(int errnoValue) {
-    switch (errnoValue) {
-        case ENOENT:
-        case ENOTDIR: return Erori::CaleNegasita;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ: return Erori::NumeFisierIncorect;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return Erori::DiscPlin;
-        case EIO: return Erori::EroareDispozitiv;
-        default: return Erori::EroareAccesCale;
-    }
-}
 
 void ScrieFisier(const std::string& cale, std::string_view octeti) {
     if (cale.empty() || cale.find('\0') != std::string::npos) EsueazaSistem(cale, EINVAL);

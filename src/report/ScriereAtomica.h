@@ -10,12 +10,10 @@ namespace ScriereAtomica {
 // Writes octeti to path. An existing file keeps its permissions; a new one gets the usual
 // ones (0666 less the umask). An existing file that is read-only is refused, not replaced.
 // On failure the temporary file is removed, the target is untouched and EroareRulare is
-// raised with the number the save dialog knows (76 no folder, 75 no right to write or a
-// folder in the way, 52 bad name, 61 disk full, 57 input/output error) and a detail text
-// that names the file and the cause.
+// raised with the number Erori::DinErrno gives for the cause (76 no folder or a name the
+// file system refuses, 75 no right to write or a folder in the way, 61 disk full, 57
+// input/output error, 51 any other failure) and a detail text that names the file and the
+// cause.
 void ScrieFisier(const std::string& path, std::string_view octeti);
-
-// The error number for a failed system call's errno, as ScrieFisier raises it.
-int NumarEroare(int errnoValue);
 
 }  // namespace ScriereAtomica

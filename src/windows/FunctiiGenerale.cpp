@@ -6,7 +6,6 @@
 #include <QRadioButton>
 
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
 #include "windows/Ferestre.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
@@ -32,9 +31,16 @@ void AfiseazaCaseta(const QString& caption, const QString& mesaj) {
 
 }  // namespace
 
+std::string CaleAplicatie;
+
+Fisa& FisaCurenta() {
+    static Fisa fisa;
+    return fisa;
+}
+
 void Main() {
     CaleAplicatie = QCoreApplication::applicationDirPath().toStdString() + "/";
-    PrimaAfisare = 1;
+    frmSplash::PrimaAfisare = 1;
     Ferestre::Instanta<frmSplash>().show();
 }
 
@@ -47,9 +53,10 @@ void AfiseazaSectiuni() {
         principala.lblProc[i]->hide();
         principala.shpProcent[i]->hide();
     }
-    for (int i = 0; i < FunctiiBD::NrSectiuni; ++i) {
+    const Fisa& fisa = FisaCurenta();
+    for (int i = 0; i < fisa.NrSectiuni; ++i) {
         principala.imgBackSectiune[i]->show();
-        const QString titlu = QString::fromStdString(FunctiiBD::Sectiuni[i].Titlu);
+        const QString titlu = QString::fromStdString(fisa.Sectiuni[i].Titlu);
         principala.lblSectiune[i]->setText(titlu);
         principala.lblSectiune[i]->setToolTip(titlu);  // a title too long for its row
         principala.lblSectiune[i]->show();
@@ -72,10 +79,9 @@ void AscundeVariante() {
 }
 
 void AfiseazaIntrebare(const TipulIntrebare& q) {
-    using namespace FunctiiBD;
     frmTest& test = Ferestre::Instanta<frmTest>();
     AscundeVariante();
-    const TipulSectiune& sectiune = Sectiuni[SectiuneCurenta];
+    const TipulSectiune& sectiune = FisaCurenta().Sectiuni[test.SectiuneCurenta];
     test.setWindowTitle(QString::fromStdString(sectiune.Titlu));
     test.lblIntrebare->setText(QString::fromStdString(q.Text));
     for (int i = 0; i < q.NrVariante; ++i) {
@@ -86,10 +92,10 @@ void AfiseazaIntrebare(const TipulIntrebare& q) {
         test.lblPunctaj[i]->show();
         test.imgBackVarianta[i]->show();
     }
-    test.optVariante[sectiune.Intrebari[IntrebareCurenta].VariantaAleasa]->setChecked(true);
+    test.optVariante[sectiune.Intrebari[test.IntrebareCurenta].VariantaAleasa]->setChecked(true);
     if (sectiune.NrIntrebari > 0) {
         test.lblProgres->setText(
-            QStringLiteral("Intrebarea %1 din %2").arg(IntrebareCurenta + 1).arg(sectiune.NrIntrebari));
+            QStringLiteral("Intrebarea %1 din %2").arg(test.IntrebareCurenta + 1).arg(sectiune.NrIntrebari));
         test.lblProgres->show();
     }
 }
@@ -99,8 +105,9 @@ void AfiseazaMesaj(const QString& caption, const QString& mesaj) { AfiseazaCaset
 void IntreabaDaNu(const QString& caption, const QString& mesaj) { AfiseazaCaseta<frmIB>(caption, mesaj); }
 
 bool VerificaCompletare() {
-    for (int i = 0; i < FunctiiBD::NrSectiuni; ++i) {
-        if (!FunctiiBD::EsteCompletata(static_cast<std::int16_t>(i))) {
+    const Fisa& fisa = FisaCurenta();
+    for (int i = 0; i < fisa.NrSectiuni; ++i) {
+        if (!fisa.EsteCompletata(static_cast<std::int16_t>(i))) {
             AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
             return false;
         }
@@ -116,7 +123,7 @@ void InchideProgram() {
 }
 
 void IncepeFisaNoua() {
-    FunctiiBD::ReseteazaFisa();
+    FisaCurenta().ReseteazaFisa();
     Ferestre::Inchide(Ferestre::Id::frmTest);
     frmDate& date = Ferestre::Instanta<frmDate>();
     date.show();

@@ -1,25 +1,34 @@
 // The start-up routine and the routines that fill the windows and tie them together:
-// the section list of the main window, the pages of the questionnaire window, the message
-// box, the completeness check and the end of the program.
+// the owner of the current sheet, the section list of the main window, the pages of the
+// questionnaire window, the message box, the completeness check and the end of the
+// program.
 #pragma once
 
 #include <string>
 
 #include <QString>
 
+#include "core/Fisa.h"
 #include "core/FunctiiGenerale.h"
 #include "core/Model.h"
 
 namespace FunctiiGenerale {
 
-// Start-up: records the program folder, arms PrimaAfisare and shows the splash.
+// The sheet the windows show and fill in: one for the whole run, made from the grid at
+// start-up and cleared by a new sheet. Every window reaches it through here.
+Fisa& FisaCurenta();
+
+// The program's folder followed by "/": where resa.dat is read from.
+extern std::string CaleAplicatie;
+
+// Start-up: records the program folder, arms the splash's first tick and shows the splash.
 void Main();
 
 // Fills the eight section rows of the main window (bringing it into being, hidden): every
 // row hidden, then title and start button for each loaded section.
 void AfiseazaSectiuni();
 
-// Fills the questionnaire window with question q of section SectiuneCurenta.
+// Fills the questionnaire window with question q of the section it has open.
 void AfiseazaIntrebare(const TipulIntrebare& q);
 
 // Hides every variant row and the whole results panel of the questionnaire window.
@@ -28,8 +37,8 @@ void AscundeVariante();
 // Shows the message box with caption and message; returns at once.
 void AfiseazaMesaj(const QString& caption, const QString& mesaj);
 
-// Sets the yes/no box's caption and message and shows it; the caller has set
-// ComandaConfirmare before.
+// Sets the yes/no box's caption and message and shows it; the caller has set the box's
+// pending action (frmIB::ComandaConfirmare) before.
 void IntreabaDaNu(const QString& caption, const QString& mesaj);
 
 // True when every loaded section is completed; otherwise shows "Componentele nu sunt toate

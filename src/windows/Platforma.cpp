@@ -1,5 +1,7 @@
 #include "windows/Platforma.h"
 
+#include "core/Erori.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,36 +37,18 @@ QStringList Unitati() {
 
 int VerificaUnitate(const QString& radacina) {
     const QStorageInfo volum(radacina);
-    if (!volum.isValid() || !volum.isReady() || volum.rootPath() != radacina) return DispozitivIndisponibil;
+    if (!volum.isValid() || !volum.isReady() || volum.rootPath() != radacina) return Erori::DispozitivIndisponibil;
     const QFileInfo info(radacina);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return DispozitivIndisponibil;
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return Erori::DispozitivIndisponibil;
     return FaraEroare;
-}
-
-int CodDinErrno(int eroare) {
-    switch (eroare) {
-        case 0: return FaraEroare;
-        case EEXIST:
-        case EACCES:
-        case EPERM:
-        case EROFS: return EroareAccesCale;
-        case ENOENT:
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case EINVAL: return CaleNegasita;
-        case ENOSPC:
-        case EDQUOT: return DiscPlin;
-        case EIO: return EroareIntrareIesire;
-        default: return AltaEroare;
-    }
 }
 
 int CreeazaFolder(const QString& cale) {
     // An empty path or one with a NUL cannot name a folder.
-    if (cale.isEmpty() || cale.contains(QChar(u'\0'))) return CaleNegasita;
+    if (cale.isEmpty() || cale.contains(QChar(u'\0'))) return Erori::CaleNegasita;
     const QByteArray octeti = QFile::encodeName(cale);
     if (::mkdir(octeti.constData(), 0777) == 0) return FaraEroare;
-    return CodDinErrno(errno);
+    return Erori::DinErrno(errno);
 }
 
 }  // namespace Platforma

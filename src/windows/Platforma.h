@@ -9,16 +9,9 @@
 
 namespace Platforma {
 
-// The classic error numbers the two save dialogs react to, and the codes of the other
-// failures (which show no message).
+// No error: what the routines below give on success (every failure is an error number of
+// Erori::Cod).
 constexpr int FaraEroare = 0;
-constexpr int DispozitivIndisponibil = 68;
-constexpr int EroareAccesCale = 75;
-constexpr int CaleNegasita = 76;
-constexpr int NumeFisierGresit = 52;
-constexpr int DiscPlin = 61;
-constexpr int EroareIntrareIesire = 57;
-constexpr int AltaEroare = 51;
 
 // The separator between a folder and a name.
 inline QString Separator() { return QStringLiteral("/"); }
@@ -35,17 +28,13 @@ QString CaleCompleta(const QString& folder, const QString& nume);
 // The root folders of the mounted volumes that are folders, "/" first, each once.
 QStringList Unitati();
 
-// 0 when the volume mounted at radacina can be opened, DispozitivIndisponibil when it is
-// no longer mounted there or cannot be read.
+// 0 when the volume mounted at radacina can be opened, Erori::DispozitivIndisponibil when
+// it is no longer mounted there or cannot be read.
 int VerificaUnitate(const QString& radacina);
 
-// Creates one folder. 0 on success, else the error code of the failure:
-// EroareAccesCale (exists, access refused, read-only file system), CaleNegasita (missing
-// parent, a part that is not a folder, a name too long or not valid), DiscPlin,
-// EroareIntrareIesire or AltaEroare.
+// Creates one folder. 0 on success, else Erori::DinErrno of the failure: 75 (exists,
+// access refused, read-only file system), 76 (missing parent, a part that is not a folder,
+// a name too long or not valid), 61, 57 or 51.
 int CreeazaFolder(const QString& cale);
-
-// The code CreeazaFolder gives for an errno value.
-int CodDinErrno(int eroare);
 
 }  // namespace Platforma

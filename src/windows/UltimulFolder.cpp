@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/Erori.h"
+#include "report/ScriereAtomica.h"
 #include "windows/Platforma.h"
 
 namespace UltimulFolder {
@@ -63,14 +64,14 @@ std::optional<QString> Citeste() {
 
 bool Scrie(const QString& folder) {
     QDir().mkpath(Platforma::FolderConfigurare());
-    QSaveFile fisier(CaleFisier());
-    if (!fisier.open(QIODevice::WriteOnly)) return false;
     const QByteArray continut = Compune(folder);
-    if (fisier.write(continut) != continut.size()) {
-        fisier.cancelWriting();
+    try {
+        ScriereAtomica::ScrieFisier(QFile::encodeName(CaleFisier()).toStdString(),
+                                    std::string_view(continut.constData(), static_cast<std::size_t>(continut.size())));
+        return true;
+    } catch (const EroareRulare&) {
         return false;
     }
-    return fisier.commit();
 }
 
 }  // namespace UltimulFolder

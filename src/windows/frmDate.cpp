@@ -10,6 +10,7 @@
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/frmIB.h"
 #include "windows/frmMain.h"
 
 namespace {
@@ -117,6 +118,7 @@ void frmDate::CreeazaEtichetele() {
 
 void frmDate::imgOK_Click() {
     using namespace FunctiiGenerale;
+    TipulDatePersoana& DatePersoana = FisaCurenta().DatePersoana;
     struct Camp {
         std::string text;
         const char* numeAvertisment;
@@ -144,7 +146,7 @@ void frmDate::imgOK_Click() {
     for (const Camp& c : campuri) *c.destinatie = c.text;
 
     if (existaGoale) {
-        ComandaConfirmare = "afiseaza frmDate pentru a modifica";
+        frmIB::ComandaConfirmare = frmIB::Comanda::PentruAModifica;
         IntreabaDaNu(QStringLiteral("ATENTIE"),
                      QStringLiteral("Lasati necompletate casutele?: ") + QLatin1Char('\r') + goale);
         return;

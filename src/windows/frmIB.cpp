@@ -6,15 +6,6 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmMain.h"
 
-namespace {
-
-constexpr const char* PentruAModifica = "afiseaza frmDate pentru a modifica";
-constexpr const char* Salvare = "afiseaza frmSave";
-constexpr const char* SigurNouaFisa = "afiseaza Sigur o noua fisa?";
-constexpr const char* NouaFisaDupaSalvare = "afiseaza frmDate pentru o noua fisa";
-
-}  // namespace
-
 frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB) {
     imgDa = new ButonImagine(QStringLiteral("btnda"), this, QRect(3510, 255, 885, 705));
     imgNu = new ButonImagine(QStringLiteral("btnnu"), this, QRect(3525, 945, 885, 705));
@@ -26,22 +17,22 @@ void frmIB::imgDa_Click() {
     using namespace FunctiiGenerale;
     ActiveazaCelelalte();
     // Three tests in a row, each seeing the pending action as the one before left it.
-    if (ComandaConfirmare == PentruAModifica) {
+    if (ComandaConfirmare == Comanda::PentruAModifica) {
         Ferestre::Inchide(Ferestre::Id::frmDate);
         frmMain& principala = Ferestre::Instanta<frmMain>();
         principala.show();
         principala.activateWindow();
         Ferestre::Inchide(IdFereastra);
     }
-    if (ComandaConfirmare == Salvare) {
+    if (ComandaConfirmare == Comanda::Salvare) {
         if (!VerificaCompletare()) return;
         DeschideSalvarea();
-        ComandaConfirmare = NouaFisaDupaSalvare;
+        ComandaConfirmare = Comanda::NouaFisaDupaSalvare;
         Ferestre::Inchide(IdFereastra);
     }
-    if (ComandaConfirmare == SigurNouaFisa) {
+    if (ComandaConfirmare == Comanda::SigurNouaFisa) {
         SeteazaMesaj(QStringLiteral("Doriti sa salvati fisa curenta?"));
-        ComandaConfirmare = Salvare;
+        ComandaConfirmare = Comanda::Salvare;
         DezactiveazaCelelalte();
     }
 }
@@ -49,7 +40,7 @@ void frmIB::imgDa_Click() {
 void frmIB::imgNu_Click() {
     using namespace FunctiiGenerale;
     ActiveazaCelelalte();
-    if (ComandaConfirmare == Salvare) IncepeFisaNoua();
+    if (ComandaConfirmare == Comanda::Salvare) IncepeFisaNoua();
     Ferestre::Inchide(IdFereastra);
 }
 

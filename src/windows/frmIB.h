@@ -11,6 +11,17 @@ class frmIB : public CasetaModala {
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmIB;
 
+    // The pending action: what a yes or no does. It outlives the box, because the flow of a
+    // new sheet goes on through the save dialog after the box has closed.
+    enum class Comanda {
+        Niciuna,
+        PentruAModifica,      // empty person fields: yes goes on to the main window
+        SigurNouaFisa,        // a new sheet: yes asks whether to save first
+        Salvare,              // save first? yes opens the save dialog, no starts the new sheet
+        NouaFisaDupaSalvare,  // the save dialog starts the new sheet after a save
+    };
+    static inline Comanda ComandaConfirmare = Comanda::Niciuna;
+
     frmIB();
 
     void imgDa_Click();

@@ -9,9 +9,9 @@
 #include <QPalette>
 
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/frmIB.h"
 #include "windows/frmPrint.h"
 #include "windows/frmTest.h"
 
@@ -29,13 +29,13 @@ frmMain::frmMain() : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1,
     setWindowTitle(QStringLiteral("Talvenor"));
     CreeazaControale();
     CentreazaPeEcran();
+    Fisa& fisa = FunctiiGenerale::FisaCurenta();
     for (int i = 0; i < NrRanduriSectiuni; ++i)
-        UrmeazaCompletarea(static_cast<std::int16_t>(i), i < FunctiiBD::NrSectiuni && FunctiiBD::EsteCompletata(i));
-    FunctiiBD::SeteazaObservatorCompletare(
-        [this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
+        UrmeazaCompletarea(static_cast<std::int16_t>(i), i < fisa.NrSectiuni && fisa.EsteCompletata(i));
+    abonament_ = fisa.AbonareCompletare([this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
 }
 
-frmMain::~frmMain() { FunctiiBD::SeteazaObservatorCompletare(nullptr); }
+frmMain::~frmMain() { FunctiiGenerale::FisaCurenta().Dezaboneaza(abonament_); }
 
 void frmMain::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Talvenor"), QRect(960, 0, 9270, 375),
@@ -115,7 +115,7 @@ void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata) {
 }
 
 void frmMain::LaActivare() {
-    using FunctiiGenerale::DatePersoana;
+    const TipulDatePersoana& DatePersoana = FunctiiGenerale::FisaCurenta().DatePersoana;
     lblNume->setText(Text(DatePersoana.Nume));
     lblPrenume->setText(Text(DatePersoana.Prenume));
     lblVarsta->setText(DatePersoana.Varsta.empty() ? QString() : Text(DatePersoana.Varsta) + QStringLiteral(" ani"));
@@ -137,7 +137,7 @@ void frmMain::imgTipareste_Click() {
 }
 
 void frmMain::imgFisaNoua_Click() {
-    FunctiiGenerale::ComandaConfirmare = "afiseaza Sigur o noua fisa?";
+    frmIB::ComandaConfirmare = frmIB::Comanda::SigurNouaFisa;
     FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
 }
 

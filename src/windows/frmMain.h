@@ -61,4 +61,6 @@ private:
     void CreeazaControale();
     void CreeazaRand(int i);
     void UrmeazaCompletarea(std::int16_t s, bool completata);
+
+    int abonament_ = 0;  // this window's subscription to the sheet's completion
 };

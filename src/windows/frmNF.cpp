@@ -5,6 +5,7 @@
 
 #include "chrome/Infatisare.h"
 #include "chrome/ButonImagine.h"
+#include "core/Erori.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Platforma.h"
@@ -37,11 +38,11 @@ void frmNF::imgOK_Click() {
     if (!nume.isEmpty()) {
         frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
         const int cod = Platforma::CreeazaFolder(Platforma::CaleCompleta(salveaza.CaleCurenta(), nume));
-        if (cod == Platforma::EroareAccesCale) {
+        if (cod == Erori::EroareAccesCale) {
             FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
             return;
         }
-        if (cod == Platforma::CaleNegasita) {
+        if (cod == Erori::CaleNegasita) {
             FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
                                            QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
             return;

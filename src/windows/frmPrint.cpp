@@ -49,7 +49,8 @@ void Centreaza(QWidget* w) {
 // Steps 4 to 6 of printing; throws EroareImprimare with the cause of a failure.
 void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
     try {
-        SalvareFisaRTF::GenereazaFisa(FisierTemporar, FunctiiGenerale::SeparatorZecimal());
+        SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), FisierTemporar,
+                                      FunctiiGenerale::SeparatorZecimal());
     } catch (const EroareRulare& e) {
         throw EroareImprimare(e.Detalii().empty() ? std::string("Fisierul temp.rtf nu a putut fi scris: ") + e.what()
                                                   : e.Detalii());

@@ -16,11 +16,10 @@
 #include "windows/ListaFoldere.h"
 #include "windows/Platforma.h"
 #include "windows/UltimulFolder.h"
+#include "windows/frmIB.h"
 #include "windows/frmNF.h"
 
 namespace {
-
-constexpr const char* FisaNouaDupaSalvare = "afiseaza frmDate pentru o noua fisa";
 
 const QColor CuloareProiect(255, 224, 192);
 const QColor CuloareIntrari(254, 223, 158);
@@ -41,10 +40,9 @@ bool EsteEroareDeScriere(int numar) {
     switch (numar) {
         case Erori::EroareAccesCale:
         case Erori::CaleNegasita:
-        case Erori::PermisiuneRefuzata:
-        case Platforma::DiscPlin:
-        case Platforma::EroareIntrareIesire:
-        case Platforma::NumeFisierGresit: return true;
+        case Erori::DiscPlin:
+        case Erori::EroareDispozitiv:
+        case Erori::EroareInterna: return true;
         default: return false;
     }
 }
@@ -103,7 +101,7 @@ QString frmSalveaza::CaleCurenta() const { return lstDir->Cale(); }
 void frmSalveaza::RecitesteFoldere() { lstDir->Reciteste(); }
 
 QString frmSalveaza::NumeImplicit() {
-    const auto& persoana = FunctiiGenerale::DatePersoana;
+    const auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
     return QStringLiteral("FISA ") + QString::fromStdString(persoana.Nume) + QStringLiteral(" ") +
            QString::fromStdString(persoana.Prenume) + QStringLiteral(".rtf");
 }
@@ -143,7 +141,8 @@ void frmSalveaza::imgSalveazaFisa_Click() {
     txtFileName->setText(AplicaExtensia(txtFileName->text()));
     const QString cale = Platforma::CaleCompleta(folder, txtFileName->text());
     try {
-        SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(), FunctiiGenerale::SeparatorZecimal());
+        SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), QFile::encodeName(cale).toStdString(),
+                                      FunctiiGenerale::SeparatorZecimal());
     } catch (const EroareRulare& eroare) {
         if (!EsteEroareDeScriere(eroare.Numar())) throw;
         // Nothing was written: the dialog stays open and the sheet goes on.
@@ -153,8 +152,8 @@ void frmSalveaza::imgSalveazaFisa_Click() {
 
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
                                    QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
-    if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare) {
-        FunctiiGenerale::ComandaConfirmare.clear();
+    if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare) {
+        frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
         FunctiiGenerale::IncepeFisaNoua();
     }
     Ferestre::Inchide(IdFereastra);
@@ -173,7 +172,7 @@ void frmSalveaza::imgX_Click() { Ferestre::Inchide(IdFereastra); }
 void frmSalveaza::lstDrive_Change(int index) {
     const QString radacina = lstDrive->itemText(index);
     const int cod = Platforma::VerificaUnitate(radacina);
-    if (cod == Platforma::DispozitivIndisponibil) {
+    if (cod == Erori::DispozitivIndisponibil) {
         FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
                                        QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
         return;
@@ -184,6 +183,7 @@ void frmSalveaza::lstDrive_Change(int index) {
 // Closing the dialog ends a pending new sheet: it begins only after a save that the user
 // saw through.
 void frmSalveaza::closeEvent(QCloseEvent* e) {
-    if (FunctiiGenerale::ComandaConfirmare == FisaNouaDupaSalvare) FunctiiGenerale::ComandaConfirmare.clear();
+    if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare)
+        frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
     FereastraSkin::closeEvent(e);
 }

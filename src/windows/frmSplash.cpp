@@ -81,25 +81,27 @@ void frmSplash::tmrWait_Timer() {
 // file's path, so the report names the file, the error and where reading stopped.
 void frmSplash::CitesteGrila() {
     const std::string cale = FunctiiGenerale::CaleAplicatie + NumeFisierGrila;
+    TipulGrila grila;
     try {
-        FunctiiBD::CitesteIntrebari(cale);
+        FunctiiBD::CitesteIntrebari(cale, grila);
     } catch (const EroareRulare& e) {
         std::string detalii = "Fisierul " + cale;
         if (!e.Detalii().empty() && e.Detalii() != cale) detalii += ": " + e.Detalii();
         throw EroareRulare(e.Numar(), detalii, e.Offset());
     }
-    if (FunctiiBD::NrSectiuni > NrRanduriSectiuni) {
+    if (grila.NrSectiuni > NrRanduriSectiuni) {
         throw EroareRulare(Erori::IndiceInAfaraLimitelor,
-                           "Fisierul " + cale + " are " + std::to_string(FunctiiBD::NrSectiuni) +
+                           "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
                                " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
                                " randuri de sectiuni");
     }
+    FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* e) {
     // A key before the first tick does the start-up work at once instead of waiting.
     e->accept();
-    if (FunctiiGenerale::PrimaAfisare == 1)
+    if (PrimaAfisare == 1)
         tmrWait_Timer();
     else
         Ferestre::Inchide(IdFereastra);

@@ -14,6 +14,10 @@ public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSplash;
     static constexpr int IntervalMs = 2000;
 
+    // 1 from start-up until the timer first fires, 0 afterwards. It outlives the window: a
+    // splash brought back later (hidden, for its pictures) must not repeat the start-up.
+    static inline std::int16_t PrimaAfisare = 0;
+
     frmSplash();
 
     // The timer's tick. Only the first tick of the run (PrimaAfisare = 1) works: it shows

@@ -9,7 +9,6 @@
 #include <QStylePainter>
 
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
 #include "core/Numere16.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
@@ -163,41 +162,37 @@ void frmTest::SeteazaRezultat(QLabel* eticheta, const QString& text) {
 }
 
 void frmTest::DeschideSectiunea(std::int16_t s) {
-    using namespace FunctiiBD;
-    SectiuneCurenta = s;
-    // Every opening starts at the first question, also when another section is open.
-    IntrebareCurenta = 0;
     frmTest& fereastra = Ferestre::Instanta<frmTest>();
+    fereastra.SectiuneCurenta = s;
+    // Every opening starts at the first question, also when another section is open.
+    fereastra.IntrebareCurenta = 0;
     fereastra.show();
     fereastra.raise();
     fereastra.activateWindow();
-    const TipulSectiune& sectiune = Sectiuni[SectiuneCurenta];
-    FunctiiGenerale::AfiseazaIntrebare(sectiune.Intrebari[IntrebareCurenta]);
+    const TipulSectiune& sectiune = FunctiiGenerale::FisaCurenta().Sectiuni[s];
+    FunctiiGenerale::AfiseazaIntrebare(sectiune.Intrebari[fereastra.IntrebareCurenta]);
     fereastra.lblCaption->setText(QString::fromStdString(sectiune.Titlu));
 }
 
 void frmTest::optVariante_Click(int index) {
-    using namespace FunctiiBD;
-    Sectiuni[SectiuneCurenta].Intrebari[IntrebareCurenta].VariantaAleasa = static_cast<std::int16_t>(index);
+    Sectiune().Intrebari[IntrebareCurenta].VariantaAleasa = static_cast<std::int16_t>(index);
 }
 
 void frmTest::imgPrev_Click() {
-    using namespace FunctiiBD;
     if (IntrebareCurenta > 0) {
         IntrebareCurenta = Numere16::Scade(IntrebareCurenta, 1);
-        FunctiiGenerale::AfiseazaIntrebare(Sectiuni[SectiuneCurenta].Intrebari[IntrebareCurenta]);
+        FunctiiGenerale::AfiseazaIntrebare(Sectiune().Intrebari[IntrebareCurenta]);
     } else {
         Inchide();
     }
 }
 
 void frmTest::imgNext_Click() {
-    using namespace FunctiiBD;
-    const std::int16_t n = Sectiuni[SectiuneCurenta].NrIntrebari;
+    const std::int16_t n = Sectiune().NrIntrebari;
     const std::int16_t ultima = Numere16::Scade(n, 1);
     if (IntrebareCurenta < ultima) {
         IntrebareCurenta = Numere16::Aduna(IntrebareCurenta, 1);
-        FunctiiGenerale::AfiseazaIntrebare(Sectiuni[SectiuneCurenta].Intrebari[IntrebareCurenta]);
+        FunctiiGenerale::AfiseazaIntrebare(Sectiune().Intrebari[IntrebareCurenta]);
     } else if (IntrebareCurenta == ultima) {
         AfisareRezultate();
         IntrebareCurenta = n;
@@ -208,7 +203,7 @@ void frmTest::imgNext_Click() {
 }
 
 void frmTest::imgX_Click() {
-    FunctiiBD::IntrebareCurenta = 0;
+    IntrebareCurenta = 0;
     Inchide();
 }
 
@@ -220,13 +215,13 @@ void frmTest::Inchide() {
 }
 
 void frmTest::AfisareRezultate() {
-    using namespace FunctiiBD;
     using namespace FunctiiGenerale;
-    CalculeazaRezultate();
+    Fisa& fisa = FisaCurenta();
+    const std::int16_t s = SectiuneCurenta;
+    fisa.CalculeazaRezultate(s);
     AscundeVariante();
     lblIntrebare->setText(QStringLiteral("Rezultate"));
-    const std::int16_t s = SectiuneCurenta;
-    const TipulSectiune& sectiune = Sectiuni[s];
+    const TipulSectiune& sectiune = fisa.Sectiuni[s];
     const QString procent = TextProcentAfisat(sectiune.Procent);
     SeteazaRezultat(lblPunctajFinal, QString::fromStdString(TextPunctaj(sectiune.Punctaj)));
     SeteazaRezultat(lblPunctajMaxim, QString::fromStdString(TextPunctaj(sectiune.PunctajMaxim)));
@@ -236,8 +231,10 @@ void frmTest::AfisareRezultate() {
         l->show();
 
     Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
-    MarcheazaCompletata(s, true);
+    fisa.MarcheazaCompletata(s, true);
 }
+
+TipulSectiune& frmTest::Sectiune() { return FunctiiGenerale::FisaCurenta().Sectiuni[SectiuneCurenta]; }
 
 void frmTest::keyPressEvent(QKeyEvent* e) {
     const int tasta = e->key();

@@ -25,9 +25,14 @@ public:
     // section's first question.
     static void DeschideSectiunea(std::int16_t s);
 
-    // Computes the results of section SectiuneCurenta and shows them here and in the
-    // section's row of the main window, which marks the section completed.
+    // Computes the results of the open section and shows them here and in the section's
+    // row of the main window, which marks the section completed.
     void AfisareRezultate();
+
+    // The section open in this window and the question shown; IntrebareCurenta equals the
+    // section's NrIntrebari while its results page is shown.
+    std::int16_t SectiuneCurenta = 0;
+    std::int16_t IntrebareCurenta = 0;
 
     void optVariante_Click(int index);
     void imgPrev_Click();
@@ -60,6 +65,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    TipulSectiune& Sectiune();  // the open section of the current sheet
     void CreeazaRandurile();
     void CreeazaRezultatele();
     void CreeazaButoanele();

@@ -8,7 +8,7 @@
 
 #include "chrome/Infatisare.h"
 #include "chrome/FereastraSkin.h"
-#include "core/FunctiiGenerale.h"
+#include "chrome/TragereCaption.h"
 
 namespace {
 
@@ -42,6 +42,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The cursor position the caption's drag helper recorded.
+    QPoint Cursor() const { return w_->caption->findChild<TragereCaption*>()->PozitieCursor(); }
+
     QPointer<FereastraCuCaption> w_;
 };
 
@@ -55,8 +58,7 @@ TEST_P(TragereTest, FereastraUrmeazaIndicatorulCuPunctulDePrindere) {
          {QPoint(300, 200), QPoint(301, 199), QPoint(640, 900), QPoint(10, 3), QPoint(-200, -50)}) {
         MutaLa(ecran);
         EXPECT_EQ(w_->pos(), ecran - dinFereastra) << ecran.x() << "," << ecran.y();
-        EXPECT_EQ(FunctiiGenerale::PozitieCursor.x, ecran.x());
-        EXPECT_EQ(FunctiiGenerale::PozitieCursor.y, ecran.y());
+        EXPECT_EQ(Cursor(), ecran);
     }
     EXPECT_EQ(w_->size(), QSize(636, 517));
 
@@ -76,8 +78,7 @@ TEST_F(FaraApasare, MiscareaDoarInregistreazaIndicatorul) {
     const QPoint ecran = w_->caption->mapToGlobal(QPoint(100, 8));
     MutaLa(ecran);
     EXPECT_EQ(w_->pos(), inceput);
-    EXPECT_EQ(FunctiiGenerale::PozitieCursor.x, ecran.x());
-    EXPECT_EQ(FunctiiGenerale::PozitieCursor.y, ecran.y());
+    EXPECT_EQ(Cursor(), ecran);
 }
 
 }  // namespace

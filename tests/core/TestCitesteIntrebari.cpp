@@ -33,13 +33,14 @@ std::string Repeta(const std::string& s, int n) {
 
 class CititorTest : public ::testing::Test {
 protected:
-    void SetUp() override { ReseteazaTot(); }
-    void TearDown() override { ReseteazaTot(); }
-
     void Incarca(const std::string& continut) {
         FisierTemporar f(continut);
-        CitesteIntrebari(f.Cale());
+        CitesteIntrebari(f.Cale(), grila);
     }
+
+    TipulGrila grila;
+    decltype(grila.Sectiuni)& Sectiuni = grila.Sectiuni;
+    std::int16_t& NrSectiuni = grila.NrSectiuni;
 };
 
 // ---- Files that load -------------------------------------------------------------------
@@ -214,7 +215,7 @@ TEST_P(EsecTest, RaisesItsErrorWhereReadingStoppedAndLeavesNoSection) {
     ASSERT_EQ(NrSectiuni, 1);
     FisierTemporar f(caz.continut);
     try {
-        CitesteIntrebari(f.Cale());
+        CitesteIntrebari(f.Cale(), grila);
         FAIL() << "no error";
     } catch (const EroareRulare& e) {
         EXPECT_EQ(e.Numar(), caz.eroare) << e.what();
@@ -274,7 +275,7 @@ TEST_F(CititorTest, MissingFileIsFileNotFound) {
     for (const auto& cale : {(f.Dosar() / "lipsa.dat").string(), (f.Dosar() / "lipsa" / "resa.dat").string(),
                              f.Cale() + "/resa.dat", std::string()}) {
         try {
-            CitesteIntrebari(cale);
+            CitesteIntrebari(cale, grila);
             FAIL() << cale;
         } catch (const EroareRulare& e) {
             EXPECT_EQ(e.Numar(), Erori::FisierNegasit) << cale;
@@ -286,7 +287,7 @@ TEST_F(CititorTest, MissingFileIsFileNotFound) {
 TEST_F(CititorTest, FolderInsteadOfFileIsTheOpeningError) {
     FisierTemporar f("");
     try {
-        CitesteIntrebari(f.Dosar().string());
+        CitesteIntrebari(f.Dosar().string(), grila);
         FAIL();
     } catch (const EroareRulare& e) {
         EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);

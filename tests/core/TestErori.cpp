@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/Erori.h"
 #include "core/Numere16.h"
 #include "core/TablouFix.h"
@@ -35,6 +37,32 @@ TEST(Erori, MessageNamesNumberDetailsAndOffset) {
     EXPECT_EQ(std::string(e.what()), "62 Input past end of file: detalii (octetul 17)");
     EXPECT_EQ(std::string(EroareRulare(6).what()), "6 Overflow");
     EXPECT_EQ(EroareRulare(6).Offset(), -1);
+}
+
+// One table for every file operation: the folder dialogs, the sheet writer and the reader.
+TEST(Erori, SystemErrorsMapToOneNumberEach) {
+    const struct {
+        int eroare;
+        int cod;
+    } cazuri[] = {
+        {0, 0},
+        {EEXIST, Erori::EroareAccesCale},
+        {EACCES, Erori::EroareAccesCale},
+        {EPERM, Erori::EroareAccesCale},
+        {EROFS, Erori::EroareAccesCale},
+        {EISDIR, Erori::EroareAccesCale},
+        {ENOENT, Erori::CaleNegasita},
+        {ENOTDIR, Erori::CaleNegasita},
+        {ENAMETOOLONG, Erori::CaleNegasita},
+        {EINVAL, Erori::CaleNegasita},
+        {EILSEQ, Erori::CaleNegasita},
+        {ENOSPC, Erori::DiscPlin},
+        {EDQUOT, Erori::DiscPlin},
+        {EFBIG, Erori::DiscPlin},
+        {EIO, Erori::EroareDispozitiv},
+        {EMLINK, Erori::EroareInterna},
+    };
+    for (const auto& caz : cazuri) EXPECT_EQ(Erori::DinErrno(caz.eroare), caz.cod) << caz.eroare;
 }
 
 TEST(Numere16, OverflowInsteadOfWrapAround) {

@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
-
-using namespace FunctiiBD;
-using FunctiiGenerale::DatePersoana;
+#include "core/Fisa.h"
 
 namespace {
 
 class FisaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ReseteazaTot();
         // Two loaded sections with answers, results and completion; a third slot not loaded.
         NrSectiuni = 2;
         for (int j = 0; j < 3; ++j) {
@@ -42,12 +37,18 @@ protected:
                         "12.03.2024",
                         "Ionescu Maria",
                         "asistent social, DGASPC"};
-        SectiuneCurenta = 1;
-        IntrebareCurenta = 2;
-        SeteazaObservatorCompletare([this](std::int16_t s, bool c) { apeluri.emplace_back(s, c); });
+        fisa.AbonareCompletare([this](std::int16_t s, bool c) { apeluri.emplace_back(s, c); });
     }
-    void TearDown() override { ReseteazaTot(); }
 
+    void ReseteazaFisa() { fisa.ReseteazaFisa(); }
+    bool EsteCompletata(std::int16_t s) const { return fisa.EsteCompletata(s); }
+    void MarcheazaCompletata(std::int16_t s, bool c) { fisa.MarcheazaCompletata(s, c); }
+    bool ToateCompletate() const { return fisa.ToateCompletate(); }
+
+    Fisa fisa;
+    decltype(fisa.Sectiuni)& Sectiuni = fisa.Sectiuni;
+    std::int16_t& NrSectiuni = fisa.NrSectiuni;
+    TipulDatePersoana& DatePersoana = fisa.DatePersoana;
     std::vector<std::pair<std::int16_t, bool>> apeluri;
 };
 
@@ -69,8 +70,6 @@ TEST_F(FisaTest, ResetClearsAnswersResultsAndFivePersonFields) {
     EXPECT_EQ(Sectiuni[2].Intrebari[0].VariantaAleasa, 2);  // not a loaded section
     EXPECT_TRUE(EsteCompletata(2));
     EXPECT_EQ(NrSectiuni, 2);
-    EXPECT_EQ(SectiuneCurenta, 0);
-    EXPECT_EQ(IntrebareCurenta, 0);
 
     EXPECT_EQ(DatePersoana.Nume, "");
     EXPECT_EQ(DatePersoana.Prenume, "");
@@ -113,15 +112,49 @@ TEST_F(FisaTest, FlagsExistOnlyForTheEightRows) {
     EXPECT_NO_THROW(MarcheazaCompletata(7, true));
 }
 
-TEST_F(FisaTest, ResetAllGoesBackToProgramStart) {
-    ReseteazaTot();
-    EXPECT_EQ(NrSectiuni, 0);
-    EXPECT_EQ(Sectiuni[0].Titlu, "");
-    EXPECT_EQ(Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
-    EXPECT_FALSE(EsteCompletata(0));
-    EXPECT_EQ(DatePersoana.Data, "");
+TEST_F(FisaTest, ACopyKeepsTheAnswersButNotTheSubscriptions) {
+    Fisa copie = fisa;
+    EXPECT_EQ(copie.Sectiuni[1].Intrebari[1].VariantaAleasa, 2);
+    EXPECT_EQ(copie.DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(copie.EsteCompletata(1));
+    copie.ReseteazaFisa();
+    EXPECT_TRUE(apeluri.empty());  // the original's watcher hears nothing of the copy
+    EXPECT_EQ(Sectiuni[1].Intrebari[1].VariantaAleasa, 2);
+    EXPECT_TRUE(EsteCompletata(1));
+
+    // Assigning over a watched sheet keeps its watchers.
+    fisa = copie;
     MarcheazaCompletata(0, true);
-    EXPECT_TRUE(apeluri.empty());  // the observer is gone too
+    const std::vector<std::pair<std::int16_t, bool>> asteptat{{0, true}};
+    EXPECT_EQ(apeluri, asteptat);
+}
+
+TEST_F(FisaTest, LeavingRemovesOnlyOwnSubscription) {
+    std::vector<std::int16_t> alta;
+    const Fisa::Abonament a = fisa.AbonareCompletare([&alta](std::int16_t s, bool) { alta.push_back(s); });
+    MarcheazaCompletata(0, true);
+    fisa.Dezaboneaza(a);
+    fisa.Dezaboneaza(a);  // twice: nothing more happens
+    MarcheazaCompletata(1, true);
+    EXPECT_EQ(alta, std::vector<std::int16_t>{0});
+    const std::vector<std::pair<std::int16_t, bool>> asteptat{{0, true}, {1, true}};
+    EXPECT_EQ(apeluri, asteptat);
+}
+
+TEST(FisaDinGrila, StartsWithNoAnswerAndNoSectionCompleted) {
+    TipulGrila grila;
+    grila.NrSectiuni = 1;
+    grila.Sectiuni[0].Titlu = "A";
+    grila.Sectiuni[0].NrIntrebari = 1;
+    grila.Sectiuni[0].Intrebari[0].NrVariante = 2;
+    grila.Sectiuni[0].Intrebari[0].VariantaAleasa = 1;  // a stray answer in the grid is not carried
+    Fisa fisa(grila);
+    EXPECT_EQ(fisa.NrSectiuni, 1);
+    EXPECT_EQ(fisa.Sectiuni[0].Titlu, "A");
+    EXPECT_EQ(fisa.Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
+    EXPECT_FALSE(fisa.ToateCompletate());
+    fisa.CalculeazaRezultate(0);
+    EXPECT_FALSE(fisa.EsteCompletata(0));  // marked by whoever shows the results
 }
 
 }  // namespace

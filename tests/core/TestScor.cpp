@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
 #include "core/FunctiiGenerale.h"
 
 using namespace FunctiiGenerale;
-using FunctiiBD::Sectiuni;
 
 namespace {
 
@@ -40,35 +38,32 @@ struct CazScor {
     friend void PrintTo(const CazScor& c, std::ostream* os) { *os << c.nume; }
 };
 
-class ScorTest : public ::testing::TestWithParam<CazScor> {
-protected:
-    void SetUp() override { FunctiiBD::ReseteazaTot(); }
-    void TearDown() override { FunctiiBD::ReseteazaTot(); }
-};
+class ScorTest : public ::testing::TestWithParam<CazScor> {};
 
 TEST_P(ScorTest, ComputesTheResultsOfTheCurrentSection) {
     const CazScor& caz = GetParam();
-    FunctiiBD::NrSectiuni = 3;
-    FunctiiBD::SectiuneCurenta = 2;
-    TipulSectiune& s = Sectiuni[2];
+    TipulSectiune s;
     s.NrIntrebari = static_cast<std::int16_t>(caz.intrebari.size());
     for (std::size_t i = 0; i < caz.intrebari.size(); ++i)
         s.Intrebari[static_cast<long long>(i)] = FaIntrebare(caz.intrebari[i]);
     s.Procent = 55.0f;  // stale results are replaced
     if (caz.eroare != 0) {
         try {
-            CalculeazaRezultate();
+            CalculeazaRezultate(s);
             FAIL() << "no error";
         } catch (const EroareRulare& e) {
             EXPECT_EQ(e.Numar(), caz.eroare);
         }
         return;
     }
-    CalculeazaRezultate();
+    CalculeazaRezultate(s);
     EXPECT_EQ(s.Punctaj, caz.punctaj);
     EXPECT_EQ(s.PunctajMaxim, caz.maxim);
     EXPECT_EQ(s.Procent, caz.procent);
-    EXPECT_EQ(Sectiuni[0].Punctaj, 0);  // only the current section changes
+    // The parts give the same figures on their own.
+    EXPECT_EQ(PunctajSectiune(s), caz.punctaj);
+    EXPECT_EQ(PunctajMaximSectiune(s), caz.maxim);
+    EXPECT_EQ(ProcentSectiune(caz.punctaj, caz.maxim), caz.procent);
 }
 
 INSTANTIATE_TEST_SUITE_P(

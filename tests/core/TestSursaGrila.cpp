@@ -12,16 +12,15 @@ namespace {
 
 class SursaTest : public ::testing::Test {
 protected:
-    void SetUp() override { FunctiiBD::ReseteazaTot(); }
-    void TearDown() override { FunctiiBD::ReseteazaTot(); }
-
     // Source -> data file -> the program's reader -> source again.
     std::string DusIntors(const std::string& sursa) {
         const std::string date = grila::ScrieFisierDate(grila::CitesteSursa(sursa));
         test::FisierTemporar f(date);
-        FunctiiBD::CitesteIntrebari(f.Cale());
-        return grila::ScrieSursa();
+        FunctiiBD::CitesteIntrebari(f.Cale(), incarcata);
+        return grila::ScrieSursa(incarcata);
     }
+
+    TipulGrila incarcata;
 };
 
 TEST_F(SursaTest, CanonicalSourceComesBackUnchanged) {
@@ -38,9 +37,9 @@ TEST_F(SursaTest, CanonicalSourceComesBackUnchanged) {
         "  intrebare: Euro \xE2\x82\xAC\n"
         "    varianta 0:\n";
     EXPECT_EQ(DusIntors(sursa), sursa);
-    EXPECT_EQ(FunctiiBD::Sectiuni[1].Titlu, "  spatii la capete ");
-    EXPECT_EQ(FunctiiBD::Sectiuni[2].Titlu, "\"citat\"");
-    EXPECT_EQ(FunctiiBD::Sectiuni[0].Intrebari[0].Variante[1].Punctaj, -1);
+    EXPECT_EQ(incarcata.Sectiuni[1].Titlu, "  spatii la capete ");
+    EXPECT_EQ(incarcata.Sectiuni[2].Titlu, "\"citat\"");
+    EXPECT_EQ(incarcata.Sectiuni[0].Intrebari[0].Variante[1].Punctaj, -1);
 }
 
 TEST_F(SursaTest, HandWrittenLayoutIsForgiving) {
@@ -103,13 +102,13 @@ TEST_F(SursaTest, LimitsThemselvesAreAccepted) {
     const std::string sursa = Repeta("sectiune: S\n", 10) + "sectiune: " + std::string(500, 'x') + "\n" +
                               Repeta("intrebare: Q\n", 20) + "intrebare: Q\n" + Repeta("varianta -32768: v\n", 8);
     EXPECT_NO_THROW(DusIntors(sursa));
-    EXPECT_EQ(FunctiiBD::NrSectiuni, 11);
+    EXPECT_EQ(incarcata.NrSectiuni, 11);
 }
 
 TEST_F(SursaTest, LoadedTextWithALineEndCannotBeWritten) {
-    FunctiiBD::NrSectiuni = 1;
-    FunctiiBD::Sectiuni[0].Titlu = "doua\nrânduri";
-    EXPECT_THROW(grila::ScrieSursa(), grila::EroareSursa);
+    incarcata.NrSectiuni = 1;
+    incarcata.Sectiuni[0].Titlu = "doua\nrânduri";
+    EXPECT_THROW(grila::ScrieSursa(incarcata), grila::EroareSursa);
 }
 
 }  // namespace

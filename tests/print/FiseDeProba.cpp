@@ -2,16 +2,13 @@
 
 #include <vector>
 
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
 #include "report/SalvareFisaRTF.h"
 
 namespace FiseDeProba {
 
 namespace {
 
-void SeteazaPersoana() {
-    auto& p = FunctiiGenerale::DatePersoana;
+void SeteazaPersoana(TipulDatePersoana& p) {
     p.Nume = "Popescu\xC8\x99";  // ends in U+0219 (s with comma below)
     p.Prenume = "Ion";
     p.Varsta = "42";
@@ -21,8 +18,6 @@ void SeteazaPersoana() {
     p.NumePrenumeComp = "Ionescu Maria";
     p.FuncLocMunca = "asistent social";
 }
-
-std::string Bytes() { return SalvareFisaRTF::InOcteti1252(SalvareFisaRTF::DocumentRTF); }
 
 // A text of exactly n characters starting with the given prefix.
 std::string TextDe(const std::string& prefix, int n) {
@@ -35,41 +30,38 @@ std::string TextDe(const std::string& prefix, int n) {
 
 }  // namespace
 
-void IncarcaExempluLucrat() {
-    FunctiiBD::ReseteazaTot();
-    SeteazaPersoana();
+Fisa FisaExempluLucrat() {
+    Fisa fisa;
+    SeteazaPersoana(fisa.DatePersoana);
     const std::vector<std::string> titluri = {"A. Exemplu unu", "B. Exemplu doi", "C. Exemplu trei",
                                               "D. Exemplu patru"};
     const float procente[] = {200.0f / 3.0f, 100.0f, 0.0f, 50.5f};
     for (int s = 0; s < 4; ++s) {
-        TipulSectiune& sec = FunctiiBD::Sectiuni[s];
+        TipulSectiune& sec = fisa.Sectiuni[s];
         sec.Titlu = titluri[static_cast<std::size_t>(s)];
         sec.Procent = procente[s];
         sec.Punctaj = 8;
         sec.PunctajMaxim = 12;
     }
-    TipulIntrebare& q = FunctiiBD::Sectiuni[0].Intrebari[0];
-    FunctiiBD::Sectiuni[0].NrIntrebari = 1;
+    TipulIntrebare& q = fisa.Sectiuni[0].Intrebari[0];
+    fisa.Sectiuni[0].NrIntrebari = 1;
     q.Text = "Intrebare de proba";
     q.NrVariante = 3;
     q.Variante[0].Text = "prima";
     q.Variante[1].Text = "a doua";
     q.Variante[2].Text = "a treia";
     q.VariantaAleasa = 1;
-    FunctiiBD::NrSectiuni = 4;
+    fisa.NrSectiuni = 4;
+    return fisa;
 }
 
-std::string ExempluLucrat() {
-    IncarcaExempluLucrat();
-    SalvareFisaRTF::ConstruiesteFisa(",");
-    return Bytes();
-}
+std::string ExempluLucrat() { return SalvareFisaRTF::OctetiFisa(FisaExempluLucrat(), ","); }
 
-void IncarcaFisaMaxima(int lungimeText) {
-    FunctiiBD::ReseteazaTot();
-    SeteazaPersoana();
+Fisa FisaMaximaCaFisa(int lungimeText) {
+    Fisa fisa;
+    SeteazaPersoana(fisa.DatePersoana);
     for (int s = 0; s < NrRanduriSectiuni; ++s) {
-        TipulSectiune& sec = FunctiiBD::Sectiuni[s];
+        TipulSectiune& sec = fisa.Sectiuni[s];
         sec.Titlu = TextDe(std::string(1, static_cast<char>('A' + s)) + ". Sectiunea", lungimeText);
         sec.NrIntrebari = NrMaximIntrebari;
         sec.Procent = 12.5f * static_cast<float>(s);
@@ -85,13 +77,10 @@ void IncarcaFisaMaxima(int lungimeText) {
             }
         }
     }
-    FunctiiBD::NrSectiuni = NrRanduriSectiuni;
+    fisa.NrSectiuni = NrRanduriSectiuni;
+    return fisa;
 }
 
-std::string FisaMaxima(int lungimeText) {
-    IncarcaFisaMaxima(lungimeText);
-    SalvareFisaRTF::ConstruiesteFisa(",");
-    return Bytes();
-}
+std::string FisaMaxima(int lungimeText) { return SalvareFisaRTF::OctetiFisa(FisaMaximaCaFisa(lungimeText), ","); }
 
 }  // namespace FiseDeProba

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/Fisa.h"
+
 namespace FiseDeProba {
 
 // Four sections titled "A. Exemplu unu" .. "D. Exemplu patru" at 66.666..., 100, 0 and
@@ -15,9 +17,8 @@ std::string ExempluLucrat();
 // title, question and variant text lungimeText characters long.
 std::string FisaMaxima(int lungimeText = 500);
 
-// Loads the sheet of ExempluLucrat / FisaMaxima into the program's state, for callers that
-// write it themselves.
-void IncarcaExempluLucrat();
-void IncarcaFisaMaxima(int lungimeText = 500);
+// The sheets of ExempluLucrat / FisaMaxima as values, for callers that write them themselves.
+Fisa FisaExempluLucrat();
+Fisa FisaMaximaCaFisa(int lungimeText = 500);
 
 }  // namespace FiseDeProba

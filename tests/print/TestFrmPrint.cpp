@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(lucru_.isValid());
         folderVechi_ = QDir::currentPath();
         QDir::setCurrent(lucru_.path());
-        FiseDeProba::IncarcaExempluLucrat();
-        for (std::int16_t s = 0; s < FunctiiBD::NrSectiuni; ++s) FunctiiBD::MarcheazaCompletata(s, true);
+        Fisa& fisa = FunctiiGenerale::FisaCurenta();
+        fisa = FiseDeProba::FisaExempluLucrat();
+        for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) fisa.MarcheazaCompletata(s, true);
         SeteazaSursaImprimanta([this] { return FabricaImprimanta(); });
     }
 
@@ -38,7 +39,7 @@ protected:
         QTest::qWait(50);  // deferred deletes
         SeteazaSursaImprimanta(nullptr);
         QDir::setCurrent(folderVechi_);
-        FunctiiBD::ReseteazaTot();
+        FunctiiGenerale::FisaCurenta() = Fisa();
     }
 
     virtual std::shared_ptr<Imprimanta> FabricaImprimanta() {
@@ -76,10 +77,10 @@ TEST_F(Tiparire, ButonulTiparesteFisaPrinTempRtf) {
     EXPECT_GE(imprimanta_->Pagini().size(), 2u);
 
     // temp.rtf in the current folder is the sheet, byte for byte, and stays there.
-    SalvareFisaRTF::ConstruiesteFisa(FunctiiGenerale::SeparatorZecimal());
     QFile temp(Temp());
     ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
-    EXPECT_EQ(temp.readAll().toStdString(), SalvareFisaRTF::InOcteti1252(SalvareFisaRTF::DocumentRTF));
+    EXPECT_EQ(temp.readAll().toStdString(),
+              SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), FunctiiGenerale::SeparatorZecimal()));
 
     frmPrint* f = Ferestre::DacaExista<frmPrint>();
     ASSERT_NE(f, nullptr);
@@ -97,7 +98,7 @@ TEST_F(Tiparire, ButonulTiparesteFisaPrinTempRtf) {
 }
 
 TEST_F(Tiparire, FisaIncompletaNuSeTipareste) {
-    FunctiiBD::MarcheazaCompletata(2, false);
+    FunctiiGenerale::FisaCurenta().MarcheazaCompletata(2, false);
     ApasaTipareste();
     EXPECT_EQ(Mesaj(), QStringLiteral("Salvare: Componentele nu sunt toate completate"));
     EXPECT_FALSE(imprimanta_);

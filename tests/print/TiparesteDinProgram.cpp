@@ -25,19 +25,19 @@
 namespace {
 
 void CompleteazaFisa() {
-    auto& p = FunctiiGenerale::DatePersoana;
-    p = {"Popescu", "Ion", "42", "Str. Lunga 5", "locomotor, grav", "12.03.2024", "Ionescu Maria", "asistent social"};
+    Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    fisa.DatePersoana = {
+        "Popescu", "Ion", "42", "Str. Lunga 5", "locomotor, grav", "12.03.2024", "Ionescu Maria", "asistent social"};
     frmMain& principala = Ferestre::Instanta<frmMain>();
-    for (std::int16_t s = 0; s < FunctiiBD::NrSectiuni; ++s) {
-        TipulSectiune& sectiune = FunctiiBD::Sectiuni[s];
+    for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) {
+        TipulSectiune& sectiune = fisa.Sectiuni[s];
         for (std::int16_t i = 0; i < sectiune.NrIntrebari; ++i) {
             TipulIntrebare& q = sectiune.Intrebari[i];
             q.VariantaAleasa = static_cast<std::int16_t>((s + i) % std::max<std::int16_t>(q.NrVariante, 1));
         }
-        FunctiiBD::SectiuneCurenta = s;
-        FunctiiGenerale::CalculeazaRezultate();
+        fisa.CalculeazaRezultate(s);
         principala.SeteazaProcent(s, FunctiiGenerale::TextProcentAfisat(sectiune.Procent), sectiune.Procent);
-        FunctiiBD::MarcheazaCompletata(s, true);
+        fisa.MarcheazaCompletata(s, true);
     }
 }
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        FunctiiBD::CitesteIntrebari(argv[1]);
+        FunctiiGenerale::FisaCurenta().IncarcaGrila(FunctiiBD::CitesteIntrebari(argv[1]));
     } catch (const EroareRulare& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
         return 1;

@@ -8,9 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
-
 namespace FisaDeTest {
 
 TipulIntrebare Intrebare(const std::string& text, const std::vector<std::string>& variante, std::int16_t aleasa) {
@@ -34,11 +31,11 @@ TipulSectiune Sectiune(const std::string& titlu, const std::vector<TipulIntrebar
     return s;
 }
 
-void Incarca(const std::vector<TipulSectiune>& sectiuni) {
-    FunctiiBD::ReseteazaTot();
-    FunctiiGenerale::DatePersoana = {};
-    for (std::size_t j = 0; j < sectiuni.size(); ++j) FunctiiBD::Sectiuni[static_cast<long long>(j)] = sectiuni[j];
-    FunctiiBD::NrSectiuni = static_cast<std::int16_t>(sectiuni.size());
+Fisa Incarca(const std::vector<TipulSectiune>& sectiuni) {
+    Fisa fisa;
+    for (std::size_t j = 0; j < sectiuni.size(); ++j) fisa.Sectiuni[static_cast<long long>(j)] = sectiuni[j];
+    fisa.NrSectiuni = static_cast<std::int16_t>(sectiuni.size());
+    return fisa;
 }
 
 FolderTemporar::FolderTemporar() {

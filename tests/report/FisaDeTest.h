@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Fisa.h"
 #include "core/Model.h"
 
 namespace FisaDeTest {
@@ -15,8 +16,8 @@ TipulIntrebare Intrebare(const std::string& text, const std::vector<std::string>
 TipulSectiune Sectiune(const std::string& titlu, const std::vector<TipulIntrebare>& intrebari = {},
                        float procent = 0.0f, std::int16_t punctaj = 0, std::int16_t maxim = 0);
 
-// Puts the sections into Sectiuni and sets NrSectiuni; everything else back to start.
-void Incarca(const std::vector<TipulSectiune>& sectiuni);
+// A sheet with these sections (NrSectiuni set) and an empty person record.
+Fisa Incarca(const std::vector<TipulSectiune>& sectiuni);
 
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class FolderTemporar {

@@ -53,8 +53,6 @@ std::string DateGrila() {
 class ComandaFisa : public ::testing::Test {
 protected:
     void SetUp() override { ScrieFisierTest(folder / "grila.dat", DateGrila()); }
-    void TearDown() override { Incarca({}); }
-
     std::string Cale(const char* nume) const { return "'" + (folder / nume).string() + "'"; }
 
     FolderTemporar folder;
@@ -68,16 +66,13 @@ TEST_F(ComandaFisa, WritesTheSheetTheProgramWould) {
     ASSERT_EQ(r.stare, 0) << r.iesire;
 
     // The same sheet through the program's own path: load, answer, score, generate.
-    FunctiiBD::CitesteIntrebari((folder / "grila.dat").string());
-    FunctiiBD::Sectiuni[0].Intrebari[0].VariantaAleasa = 2;  // the second question keeps 0
-    FunctiiBD::Sectiuni[1].Intrebari[0].VariantaAleasa = 1;
-    FunctiiGenerale::DatePersoana = {"Ștefan", "Ion", "52", "Str. Mare", "vizual", "01.02.2024", "Ana", "asistent"};
-    for (std::int16_t j = 0; j < FunctiiBD::NrSectiuni; ++j) {
-        FunctiiBD::SectiuneCurenta = j;
-        FunctiiGenerale::CalculeazaRezultate();
-    }
-    EXPECT_FLOAT_EQ(FunctiiBD::Sectiuni[0].Procent, 600.0f / 8.0f);
-    SalvareFisaRTF::GenereazaFisa((folder / "asteptat.rtf").string(), ",");
+    ::Fisa fisa(FunctiiBD::CitesteIntrebari((folder / "grila.dat").string()));
+    fisa.Sectiuni[0].Intrebari[0].VariantaAleasa = 2;  // the second question keeps 0
+    fisa.Sectiuni[1].Intrebari[0].VariantaAleasa = 1;
+    fisa.DatePersoana = {"Ștefan", "Ion", "52", "Str. Mare", "vizual", "01.02.2024", "Ana", "asistent"};
+    for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) fisa.CalculeazaRezultate(j);
+    EXPECT_FLOAT_EQ(fisa.Sectiuni[0].Procent, 600.0f / 8.0f);
+    SalvareFisaRTF::GenereazaFisa(fisa, (folder / "asteptat.rtf").string(), ",");
     EXPECT_EQ(CitesteFisier(folder / "fisa.rtf"), CitesteFisier(folder / "asteptat.rtf"));
     EXPECT_NE(CitesteFisier(folder / "fisa.rtf").find("Grad de integrare A: \\b0 75%"), std::string::npos);
 }

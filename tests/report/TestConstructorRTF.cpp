@@ -18,72 +18,76 @@ const std::string Antet =
 
 struct CazApel {
     const char* nume;
-    std::function<void()> apel;
+    std::function<void(ConstructorRTF&)> apel;
     std::string adaugat;
 };
 
 TEST(ConstructorRTF, EachCallAppendsItsSyntax) {
     const CazApel cazuri[] = {
-        {"empty text is one space", [] { AdaugaText(""); }, " "},
-        {"plain text", [] { AdaugaText("Ana are mere"); }, " Ana are mere"},
-        {"backslash and braces escaped", [] { AdaugaText(R"(a\b{c}d)"); }, R"( a\\b\{c\}d)"},
-        {"line breaks kept", [] { AdaugaText("unu\r\ndoi"); }, " unu\r\ndoi"},
+        {"empty text is one space", [](ConstructorRTF& d) { d.AdaugaText(""); }, " "},
+        {"plain text", [](ConstructorRTF& d) { d.AdaugaText("Ana are mere"); }, " Ana are mere"},
+        {"backslash and braces escaped", [](ConstructorRTF& d) { d.AdaugaText(R"(a\b{c}d)"); }, R"( a\\b\{c\}d)"},
+        {"line breaks kept", [](ConstructorRTF& d) { d.AdaugaText("unu\r\ndoi"); }, " unu\r\ndoi"},
         {"UTF-8 kept as it is",
-         [] {
-             AdaugaText(
+         [](ConstructorRTF& d) {
+             d.AdaugaText(
                  "\xC8\x99"
                  "a");
          },
          " \xC8\x99"
          "a"},
-        {"font", [] { SelecteazaFont(1); }, R"( \f1)"},
-        {"paragraph", [] { ParagrafNou(); }, R"(\par\pard)"},
-        {"bold on", [] { SeteazaAldin(true); }, R"(\b)"},
-        {"bold off", [] { SeteazaAldin(false); }, R"(\b0)"},
-        {"italic on", [] { SeteazaCursiv(true); }, R"(\i)"},
-        {"italic off", [] { SeteazaCursiv(false); }, R"(\i0)"},
-        {"left", [] { SeteazaAliniere(0); }, R"(\ql)"},
-        {"centre", [] { SeteazaAliniere(1); }, R"(\qc)"},
-        {"right", [] { SeteazaAliniere(2); }, R"(\qr)"},
-        {"any other code is right", [] { SeteazaAliniere(5); }, R"(\qr)"},
-        {"negative code is right", [] { SeteazaAliniere(-1); }, R"(\qr)"},
-        {"size 9", [] { SeteazaMarimeFont(9); }, R"(\fs18)"},
-        {"size 12", [] { SeteazaMarimeFont(12); }, R"(\fs24)"},
-        {"size 20", [] { SeteazaMarimeFont(20); }, R"(\fs40)"},
-        {"first box character", [] { AdaugaChenar(0); }, R"(\u9472?)"},
-        {"vertical", [] { AdaugaChenar(1); }, R"(\u9474?)"},
-        {"cross", [] { AdaugaChenar(10); }, R"(\u9532?)"},
-        {"box index 11", [] { AdaugaChenar(11); }, ""},
-        {"box index -1", [] { AdaugaChenar(-1); }, ""},
-        {"close", [] { InchideDocument(); }, R"(\par})"},
+        {"font", [](ConstructorRTF& d) { d.SelecteazaFont(1); }, R"( \f1)"},
+        {"paragraph", [](ConstructorRTF& d) { d.ParagrafNou(); }, R"(\par\pard)"},
+        {"bold on", [](ConstructorRTF& d) { d.SeteazaAldin(true); }, R"(\b)"},
+        {"bold off", [](ConstructorRTF& d) { d.SeteazaAldin(false); }, R"(\b0)"},
+        {"italic on", [](ConstructorRTF& d) { d.SeteazaCursiv(true); }, R"(\i)"},
+        {"italic off", [](ConstructorRTF& d) { d.SeteazaCursiv(false); }, R"(\i0)"},
+        {"left", [](ConstructorRTF& d) { d.SeteazaAliniere(0); }, R"(\ql)"},
+        {"centre", [](ConstructorRTF& d) { d.SeteazaAliniere(1); }, R"(\qc)"},
+        {"right", [](ConstructorRTF& d) { d.SeteazaAliniere(2); }, R"(\qr)"},
+        {"any other code is right", [](ConstructorRTF& d) { d.SeteazaAliniere(5); }, R"(\qr)"},
+        {"negative code is right", [](ConstructorRTF& d) { d.SeteazaAliniere(-1); }, R"(\qr)"},
+        {"size 9", [](ConstructorRTF& d) { d.SeteazaMarimeFont(9); }, R"(\fs18)"},
+        {"size 12", [](ConstructorRTF& d) { d.SeteazaMarimeFont(12); }, R"(\fs24)"},
+        {"size 20", [](ConstructorRTF& d) { d.SeteazaMarimeFont(20); }, R"(\fs40)"},
+        {"first box character", [](ConstructorRTF& d) { d.AdaugaChenar(0); }, R"(\u9472?)"},
+        {"vertical", [](ConstructorRTF& d) { d.AdaugaChenar(1); }, R"(\u9474?)"},
+        {"cross", [](ConstructorRTF& d) { d.AdaugaChenar(10); }, R"(\u9532?)"},
+        {"box index 11", [](ConstructorRTF& d) { d.AdaugaChenar(11); }, ""},
+        {"box index -1", [](ConstructorRTF& d) { d.AdaugaChenar(-1); }, ""},
+        {"close", [](ConstructorRTF& d) { d.InchideDocument(); }, R"(\par})"},
     };
     for (const auto& caz : cazuri) {
-        DocumentRTF = "X";
-        caz.apel();
-        EXPECT_EQ(DocumentRTF, "X" + caz.adaugat) << caz.nume;
+        std::string document = "X";
+        ConstructorRTF d(document);
+        caz.apel(d);
+        EXPECT_EQ(document, "X" + caz.adaugat) << caz.nume;
     }
 }
 
 TEST(ConstructorRTF, AllBoxCharactersInOrder) {
-    DocumentRTF.clear();
-    for (std::int16_t k = 0; k <= 10; ++k) AdaugaChenar(k);
-    EXPECT_EQ(DocumentRTF, R"(\u9472?\u9474?\u9484?\u9488?\u9492?\u9496?\u9500?\u9508?\u9516?\u9524?\u9532?)");
+    std::string document;
+    ConstructorRTF d(document);
+    for (std::int16_t k = 0; k <= 10; ++k) d.AdaugaChenar(k);
+    EXPECT_EQ(document, R"(\u9472?\u9474?\u9484?\u9488?\u9492?\u9496?\u9500?\u9508?\u9516?\u9524?\u9532?)");
 }
 
 TEST(ConstructorRTF, StartReplacesBufferWithHeader) {
-    DocumentRTF = "rest of an earlier document";
-    IncepeDocument();
-    EXPECT_EQ(DocumentRTF, Antet);
-    SeteazaAliniere(1);
-    EXPECT_EQ(DocumentRTF.substr(DocumentRTF.size() - 8), R"(\pard\qc)");
+    std::string document = "rest of an earlier document";
+    ConstructorRTF d(document);
+    d.IncepeDocument();
+    EXPECT_EQ(document, Antet);
+    d.SeteazaAliniere(1);
+    EXPECT_EQ(document.substr(document.size() - 8), R"(\pard\qc)");
 }
 
 TEST(ConstructorRTF, FontSizeBeyond16BitsIsOverflow) {
-    DocumentRTF.clear();
-    EXPECT_NO_THROW(SeteazaMarimeFont(16383));
-    EXPECT_EQ(DocumentRTF, R"(\fs32766)");
+    std::string document;
+    ConstructorRTF d(document);
+    EXPECT_NO_THROW(d.SeteazaMarimeFont(16383));
+    EXPECT_EQ(document, R"(\fs32766)");
     try {
-        SeteazaMarimeFont(16384);
+        d.SeteazaMarimeFont(16384);
         FAIL() << "no overflow";
     } catch (const EroareRulare& e) {
         EXPECT_EQ(e.Numar(), Erori::Overflow);

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "FisaDeTest.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
 #include "report/SalvareFisaRTF.h"
 
 using namespace SalvareFisaRTF;
@@ -25,22 +23,43 @@ const std::string Par = R"(\par\pard)";
 const std::string Vertical = R"(\u9474?)";
 const std::string Orizontal = R"(\u9472?)";
 
-class Fisa : public ::testing::Test {
+class FisaRTF : public ::testing::Test {
 protected:
-    void TearDown() override { Incarca({}); }
+    // The sheet under test and the builder's calls on it, writing into DocumentRTF.
+    void Incarca(const std::vector<TipulSectiune>& sectiuni) { fisa = FisaDeTest::Incarca(sectiuni); }
+    void ConstruiesteFisa(const std::string& separator) {
+        SalvareFisaRTF::ConstruiesteFisa(fisa, separator, DocumentRTF);
+    }
+    void GenereazaFisa(const std::string& cale, const std::string& separator) {
+        SalvareFisaRTF::GenereazaFisa(fisa, cale, separator);
+    }
+    void ScrieSectiune(const TipulSectiune& s, const std::string& separator) {
+        SalvareFisaRTF::ScrieSectiune(d, s, separator);
+    }
+    void ScrieIntrebare(const TipulIntrebare& q) { SalvareFisaRTF::ScrieIntrebare(d, q); }
+    void ScrieCelulaProcent(const TipulSectiune& s, const std::string& separator) {
+        SalvareFisaRTF::ScrieCelulaProcent(d, s, separator);
+    }
+    void ScrieSituatiaCentralizata(const std::string& separator) {
+        SalvareFisaRTF::ScrieSituatiaCentralizata(d, fisa, separator);
+    }
 
     // The four sections of the summary example: 200/3, 100, 0 and 50.5 percent.
-    static void IncarcaPatruSectiuni() {
+    void IncarcaPatruSectiuni() {
         Incarca({Sectiune("A. Exemplu unu", {}, 200.0f / 3.0f), Sectiune("B. Exemplu doi", {}, 100.0f),
                  Sectiune("C. Exemplu trei", {}, 0.0f), Sectiune("D. Exemplu patru", {}, 50.5f)});
     }
+
+    ::Fisa fisa;
+    std::string DocumentRTF;
+    ConstructorRTF d{DocumentRTF};
 };
 
-TEST_F(Fisa, SectionDetailBlock) {
+TEST_F(FisaRTF, SectionDetailBlock) {
     Incarca({Sectiune("A. Exemplu unu", {Intrebare("Intrebare de proba", {"prima", "a doua", "a treia"}, 1)},
                       200.0f / 3.0f, 8, 12)});
     DocumentRTF.clear();
-    ScrieSectiune(FunctiiBD::Sectiuni[0], ",");
+    ScrieSectiune(fisa.Sectiuni[0], ",");
     const std::string asteptat =
         R"(\i\fs32\b A. EXEMPLU UNU)" + Par + Par + R"(\i0\fs24\b      Intrebare de proba)" + Par + Par +
         R"(\i0\fs40\b         . \b0\fs24 prima)" + Par + R"(\i0\fs40\b         x \b0\fs24 a doua)" + Par +
@@ -51,17 +70,17 @@ TEST_F(Fisa, SectionDetailBlock) {
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
-TEST_F(Fisa, SectionWithoutQuestionsGoesStraightToItsTotals) {
+TEST_F(FisaRTF, SectionWithoutQuestionsGoesStraightToItsTotals) {
     Incarca({Sectiune("b. gol", {}, 0.0f, 0, 0)});
     DocumentRTF.clear();
-    ScrieSectiune(FunctiiBD::Sectiuni[0], ".");
+    ScrieSectiune(fisa.Sectiuni[0], ".");
     EXPECT_EQ(
         DocumentRTF.rfind(R"(\i\fs32\b B. GOL)" + Par + Par + R"(\qc\fs26\b Punctaj maxim: \b0 0 punct(e)   )", 0), 0u)
         << DocumentRTF;
     EXPECT_NE(DocumentRTF.find(R"(\qc\fs28\b Grad de integrare b: \b0 0%)"), std::string::npos);
 }
 
-TEST_F(Fisa, ChosenVariantIsMarked) {
+TEST_F(FisaRTF, ChosenVariantIsMarked) {
     const struct {
         std::int16_t aleasa;
         std::string semne;  // one mark per variant
@@ -76,7 +95,7 @@ TEST_F(Fisa, ChosenVariantIsMarked) {
     }
 }
 
-TEST_F(Fisa, PercentageCellFillsItsColumn) {
+TEST_F(FisaRTF, PercentageCellFillsItsColumn) {
     const struct {
         float procent;
         const char* separator;
@@ -97,12 +116,12 @@ TEST_F(Fisa, PercentageCellFillsItsColumn) {
     for (const auto& caz : cazuri) {
         Incarca({Sectiune("A", {}, caz.procent)});
         DocumentRTF.clear();
-        ScrieCelulaProcent(FunctiiBD::Sectiuni[0], caz.separator);
+        ScrieCelulaProcent(fisa.Sectiuni[0], caz.separator);
         EXPECT_EQ(DocumentRTF, caz.celula) << caz.procent;
     }
 }
 
-TEST_F(Fisa, SummaryValuesRowStandsVerbatim) {
+TEST_F(FisaRTF, SummaryValuesRowStandsVerbatim) {
     IncarcaPatruSectiuni();
     DocumentRTF.clear();
     ScrieSituatiaCentralizata(",");
@@ -114,7 +133,7 @@ TEST_F(Fisa, SummaryValuesRowStandsVerbatim) {
     EXPECT_NE(DocumentRTF.find(titluri), std::string::npos) << DocumentRTF;
 }
 
-TEST_F(Fisa, SummaryTableIsAlignedInAWordProcessor) {
+TEST_F(FisaRTF, SummaryTableIsAlignedInAWordProcessor) {
     IncarcaPatruSectiuni();
     FolderTemporar folder;
     GenereazaFisa(folder / "fisa.rtf", ",");
@@ -133,7 +152,7 @@ TEST_F(Fisa, SummaryTableIsAlignedInAWordProcessor) {
 
 // Eight sections make a table of 85 characters: it must fit the page's width, every row
 // on one line, in a word processor that lays the document out on its pages.
-TEST_F(Fisa, EightSectionTableFitsThePage) {
+TEST_F(FisaRTF, EightSectionTableFitsThePage) {
     std::vector<TipulSectiune> sectiuni;
     for (char litera = 'A'; litera < 'I'; ++litera)
         sectiuni.push_back(Sectiune(std::string(1, litera) + ". Zona", {}, -27.25f));
@@ -160,9 +179,9 @@ TEST_F(Fisa, EightSectionTableFitsThePage) {
     }
 }
 
-TEST_F(Fisa, DocumentWithoutSections) {
+TEST_F(FisaRTF, DocumentWithoutSections) {
     Incarca({});
-    auto& p = FunctiiGenerale::DatePersoana;
+    auto& p = fisa.DatePersoana;
     p = {"Popa\\", "{Ion}", "", "Str. Mare\r\nnr. 1", "locomotor", "01.02.2024", "Ana Ionescu", "asistent social"};
     ConstruiesteFisa(",");
     auto rand = [](const std::string& stanga, const std::string& mijloc, const std::string& dreapta) {
@@ -186,14 +205,14 @@ TEST_F(Fisa, DocumentWithoutSections) {
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
-TEST_F(Fisa, CreditLineIsOnePlainAsciiLine) {
+TEST_F(FisaRTF, CreditLineIsOnePlainAsciiLine) {
     std::string credit = LiniaCredit;
     EXPECT_FALSE(credit.empty());
     EXPECT_TRUE(std::all_of(credit.begin(), credit.end(), [](char c) { return c >= 32 && c < 127; }));
     EXPECT_EQ(credit.find_first_of("\\{}"), std::string::npos);
 }
 
-TEST_F(Fisa, EverySectionInOrderBeforeTheSummary) {
+TEST_F(FisaRTF, EverySectionInOrderBeforeTheSummary) {
     Incarca({Sectiune("a. unu", {Intrebare("Q1", {"v"})}), Sectiune("b. doi", {Intrebare("Q2", {"w"})})});
     ConstruiesteFisa(",");
     auto unu = DocumentRTF.find(" A. UNU");

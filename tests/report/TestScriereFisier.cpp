@@ -12,8 +12,7 @@
 
 #include "FisaDeTest.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "report/ScriereAtomica.h"
 #include "report/SalvareFisaRTF.h"
 
 using namespace SalvareFisaRTF;
@@ -25,20 +24,31 @@ namespace {
 class ScriereFisier : public ::testing::Test {
 protected:
     void SetUp() override {
-        Incarca({Sectiune("a. exemplu", {Intrebare("Intrebare", {"prima", "a doua"}, 1)}, 50.0f, 1, 2)});
-        FunctiiGenerale::DatePersoana.Nume = "Popescu";
+        fisa = Incarca({Sectiune("a. exemplu", {Intrebare("Intrebare", {"prima", "a doua"}, 1)}, 50.0f, 1, 2)});
+        fisa.DatePersoana.Nume = "Popescu";
     }
-    void TearDown() override { Incarca({}); }
 
+    // Writes the sheet; DocumentRTF then holds the document it was built from.
+    void GenereazaFisa(const std::string& cale, const std::string& separator) {
+        DocumentRTF = SalvareFisaRTF::ConstruiesteFisa(fisa, separator);
+        SalvareFisaRTF::GenereazaFisa(fisa, cale, separator);
+    }
+    void ConstruiesteFisa(const std::string& separator) {
+        DocumentRTF = SalvareFisaRTF::ConstruiesteFisa(fisa, separator);
+    }
+    void ScrieFisier(const std::string& cale) { ScriereAtomica::ScrieFisier(cale, InOcteti1252(DocumentRTF)); }
+
+    ::Fisa fisa;
+    std::string DocumentRTF;
     FolderTemporar folder;
 };
 
 TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
-    auto& p = FunctiiGenerale::DatePersoana;
+    auto& p = fisa.DatePersoana;
     p.Nume = "\xC8\x98tef\xC4\x83nescu";                      // Stefanescu with S comma and a breve
     p.Prenume = "\xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat";  // Tica Incantat, T comma, I and a circumflex
     p.Adresa = "Bd. \xC8\x99i \xC8\x9B\xC4\x82\xC3\x82\xC3\x8E";
-    FunctiiBD::Sectiuni[0].Titlu = "a. \xC3\xA9t\xC3\xA9";  // ete, accents
+    fisa.Sectiuni[0].Titlu = "a. \xC3\xA9t\xC3\xA9";  // ete, accents
     GenereazaFisa(folder / "fisa.rtf", ",");
 
     std::string octeti = CitesteFisier(folder / "fisa.rtf");
@@ -122,9 +132,9 @@ TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
         {"path ending in a slash", [](const FolderTemporar& f) { return f.Cale().string() + "/"; },
          Erori::EroareAccesCale},
         {"name too long", [](const FolderTemporar& f) { return (f / std::string(300, 'n')).string(); },
-         Erori::NumeFisierIncorect},
+         Erori::CaleNegasita},
         {"NUL in the name", [](const FolderTemporar& f) { return (f / "a").string() + std::string(1, '\0') + "b"; },
-         Erori::NumeFisierIncorect},
+         Erori::CaleNegasita},
     };
     for (const auto& caz : cazuri) {
         FolderTemporar f;

@@ -43,9 +43,10 @@ void Completeaza(frmDate& d) {
 void Raspunde(int sectiune, int varianta) {
     frmTest::DeschideSectiunea(static_cast<std::int16_t>(sectiune));
     frmTest& t = Ferestre::Instanta<frmTest>();
-    const int n = FunctiiBD::Sectiuni[sectiune].NrIntrebari;
+    const int n = FunctiiGenerale::FisaCurenta().Sectiuni[sectiune].NrIntrebari;
     for (int q = 0; q < n; ++q) {
-        QRadioButton* o = t.optVariante[varianta % FunctiiBD::Sectiuni[sectiune].Intrebari[q].NrVariante];
+        QRadioButton* o =
+            t.optVariante[varianta % FunctiiGenerale::FisaCurenta().Sectiuni[sectiune].Intrebari[q].NrVariante];
         o->click();
         t.imgNext_Click();
     }

@@ -26,10 +26,9 @@ FixturaFerestre::FixturaFerestre() {
 FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
-    FunctiiBD::ReseteazaTot();
-    FunctiiGenerale::DatePersoana = {};
-    FunctiiGenerale::ComandaConfirmare.clear();
-    FunctiiGenerale::PrimaAfisare = 0;
+    FunctiiGenerale::FisaCurenta() = Fisa();
+    frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
+    frmSplash::PrimaAfisare = 0;
     QLocale::setDefault(QLocale::c());
     SeteazaSursaImprimanta(nullptr);
 }
@@ -82,8 +81,8 @@ void FixturaFerestre::Raspunde(int s, const std::vector<int>& variante) {
 }
 
 void FixturaFerestre::CompleteazaToate() {
-    for (int s = 0; s < FunctiiBD::NrSectiuni; ++s) {
-        Raspunde(s, std::vector<int>(FunctiiBD::Sectiuni[s].NrIntrebari, 0));
+    for (int s = 0; s < FunctiiGenerale::FisaCurenta().NrSectiuni; ++s) {
+        Raspunde(s, std::vector<int>(FunctiiGenerale::FisaCurenta().Sectiuni[s].NrIntrebari, 0));
         Apasa(Test().imgNext);
     }
 }

@@ -12,10 +12,18 @@
 #include "windows/frmTest.h"
 
 using Ferestre::Id;
-using FunctiiBD::IntrebareCurenta;
-using FunctiiBD::Sectiuni;
 
 namespace {
+
+// The questionnaire window's position; a closed window starts again at the first question.
+std::int16_t IntrebareCurenta() {
+    const frmTest* t = Ferestre::DacaExista<frmTest>();
+    return t ? t->IntrebareCurenta : 0;
+}
+std::int16_t SectiuneCurenta() {
+    const frmTest* t = Ferestre::DacaExista<frmTest>();
+    return t ? t->SectiuneCurenta : 0;
+}
 
 class Chestionar : public FixturaFerestre {
 protected:
@@ -63,9 +71,9 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     Apasa(Principala().imgTest[0]);
     frmTest& t = Test();
     QTest::mouseClick(t.optVariante[1], Qt::LeftButton);
-    EXPECT_EQ(Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     Apasa(t.imgNext);
-    EXPECT_EQ(IntrebareCurenta, 1);
+    EXPECT_EQ(IntrebareCurenta(), 1);
     EXPECT_EQ(VarianteVizibile(), 3);
     EXPECT_EQ(t.lblProgres->text(), QStringLiteral("Intrebarea 2 din 3"));
     Apasa(t.imgPrev);
@@ -78,7 +86,7 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     EXPECT_FALSE(Principala().lblProc[0]->isVisibleTo(&Principala()));
     Apasa(t.imgNext);
 
-    EXPECT_EQ(IntrebareCurenta, 3);
+    EXPECT_EQ(IntrebareCurenta(), 3);
     EXPECT_EQ(t.lblIntrebare->text(), QStringLiteral("Rezultate"));
     EXPECT_EQ(VarianteVizibile(), 0);
     EXPECT_TRUE(t.lblProgres->isHidden());
@@ -89,7 +97,7 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     EXPECT_EQ(t.lblCaption->text(), QStringLiteral("Autonomie personala"));
 
     frmMain& m = Principala();
-    EXPECT_TRUE(FunctiiBD::EsteCompletata(0));
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
     EXPECT_TRUE(m.lblProc[0]->isVisibleTo(&m));
     EXPECT_TRUE(m.shpProcent[0]->isVisibleTo(&m));
     EXPECT_EQ(m.lblProc[0]->text(), QStringLiteral("66,67%"));
@@ -98,14 +106,14 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     EXPECT_EQ(m.shpProcent[0]->height(), 26);
 
     Apasa(t.imgPrev);  // back to the last question, the section stays completed
-    EXPECT_EQ(IntrebareCurenta, 2);
+    EXPECT_EQ(IntrebareCurenta(), 2);
     EXPECT_FALSE(RezultateVizibile());
     EXPECT_TRUE(t.optVariante[5]->isChecked());
-    EXPECT_TRUE(FunctiiBD::EsteCompletata(0));
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
     Apasa(t.imgNext);
     Apasa(t.imgNext);  // from the results page: closed
     EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
-    EXPECT_EQ(IntrebareCurenta, 0);
+    EXPECT_EQ(IntrebareCurenta(), 0);
 }
 
 TEST_F(Chestionar, SutaLaSutaDaBaraIntreagaSiZeroMaximDaZero) {
@@ -117,20 +125,20 @@ TEST_F(Chestionar, SutaLaSutaDaBaraIntreagaSiZeroMaximDaZero) {
     EXPECT_EQ(Test().lblProcent->text(), QStringLiteral("0%"));
     EXPECT_EQ(Principala().lblProc[2]->text(), QStringLiteral("0%"));
     EXPECT_EQ(Principala().shpProcent[2]->width(), 0);
-    EXPECT_TRUE(FunctiiBD::EsteCompletata(2));
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(2));
 }
 
 TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina) {
     Apasa(Principala().imgTest[0]);
     frmTest& t = Test();
     QTest::keyClick(&t, Qt::Key_2);
-    EXPECT_EQ(Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     QTest::keyClick(&t, Qt::Key_5);  // no fifth variant here
-    EXPECT_EQ(Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     QTest::keyClick(&t, Qt::Key_Return);
-    EXPECT_EQ(IntrebareCurenta, 1);
+    EXPECT_EQ(IntrebareCurenta(), 1);
     QTest::keyClick(&t, Qt::Key_Backspace);
-    EXPECT_EQ(IntrebareCurenta, 0);
+    EXPECT_EQ(IntrebareCurenta(), 0);
     QTest::keyClick(&t, Qt::Key_Enter);
     QTest::keyClick(&t, Qt::Key_3);
     QTest::keyClick(&t, Qt::Key_Return);
@@ -141,7 +149,7 @@ TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina) {
     QTest::keyClick(&t, Qt::Key_Escape);
     Proceseaza();
     EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
-    EXPECT_EQ(IntrebareCurenta, 0);
+    EXPECT_EQ(IntrebareCurenta(), 0);
     EXPECT_EQ(Principala().lblProc[0]->text(), QStringLiteral("66,67%"));
 }
 
@@ -154,17 +162,17 @@ TEST_F(Chestionar, InchidereaLaMijlocPastreazaRezultateleVechi) {
     Apasa(Test().imgX);
     EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
     EXPECT_EQ(Principala().lblProc[0]->text(), QStringLiteral("100%"));
-    EXPECT_TRUE(FunctiiBD::EsteCompletata(0));
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
 }
 
 TEST_F(Chestionar, AltaSectiuneDeschisaPesteCeaCurentaIncepeCuPrimaIntrebare) {
     Apasa(Principala().imgTest[0]);
     Apasa(Test().imgNext);
     Apasa(Test().imgNext);
-    ASSERT_EQ(IntrebareCurenta, 2);
+    ASSERT_EQ(IntrebareCurenta(), 2);
     Apasa(Principala().imgTest[1]);
-    EXPECT_EQ(FunctiiBD::SectiuneCurenta, 1);
-    EXPECT_EQ(IntrebareCurenta, 0);
+    EXPECT_EQ(SectiuneCurenta(), 1);
+    EXPECT_EQ(IntrebareCurenta(), 0);
     EXPECT_EQ(Test().lblIntrebare->text(), QStringLiteral("Unde locuieste?"));
     EXPECT_EQ(Test().lblCaption->text(), QStringLiteral("Locuinta"));
 }
@@ -173,7 +181,7 @@ TEST_F(Chestionar, InapoiDePePrimaIntrebareInchide) {
     Apasa(Principala().imgTest[0]);
     Apasa(Test().imgPrev);
     EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
-    EXPECT_FALSE(FunctiiBD::EsteCompletata(0));
+    EXPECT_FALSE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
 }
 
 TEST_F(Chestionar, SeparatorulZecimalEsteAlUtilizatorului) {
@@ -192,8 +200,9 @@ TEST_F(Chestionar, FisaIntreagaDoarCuTastatura) {
     for (int s = 0; s < 3; ++s) {
         QTest::keyClick(&m, static_cast<Qt::Key>(Qt::Key_1 + s));
         ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
-        EXPECT_EQ(FunctiiBD::SectiuneCurenta, s);
-        for (int q = 0; q <= Sectiuni[s].NrIntrebari; ++q) QTest::keyClick(&Test(), Qt::Key_Return);
+        EXPECT_EQ(SectiuneCurenta(), s);
+        for (int q = 0; q <= FunctiiGenerale::FisaCurenta().Sectiuni[s].NrIntrebari; ++q)
+            QTest::keyClick(&Test(), Qt::Key_Return);
         Proceseaza();
         EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
     }
@@ -204,7 +213,7 @@ TEST_F(Chestionar, FisaIntreagaDoarCuTastatura) {
     QTest::keyClick(&m, Qt::Key_N);
     Proceseaza();
     ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
-    EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, "afiseaza Sigur o noua fisa?");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::SigurNouaFisa);
 }
 
 }  // namespace

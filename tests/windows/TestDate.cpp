@@ -11,8 +11,6 @@
 #include "windows/frmMain.h"
 
 using Ferestre::Id;
-using FunctiiGenerale::ComandaConfirmare;
-using FunctiiGenerale::DatePersoana;
 
 namespace {
 
@@ -31,9 +29,9 @@ TEST_F(IntroducereDate, ConfirmareaCompletaArataPrincipalaCuPersoana) {
     EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
     frmMain& m = Principala();
     EXPECT_TRUE(m.isVisible());
-    EXPECT_EQ(DatePersoana.Nume, "Popescu");
-    EXPECT_EQ(DatePersoana.Data, "01.03.2024");
-    EXPECT_EQ(DatePersoana.FuncLocMunca, "Asistent social");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Data, "01.03.2024");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.FuncLocMunca, "Asistent social");
     EXPECT_EQ(m.lblNume->text(), QStringLiteral("Popescu"));
     EXPECT_EQ(m.lblPrenume->text(), QStringLiteral("Ion"));
     EXPECT_EQ(m.lblVarsta->text(), QStringLiteral("45 ani"));
@@ -47,10 +45,10 @@ TEST_F(IntroducereDate, TotulGolAvertizeazaCuToateNumeleSiPastreazaTextele) {
     EXPECT_TRUE(IB().isVisible());
     EXPECT_EQ(IB().lblCaption->text(), QStringLiteral("ATENTIE"));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Lasati necompletate casutele?: \r") + ToateNumele);
-    EXPECT_EQ(ComandaConfirmare, "afiseaza frmDate pentru a modifica");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::PentruAModifica);
     EXPECT_TRUE(Date().isVisible());
     EXPECT_FALSE(Date().isEnabled());
-    EXPECT_TRUE(DatePersoana.Nume.empty());
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().DatePersoana.Nume.empty());
 }
 
 TEST_F(IntroducereDate, NuLaAvertismentLasaFereastraDeEditatCuTextele) {
@@ -61,7 +59,7 @@ TEST_F(IntroducereDate, NuLaAvertismentLasaFereastraDeEditatCuTextele) {
     EXPECT_TRUE(Date().isVisible());
     EXPECT_TRUE(Date().isEnabled());
     EXPECT_EQ(Date().txtNume->text(), QStringLiteral("Popescu"));
-    EXPECT_EQ(DatePersoana.Nume, "Popescu");  // copied before the warning
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");  // copied before the warning
     EXPECT_FALSE(Principala().isVisible());
 }
 
@@ -85,7 +83,7 @@ TEST_F(IntroducereDate, NumaiDataGoalaSiCampulDeSpatiiAcceptat) {
     Date().txtTipHandicap->setPlainText(QStringLiteral("y"));
     Apasa(Date().imgOK);
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Lasati necompletate casutele?: \rDATA_COMPLETARII\r"));
-    EXPECT_EQ(DatePersoana.Adresa, "   ");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Adresa, "   ");
 }
 
 TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea) {
@@ -104,7 +102,7 @@ TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea) {
     QTest::keyClicks(d.txtNume, QStringLiteral("Popa"));
     QTest::keyClick(d.txtData, Qt::Key_Return);
     Proceseaza();
-    EXPECT_EQ(DatePersoana.Nume, "Popa");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popa");
     EXPECT_TRUE(Ferestre::Exista(Id::frmIB));  // the other fields are empty
     QTest::keyClick(&IB(), Qt::Key_D);
     Proceseaza();

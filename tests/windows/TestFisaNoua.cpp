@@ -9,6 +9,7 @@
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
 #include "core/FunctiiBD.h"
+#include "chrome/TragereCaption.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
@@ -17,8 +18,6 @@
 #include "windows/frmTest.h"
 
 using Ferestre::Id;
-using FunctiiGenerale::ComandaConfirmare;
-using FunctiiGenerale::DatePersoana;
 
 namespace {
 
@@ -71,14 +70,14 @@ TEST_F(FisaNoua, NuLaPrimaIntrebareNuSchimbaNimic) {
     ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
     EXPECT_EQ(IB().lblCaption->text(), QStringLiteral("ATENTIE"));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
-    EXPECT_EQ(ComandaConfirmare, "afiseaza Sigur o noua fisa?");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::SigurNouaFisa);
     EXPECT_FALSE(Principala().isEnabled());
     Apasa(IB().imgNu);
     EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
     EXPECT_TRUE(Principala().isVisible());
     EXPECT_TRUE(Principala().isEnabled());
-    EXPECT_TRUE(FunctiiBD::EsteCompletata(0));
-    EXPECT_EQ(DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
 }
 
 TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua) {
@@ -89,14 +88,14 @@ TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua) {
     ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
     EXPECT_EQ(IB().lblCaption->text(), QStringLiteral("ATENTIE"));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    EXPECT_EQ(ComandaConfirmare, "afiseaza frmSave");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Salvare);
     EXPECT_FALSE(Principala().isEnabled());
 
     Apasa(IB().imgDa);  // the sheet is incomplete
     ExpectRefuz();
     EXPECT_TRUE(Ferestre::Exista(Id::frmIB));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    EXPECT_EQ(ComandaConfirmare, "afiseaza frmSave");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Salvare);
     EXPECT_FALSE(IB().isEnabled());
     Apasa(MB().imgX);
     EXPECT_TRUE(IB().isEnabled());
@@ -109,14 +108,14 @@ TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua) {
     EXPECT_TRUE(Date().isVisible());
     EXPECT_TRUE(Date().isEnabled());
     EXPECT_TRUE(Date().txtNume->text().isEmpty());
-    EXPECT_FALSE(FunctiiBD::EsteCompletata(0));
+    EXPECT_FALSE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
     EXPECT_TRUE(Principala().lblProc[0]->isHidden());
     EXPECT_TRUE(Principala().shpProcent[0]->isHidden());
     EXPECT_FALSE(Principala().lblSectiune[0]->isHidden());
-    EXPECT_EQ(DatePersoana.Nume, "");
-    EXPECT_EQ(DatePersoana.Varsta, "0");
-    EXPECT_EQ(DatePersoana.Data, "01.03.2024");
-    EXPECT_EQ(FunctiiBD::Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Varsta, "0");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Data, "01.03.2024");
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
 }
 
 TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare) {
@@ -126,7 +125,7 @@ TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare) {
     Apasa(IB().imgDa);
     EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
     EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
-    EXPECT_EQ(ComandaConfirmare, "afiseaza frmDate pentru o noua fisa");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::NouaFisaDupaSalvare);
     EXPECT_TRUE(Ferestre::Exista(Id::frmSalveaza));
     EXPECT_TRUE(Principala().isEnabled());
 }
@@ -187,7 +186,7 @@ TEST_F(FisaNoua, ButonulApasatArataImagineaApasata) {
     QTest::mouseRelease(b, Qt::LeftButton);
     Proceseaza();
     EXPECT_EQ(b->pixmap().toImage(), eliberat);
-    EXPECT_EQ(FunctiiBD::SectiuneCurenta, 1);
+    EXPECT_EQ(Ferestre::Instanta<frmTest>().SectiuneCurenta, 1);
 }
 
 TEST_F(FisaNoua, TragereaDeCaptionMutaFereastraDupaFormula) {
@@ -202,7 +201,7 @@ TEST_F(FisaNoua, TragereaDeCaptionMutaFereastraDupaFormula) {
     QTest::mouseRelease(m.lblCaption, Qt::RightButton, {}, prindere);
     // left = (400 * 15 - 960 - 30 * 15) / 15, top = (300 * 15 - 10 * 15) / 15
     EXPECT_EQ(m.pos(), QPoint(400 - 64 - 30, 300 - 10));
-    EXPECT_EQ(FunctiiGenerale::PozitieCursor.x, 400);
+    EXPECT_EQ(m.lblCaption->findChild<TragereCaption*>()->PozitieCursor().x(), 400);
 }
 
 }  // namespace

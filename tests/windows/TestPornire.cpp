@@ -24,7 +24,7 @@ class Pornire : public FixturaFerestre {};
 TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
     FunctiiGenerale::Main();
-    EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 1);
+    EXPECT_EQ(frmSplash::PrimaAfisare, 1);
     EXPECT_EQ(FunctiiGenerale::CaleAplicatie, QCoreApplication::applicationDirPath().toStdString() + "/");
     frmSplash& splash = Ferestre::Instanta<frmSplash>();
     EXPECT_TRUE(splash.isVisible());
@@ -39,12 +39,12 @@ TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului) {
 
 TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile) {
     Porneste();
-    EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 0);
+    EXPECT_EQ(frmSplash::PrimaAfisare, 0);
     EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
     ASSERT_TRUE(Ferestre::Exista(Id::frmDate));
     EXPECT_TRUE(Date().isVisible());
     EXPECT_EQ(Date().focusWidget(), static_cast<QWidget*>(Date().txtNume));
-    EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 3);
 
     ASSERT_TRUE(Ferestre::Exista(Id::frmMain));
     frmMain& m = Principala();
@@ -69,7 +69,7 @@ TEST_F(Pornire, UnTickUlteriorNuMaiFaceNimic) {
     ascuns.tmrWait_Timer();
     Proceseaza();
     EXPECT_EQ(Date().txtNume->text(), QStringLiteral("deja scris"));
-    EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 3);
 }
 
 TEST_F(Pornire, OTastaPeSplashFacePornireaImediat) {
@@ -77,10 +77,10 @@ TEST_F(Pornire, OTastaPeSplashFacePornireaImediat) {
     PornesteFaraTick();
     QTest::keyClick(&Ferestre::Instanta<frmSplash>(), Qt::Key_Space);
     Proceseaza();
-    EXPECT_EQ(FunctiiGenerale::PrimaAfisare, 0);
+    EXPECT_EQ(frmSplash::PrimaAfisare, 0);
     EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
     EXPECT_TRUE(Date().isVisible());
-    EXPECT_EQ(FunctiiBD::NrSectiuni, 3);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 3);
 }
 
 TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente) {
@@ -93,7 +93,7 @@ TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente) {
 
 TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse) {
     Porneste({});
-    EXPECT_EQ(FunctiiBD::NrSectiuni, 0);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 0);
     EXPECT_TRUE(Date().isVisible());
     for (int i = 0; i < NrRanduriSectiuni; ++i) EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
     EXPECT_TRUE(FunctiiGenerale::VerificaCompletare());  // nothing to complete

@@ -26,11 +26,12 @@
 
 namespace {
 
-const std::string FisaNouaDupaSalvare = "afiseaza frmDate pentru o noua fisa";
+constexpr frmIB::Comanda FisaNouaDupaSalvare = frmIB::Comanda::NouaFisaDupaSalvare;
 
 QByteArray FisaDeReferinta(const QString& folder) {
     const QString cale = folder + QStringLiteral("/referinta.rtf");
-    SalvareFisaRTF::GenereazaFisa(QFile::encodeName(cale).toStdString(), FunctiiGenerale::SeparatorZecimal());
+    SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), QFile::encodeName(cale).toStdString(),
+                                  FunctiiGenerale::SeparatorZecimal());
     QFile fisier(cale);
     fisier.open(QIODevice::ReadOnly);
     const QByteArray octeti = fisier.readAll();
@@ -108,8 +109,8 @@ TEST(RegulaExtensiei, InlocuiesteTotCeUrmeazaDupaPrimulPunct) {
 }
 
 TEST_F(SalvareTest, NumeleImplicitSiExtensiaAplicataLaSalvare) {
-    FunctiiGenerale::DatePersoana.Nume.clear();
-    FunctiiGenerale::DatePersoana.Prenume.clear();
+    FunctiiGenerale::FisaCurenta().DatePersoana.Nume.clear();
+    FunctiiGenerale::FisaCurenta().DatePersoana.Prenume.clear();
     frmSalveaza& dialog = DeschideDialogul();
     EXPECT_EQ(dialog.txtFileName->text(), QStringLiteral("FISA  .rtf"));
 
@@ -189,11 +190,11 @@ TEST_F(SalvareTest, ScrierePrimaDatAFolderuluiEsuataNuOpresteSalvarea) {
 TEST_F(SalvareTest, FisaNouaDupaSalvareaDinIntrebare) {
     frmMain& principala = Ferestre::Instanta<frmMain>();
     principala.show();
-    FunctiiGenerale::ComandaConfirmare = "afiseaza frmSave";
+    frmIB::ComandaConfirmare = frmIB::Comanda::Salvare;
     FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Doriti sa salvati fisa curenta?"));
     Proceseaza();
     Ferestre::Instanta<frmIB>().imgDa_Click();
-    EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, FisaNouaDupaSalvare);
+    EXPECT_EQ(frmIB::ComandaConfirmare, FisaNouaDupaSalvare);
 
     frmSalveaza& dialog = Ferestre::Instanta<frmSalveaza>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -201,9 +202,9 @@ TEST_F(SalvareTest, FisaNouaDupaSalvareaDinIntrebare) {
 
     EXPECT_TRUE(QFileInfo::exists(Acasa() + QStringLiteral("/FISA Popescu Ion.rtf")));
     EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare"));
-    EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, "");
-    EXPECT_EQ(FunctiiGenerale::DatePersoana.Nume, "");
-    EXPECT_FALSE(FunctiiBD::EsteCompletata(0));
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Niciuna);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "");
+    EXPECT_FALSE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
     ASSERT_NE(Ferestre::DacaExista<frmDate>(), nullptr);
     EXPECT_TRUE(Ferestre::DacaExista<frmDate>()->isVisible());
     EXPECT_FALSE(principala.isVisible());
@@ -211,11 +212,11 @@ TEST_F(SalvareTest, FisaNouaDupaSalvareaDinIntrebare) {
 }
 
 TEST_F(SalvareTest, InchidereaDialoguluiIncheieFisaNouaInAsteptare) {
-    FunctiiGenerale::ComandaConfirmare = FisaNouaDupaSalvare;
+    frmIB::ComandaConfirmare = FisaNouaDupaSalvare;
     frmSalveaza& dialog = DeschideDialogul();
     QTest::mouseClick(dialog.imgX, Qt::LeftButton);
     Proceseaza();
-    EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, "");
+    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Niciuna);
 
     // A later save from the main window's button starts no new sheet.
     frmMain& principala = Ferestre::Instanta<frmMain>();
@@ -225,8 +226,8 @@ TEST_F(SalvareTest, InchidereaDialoguluiIncheieFisaNouaInAsteptare) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&aDoua));
     ApasaSalveaza(aDoua);
     EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare"));
-    EXPECT_EQ(FunctiiGenerale::DatePersoana.Nume, "Popescu");
-    EXPECT_TRUE(FunctiiBD::EsteCompletata(0));
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
     EXPECT_EQ(Ferestre::DacaExista<frmDate>(), nullptr);
 }
 
@@ -240,8 +241,8 @@ protected:
         frmSalveaza* dialog = Ferestre::DacaExista<frmSalveaza>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(FunctiiGenerale::ComandaConfirmare, FisaNouaDupaSalvare);
-        EXPECT_EQ(FunctiiGenerale::DatePersoana.Nume, "Popescu");
+        EXPECT_EQ(frmIB::ComandaConfirmare, FisaNouaDupaSalvare);
+        EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
         EXPECT_EQ(Ferestre::DacaExista<frmDate>(), nullptr);
         const QString tinta = folder + QStringLiteral("/FISA Popescu Ion.rtf");
         EXPECT_EQ(Citeste(tinta), vechi);
@@ -255,7 +256,7 @@ protected:
     frmSalveaza& DeschideIn(const QString& folder) {
         QDir().mkpath(Configurare());
         Scrie(FisierIni(), "\"" + QFile::encodeName(folder) + "\"\r\n");
-        FunctiiGenerale::ComandaConfirmare = FisaNouaDupaSalvare;
+        frmIB::ComandaConfirmare = FisaNouaDupaSalvare;
         frmSalveaza& dialog = DeschideDialogul();
         EXPECT_EQ(dialog.CaleCurenta(), folder);
         return dialog;

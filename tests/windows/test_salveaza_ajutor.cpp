@@ -12,6 +12,7 @@
 #include "core/FunctiiGenerale.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/frmIB.h"
 #include "windows/ListaFoldere.h"
 #include "windows/frmMB.h"
 #include "windows/frmSalveaza.h"
@@ -20,10 +21,10 @@ namespace {
 
 // One section of one question, answered and completed, and a person with a name.
 void PregatesteFisaCompleta() {
-    using namespace FunctiiBD;
-    ReseteazaTot();
-    NrSectiuni = 1;
-    TipulSectiune& sectiune = Sectiuni[0];
+    Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    fisa = Fisa();
+    fisa.NrSectiuni = 1;
+    TipulSectiune& sectiune = fisa.Sectiuni[0];
     sectiune.Titlu = "Viata sociala";
     sectiune.NrIntrebari = 1;
     TipulIntrebare& intrebare = sectiune.Intrebari[0];
@@ -31,15 +32,14 @@ void PregatesteFisaCompleta() {
     intrebare.NrVariante = 2;
     intrebare.Variante[0] = {"Da", 2};
     intrebare.Variante[1] = {"Nu", 0};
-    SectiuneCurenta = 0;
-    FunctiiGenerale::CalculeazaRezultate();
-    MarcheazaCompletata(0, true);
-    auto& persoana = FunctiiGenerale::DatePersoana;
+    fisa.CalculeazaRezultate(0);
+    fisa.MarcheazaCompletata(0, true);
+    auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
     persoana.Nume = "Popescu";
     persoana.Prenume = "Ion";
     persoana.Varsta = "40";
     persoana.Data = "01.02.2024";
-    FunctiiGenerale::ComandaConfirmare.clear();
+    frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ void MediuSalvare::SetUp() {
 void MediuSalvare::TearDown() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
-    FunctiiBD::ReseteazaTot();
-    FunctiiGenerale::ComandaConfirmare.clear();
+    FunctiiGenerale::FisaCurenta() = Fisa();
+    frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
     qputenv("HOME", homeVechi_);
     qputenv("XDG_CONFIG_HOME", configVechi_);
 }

@@ -10,6 +10,7 @@
 #include "test_salveaza_ajutor.h"
 #include "windows/Ferestre.h"
 #include "windows/ListaFoldere.h"
+#include "core/Erori.h"
 #include "windows/Platforma.h"
 #include "windows/frmNF.h"
 #include "windows/frmSalveaza.h"
@@ -84,27 +85,6 @@ TEST_F(FolderNou, NumeGolInchideFaraSaCreezeCeva) {
     EXPECT_TRUE(QDir(Acasa()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
-TEST(CoduriPlatforma, ErorileCrearriiFolderelor) {
-    const struct {
-        int eroare;
-        int cod;
-    } cazuri[] = {
-        {0, Platforma::FaraEroare},
-        {EEXIST, Platforma::EroareAccesCale},
-        {EACCES, Platforma::EroareAccesCale},
-        {EPERM, Platforma::EroareAccesCale},
-        {EROFS, Platforma::EroareAccesCale},
-        {ENOENT, Platforma::CaleNegasita},
-        {ENOTDIR, Platforma::CaleNegasita},
-        {ENAMETOOLONG, Platforma::CaleNegasita},
-        {EINVAL, Platforma::CaleNegasita},
-        {ENOSPC, Platforma::DiscPlin},
-        {EIO, Platforma::EroareIntrareIesire},
-        {EMLINK, Platforma::AltaEroare},
-    };
-    for (const auto& caz : cazuri) EXPECT_EQ(Platforma::CodDinErrno(caz.eroare), caz.cod) << caz.eroare;
-}
-
 TEST(CoduriPlatforma, CaleCompletaSiUnitati) {
     EXPECT_EQ(Platforma::CaleCompleta(QStringLiteral("/"), QStringLiteral("f.rtf")), QStringLiteral("//f.rtf"));
     EXPECT_EQ(Platforma::CaleCompleta(QStringLiteral("/a/b"), QStringLiteral("f.rtf")), QStringLiteral("/a/b/f.rtf"));
@@ -115,5 +95,5 @@ TEST(CoduriPlatforma, CaleCompletaSiUnitati) {
     EXPECT_EQ(Platforma::VerificaUnitate(QStringLiteral("/")), Platforma::FaraEroare);
     // A folder that is not the root of a mounted volume is a drive that is not ready.
     QTemporaryDir gol;
-    EXPECT_EQ(Platforma::VerificaUnitate(gol.path() + QStringLiteral("/nemontat")), Platforma::DispozitivIndisponibil);
+    EXPECT_EQ(Platforma::VerificaUnitate(gol.path() + QStringLiteral("/nemontat")), Erori::DispozitivIndisponibil);
 }

@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/Model.h"
 #include "grila/Comenzi.h"
 
 namespace {
@@ -35,27 +34,27 @@ Interval IntervalPuncte(const TipulSectiune& s) {
     return r;
 }
 
-std::string NumeSectiune(std::int16_t k) {
-    return "sectiunea " + std::to_string(k + 1) + " (\"" + FunctiiBD::Sectiuni[k].Titlu + "\")";
+std::string NumeSectiune(const TipulGrila& grila, std::int16_t k) {
+    return "sectiunea " + std::to_string(k + 1) + " (\"" + grila.Sectiuni[k].Titlu + "\")";
 }
 
-int Avertismente() {
+int Avertismente(const TipulGrila& grila) {
     int n = 0;
     const auto avertizeaza = [&n](const std::string& mesaj) {
         std::cout << "avertisment: " << mesaj << "\n";
         ++n;
     };
-    if (FunctiiBD::NrSectiuni > NrRanduriSectiuni) {
-        avertizeaza(std::to_string(FunctiiBD::NrSectiuni) + " sectiuni; fereastra principala are " +
+    if (grila.NrSectiuni > NrRanduriSectiuni) {
+        avertizeaza(std::to_string(grila.NrSectiuni) + " sectiuni; fereastra principala are " +
                     std::to_string(NrRanduriSectiuni) + " randuri, iar programul refuza fisierul");
     }
-    for (std::int16_t k = 0; k < FunctiiBD::NrSectiuni; ++k) {
-        const Interval r = IntervalPuncte(FunctiiBD::Sectiuni[k]);
+    for (std::int16_t k = 0; k < grila.NrSectiuni; ++k) {
+        const Interval r = IntervalPuncte(grila.Sectiuni[k]);
         if (r.sumaMinima < INT16_MIN || r.sumaMaxima > INT16_MAX || r.minim < -327 || r.maxim > 327) {
-            avertizeaza(NumeSectiune(k) + ": punctajul poate fi intre " + std::to_string(r.minim) + " si " +
+            avertizeaza(NumeSectiune(grila, k) + ": punctajul poate fi intre " + std::to_string(r.minim) + " si " +
                         std::to_string(r.maxim) + " si depaseste aritmetica pe 16 biti (procentul cere -327..327)");
         } else if (r.maxim == 0) {
-            avertizeaza(NumeSectiune(k) + ": punctajul maxim este 0, sectiunea va avea mereu 0%");
+            avertizeaza(NumeSectiune(grila, k) + ": punctajul maxim este 0, sectiunea va avea mereu 0%");
         }
     }
     return n;
@@ -65,18 +64,19 @@ int Avertismente() {
 
 int ComandaCheck(const std::vector<std::string>& argumente) {
     if (argumente.size() != 1) return grila::Utilizare("check IN.dat");
-    if (!grila::IncarcaDate(argumente[0])) return 1;
+    TipulGrila g;
+    if (!grila::IncarcaDate(argumente[0], g)) return 1;
     long long intrebari = 0;
     long long variante = 0;
-    for (std::int16_t k = 0; k < FunctiiBD::NrSectiuni; ++k) {
-        const TipulSectiune& s = FunctiiBD::Sectiuni[k];
+    for (std::int16_t k = 0; k < g.NrSectiuni; ++k) {
+        const TipulSectiune& s = g.Sectiuni[k];
         for (std::int16_t j = 0; j < s.NrIntrebari; ++j) {
             ++intrebari;
             variante += std::max<std::int16_t>(s.Intrebari[j].NrVariante, 0);
         }
     }
-    std::cout << argumente[0] << ": " << FunctiiBD::NrSectiuni << " sectiuni, " << intrebari << " intrebari, "
-              << variante << " variante\n";
-    Avertismente();
+    std::cout << argumente[0] << ": " << g.NrSectiuni << " sectiuni, " << intrebari << " intrebari, " << variante
+              << " variante\n";
+    Avertismente(g);
     return 0;
 }

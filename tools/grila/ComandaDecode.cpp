@@ -6,9 +6,10 @@
 
 int ComandaDecode(const std::vector<std::string>& argumente) {
     if (argumente.size() != 1) return grila::Utilizare("decode IN.dat");
-    if (!grila::IncarcaDate(argumente[0])) return 1;
+    TipulGrila g;
+    if (!grila::IncarcaDate(argumente[0], g)) return 1;
     try {
-        std::cout << grila::ScrieSursa();
+        std::cout << grila::ScrieSursa(g);
         return 0;
     } catch (const grila::EroareSursa& e) {
         std::cerr << argumente[0] << ": " << e.what() << "\n";

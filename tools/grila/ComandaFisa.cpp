@@ -19,8 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/Fisa.h"
 #include "grila/Comenzi.h"
 #include "report/SalvareFisaRTF.h"
 
@@ -88,9 +87,9 @@ std::string CampText(const json& valoare, const std::string& nume) {
     throw EroareIntrare("campul person." + nume + " trebuie sa fie text");
 }
 
-void AplicaPersoana(const json& persoana) {
+void AplicaPersoana(Fisa& fisa, const json& persoana) {
     if (!persoana.is_object()) throw EroareIntrare("\"person\" trebuie sa fie un obiect");
-    auto& p = FunctiiGenerale::DatePersoana;
+    auto& p = fisa.DatePersoana;
     const std::pair<const char*, std::string*> campuri[] = {
         {"Nume", &p.Nume},
         {"Prenume", &p.Prenume},
@@ -113,56 +112,55 @@ void AplicaPersoana(const json& persoana) {
 }
 
 // "answers[1][2] (sectiunea 2 "B. ...", intrebarea 3)": the place in the JSON file and in the grid.
-std::string Loc(std::size_t sectiune, std::size_t intrebare) {
+std::string Loc(const Fisa& fisa, std::size_t sectiune, std::size_t intrebare) {
     return "answers[" + std::to_string(sectiune) + "][" + std::to_string(intrebare) + "] (sectiunea " +
-           std::to_string(sectiune + 1) + " \"" + FunctiiBD::Sectiuni[static_cast<long long>(sectiune)].Titlu +
+           std::to_string(sectiune + 1) + " \"" + fisa.Sectiuni[static_cast<long long>(sectiune)].Titlu +
            "\", intrebarea " + std::to_string(intrebare + 1) + ")";
 }
 
-void AplicaRaspuns(std::size_t j, std::size_t i, const json& raspuns) {
-    auto& sectiune = FunctiiBD::Sectiuni[static_cast<long long>(j)];
+void AplicaRaspuns(Fisa& fisa, std::size_t j, std::size_t i, const json& raspuns) {
+    auto& sectiune = fisa.Sectiuni[static_cast<long long>(j)];
     if (i >= static_cast<std::size_t>(sectiune.NrIntrebari))
-        throw EroareIntrare(Loc(j, i) + ": intrebarea nu exista; sectiunea are " +
+        throw EroareIntrare(Loc(fisa, j, i) + ": intrebarea nu exista; sectiunea are " +
                             std::to_string(sectiune.NrIntrebari) + " intrebari");
     auto& intrebare = sectiune.Intrebari[static_cast<long long>(i)];
     if (!raspuns.is_number_integer())
-        throw EroareIntrare(Loc(j, i) + ": raspunsul trebuie sa fie indicele unei variante");
+        throw EroareIntrare(Loc(fisa, j, i) + ": raspunsul trebuie sa fie indicele unei variante");
     long long varianta = raspuns.get<long long>();
     if (varianta < 0 || varianta >= intrebare.NrVariante)
-        throw EroareIntrare(Loc(j, i) + ": varianta " + std::to_string(varianta) + " nu exista; intrebarea are " +
+        throw EroareIntrare(Loc(fisa, j, i) + ": varianta " + std::to_string(varianta) + " nu exista; intrebarea are " +
                             std::to_string(intrebare.NrVariante) + " variante (numarate de la 0)");
     intrebare.VariantaAleasa = static_cast<std::int16_t>(varianta);
 }
 
-void AplicaRaspunsuri(const json& raspunsuri) {
+void AplicaRaspunsuri(Fisa& fisa, const json& raspunsuri) {
     if (!raspunsuri.is_array()) throw EroareIntrare("\"answers\" trebuie sa fie o lista de liste");
-    if (raspunsuri.size() > static_cast<std::size_t>(FunctiiBD::NrSectiuni))
+    if (raspunsuri.size() > static_cast<std::size_t>(fisa.NrSectiuni))
         throw EroareIntrare("\"answers\" are " + std::to_string(raspunsuri.size()) + " liste, grila are " +
-                            std::to_string(FunctiiBD::NrSectiuni) + " sectiuni");
+                            std::to_string(fisa.NrSectiuni) + " sectiuni");
     for (std::size_t j = 0; j < raspunsuri.size(); ++j) {
         if (!raspunsuri[j].is_array()) throw EroareIntrare("answers[" + std::to_string(j) + "] trebuie sa fie o lista");
-        for (std::size_t i = 0; i < raspunsuri[j].size(); ++i) AplicaRaspuns(j, i, raspunsuri[j][i]);
+        for (std::size_t i = 0; i < raspunsuri[j].size(); ++i) AplicaRaspuns(fisa, j, i, raspunsuri[j][i]);
     }
 }
 
-void AplicaFisierRaspunsuri(const json& document) {
+void AplicaFisierRaspunsuri(Fisa& fisa, const json& document) {
     if (!document.is_object()) throw EroareIntrare("fisierul de raspunsuri trebuie sa fie un obiect JSON");
     for (const auto& [cheie, valoare] : document.items()) {
         if (cheie == "person")
-            AplicaPersoana(valoare);
+            AplicaPersoana(fisa, valoare);
         else if (cheie == "answers")
-            AplicaRaspunsuri(valoare);
+            AplicaRaspunsuri(fisa, valoare);
         else
             throw EroareIntrare("camp necunoscut: \"" + cheie + "\"");
     }
 }
 
-void CalculeazaToateRezultatele() {
-    for (std::int16_t j = 0; j < FunctiiBD::NrSectiuni; ++j) {
-        FunctiiBD::SectiuneCurenta = j;
-        FunctiiGenerale::CalculeazaRezultate();
+void CalculeazaToateRezultatele(Fisa& fisa) {
+    for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) {
+        fisa.CalculeazaRezultate(j);
+        fisa.MarcheazaCompletata(j, true);
     }
-    FunctiiBD::SectiuneCurenta = 0;
 }
 
 }  // namespace
@@ -175,18 +173,20 @@ int ComandaFisa(const std::vector<std::string>& argumente) {
         return grila::Utilizare(Sintaxa);
     }
     if (a.separator.empty()) a.separator = SeparatorLocal();
-    if (!grila::IncarcaDate(a.grila)) return 1;
+    TipulGrila g;
+    if (!grila::IncarcaDate(a.grila, g)) return 1;
+    Fisa fisa(std::move(g));
     try {
-        if (FunctiiBD::NrSectiuni > NrRanduriSectiuni)
-            throw EroareIntrare("grila are " + std::to_string(FunctiiBD::NrSectiuni) +
+        if (fisa.NrSectiuni > NrRanduriSectiuni)
+            throw EroareIntrare("grila are " + std::to_string(fisa.NrSectiuni) +
                                 " sectiuni; programul lucreaza cu cel mult " + std::to_string(NrRanduriSectiuni));
-        AplicaFisierRaspunsuri(CitesteJson(a.raspunsuri));
+        AplicaFisierRaspunsuri(fisa, CitesteJson(a.raspunsuri));
     } catch (const EroareIntrare& e) {
         std::cerr << "grila fisa: " << e.what() << "\n";
         return 1;
     }
-    CalculeazaToateRezultatele();
+    CalculeazaToateRezultatele(fisa);
     // A failed write raises EroareRulare, which the tool reports with its number.
-    SalvareFisaRTF::GenereazaFisa(a.fisa, a.separator);
+    SalvareFisaRTF::GenereazaFisa(fisa, a.fisa, a.separator);
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/FunctiiBD.h"
+#include "core/Model.h"
 #include "grila/Comenzi.h"
 
 namespace {
@@ -22,10 +22,11 @@ Json Intrebare(const TipulIntrebare& q) {
 
 int ComandaJson(const std::vector<std::string>& argumente) {
     if (argumente.size() != 1) return grila::Utilizare("json IN.dat");
-    if (!grila::IncarcaDate(argumente[0])) return 1;
+    TipulGrila g;
+    if (!grila::IncarcaDate(argumente[0], g)) return 1;
     Json sectiuni = Json::array();
-    for (std::int16_t k = 0; k < FunctiiBD::NrSectiuni; ++k) {
-        const TipulSectiune& s = FunctiiBD::Sectiuni[k];
+    for (std::int16_t k = 0; k < g.NrSectiuni; ++k) {
+        const TipulSectiune& s = g.Sectiuni[k];
         Json intrebari = Json::array();
         for (std::int16_t j = 0; j < s.NrIntrebari; ++j) intrebari.push_back(Intrebare(s.Intrebari[j]));
         sectiuni.push_back({{"title", s.Titlu}, {"questions", intrebari}});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Model.h"
+
 int ComandaEncode(const std::vector<std::string>& argumente);
 int ComandaDecode(const std::vector<std::string>& argumente);
 int ComandaCheck(const std::vector<std::string>& argumente);
@@ -24,12 +26,13 @@ namespace grila {
 // Reads a whole file; false (and a message on standard error) when it cannot.
 bool CitesteFisier(const std::string& cale, std::string& continut);
 
-// Writes a whole file or nothing: a temporary file beside it, renamed over it.
+// Writes a whole file or nothing, with the program's own writer; false after printing the
+// cause on standard error.
 bool ScrieFisier(const std::string& cale, const std::string& continut);
 
-// Loads a data file with the program's reader; false after printing the error with its
-// number, name and offset on standard error.
-bool IncarcaDate(const std::string& cale);
+// Loads a data file with the program's reader into grila; false after printing the error
+// with its number, name and offset on standard error.
+bool IncarcaDate(const std::string& cale, TipulGrila& grila);
 
 // Prints "Utilizare: grila SINTAXA" on standard error and returns 2.
 int Utilizare(const char* sintaxa);

@@ -167,11 +167,10 @@ std::string ScrieFisierDate(const Grila& grila) {
     return out;
 }
 
-std::string ScrieSursa() {
-    using FunctiiBD::Sectiuni;
+std::string ScrieSursa(const TipulGrila& grila) {
     std::string out;
-    for (std::int16_t k = 0; k < FunctiiBD::NrSectiuni; ++k) {
-        const TipulSectiune& s = Sectiuni[k];
+    for (std::int16_t k = 0; k < grila.NrSectiuni; ++k) {
+        const TipulSectiune& s = grila.Sectiuni[k];
         const std::string us = "sectiunea " + std::to_string(k + 1);
         if (k > 0) out += "\n";
         out += Linie("sectiune:", TextSursa(s.Titlu, us));

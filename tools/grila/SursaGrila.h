@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Model.h"
+
 namespace grila {
 
 // A mistake in the source: the line (from 1) and what was expected.
@@ -51,8 +53,8 @@ Grila CitesteSursa(std::string_view sursa);
 // The data file bytes of a grid: every text quoted, every field ended by "," or CR LF.
 std::string ScrieFisierDate(const Grila& grila);
 
-// The readable source of the grid loaded in FunctiiBD::Sectiuni (0 .. NrSectiuni-1). Raises
-// EroareSursa (line 0) for a text that cannot stand on one line.
-std::string ScrieSursa();
+// The readable source of a loaded grid (sections 0 .. NrSectiuni-1). Raises EroareSursa
+// (line 0) for a text that cannot stand on one line.
+std::string ScrieSursa(const TipulGrila& grila);
 
 }  // namespace grila

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
+#include "report/ScriereAtomica.h"
 #include "grila/Comenzi.h"
 
 namespace {
@@ -65,31 +65,18 @@ bool CitesteFisier(const std::string& cale, std::string& continut) {
 }
 
 bool ScrieFisier(const std::string& cale, const std::string& continut) {
-    const std::string temporar = cale + ".tmp";
-    {
-        std::ofstream out(temporar, std::ios::binary | std::ios::trunc);
-        out.write(continut.data(), static_cast<std::streamsize>(continut.size()));
-        out.close();
-        if (!out) {
-            std::cerr << "grila: nu se poate scrie " << temporar << "\n";
-            std::error_code ec;
-            std::filesystem::remove(temporar, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporar, cale, ec);
-    if (ec) {
-        std::cerr << "grila: nu se poate scrie " << cale << ": " << ec.message() << "\n";
-        std::filesystem::remove(temporar, ec);
+    try {
+        ScriereAtomica::ScrieFisier(cale, continut);
+        return true;
+    } catch (const EroareRulare& e) {
+        std::cerr << "grila: " << e.Detalii() << "\n";
         return false;
     }
-    return true;
 }
 
-bool IncarcaDate(const std::string& cale) {
+bool IncarcaDate(const std::string& cale, TipulGrila& grila) {
     try {
-        FunctiiBD::CitesteIntrebari(cale);
+        FunctiiBD::CitesteIntrebari(cale, grila);
         return true;
     } catch (const EroareRulare& e) {
         std::cerr << cale << ": eroarea " << e.Numar() << " (" << e.Nume() << ")";

@@ -1,0 +1,83 @@
+#include "core/Fisa.h"
+
+#include <algorithm>
+
+#include "core/FunctiiGenerale.h"
+
+Fisa::Fisa(TipulGrila grila) { IncarcaGrila(std::move(grila)); }
+
+Fisa::Fisa(const Fisa& alta)
+    : DatePersoana(alta.DatePersoana),
+      Sectiuni(alta.Sectiuni),
+      NrSectiuni(alta.NrSectiuni),
+      completate_(alta.completate_) {}
+
+Fisa& Fisa::operator=(const Fisa& alta) {
+    DatePersoana = alta.DatePersoana;
+    Sectiuni = alta.Sectiuni;
+    NrSectiuni = alta.NrSectiuni;
+    completate_ = alta.completate_;
+    return *this;
+}
+
+void Fisa::IncarcaGrila(TipulGrila grila) {
+    Sectiuni = std::move(grila.Sectiuni);
+    NrSectiuni = grila.NrSectiuni;
+    for (TipulSectiune& s : Sectiuni) {
+        for (TipulIntrebare& q : s.Intrebari) q.VariantaAleasa = 0;
+        s.Punctaj = 0;
+        s.PunctajMaxim = 0;
+        s.Procent = 0.0f;
+    }
+    for (std::int16_t j = 0; j < NrRanduriSectiuni; ++j) MarcheazaCompletata(j, false);
+}
+
+void Fisa::ReseteazaFisa() {
+    DatePersoana.Nume.clear();
+    DatePersoana.Prenume.clear();
+    DatePersoana.Adresa.clear();
+    DatePersoana.TipHandicap.clear();
+    DatePersoana.Varsta = "0";
+    for (std::int16_t j = 0; j < NrSectiuni; ++j) {
+        TipulSectiune& s = Sectiuni[j];
+        for (std::int16_t i = 0; i < s.NrIntrebari; ++i) s.Intrebari[i].VariantaAleasa = 0;
+        s.Punctaj = 0;
+        s.PunctajMaxim = 0;
+        s.Procent = 0.0f;
+        MarcheazaCompletata(j, false);
+    }
+}
+
+void Fisa::CalculeazaRezultate(std::int16_t s) { FunctiiGenerale::CalculeazaRezultate(Sectiuni[s]); }
+
+bool Fisa::EsteCompletata(std::int16_t sectiune) const { return completate_[sectiune]; }
+
+void Fisa::MarcheazaCompletata(std::int16_t sectiune, bool completata) {
+    completate_[sectiune] = completata;
+    AnuntaCompletarea(sectiune, completata);
+}
+
+bool Fisa::ToateCompletate() const {
+    for (std::int16_t j = 0; j < NrSectiuni; ++j) {
+        if (!EsteCompletata(j)) return false;
+    }
+    return true;
+}
+
+Fisa::Abonament Fisa::AbonareCompletare(ObservatorCompletare observator) {
+    const Abonament abonament = urmatorulAbonament_++;
+    observatori_.emplace_back(abonament, std::move(observator));
+    return abonament;
+}
+
+void Fisa::Dezaboneaza(Abonament abonament) {
+    observatori_.erase(std::remove_if(observatori_.begin(), observatori_.end(),
+                                      [abonament](const auto& o) { return o.first == abonament; }),
+                       observatori_.end());
+}
+
+void Fisa::AnuntaCompletarea(std::int16_t sectiune, bool completata) {
+    // A copy, so that an observer may subscribe or leave while it is being told.
+    const auto observatori = observatori_;
+    for (const auto& o : observatori) o.second(sectiune, completata);
+}
