@@ -66,7 +66,7 @@ QPixmap Imagine(ListaImagini lista, const QString& cheie) {
 
 QRegion RegiuneRotunjita(int w, int h) {
     if (w <= 0 || h <= 0) return QRegion();
-    // Like the classic round-rect region: the ellipse never exceeds the rectangle.
+    // As a rounded-rectangle region of the window system does: the ellipse never exceeds the rectangle.
     const double rx = std::min(DiametruColt, w) / 2.0;
     const double ry = std::min(DiametruColt, h) / 2.0;
     QVector<QRect> benzi;

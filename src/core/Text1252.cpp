@@ -63,13 +63,6 @@ void AdaugaUtf8(std::string& out, std::string_view octeti1252) {
     }
 }
 
-std::string InUtf8(std::string_view octeti1252) {
-    std::string out;
-    out.reserve(octeti1252.size());
-    AdaugaUtf8(out, octeti1252);
-    return out;
-}
-
 char32_t UrmatorulCod(std::string_view utf8, std::size_t& pos) {
     const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
     const unsigned char c = octet(pos);

@@ -18,7 +18,6 @@ std::optional<unsigned char> Octet(char32_t cod);
 
 // Appends the UTF-8 form of Windows-1252 bytes to out.
 void AdaugaUtf8(std::string& out, std::string_view octeti1252);
-std::string InUtf8(std::string_view octeti1252);
 
 // Decodes one code point from UTF-8 at pos (advancing pos). An invalid sequence yields
 // U+FFFD and skips one byte.

@@ -27,7 +27,7 @@ void CasetaModala::SeteazaMesaj(const QString& mesaj) {
     mesaj_ = mesaj;
     lblMessage->setText(Controale::RanduriPentruAfisare(mesaj));
     // A long list (every person field empty) needs a line or two more than the label's
-    // designed height: let it grow down over the panel's bottom margin rather than cut it.
+    // usual height: let it grow down over the panel's bottom margin rather than cut it.
     const int proiectat = Infatisare::Px(2070);
     const int maxim = height() - lblMessage->y() - 6;
     const int necesar = lblMessage->heightForWidth(lblMessage->width());

@@ -23,7 +23,7 @@ void FaOpaca(QLabel* eticheta, const QColor& fundal);
 // same while its window is disabled under a message box.
 QWidget* Imagine(QWidget* parinte, const QRect& twips, const QPixmap& imagine);
 
-// A one-line label sized to its text: at least its design width, wider when the text
+// A one-line label sized to its text: at least the width it was laid out with, wider when the text
 // needs it; a right-aligned label keeps its right edge and grows to the left, any other
 // keeps its left edge. Call again after each change of the text.
 void CresteDupaText(QLabel* eticheta, const QRect& twips);

@@ -1,6 +1,6 @@
 // The registry of the program's windows. Every window exists at most once: its accessor
 // creates it hidden on first use, and closing it destroys it, so the next use starts
-// again from its design. The program-wide steps that address windows by name (the end of
+// again from its first state. The program-wide steps that address windows by name (the end of
 // the program, the two boxes disabling the others) go through this registry, so a window
 // added later only needs its id and the IdFereastra constant.
 #pragma once

@@ -105,14 +105,9 @@ void AfiseazaMesaj(const QString& caption, const QString& mesaj) { AfiseazaCaset
 void IntreabaDaNu(const QString& caption, const QString& mesaj) { AfiseazaCaseta<frmIB>(caption, mesaj); }
 
 bool VerificaCompletare() {
-    const Fisa& fisa = FisaCurenta();
-    for (int i = 0; i < fisa.NrSectiuni; ++i) {
-        if (!fisa.EsteCompletata(static_cast<std::int16_t>(i))) {
-            AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
-            return false;
-        }
-    }
-    return true;
+    if (FisaCurenta().ToateCompletate()) return true;
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
+    return false;
 }
 
 void InchideProgram() {

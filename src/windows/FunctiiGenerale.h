@@ -53,7 +53,7 @@ void InchideProgram();
 void IncepeFisaNoua();
 
 // Opens the save dialog (the save button of the main window and yes to saving before a
-// new sheet). Does nothing until the save dialog is part of the program.
+// new sheet).
 void DeschideSalvarea();
 
 // The user's decimal separator.

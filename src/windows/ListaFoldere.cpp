@@ -49,7 +49,6 @@ bool ListaFoldere::SeteazaCale(const QString& cale) {
     if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return false;
     cale_ = curata;
     Umple();
-    emit caleSchimbata(cale_);
     return true;
 }
 

@@ -25,9 +25,6 @@ public:
     // The full path of an entry.
     static QString CaleIntrare(const QTreeWidgetItem* intrare);
 
-signals:
-    void caleSchimbata(const QString& cale);
-
 protected:
     // The entries are indented without branch marks: nothing here folds.
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}

@@ -70,7 +70,7 @@ frmDate::frmDate() : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, 
 void frmDate::CreeazaCasute() {
     txtNume = UnRand(this, QRect(3960, 960, 3060, 255));
     txtPrenume = UnRand(this, QRect(3960, 1440, 3375, 255));
-    // Wider than designed (255) so that an age of two or three digits is not cut.
+    // Wider than its 255-twip slot so that an age of two or three digits is not cut.
     txtVarsta = UnRand(this, QRect(3960, 1920, 450, 255));
     txtAdresa = MaiMulteRanduri(this, QRect(3870, 2370, 3540, 570));
     txtTipHandicap = MaiMulteRanduri(this, QRect(3870, 3090, 3555, 555));

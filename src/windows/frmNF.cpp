@@ -47,7 +47,8 @@ void frmNF::imgOK_Click() {
                                            QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
             return;
         }
-        if (cod != Platforma::FaraEroare) return;  // other failures: no message, as designed
+        // Other failures show no message: the two above are the ones a user can mend by typing.
+        if (cod != Platforma::FaraEroare) return;
         salveaza.RecitesteFoldere();
     }
     Ferestre::Inchide(IdFereastra);

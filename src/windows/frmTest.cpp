@@ -17,7 +17,7 @@
 namespace {
 
 // An option button whose text wraps at words inside its width and that answers a click
-// anywhere on it, like the variant rows were designed.
+// anywhere on it, as a whole variant row should.
 class OptiuneVarianta : public QRadioButton {
 public:
     explicit OptiuneVarianta(QWidget* parinte) : QRadioButton(parinte) {}

@@ -44,11 +44,17 @@ void VerificaText(const std::string& text) {
     Verifica(octeti->size() <= static_cast<std::size_t>(FunctiiBD::LungimeMaximaText), "a text over 500 bytes");
 }
 
+// One grid for every run, so that loads into a grid that held an earlier file are fuzzed too.
+TipulGrila& Grila() {
+    static TipulGrila* grila = new TipulGrila();
+    return *grila;
+}
+
 void VerificaIncarcarea() {
-    using FunctiiBD::Sectiuni;
-    Verifica(FunctiiBD::NrSectiuni >= 0 && FunctiiBD::NrSectiuni <= NrMaximSectiuni, "NrSectiuni out of range");
-    for (std::int16_t k = 0; k < FunctiiBD::NrSectiuni; ++k) {
-        const TipulSectiune& s = Sectiuni[k];
+    TipulGrila& grila = Grila();
+    Verifica(grila.NrSectiuni >= 0 && grila.NrSectiuni <= NrMaximSectiuni, "NrSectiuni out of range");
+    for (std::int16_t k = 0; k < grila.NrSectiuni; ++k) {
+        TipulSectiune& s = grila.Sectiuni[k];
         Verifica(s.NrIntrebari <= NrMaximIntrebari, "NrIntrebari above 21");
         VerificaText(s.Titlu);
         for (std::int16_t j = 0; j < s.NrIntrebari; ++j) {
@@ -57,9 +63,8 @@ void VerificaIncarcarea() {
             VerificaText(q.Text);
             for (std::int16_t v = 0; v < q.NrVariante; ++v) VerificaText(q.Variante[v].Text);
         }
-        FunctiiBD::SectiuneCurenta = k;
         try {
-            FunctiiGenerale::CalculeazaRezultate();
+            FunctiiGenerale::CalculeazaRezultate(s);
         } catch (const EroareRulare& e) {
             Verifica(e.Numar() == Erori::Overflow, "scoring raised an error other than overflow");
         }
@@ -74,16 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     Verifica(std::fwrite(date, 1, marime, f) == marime, "cannot write the temporary file");
     std::fclose(f);
 
-    FunctiiBD::ReseteazaTot();
     try {
-        FunctiiBD::CitesteIntrebari(CaleFisier());
+        FunctiiBD::CitesteIntrebari(CaleFisier(), Grila());
     } catch (const EroareRulare& e) {
         const int n = e.Numar();
         Verifica(n == Erori::Overflow || n == Erori::IndiceInAfaraLimitelor || n == Erori::TipIncompatibil ||
                      n == Erori::SfarsitDeFisier,
                  "the reader raised an error that is not its own");
         Verifica(e.Offset() >= 0 && e.Offset() <= static_cast<std::int64_t>(marime), "error offset outside the file");
-        Verifica(FunctiiBD::NrSectiuni == 0, "a failed load left sections");
+        Verifica(Grila().NrSectiuni == 0, "a failed load left sections");
         return 0;
     }
     VerificaIncarcarea();

@@ -7,10 +7,16 @@
 
 namespace {
 
+std::string InUtf8(const std::string& octeti1252) {
+    std::string utf8;
+    Text1252::AdaugaUtf8(utf8, octeti1252);
+    return utf8;
+}
+
 TEST(Text1252, EveryByteSurvivesTheRoundTrip) {
     std::string toti;
     for (int b = 0; b < 256; ++b) toti.push_back(static_cast<char>(b));
-    const std::string utf8 = Text1252::InUtf8(toti);
+    const std::string utf8 = InUtf8(toti);
     const auto inapoi = Text1252::DinUtf8(utf8);
     ASSERT_TRUE(inapoi);
     EXPECT_EQ(*inapoi, toti);
@@ -29,7 +35,7 @@ TEST(Text1252, KnownCharacters) {
     for (const auto& caz : cazuri) {
         EXPECT_EQ(Text1252::CodUnicode(caz.octet), caz.cod);
         EXPECT_EQ(Text1252::Octet(caz.cod), caz.octet);
-        EXPECT_EQ(Text1252::InUtf8(std::string(1, static_cast<char>(caz.octet))), caz.utf8);
+        EXPECT_EQ(InUtf8(std::string(1, static_cast<char>(caz.octet))), caz.utf8);
     }
 }
 
