@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include <QAbstractTextDocumentLayout>
@@ -76,6 +78,64 @@ private:
 
 qreal InPixeli(std::int32_t twips, int dpi) { return twips * dpi / TwipsPeTol; }
 
+// The line of a laid-out block that holds the position (its first line when none does).
+QTextLine RandulPozitiei(const QTextBlock& bloc, std::int32_t pozitie) {
+    const QTextLine rand = bloc.layout()->lineForTextPosition(pozitie - bloc.position());
+    return rand.isValid() ? rand : bloc.layout()->lineAt(0);
+}
+
+// ---- Paragraphs kept with the next ----
+
+std::u16string TextParagraf(const CititorRTF::Paragraf& p) {
+    std::u16string text;
+    for (const CititorRTF::Fragment& f : p.fragmente) text += f.text;
+    return text;
+}
+
+bool DoarSpatii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return QChar(c).isSpace(); });
+}
+
+// A variant of a question as the sheet writes it: indented by eight spaces, then its mark,
+// "x" for the chosen one and "." for the others.
+bool EsteVarianta(std::u16string_view text) {
+    return text.substr(0, 10) == u"        x " || text.substr(0, 10) == u"        . ";
+}
+
+bool TotAldin(const CititorRTF::Paragraf& p) {
+    return std::all_of(p.fragmente.begin(), p.fragmente.end(),
+                       [](const CititorRTF::Fragment& f) { return f.format.aldin || DoarSpatii(f.text); });
+}
+
+// A paragraph is kept with the next one that has text when it is all bold and that one is a
+// variant (a question with its first variant), or a question kept so (a section title with
+// its first question). Empty paragraphs between them go with them.
+std::vector<bool> ParagrafeLegate(const std::vector<CititorRTF::Paragraf>& paragrafe) {
+    std::vector<bool> legate(paragrafe.size(), false);
+    bool urmeazaVarianta = false;
+    bool urmeazaIntrebare = false;
+    for (std::size_t i = paragrafe.size(); i-- > 0;) {
+        const std::u16string text = TextParagraf(paragrafe[i]);
+        if (DoarSpatii(text)) continue;
+        const bool varianta = EsteVarianta(text);
+        const bool aldin = !varianta && TotAldin(paragrafe[i]);
+        const bool intrebare = aldin && urmeazaVarianta;
+        legate[i] = intrebare || (aldin && urmeazaIntrebare);
+        urmeazaVarianta = varianta;
+        urmeazaIntrebare = intrebare;
+    }
+    return legate;
+}
+
+QFont FontImplicit(const CititorRTF::Document& doc) {
+    QFont font;
+    if (const CititorRTF::Font* f = doc.CautaFont(doc.fontImplicit)) {
+        if (!f->nume.empty()) font.setFamilies(QStringList{QString::fromStdString(f->nume)});
+        font.setStyleHint(IndiciuStil(f->familie));
+    }
+    return font;
+}
+
 }  // namespace
 
 ControlRTF::ControlRTF() : doc_(std::make_unique<QTextDocument>()) {}
@@ -142,6 +202,8 @@ void ControlRTF::Construieste(const CititorRTF::Document& citit) {
     // its text a second time.
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
     doc_ = std::move(doc);
+    fontCorp_ = FontImplicit(citit);
+    tineCuUrmatorul_ = ParagrafeLegate(citit.paragrafe);
     dpiX_ = dpiY_ = 0;
     latime_ = -1;
 }
@@ -193,40 +255,76 @@ std::int32_t ControlRTF::FormateazaInterval(bool randeaza, const FormatareInterv
     if (dreptunghi.width() <= 0 || dreptunghi.height() <= 0) return cpMin;
     PregatesteAsezarea(masura, dreptunghi.width());
 
-    // Walk the lines from the one holding cpMin; stop at the first that does not fit whole.
-    QAbstractTextDocumentLayout* asezare = doc_->documentLayout();
-    QTextBlock bloc = doc_->findBlock(cpMin);
-    asezare->blockBoundingRect(bloc);
-    QTextLayout* l = bloc.layout();
-    int linie = l->lineForTextPosition(cpMin - bloc.position()).lineNumber();
-    if (linie < 0) linie = 0;
-    const qreal inceput = l->position().y() + l->lineAt(linie).y();
+    const QTextBlock primul = doc_->findBlock(cpMin);
+    const qreal inceput = primul.layout()->position().y() + RandulPozitiei(primul, cpMin).y();
+    std::int32_t ruptura = PrimulRandCareNuIncape(cpMin, sfarsit, dreptunghi.height(), inceput);
+    if (ruptura < sfarsit) ruptura = RupturaCuParagrafeLegate(cpMin, ruptura);
+    if (randeaza && pictor) DeseneazaRanduri(*pictor, dreptunghi, cpMin, ruptura, inceput);
+    return std::clamp(ruptura, cpMin, lungime);
+}
 
-    const bool deDesenat = randeaza && pictor;
-    if (deDesenat) {
-        pictor->save();
-        pictor->setClipRect(dreptunghi, Qt::IntersectClip);
-        pictor->setPen(Qt::black);
-    }
-    std::int32_t urmator = lungime;
-    for (bool gata = false; bloc.isValid() && !gata; bloc = bloc.next(), linie = 0) {
-        asezare->blockBoundingRect(bloc);
-        l = bloc.layout();
+// Walks the lines from the one holding cpMin and returns the position of the first that does
+// not fit whole in the height (or that starts at sfarsit or later); the text's length when all
+// do. inceput is where the line of cpMin starts in the document.
+std::int32_t ControlRTF::PrimulRandCareNuIncape(std::int32_t cpMin, std::int32_t sfarsit, qreal inaltime,
+                                                qreal inceput) const {
+    QTextBlock bloc = doc_->findBlock(cpMin);
+    for (int linie = RandulPozitiei(bloc, cpMin).lineNumber(); bloc.isValid(); bloc = bloc.next(), linie = 0) {
+        const QTextLayout* l = bloc.layout();
         for (; linie < l->lineCount(); ++linie) {
             const QTextLine rand = l->lineAt(linie);
             const std::int32_t pozitie = bloc.position() + rand.textStart();
             const qreal jos = l->position().y() + rand.y() + rand.height() - inceput;
-            if (pozitie >= sfarsit || jos > dreptunghi.height() + 1e-6) {
-                urmator = pozitie;
-                gata = true;
-                break;
-            }
-            if (deDesenat) {
-                rand.draw(pictor, QPointF(dreptunghi.left() + l->position().x(),
-                                          dreptunghi.top() + l->position().y() - inceput));
-            }
+            if (pozitie >= sfarsit || jos > inaltime + 1e-6) return pozitie;
         }
     }
-    if (deDesenat) pictor->restore();
-    return std::clamp(urmator, cpMin, lungime);
+    return LungimeText();
+}
+
+// A page break at ruptura moved back before the paragraphs kept with what follows them, as
+// long as the page keeps something.
+std::int32_t ControlRTF::RupturaCuParagrafeLegate(std::int32_t cpMin, std::int32_t ruptura) const {
+    for (int legat = ParagrafLegatInainte(ruptura); legat >= 0; legat = ParagrafLegatInainte(ruptura)) {
+        const std::int32_t inceputLegat = doc_->findBlockByNumber(legat).position();
+        if (inceputLegat <= cpMin) break;  // they fill the page from its top: break where it must
+        ruptura = inceputLegat;
+    }
+    return ruptura;
+}
+
+// The paragraph kept with the next whose tie a break at ruptura would cut: the one the break
+// falls in, else the last one with text before the break. -1 when no tie is cut.
+int ControlRTF::ParagrafLegatInainte(std::int32_t ruptura) const {
+    QTextBlock bloc = doc_->findBlock(ruptura);
+    if (ruptura > bloc.position()) return TineCuUrmatorul(bloc.blockNumber()) ? bloc.blockNumber() : -1;
+    for (bloc = bloc.previous(); bloc.isValid(); bloc = bloc.previous()) {
+        if (!bloc.text().trimmed().isEmpty()) return TineCuUrmatorul(bloc.blockNumber()) ? bloc.blockNumber() : -1;
+    }
+    return -1;
+}
+
+// Draws the lines from the one holding cpMin up to the one starting at ruptura, the line of
+// cpMin at the top of the rectangle.
+void ControlRTF::DeseneazaRanduri(QPainter& pictor, const QRectF& dreptunghi, std::int32_t cpMin, std::int32_t ruptura,
+                                  qreal inceput) const {
+    pictor.save();
+    pictor.setClipRect(dreptunghi, Qt::IntersectClip);
+    pictor.setPen(Qt::black);
+    QTextBlock bloc = doc_->findBlock(cpMin);
+    for (int linie = RandulPozitiei(bloc, cpMin).lineNumber(); bloc.isValid() && bloc.position() < ruptura;
+         bloc = bloc.next(), linie = 0) {
+        const QTextLayout* l = bloc.layout();
+        const QPointF origine(dreptunghi.left() + l->position().x(), dreptunghi.top() + l->position().y() - inceput);
+        for (; linie < l->lineCount(); ++linie) {
+            const QTextLine rand = l->lineAt(linie);
+            if (bloc.position() + rand.textStart() >= ruptura) break;
+            rand.draw(&pictor, origine);
+        }
+    }
+    pictor.restore();
+}
+
+bool ControlRTF::TineCuUrmatorul(int paragraf) const {
+    return paragraf >= 0 && static_cast<std::size_t>(paragraf) < tineCuUrmatorul_.size() &&
+           tineCuUrmatorul_[static_cast<std::size_t>(paragraf)];
 }

@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include <QFont>
 #include <QString>
 
 class QPainter;
 class QPaintDevice;
+class QRectF;
 class QTextDocument;
 
 namespace CititorRTF {
@@ -63,16 +66,30 @@ public:
     // Renders (randeaza) or only measures, from chrg.cpMin, the lines that fit whole in rc on
     // the device of hdc, and returns the position of the first character that did not fit
     // (the text's length when everything did). It returns cpMin when not even the first line
-    // fits. A null record frees the cached layout and returns 0.
+    // fits. A page that the height of rc ends never separates a paragraph kept with the next
+    // from it: the page then ends before that paragraph, unless it began the page. A null
+    // record frees the cached layout and returns 0.
     virtual std::int32_t FormateazaInterval(bool randeaza, const FormatareInterval* fr);
 
     const QTextDocument& Document() const { return *doc_; }
+    // The document's default font (its body text), without size or style.
+    QFont FontCorp() const { return fontCorp_; }
+    // Whether the paragraph (block number) stays on one page with the next paragraph that
+    // has text: a question with its first variant, a section title with its first question.
+    bool TineCuUrmatorul(int paragraf) const;
 
 private:
     void Construieste(const CititorRTF::Document& citit);
     void PregatesteAsezarea(QPaintDevice* dispozitiv, qreal latime);
+    std::int32_t PrimulRandCareNuIncape(std::int32_t cpMin, std::int32_t sfarsit, qreal inaltime, qreal inceput) const;
+    std::int32_t RupturaCuParagrafeLegate(std::int32_t cpMin, std::int32_t ruptura) const;
+    int ParagrafLegatInainte(std::int32_t ruptura) const;
+    void DeseneazaRanduri(QPainter& pictor, const QRectF& dreptunghi, std::int32_t cpMin, std::int32_t ruptura,
+                          qreal inceput) const;
 
     std::unique_ptr<QTextDocument> doc_;
+    QFont fontCorp_;
+    std::vector<bool> tineCuUrmatorul_;  // by block number
     // The layout in force: device resolution and text width it was made for.
     int dpiX_ = 0;
     int dpiY_ = 0;

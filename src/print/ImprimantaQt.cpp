@@ -7,54 +7,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#include <sys/mman.h>
-
-#include <cstdint>
-#include <cstdlib>
-#endif
-
 namespace {
 
 constexpr float TwipsPeTol = 1440.0f;
 const QString NumeLucrare = QStringLiteral("Talvenor - fisa");
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
-
-#ifdef __GLIBC__
-// Asks for huge pages on a stretch of the heap: the heap grows (and is kept) by that much,
-// and each fresh 2 MB of it costs one page fault instead of 512.
-void PaginiMariInHeap(std::size_t octeti) {
-    const std::size_t PaginaMare = 2 * 1024 * 1024;
-    void* bloc = std::malloc(octeti);
-    if (!bloc) return;
-    const auto inceput = (reinterpret_cast<std::uintptr_t>(bloc) + PaginaMare - 1) & ~(PaginaMare - 1);
-    const auto sfarsit = (reinterpret_cast<std::uintptr_t>(bloc) + octeti) & ~(PaginaMare - 1);
-    if (sfarsit > inceput) madvise(reinterpret_cast<void*>(inceput), sfarsit - inceput, MADV_HUGEPAGE);
-    std::free(bloc);
-}
-#endif
-
-// The PDF engine under every QPrinter allocates and frees two 16 MB buffers for each page
-// (for compressing the page's content), and the small blocks that the engine keeps between
-// pages land in the freed space, so each page's buffers start a little further up the heap:
-// every page touches fresh memory and pays its page faults, a good part of the time of a
-// long sheet. While a job runs, large blocks stay in the heap and the heap it works in is
-// backed by huge pages where the system allows them; afterwards the defaults come back and
-// the memory is handed back to the system.
-void PastreazaMemoriaInHeap(bool pastreaza) {
-#ifdef __GLIBC__
-    constexpr int Implicit = 128 * 1024;
-    constexpr int InTimpulLucrarii = 256 * 1024 * 1024;
-    mallopt(M_MMAP_THRESHOLD, pastreaza ? InTimpulLucrarii : Implicit);
-    mallopt(M_TRIM_THRESHOLD, pastreaza ? InTimpulLucrarii : Implicit);
-    if (pastreaza) PaginiMariInHeap(96 * 1024 * 1024);
-    if (!pastreaza) malloc_trim(0);
-#else
-    (void)pastreaza;
-#endif
-}
 
 }  // namespace
 
@@ -92,9 +50,7 @@ QString ImprimantaQt::NumeDispozitiv() const { return nume_; }
 
 void ImprimantaQt::PornesteLucrarea() {
     if (pictor_.isActive()) return;
-    PastreazaMemoriaInHeap(true);
     if (!pictor_.begin(printer_.get())) {
-        PastreazaMemoriaInHeap(false);
         throw EroareImprimare(Utf8(QStringLiteral("Imprimanta %1 nu a putut incepe tiparirea").arg(nume_)));
     }
     y_ = 0;
@@ -152,7 +108,6 @@ void ImprimantaQt::PaginaNoua() {
 void ImprimantaQt::SfarsitDocument() {
     PornesteLucrarea();
     const bool trimis = pictor_.end();
-    PastreazaMemoriaInHeap(false);
     if (!trimis || printer_->printerState() == QPrinter::Error) {
         throw EroareImprimare(Utf8(QStringLiteral("Lucrarea nu a putut fi trimisa imprimantei %1").arg(nume_)));
     }
@@ -162,5 +117,4 @@ void ImprimantaQt::Abandoneaza() noexcept {
     if (!pictor_.isActive()) return;
     printer_->abort();
     pictor_.end();
-    PastreazaMemoriaInHeap(false);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/Erori.h"
 #include "print/ImprimantaQt.h"
@@ -28,10 +29,34 @@ void Context(FormatareInterval& fr, Imprimanta& imprimanta) {
     fr.hdcTarget = fr.hdc;
 }
 
-// The page loop. Returns -1 when the whole text was printed, otherwise the first character
-// that no page could hold.
+// Where each page starts, and the first character no page could hold (-1 when all fit).
+struct Paginare {
+    std::vector<std::int32_t> inceputuri;
+    std::int32_t nimicNuIncape = -1;
+};
+
+// Measures page after page, each from the first character the one before could not hold.
+Paginare Pagineaza(ControlRTF& rtf, FormatareInterval fr, std::int32_t lungime) {
+    Paginare p;
+    std::int32_t cp = 0;
+    for (;;) {
+        p.inceputuri.push_back(cp);
+        fr.chrg = {cp, -1};
+        const std::int32_t urmator = rtf.FormateazaInterval(false, &fr);
+        if (urmator >= lungime) break;
+        if (urmator <= cp) {  // not one line fitted: another page would not help
+            p.nimicNuIncape = cp;
+            break;
+        }
+        cp = urmator;
+    }
+    return p;
+}
+
+// The page loop: lays the pages out, then draws each with its foot. Returns -1 when the
+// whole text was printed, otherwise the first character that no page could hold.
 std::int32_t TiparestePagini(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus,
-                             std::int32_t dreapta, std::int32_t jos) {
+                             std::int32_t dreapta, std::int32_t jos, const std::optional<SubsolPagina>& subsol) {
     imprimanta.Tipareste(QStringLiteral(" "));
     imprimanta.ScalaInTwips();
     const std::int32_t decalajStanga =
@@ -44,25 +69,23 @@ std::int32_t TiparestePagini(Imprimanta& imprimanta, ControlRTF& rtf, std::int32
                             imprimanta.Inaltime());
     fr.rcPage = {0, 0, RotunjesteLong(imprimanta.LatimeScala()), RotunjesteLong(imprimanta.InaltimeScala())};
     Context(fr, imprimanta);
-    fr.chrg = {0, -1};
-    const std::int32_t lungime = static_cast<std::int32_t>(rtf.Text().size());
-
-    bool nimicNuIncape = false;
-    for (;;) {
-        const std::int32_t urmator = rtf.FormateazaInterval(true, &fr);
-        if (urmator >= lungime) break;
-        if (urmator <= fr.chrg.cpMin) {  // not one line fitted: another page would not help
-            nimicNuIncape = true;
-            break;
+    const Paginare paginare = Pagineaza(rtf, fr, static_cast<std::int32_t>(rtf.Text().size()));
+    const std::vector<std::int32_t>& inceputuri = paginare.inceputuri;
+    const int pagini = static_cast<int>(inceputuri.size());
+    for (int k = 0; k < pagini; ++k) {
+        if (k > 0) {
+            imprimanta.PaginaNoua();
+            imprimanta.Tipareste(QStringLiteral(" "));
+            Context(fr, imprimanta);
         }
-        fr.chrg.cpMin = urmator;
-        imprimanta.PaginaNoua();
-        imprimanta.Tipareste(QStringLiteral(" "));
-        Context(fr, imprimanta);
+        // Each page ends where the layout ended it, so the count on every foot holds.
+        fr.chrg = {inceputuri[k], k + 1 < pagini ? inceputuri[k + 1] : -1};
+        rtf.FormateazaInterval(true, &fr);
+        if (fr.hdc) DeseneazaSubsol(*fr.hdc, fr.rc, fr.rcPage, rtf.FontCorp(), TextSubsol(subsol, k + 1, pagini));
     }
     imprimanta.SfarsitDocument();
     rtf.FormateazaInterval(false, nullptr);
-    return nimicNuIncape ? fr.chrg.cpMin : -1;
+    return paginare.nimicNuIncape;
 }
 
 }  // namespace
@@ -79,10 +102,10 @@ DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int3
 }
 
 void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
-                  std::int32_t jos) {
+                  std::int32_t jos, const std::optional<SubsolPagina>& subsol) {
     std::int32_t oprit = -1;
     try {
-        oprit = TiparestePagini(imprimanta, rtf, stanga, sus, dreapta, jos);
+        oprit = TiparestePagini(imprimanta, rtf, stanga, sus, dreapta, jos, subsol);
     } catch (...) {
         imprimanta.Abandoneaza();
         rtf.FormateazaInterval(false, nullptr);
@@ -94,9 +117,10 @@ void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, 
     }
 }
 
-void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos) {
+void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos,
+                  const std::optional<SubsolPagina>& subsol) {
     const std::unique_ptr<ImprimantaQt> imprimanta = ImprimantaQt::Implicita();
-    TiparesteRTF(*imprimanta, rtf, stanga, sus, dreapta, jos);
+    TiparesteRTF(*imprimanta, rtf, stanga, sus, dreapta, jos, subsol);
 }
 
 }  // namespace Imprimare

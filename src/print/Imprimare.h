@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <QString>
 
 #include "print/ControlRTF.h"
+#include "print/SubsolPagina.h"
 
 class QPainter;
 
@@ -64,14 +66,16 @@ DreptunghiTwips DreptunghiDesen(std::int32_t stanga, std::int32_t sus, std::int3
                                 std::int32_t decalajStanga, std::int32_t decalajSus, std::int32_t latime,
                                 std::int32_t inaltime);
 
-// Prints the whole content of rtf on the printer, one page call after another, each from
-// the first character the previous page could not hold. Throws EroareImprimare when the
-// printer fails (the job is then dropped) and when a page cannot hold even one line (the
-// pages done so far are sent first).
+// Prints the whole content of rtf on the printer. The pages are laid out first, each from
+// the first character the previous page could not hold, so that every page's foot can say
+// "Pagina k din n" (and, given a sheet, whose it is: see SubsolPagina); then one page call
+// draws each page. Throws EroareImprimare when the printer fails (the job is then dropped)
+// and when a page cannot hold even one line (the pages up to that one are sent first).
 void TiparesteRTF(Imprimanta& imprimanta, ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta,
-                  std::int32_t jos);
+                  std::int32_t jos, const std::optional<SubsolPagina>& subsol = std::nullopt);
 
 // The same on the system's default printer.
-void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos);
+void TiparesteRTF(ControlRTF& rtf, std::int32_t stanga, std::int32_t sus, std::int32_t dreapta, std::int32_t jos,
+                  const std::optional<SubsolPagina>& subsol = std::nullopt);
 
 }  // namespace Imprimare

@@ -59,7 +59,8 @@ void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
     if (!f.rtfPrint.IncarcaFisier(QString::fromLatin1(FisierTemporar), &motiv))
         throw EroareImprimare(motiv.toStdString());
     Imprimare::TiparesteRTF(imprimanta, f.rtfPrint, Imprimare::MargineStanga, Imprimare::MargineSus,
-                            Imprimare::MargineDreapta, Imprimare::MargineJos);
+                            Imprimare::MargineDreapta, Imprimare::MargineJos,
+                            Imprimare::SubsolDinText(f.rtfPrint.Text()));
 }
 
 }  // namespace

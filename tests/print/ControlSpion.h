@@ -1,5 +1,7 @@
 // A rich-text control that records every page call. By default it renders through the real
-// control; given a script it answers the page calls itself and claims a text of that length.
+// control; given a script it answers the page calls itself and claims a text of that length:
+// the measuring calls and the drawing calls each get the script's answers in order, as the
+// real control would answer both the same way.
 #pragma once
 
 #include <optional>
@@ -30,7 +32,8 @@ public:
         a.eliberare = fr == nullptr;
         if (fr) a.fr = *fr;
         if (lungime_ && fr) {
-            a.rezultat = urmator_ < rezultate_.size() ? rezultate_[urmator_++] : *lungime_;
+            std::size_t& urmator = randeaza ? urmatorRandare_ : urmatorMasura_;
+            a.rezultat = urmator < rezultate_.size() ? rezultate_[urmator++] : *lungime_;
         } else {
             a.rezultat = ControlRTF::FormateazaInterval(randeaza, fr);
         }
@@ -43,5 +46,6 @@ public:
 private:
     std::optional<std::int32_t> lungime_;
     std::vector<std::int32_t> rezultate_;
-    std::size_t urmator_ = 0;
+    std::size_t urmatorMasura_ = 0;
+    std::size_t urmatorRandare_ = 0;
 };

@@ -172,6 +172,109 @@ TEST_F(ControlCuFisa, NimicNuIncapeSauNimicDeTiparit) {
     EXPECT_EQ(rtf_.FormateazaInterval(false, nullptr), 0);
 }
 
+// Which paragraphs of the program's sheet stay on one page with the next one that has text.
+TEST_F(ControlCuFisa, ParagrafeTinuteCuUrmatorul) {
+    const struct {
+        const char* text;
+        bool tinut;
+    } cazuri[] = {
+        {"A. EXEMPLU UNU", true},      // the title of a section with a question
+        {"Intrebare de proba", true},  // a question with variants
+        {"        . prima", false},    // its variants
+        {"        x a doua", false},
+        {"B. EXEMPLU DOI", false},          // a section without questions: its result follows
+        {"TALVENOR", false},                // bold, but followed by the person's data
+        {"Semnatura,", false},              // bold, followed by a section title
+        {"Situatia Centralizata:", false},  // bold, followed by the table
+    };
+    for (const auto& c : cazuri) {
+        const QTextBlock b = BlocCu(QString::fromUtf8(c.text));
+        EXPECT_EQ(rtf_.TineCuUrmatorul(b.blockNumber()), c.tinut) << c.text;
+    }
+    EXPECT_FALSE(rtf_.TineCuUrmatorul(-1));
+    EXPECT_FALSE(rtf_.TineCuUrmatorul(rtf_.Document().blockCount()));
+}
+
+// The largest sheet measured page after page at many page heights. Every page ends either
+// where the next line no longer fits or before a paragraph kept with the next; it never ends
+// after such a paragraph (or inside it), unless the kept paragraphs began the page and do not
+// fit on it. The pages follow each other and reach the end.
+class PaginiCuParagrafeTinute : public testing::TestWithParam<int> {};
+
+// Where each page starts, measured on a 96 dpi page whose drawing rectangle is `inaltime`
+// twips high, and the document laid out at that width.
+std::vector<std::int32_t> Pagineaza(ControlRTF& rtf, std::int32_t inaltime) {
+    QImage pagina = Pagina(794, 1123, 96);
+    QPainter p(&pagina);
+    FormatareInterval fr;
+    fr.hdc = fr.hdcTarget = &p;
+    fr.rc = {1000, 500, 11406, 500 + inaltime};
+    fr.rcPage = {0, 0, 11906, 16838};
+    std::vector<std::int32_t> inceputuri{0};
+    for (;;) {
+        fr.chrg = {inceputuri.back(), -1};
+        const std::int32_t urmator = rtf.FormateazaInterval(false, &fr);
+        if (urmator >= rtf.LungimeText()) break;
+        if (urmator <= inceputuri.back()) {
+            ADD_FAILURE() << "nothing fits at " << urmator;
+            break;
+        }
+        inceputuri.push_back(urmator);
+    }
+    return inceputuri;
+}
+
+QTextLine Rand(const QTextDocument& doc, std::int32_t pozitie) {
+    const QTextBlock b = doc.findBlock(pozitie);
+    return b.layout()->lineForTextPosition(pozitie - b.position());
+}
+
+qreal Y(const QTextDocument& doc, std::int32_t pozitie) {
+    return doc.findBlock(pozitie).layout()->position().y() + Rand(doc, pozitie).y();
+}
+
+// The first paragraph of the run of kept paragraphs that ends with b (each kept with the
+// next that has text).
+QTextBlock InceputulLegaturii(const ControlRTF& rtf, QTextBlock b) {
+    for (QTextBlock p = b.previous(); p.isValid(); p = p.previous()) {
+        if (p.text().trimmed().isEmpty()) continue;
+        if (!rtf.TineCuUrmatorul(p.blockNumber())) break;
+        b = p;
+    }
+    return b;
+}
+
+TEST_P(PaginiCuParagrafeTinute, NiciOPaginaNuRupeOLegatura) {
+    ControlRTF rtf;
+    ASSERT_TRUE(rtf.IncarcaRTF(FiseDeProba::FisaMaxima(GetParam())));
+    const QTextDocument& doc = rtf.Document();
+    int mutate = 0;
+    for (std::int32_t inaltime = 1500; inaltime <= 15838; inaltime += 1433) {
+        const std::vector<std::int32_t> inceputuri = Pagineaza(rtf, inaltime);
+        const qreal inaltimePx = inaltime * 96 / 1440.0;
+        for (std::size_t k = 0; k + 1 < inceputuri.size(); ++k) {
+            const std::int32_t a = inceputuri[k];
+            const std::int32_t b = inceputuri[k + 1];
+            const QTextBlock urmator = doc.findBlock(b);
+            const bool incapeaRandul = Y(doc, b) + Rand(doc, b).height() - Y(doc, a) <= inaltimePx + 1e-6;
+            QTextBlock ultimul = doc.findBlock(b - 1);
+            while (ultimul.text().trimmed().isEmpty()) ultimul = ultimul.previous();
+            const bool legat = rtf.TineCuUrmatorul(ultimul.blockNumber());
+            const bool inceputPagina = InceputulLegaturii(rtf, ultimul).position() <= a;
+            SCOPED_TRACE(testing::Message() << "height " << inaltime << ", page " << k + 1);
+            if (incapeaRandul) {  // moved back: to the start of a kept paragraph
+                ++mutate;
+                EXPECT_EQ(urmator.position(), b);
+                EXPECT_TRUE(rtf.TineCuUrmatorul(urmator.blockNumber()));
+            }
+            EXPECT_TRUE(!legat || inceputPagina) << ultimul.text().left(40).toStdString();
+        }
+    }
+    EXPECT_GT(mutate, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(LungimiText, PaginiCuParagrafeTinute, testing::Values(40, 500));
+
 TEST(ControlRTF, IncarcareEsuataPastreazaContinutul) {
     ControlRTF rtf;
     ASSERT_TRUE(rtf.IncarcaRTF("{\\rtf1 vechi}"));

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     try {
         Imprimare::TiparesteRTF(rtf, Imprimare::MargineStanga, Imprimare::MargineSus, Imprimare::MargineDreapta,
-                                Imprimare::MargineJos);
+                                Imprimare::MargineJos, Imprimare::SubsolDinText(rtf.Text()));
     } catch (const EroareImprimare& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -38,11 +38,14 @@ if grep -q '[│─].*?' "$lucru/fisa.txt"; then
   esec=1
 fi
 
-# Every word lies inside the margins: left 1000 twips (50 pt), top, right and bottom 500
-# twips (25 pt) from the edges of the A4 page (595.28 x 841.89 pt).
+# Every word of the sheet lies inside the margins: left 1000 twips (50 pt), top, right and
+# bottom 500 twips (25 pt) from the edges of the A4 page (595.28 x 841.89 pt). Below them,
+# in the bottom margin, only the page's foot line, within the left and right margins.
 pdftotext -bbox "$lucru/fisa.pdf" "$lucru/cuvinte.html"
 if ! awk -F'"' '/<word / {
-       if ($2 < 49.5 || $4 < 24.5 || $6 > 570.78 || $8 > 817.39) { print "outside the margins:", $0; rau = 1 }
+       subsol = $4 >= 816.89
+       if ($2 < 49.5 || $6 > 570.78 || (!subsol && ($4 < 24.5 || $8 > 817.39)) || (subsol && $8 > 841.89)) {
+         print "outside the margins:", $0; rau = 1 }
        n++ }
      END { if (n == 0) { print "no words found"; rau = 1 }; exit rau }' "$lucru/cuvinte.html"; then
   esec=1
@@ -53,11 +56,18 @@ dimensiune=$(pdfinfo "$lucru/fisa.pdf" | awk -F': *' '/^Page size:/ {print $2}')
 echo "grila pdf: $pagini pages, $dimensiune"
 [ "$pagini" -gt 1 ] || { echo "expected several pages, got $pagini"; esec=1; }
 case "$dimensiune" in *A4*) ;; *) echo "expected A4 pages"; esec=1 ;; esac
-# Every page carries text: none was left empty by the page loop.
+# Every page carries text of the sheet (none was left empty by the page loop) and ends with
+# its foot line: the page number on all pages, and from the second page on the sheet's
+# person and date as grila pdf read them from the sheet.
 for ((p = 1; p <= pagini; p++)); do
-  if [ -z "$(pdftotext -f "$p" -l "$p" "$lucru/fisa.pdf" - | tr -d '[:space:]')" ]; then
-    echo "page $p is empty"
-    esec=1
-  fi
+  text=$(pdftotext -f "$p" -l "$p" "$lucru/fisa.pdf" - | tr -s '[:space:]' ' ' | sed 's/ *$//')
+  linie="Pagina $p din $pagini"
+  [ "$p" -eq 1 ] || linie="FISA Popescu Ion - Data completarii: 12.03.2024 $linie"
+  case "$text" in
+    *" $linie") ;;
+    *) echo "page $p does not end with '$linie': ...${text: -100}"; esec=1 ;;
+  esac
+  [ -n "$(printf '%s' "${text% "$linie"}" | tr -d '[:space:]')" ] || { echo "page $p is empty"; esec=1; }
+  [ "$p" -gt 1 ] || case "$text" in *"FISA Popescu"*) echo "page 1 names the sheet in its foot"; esec=1 ;; esac
 done
 exit $esec

@@ -2,7 +2,9 @@
 //
 // Prints an RTF sheet into a PDF file through the program's own rich-text control and page
 // loop, with the printout's margins, on A4 paper whose printable area is the whole sheet.
-// The PDF is written whole or not at all.
+// The PDF is written whole or not at all. Every page's foot names the sheet as its lines
+// "Nume si prenume:" and "Data completarii:" give them (the first of each: the sheet's
+// header comes before any answer text); a file without them gets page numbers alone.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -33,7 +35,7 @@ bool TiparestePdf(ControlRTF& rtf, const QString& cale) {
     try {
         const std::unique_ptr<ImprimantaQt> pdf = ImprimantaQt::FisierPdf(cale);
         Imprimare::TiparesteRTF(*pdf, rtf, Imprimare::MargineStanga, Imprimare::MargineSus, Imprimare::MargineDreapta,
-                                Imprimare::MargineJos);
+                                Imprimare::MargineJos, Imprimare::SubsolDinText(rtf.Text()));
         return true;
     } catch (const EroareImprimare& e) {
         std::cerr << "grila pdf: " << e.what() << "\n";
