@@ -5,7 +5,6 @@
 // The PDF is written whole or not at all. Every page's foot names the sheet as its lines
 // "Nume si prenume:" and "Data completarii:" give them (the first of each: the sheet's
 // header comes before any answer text); a file without them gets page numbers alone.
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "grila/Comenzi.h"
 #include "print/ControlRTF.h"
@@ -57,16 +57,16 @@ int ComandaPdf(const std::vector<std::string>& argumente) {
         std::cerr << "grila pdf: " << argumente[0] << ": " << motiv.toStdString() << "\n";
         return 1;
     }
-    const QString tinta = QString::fromStdString(argumente[1]);
-    const QString temporar = tinta + QStringLiteral(".tmp");
-    if (!TiparestePdf(rtf, temporar)) {
-        QFile::remove(temporar);
+    // The printer writes a file of its own, private and uniquely named; its bytes then go to
+    // the target through the same writer as every other file.
+    QTemporaryDir lucru;
+    const QString temporar = lucru.filePath(QStringLiteral("fisa.pdf"));
+    if (!lucru.isValid() || !TiparestePdf(rtf, temporar)) return 1;
+    QFile pdf(temporar);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        std::cerr << "grila pdf: " << pdf.errorString().toStdString() << "\n";
         return 1;
     }
-    if (std::rename(temporar.toStdString().c_str(), argumente[1].c_str()) != 0) {
-        std::perror(("grila pdf: " + argumente[1]).c_str());
-        QFile::remove(temporar);
-        return 1;
-    }
-    return 0;
+    const QByteArray continut = pdf.readAll();
+    return grila::ScrieFisier(argumente[1], continut.toStdString()) ? 0 : 1;
 }
