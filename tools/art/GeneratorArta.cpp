@@ -83,6 +83,28 @@ QImage FundalNF() {
     return Pictura::FundalFereastra(f);
 }
 
+// The register window: its search box, the table of assessments and a row of buttons.
+QImage FundalRegistru() {
+    Pictura::Fereastra f;
+    f.latime = 820;
+    f.inaltime = 560;
+    f.caption = QRect(56, 0, 690, 20);
+    f.panouri = {QRect(20, 50, 380, 34)};      // the search box and its label
+    f.adancituri = {QRect(16, 92, 788, 392)};  // the table
+    return Pictura::FundalFereastra(f);
+}
+
+// The change over time: a line chart and a bar chart side by side under a title.
+QImage FundalEvolutie() {
+    Pictura::Fereastra f;
+    f.latime = 900;
+    f.inaltime = 560;
+    f.caption = QRect(56, 0, 770, 20);
+    f.panouri = {QRect(20, 44, 790, 30)};                                // the title
+    f.adancituri = {QRect(16, 80, 568, 408), QRect(592, 80, 292, 408)};  // the two charts
+    return Pictura::FundalFereastra(f);
+}
+
 QImage FundalSplash() {
     Pictura::Fereastra f;
     f.latime = 491;
@@ -114,6 +136,8 @@ std::vector<Poza> Poze() {
         {d1, "frmtest", FundalTest},
         {d2, "frmsplash", FundalSplash},
         {d2, "frmnf", FundalNF},
+        {d1, "frmregistru", FundalRegistru},
+        {d1, "frmevolutie", FundalEvolutie},
     };
     for (bool apasat : {false, true}) {
         const QString n = apasat ? "2" : "1";
@@ -122,6 +146,13 @@ std::vector<Poza> Poze() {
             {d1, "btnsalveazafisa" + n, buton(99, 27, "Salveaza fisa", Semn::Niciunul, apasat, fond)},
             {d1, "btntipareste" + n, buton(97, 26, "Tipareste", Semn::Niciunul, apasat, fond)},
             {d1, "btnfisanoua" + n, buton(97, 25, "Fisa noua", Semn::Niciunul, apasat, fond)},
+            {d1, "btnevaluari" + n, buton(97, 26, "Evaluari", Semn::Niciunul, apasat, fond)},
+            {d1, "btndeschide" + n, buton(120, 27, "Deschide", Semn::Niciunul, apasat, fond)},
+            {d1, "btnevaluarenoua" + n, buton(120, 27, "Evaluare noua", Semn::Niciunul, apasat, fond)},
+            {d1, "btnsterge" + n, buton(120, 27, "Sterge", Semn::Niciunul, apasat, fond)},
+            {d1, "btnexport" + n, buton(120, 27, "Export", Semn::Niciunul, apasat, fond)},
+            {d1, "btnevolutie" + n, buton(120, 27, "Evolutie", Semn::Niciunul, apasat, fond)},
+            {d1, "btnsalveazapng" + n, buton(120, 27, "Salveaza PNG", Semn::Niciunul, apasat, fond)},
             {d1, "btnnext" + n, buton(93, 39, "Inainte", Semn::Inainte, apasat, fond)},
             {d1, "btnprev" + n, buton(94, 39, "Inapoi", Semn::Inapoi, apasat, fond)},
             {d1, "btnda" + n, rotund(59, 47, "Da", Semn::Niciunul, apasat, fond)},
