@@ -21,6 +21,8 @@ enum class Id {
     frmSalveaza,
     frmNF,
     frmPrint,
+    frmRegistru,
+    frmEvolutie,
 };
 
 // The window of this id while it is open (created and not closed yet), else nullptr.

@@ -1,0 +1,174 @@
+#include "windows/frmEvolutie.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <optional>
+#include <set>
+
+#include "chrome/ButonImagine.h"
+#include "core/Erori.h"
+#include "report/ScriereAtomica.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/Platforma.h"
+#include "windows/UltimulFolder.h"
+
+namespace {
+
+QValueAxis* AxaProcente() {
+    auto* axa = new QValueAxis;
+    axa->setRange(0, 100);
+    axa->setLabelFormat(QStringLiteral("%d%%"));
+    axa->setTickCount(6);
+    return axa;
+}
+
+QChart* GraficNou(const QString& titlu) {
+    auto* grafic = new QChart;
+    grafic->setTitle(titlu);
+    grafic->setBackgroundRoundness(0);
+    grafic->legend()->setAlignment(Qt::AlignBottom);
+    grafic->setAnimationOptions(QChart::NoAnimation);
+    return grafic;
+}
+
+// Every section letter that appears in any point, in order.
+std::set<QString> Litere(const DateEvolutie& date) {
+    std::set<QString> litere;
+    for (const PunctEvolutie& p : date.puncte)
+        for (const auto& [litera, procent] : p.procente) litere.insert(litera);
+    return litere;
+}
+
+QChart* GraficEvolutie(const DateEvolutie& date) {
+    QChart* grafic = GraficNou(QStringLiteral("Gradul de integrare in timp"));
+    auto* axaX = new QDateTimeAxis;
+    axaX->setFormat(QStringLiteral("dd.MM.yyyy"));
+    axaX->setTickCount(std::min<int>(6, std::max<int>(2, static_cast<int>(date.puncte.size()))));
+    QValueAxis* axaY = AxaProcente();
+    grafic->addAxis(axaX, Qt::AlignBottom);
+    grafic->addAxis(axaY, Qt::AlignLeft);
+    for (const QString& litera : Litere(date)) {
+        auto* linie = new QLineSeries;
+        linie->setName(litera);
+        linie->setPointsVisible(true);
+        for (const PunctEvolutie& p : date.puncte) {
+            const auto gasit = p.procente.find(litera);
+            if (gasit != p.procente.end()) linie->append(static_cast<qreal>(p.data.toMSecsSinceEpoch()), gasit->second);
+        }
+        grafic->addSeries(linie);
+        linie->attachAxis(axaX);
+        linie->attachAxis(axaY);
+    }
+    if (!date.puncte.empty()) {
+        // One assessment alone still gets a day's width of axis around it.
+        const QDateTime prima = date.puncte.front().data, ultima = date.puncte.back().data;
+        axaX->setRange(prima.addDays(-1), ultima.addDays(prima == ultima ? 1 : 0));
+    }
+    return grafic;
+}
+
+QChart* GraficProfil(const DateEvolutie& date) {
+    QChart* grafic = GraficNou(QStringLiteral("Profilul evaluarii alese"));
+    auto* set = new QBarSet(QStringLiteral("Procent"));
+    QStringList litere;
+    for (const auto& [litera, procent] : date.profil) {
+        litere << litera;
+        *set << procent;
+    }
+    auto* bare = new QBarSeries;
+    bare->append(set);
+    grafic->addSeries(bare);
+    auto* axaX = new QBarCategoryAxis;
+    axaX->append(litere);
+    QValueAxis* axaY = AxaProcente();
+    grafic->addAxis(axaX, Qt::AlignBottom);
+    grafic->addAxis(axaY, Qt::AlignLeft);
+    bare->attachAxis(axaX);
+    bare->attachAxis(axaY);
+    grafic->legend()->hide();
+    return grafic;
+}
+
+QChartView* Vedere(QWidget* parinte, const QRect& twips) {
+    auto* vedere = new QChartView(parinte);
+    vedere->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    vedere->setRenderHint(QPainter::Antialiasing);
+    return vedere;
+}
+
+}  // namespace
+
+frmEvolutie::frmEvolutie()
+    : FereastraSkin(13500, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmevolutie")) {
+    setWindowTitle(QStringLiteral("Evolutia gradului de integrare"));
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Evolutia gradului de integrare"), QRect(840, 0, 11550, 300),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    lblTitlu =
+        Controale::Eticheta(this, QString(), QRect(360, 720, 11790, 390),
+                            Infatisare::Font(QStringLiteral("Arial"), 12, true), QColor(0, 0, 128), Qt::AlignHCenter);
+    graficEvolutie = Vedere(this, QRect(300, 1260, 8460, 6030));
+    graficProfil = Vedere(this, QRect(8940, 1260, 4320, 6030));
+    imgSalveazaEvolutia = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(3630, 7560, 1800, 405));
+    imgSalveazaProfilul = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(10200, 7560, 1800, 405));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(12600, 270, 735, 720));
+    connect(imgSalveazaEvolutia, &ButonImagine::clicked, this, &frmEvolutie::imgSalveazaEvolutia_Click);
+    connect(imgSalveazaProfilul, &ButonImagine::clicked, this, &frmEvolutie::imgSalveazaProfilul_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmEvolutie::imgX_Click);
+    CentreazaPeEcran();
+}
+
+void frmEvolutie::Afiseaza(const DateEvolutie& date) {
+    persoana_ = date.persoana;
+    lblTitlu->setText(QStringLiteral("Evolutia pentru ") + date.persoana + QStringLiteral(" (") +
+                      QString::number(date.puncte.size()) + QStringLiteral(" evaluari complete)"));
+    // A view takes the new chart and deletes the one it showed.
+    delete graficEvolutie->chart();
+    graficEvolutie->setChart(GraficEvolutie(date));
+    delete graficProfil->chart();
+    graficProfil->setChart(GraficProfil(date));
+}
+
+QString frmEvolutie::CaleImagine(const QString& prefix) const {
+    QString nume = prefix + QLatin1Char(' ') + persoana_ + QStringLiteral(".png");
+    nume.replace(QLatin1Char('/'), QLatin1Char('-'));
+    nume.replace(QChar(u'\0'), QLatin1Char('-'));
+    const std::optional<QString> folder = UltimulFolder::Citeste();
+    return Platforma::CaleCompleta(folder && QFileInfo(*folder).isDir() ? *folder : Platforma::FolderAcasa(), nume);
+}
+
+void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {
+    QByteArray octeti;
+    QBuffer buffer(&octeti);
+    buffer.open(QIODevice::WriteOnly);
+    grafic->grab().save(&buffer, "PNG");
+    const QString cale = CaleImagine(prefix);
+    try {
+        ScriereAtomica::ScrieFisier(QFile::encodeName(cale).toStdString(),
+                                    std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())));
+    } catch (const EroareRulare& e) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QString::fromStdString(e.Detalii()));
+        return;
+    }
+    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
+                                   QStringLiteral("Imaginea a fost salvata ca '") + cale + QStringLiteral("'."));
+}
+
+void frmEvolutie::imgSalveazaEvolutia_Click() { SalveazaGrafic(graficEvolutie, QStringLiteral("EVOLUTIE")); }
+
+void frmEvolutie::imgSalveazaProfilul_Click() { SalveazaGrafic(graficProfil, QStringLiteral("PROFIL")); }
+
+void frmEvolutie::imgX_Click() { Ferestre::Inchide(IdFereastra); }

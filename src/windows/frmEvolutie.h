@@ -1,0 +1,63 @@
+// The change over time of one person: each section's percentage across that person's
+// complete assessments (one line per section, by its letter) and, beside it, the profile
+// of the assessment chosen in the register (one bar per section, 0 to 100 %). Each chart
+// can be saved as a PNG picture.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "chrome/FereastraSkin.h"
+#include "windows/Ferestre.h"
+
+class ButonImagine;
+class QChartView;
+class QLabel;
+
+// One complete assessment on the chart: when it was made and each section's percentage
+// by the section's letter (a section titled differently in another grid keeps its letter).
+struct PunctEvolutie {
+    QDateTime data;
+    std::map<QString, double> procente;
+};
+
+struct DateEvolutie {
+    QString persoana;                   // "Popescu Ion"
+    std::vector<PunctEvolutie> puncte;  // oldest first
+    std::map<QString, double> profil;   // the chosen assessment
+};
+
+class frmEvolutie : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmEvolutie;
+
+    frmEvolutie();
+
+    // Draws both charts for the data; the title names the person.
+    void Afiseaza(const DateEvolutie& date);
+
+    void imgSalveazaEvolutia_Click();
+    void imgSalveazaProfilul_Click();
+    void imgX_Click();
+
+    QLabel* lblCaption = nullptr;
+    QLabel* lblTitlu = nullptr;
+    QChartView* graficEvolutie = nullptr;
+    QChartView* graficProfil = nullptr;
+    ButonImagine* imgSalveazaEvolutia = nullptr;
+    ButonImagine* imgSalveazaProfilul = nullptr;
+    ButonImagine* imgX = nullptr;
+
+    // Where a chart is saved: the folder of the last saved sheet (else the home folder)
+    // and "<prefix> <person>.png", with "/" in the name turned into "-".
+    QString CaleImagine(const QString& prefix) const;
+
+private:
+    void SalveazaGrafic(QChartView* grafic, const QString& prefix);
+
+    QString persoana_;
+};
