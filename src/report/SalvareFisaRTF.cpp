@@ -406,8 +406,10 @@ std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal) {
     return InOcteti1252(ConstruiesteFisa(fisa, separatorZecimal));
 }
 
-void GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal) {
-    ScriereAtomica::ScrieFisier(path, OctetiFisa(fisa, separatorZecimal));
+std::string GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal) {
+    std::string octeti = OctetiFisa(fisa, separatorZecimal);
+    ScriereAtomica::ScrieFisier(path, octeti);
+    return octeti;
 }
 
 }  // namespace SalvareFisaRTF

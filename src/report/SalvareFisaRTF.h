@@ -89,8 +89,8 @@ std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal);
 // Builds the sheet and writes it to path whole or not at all (ScriereAtomica::ScrieFisier,
 // whose errors it raises: 76, 75, 61, 57, 51 with a detail text naming the file and the
 // cause); an existing file at path is left untouched on failure. It once wrote the
-// program's one global sheet; it now writes the sheet passed in.
-void GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal);
+// program's one global sheet; it now writes the sheet passed in, and gives the bytes written.
+std::string GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal);
 
 // The parts of the sheet, each appended through the builder.
 void ScrieSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, const std::string& separatorZecimal);

@@ -1,16 +1,21 @@
 #include "windows/FunctiiGenerale.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
 
 #include "chrome/ButonImagine.h"
 #include "windows/Ferestre.h"
+#include "windows/Platforma.h"
+#include "windows/RegistruProgram.h"
+#include "windows/UltimulFolder.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
+#include "windows/frmRegistru.h"
 #include "windows/frmSalveaza.h"
 #include "windows/frmSplash.h"
 #include "windows/frmTest.h"
@@ -118,12 +123,85 @@ void InchideProgram() {
 }
 
 void IncepeFisaNoua() {
+    RegistruProgram::FisaNoua();
     FisaCurenta().ReseteazaFisa();
     Ferestre::Inchide(Ferestre::Id::frmTest);
+    AfiseazaSectiuni();
+    ArataDatePersoana();
+    if (frmMain* principala = Ferestre::DacaExista<frmMain>()) principala->hide();
+}
+
+void IncepeFisaNouaPentru(const TipulDatePersoana& persoana) {
+    Ferestre::Inchide(Ferestre::Id::frmTest);
+    AfiseazaSectiuni();
     frmDate& date = Ferestre::Instanta<frmDate>();
+    date.Completeaza(persoana);
     date.show();
     date.activateWindow();
     if (frmMain* principala = Ferestre::DacaExista<frmMain>()) principala->hide();
+}
+
+void ArataDatePersoana() {
+    frmDate& date = Ferestre::Instanta<frmDate>();
+    if (RegistruProgram::Activ()) date.Completeaza(RegistruProgram::ValoriPropuse());
+    date.show();
+    date.activateWindow();
+}
+
+void AfiseazaFisaCurenta() {
+    Ferestre::Inchide(Ferestre::Id::frmTest);
+    Ferestre::Inchide(Ferestre::Id::frmDate);
+    AfiseazaSectiuni();
+    Fisa& fisa = FisaCurenta();
+    frmMain& principala = Ferestre::Instanta<frmMain>();
+    for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) {
+        const TipulSectiune& sectiune = fisa.Sectiuni[s];
+        if (fisa.EsteCompletata(s)) principala.SeteazaProcent(s, TextProcentAfisat(sectiune.Procent), sectiune.Procent);
+        fisa.MarcheazaCompletata(s, fisa.EsteCompletata(s));  // the rows follow the loaded sheet
+    }
+    principala.show();
+    principala.raise();
+    principala.activateWindow();
+}
+
+void IncepePrimaFisa() {
+    const std::optional<RegistruProgram::FisaNeterminata> neterminata = RegistruProgram::CautaFisaNeterminata();
+    if (!neterminata) return ArataDatePersoana();
+    frmIB::ComandaConfirmare = frmIB::Comanda::ContinuaFisa;
+    frmIB::EvaluareAleasa = neterminata->Id;
+    IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Exista o fisa neterminata pentru ") +
+                                                neterminata->Persoana + QStringLiteral(", inceputa la ") +
+                                                neterminata->Inceputa + QStringLiteral(". Continuati completarea?"));
+}
+
+void ContinuaFisaNeterminata(const std::string& id) {
+    if (RegistruProgram::ContinuaFisa(id))
+        AfiseazaFisaCurenta();
+    else
+        ArataDatePersoana();
+}
+
+void StergeEvaluareaAleasa(const std::string& id) {
+    RegistruProgram::Sterge(QString::fromStdString(id));
+    if (frmRegistru* registru = Ferestre::DacaExista<frmRegistru>()) registru->Reincarca();
+}
+
+void DeschideRegistrul() {
+    if (!RegistruProgram::Activ()) {
+        AfiseazaMesaj(QStringLiteral("Evaluari"),
+                      QStringLiteral("Registrul evaluarilor nu este folosit (vezi setarile programului)."));
+        return;
+    }
+    frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
+    registru.show();
+    registru.raise();
+    registru.activateWindow();
+}
+
+QString CaleInFolderulFiselor(const QString& nume) {
+    const std::optional<QString> folder = UltimulFolder::Citeste();
+    const bool exista = folder && QFileInfo(*folder).isDir();
+    return Platforma::CaleCompleta(exista ? *folder : Platforma::FolderAcasa(), nume);
 }
 
 void DeschideSalvarea() {

@@ -52,6 +52,31 @@ void InchideProgram();
 // questionnaire window, shows the empty person data window and hides the main window.
 void IncepeFisaNoua();
 
+// A new sheet for the given person (an earlier assessment's): the person data window
+// opens with them filled in and the answers empty.
+void IncepeFisaNouaPentru(const TipulDatePersoana& persoana);
+
+// The person data window for a new sheet, with the values the register proposes (today's
+// date and the last evaluator) when the register is in use.
+void ArataDatePersoana();
+
+// The main window showing the current sheet as it stands: its sections, the results of
+// the completed ones, its person; the other windows of a sheet closed.
+void AfiseazaFisaCurenta();
+
+// Start-up after the splash: the person data window, or first the offer to continue the
+// unfinished sheet the register holds.
+void IncepePrimaFisa();
+// The answers to that offer and to deleting an assessment.
+void ContinuaFisaNeterminata(const std::string& id);
+void StergeEvaluareaAleasa(const std::string& id);
+
+// Opens the register window (the main window's "Evaluari" button and key R).
+void DeschideRegistrul();
+
+// A file name in the folder of the last saved sheet (the home folder when none is kept).
+QString CaleInFolderulFiselor(const QString& nume);
+
 // Opens the save dialog (the save button of the main window and yes to saving before a
 // new sheet).
 void DeschideSalvarea();

@@ -10,6 +10,7 @@
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmIB.h"
 #include "windows/frmMain.h"
 
@@ -144,6 +145,7 @@ void frmDate::imgOK_Click() {
         }
     }
     for (const Camp& c : campuri) *c.destinatie = c.text;
+    RegistruProgram::PersoanaConfirmata();
 
     if (existaGoale) {
         frmIB::ComandaConfirmare = frmIB::Comanda::PentruAModifica;
@@ -155,6 +157,18 @@ void frmDate::imgOK_Click() {
     principala.show();
     principala.activateWindow();
     Ferestre::Inchide(IdFereastra);
+}
+
+void frmDate::Completeaza(const TipulDatePersoana& p) {
+    const auto pune = [](QLineEdit* casuta, const std::string& text) { casuta->setText(QString::fromStdString(text)); };
+    pune(txtNume, p.Nume);
+    pune(txtPrenume, p.Prenume);
+    pune(txtVarsta, p.Varsta == "0" ? std::string() : p.Varsta);  // "0" is the empty record's age
+    txtAdresa->setPlainText(QString::fromStdString(p.Adresa));
+    txtTipHandicap->setPlainText(QString::fromStdString(p.TipHandicap));
+    pune(txtNumePrenumeComp, p.NumePrenumeComp);
+    pune(txtFuncLocMunca, p.FuncLocMunca);
+    pune(txtData, p.Data);
 }
 
 void frmDate::imgX_Click() { FunctiiGenerale::InchideProgram(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chrome/FereastraSkin.h"
+#include "core/Fisa.h"
 #include "windows/Ferestre.h"
 
 class ButonImagine;
@@ -19,6 +20,10 @@ public:
 
     void imgOK_Click();
     void imgX_Click();
+
+    // Puts a person record into the boxes (the values a new sheet proposes, or the person of
+    // an earlier assessment); empty fields leave their box empty.
+    void Completeaza(const TipulDatePersoana& persoana);
 
     QLabel* lblCaption = nullptr;
     ButonImagine* imgOK = nullptr;

@@ -8,12 +8,10 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineSeries>
 #include <QValueAxis>
 
-#include <optional>
 #include <set>
 
 #include "chrome/ButonImagine.h"
@@ -21,8 +19,6 @@
 #include "report/ScriereAtomica.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
-#include "windows/Platforma.h"
-#include "windows/UltimulFolder.h"
 
 namespace {
 
@@ -146,8 +142,7 @@ QString frmEvolutie::CaleImagine(const QString& prefix) const {
     QString nume = prefix + QLatin1Char(' ') + persoana_ + QStringLiteral(".png");
     nume.replace(QLatin1Char('/'), QLatin1Char('-'));
     nume.replace(QChar(u'\0'), QLatin1Char('-'));
-    const std::optional<QString> folder = UltimulFolder::Citeste();
-    return Platforma::CaleCompleta(folder && QFileInfo(*folder).isDir() ? *folder : Platforma::FolderAcasa(), nume);
+    return FunctiiGenerale::CaleInFolderulFiselor(nume);
 }
 
 void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {

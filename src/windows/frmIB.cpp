@@ -35,6 +35,15 @@ void frmIB::imgDa_Click() {
         ComandaConfirmare = Comanda::Salvare;
         DezactiveazaCelelalte();
     }
+    if (ComandaConfirmare == Comanda::ContinuaFisa || ComandaConfirmare == Comanda::StergeEvaluarea) {
+        const Comanda comanda = ComandaConfirmare;
+        ComandaConfirmare = Comanda::Niciuna;
+        Ferestre::Inchide(IdFereastra);
+        if (comanda == Comanda::ContinuaFisa)
+            ContinuaFisaNeterminata(EvaluareAleasa);
+        else
+            StergeEvaluareaAleasa(EvaluareAleasa);
+    }
 }
 
 void frmIB::imgNu_Click() {
@@ -42,6 +51,11 @@ void frmIB::imgNu_Click() {
     ActiveazaCelelalte();
     if (ComandaConfirmare == Comanda::Salvare) IncepeFisaNoua();
     Ferestre::Inchide(IdFereastra);
+    // The unfinished sheet stays in the register as it is; a new sheet starts as usual.
+    if (ComandaConfirmare == Comanda::ContinuaFisa) {
+        ComandaConfirmare = Comanda::Niciuna;
+        ArataDatePersoana();
+    }
 }
 
 void frmIB::keyPressEvent(QKeyEvent* e) {

@@ -2,6 +2,8 @@
 // the pending action ComandaConfirmare names. D or Y answer yes, N answers no.
 #pragma once
 
+#include <string>
+
 #include "windows/CasetaModala.h"
 
 class ButonImagine;
@@ -19,8 +21,12 @@ public:
         SigurNouaFisa,        // a new sheet: yes asks whether to save first
         Salvare,              // save first? yes opens the save dialog, no starts the new sheet
         NouaFisaDupaSalvare,  // the save dialog starts the new sheet after a save
+        ContinuaFisa,         // an unfinished sheet at start-up: yes continues it, no starts a new one
+        StergeEvaluarea,      // yes deletes the assessment chosen in the register window
     };
     static inline Comanda ComandaConfirmare = Comanda::Niciuna;
+    // The assessment the last two actions are about.
+    static inline std::string EvaluareAleasa;
 
     frmIB();
 

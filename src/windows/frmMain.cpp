@@ -64,11 +64,13 @@ void frmMain::CreeazaControale() {
     imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(3240, 7920, 1485, 405));
     imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(4920, 7920, 1455, 390));
     imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this, QRect(6600, 7935, 1455, 375));
+    imgEvaluari = new ButonImagine(QStringLiteral("btnevaluari"), this, QRect(8280, 7920, 1455, 390));
 
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
     connect(imgTipareste, &ButonImagine::clicked, this, &frmMain::imgTipareste_Click);
     connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
+    connect(imgEvaluari, &ButonImagine::clicked, this, &frmMain::imgEvaluari_Click);
 }
 
 void frmMain::CreeazaRand(int i) {
@@ -152,11 +154,15 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
         imgTipareste_Click();
     } else if (tasta == Qt::Key_N) {
         imgFisaNoua_Click();
+    } else if (tasta == Qt::Key_R) {
+        imgEvaluari_Click();
     } else {
         FereastraSkin::keyPressEvent(e);
         return;
     }
     e->accept();
 }
+
+void frmMain::imgEvaluari_Click() { FunctiiGenerale::DeschideRegistrul(); }
 
 void frmMain::imgX_Click() { FunctiiGenerale::InchideProgram(); }

@@ -38,6 +38,7 @@ public:
     ButonImagine* imgSalveazaFisa = nullptr;
     ButonImagine* imgTipareste = nullptr;
     ButonImagine* imgFisaNoua = nullptr;
+    ButonImagine* imgEvaluari = nullptr;
 
     TablouFix<QWidget*, NrRanduriSectiuni> imgBackSectiune;
     TablouFix<QLabel*, NrRanduriSectiuni> lblSectiune;
@@ -49,12 +50,14 @@ public:
     void imgSalveazaFisa_Click();
     void imgTipareste_Click();
     void imgFisaNoua_Click();
+    void imgEvaluari_Click();
     void imgX_Click();
 
 protected:
     // The person's data first, then the outline and the background.
     void LaActivare() override;
-    // Digits 1 to 8 start that row's section; S saves, T prints, N starts a new sheet.
+    // Digits 1 to 8 start that row's section; S saves, T prints, N starts a new sheet, R
+    // opens the register of assessments.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "report/SalvareFisaRTF.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void TiparesteFisa() {
     if (imprimanta) {
         try {
             ScrieIncarcaTipareste(f, *imprimanta);
+            RegistruProgram::FisaTiparita(imprimanta->NumeDispozitiv());
             return;
         } catch (const EroareImprimare& e) {
             eroare = QString::fromStdString(e.what());

@@ -15,6 +15,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/ListaFoldere.h"
 #include "windows/Platforma.h"
+#include "windows/RegistruProgram.h"
 #include "windows/UltimulFolder.h"
 #include "windows/frmIB.h"
 #include "windows/frmNF.h"
@@ -140,9 +141,11 @@ void frmSalveaza::imgSalveazaFisa_Click() {
 
     txtFileName->setText(AplicaExtensia(txtFileName->text()));
     const QString cale = Platforma::CaleCompleta(folder, txtFileName->text());
+    const std::string caleFisier = QFile::encodeName(cale).toStdString();
+    std::string octeti;
     try {
-        SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), QFile::encodeName(cale).toStdString(),
-                                      FunctiiGenerale::SeparatorZecimal());
+        octeti = SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), caleFisier,
+                                               FunctiiGenerale::SeparatorZecimal());
     } catch (const EroareRulare& eroare) {
         if (!EsteEroareDeScriere(eroare.Numar())) throw;
         // Nothing was written: the dialog stays open and the sheet goes on.
@@ -150,6 +153,7 @@ void frmSalveaza::imgSalveazaFisa_Click() {
         return;
     }
 
+    RegistruProgram::FisaSalvata(caleFisier, octeti);
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
                                    QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare) {

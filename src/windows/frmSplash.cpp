@@ -10,6 +10,7 @@
 #include "core/FunctiiBD.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
 
 #ifndef TALVENOR_VERSIUNE
@@ -68,13 +69,16 @@ void frmSplash::tmrWait_Timer() {
     if (PrimaAfisare != 1) return;
     PrimaAfisare = 0;
 
-    frmDate& date = Ferestre::Instanta<frmDate>();
-    date.show();
-    date.activateWindow();
+    // With an unfinished sheet in the register the offer to continue it comes first, once
+    // the grid is read; otherwise the person data window opens at once, as always.
+    RegistruProgram::Porneste();
+    const bool neterminata = RegistruProgram::CautaFisaNeterminata().has_value();
+    if (!neterminata) ArataDatePersoana();
 
     CitesteGrila();
     AfiseazaSectiuni();
     Ferestre::Inchide(IdFereastra);
+    if (neterminata) IncepePrimaFisa();
 }
 
 // Reads the grid and refuses one the main window cannot list. A failure carries the
@@ -95,6 +99,7 @@ void frmSplash::CitesteGrila() {
                                " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
                                " randuri de sectiuni");
     }
+    RegistruProgram::SeteazaGrila(grila, cale);
     FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));
 }
 

@@ -12,6 +12,7 @@
 #include "core/Numere16.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmMain.h"
 
 namespace {
@@ -176,6 +177,7 @@ void frmTest::DeschideSectiunea(std::int16_t s) {
 
 void frmTest::optVariante_Click(int index) {
     Sectiune().Intrebari[IntrebareCurenta].VariantaAleasa = static_cast<std::int16_t>(index);
+    RegistruProgram::RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
 }
 
 void frmTest::imgPrev_Click() {
@@ -232,6 +234,7 @@ void frmTest::AfisareRezultate() {
 
     Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
     fisa.MarcheazaCompletata(s, true);
+    RegistruProgram::RezultateAfisate(s);
 }
 
 TipulSectiune& frmTest::Sectiune() { return FunctiiGenerale::FisaCurenta().Sectiuni[SectiuneCurenta]; }

@@ -1,0 +1,83 @@
+#include "windows/ModelEvaluari.h"
+
+#include <utility>
+
+ModelEvaluari::ModelEvaluari(SursaPagini sursa, QStringList litere, QObject* parinte)
+    : QAbstractTableModel(parinte), sursa_(std::move(sursa)), litere_(std::move(litere)) {}
+
+void ModelEvaluari::Filtreaza(const QString& filtru) {
+    filtru_ = filtru;
+    Reincarca();
+}
+
+void ModelEvaluari::Reincarca() {
+    beginResetModel();
+    randuri_.clear();
+    maiSunt_ = true;
+    endResetModel();
+    // The first page at once: the view asks for more only when it is shown and scrolled.
+    if (canFetchMore({})) fetchMore({});
+}
+
+const RandEvaluare* ModelEvaluari::Rand(int rand) const {
+    if (rand < 0 || rand >= static_cast<int>(randuri_.size())) return nullptr;
+    return &randuri_[static_cast<std::size_t>(rand)];
+}
+
+int ModelEvaluari::rowCount(const QModelIndex& parinte) const {
+    return parinte.isValid() ? 0 : static_cast<int>(randuri_.size());
+}
+
+int ModelEvaluari::columnCount(const QModelIndex& parinte) const {
+    return parinte.isValid() ? 0 : PrimaSectiune + static_cast<int>(litere_.size());
+}
+
+QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
+    switch (coloana) {
+        case Nume: return r.nume;
+        case Prenume: return r.prenume;
+        case Varsta: return r.varsta;
+        case Data: return r.data;
+        case Evaluator: return r.evaluator;
+        case Stare: return r.stare;
+        default: {
+            const int k = coloana - PrimaSectiune;
+            return k < r.procente.size() ? r.procente[k] : QString();
+        }
+    }
+}
+
+QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
+    const RandEvaluare* r = Rand(index.row());
+    if (!r || index.column() < 0 || index.column() >= columnCount()) return {};
+    if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
+    if (rol == Qt::TextAlignmentRole && index.column() >= PrimaSectiune)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ModelEvaluari::headerData(int sectiune, Qt::Orientation orientare, int rol) const {
+    if (orientare != Qt::Horizontal || rol != Qt::DisplayRole) return {};
+    static const char* const fixe[] = {"Nume", "Prenume", "Varsta", "Data", "Evaluator", "Stare"};
+    if (sectiune >= 0 && sectiune < PrimaSectiune) return QString::fromLatin1(fixe[sectiune]);
+    const int k = sectiune - PrimaSectiune;
+    return k >= 0 && k < litere_.size() ? litere_[k] : QVariant();
+}
+
+bool ModelEvaluari::canFetchMore(const QModelIndex& parinte) const { return !parinte.isValid() && maiSunt_; }
+
+void ModelEvaluari::fetchMore(const QModelIndex& parinte) {
+    if (!canFetchMore(parinte)) return;
+    std::vector<RandEvaluare> pagina = sursa_(filtru_, ordine_, static_cast<int>(randuri_.size()), MarimePagina);
+    maiSunt_ = static_cast<int>(pagina.size()) == MarimePagina;
+    if (pagina.empty()) return;
+    const int inceput = static_cast<int>(randuri_.size());
+    beginInsertRows({}, inceput, inceput + static_cast<int>(pagina.size()) - 1);
+    for (RandEvaluare& r : pagina) randuri_.push_back(std::move(r));
+    endInsertRows();
+}
+
+void ModelEvaluari::sort(int coloana, Qt::SortOrder ordine) {
+    ordine_ = {coloana, ordine == Qt::AscendingOrder};
+    Reincarca();
+}

@@ -1,0 +1,63 @@
+// The table of the register window: assessments newest first (or sorted by a column),
+// filtered by name, fetched a page at a time as the user scrolls, so a register of any
+// size shows its first rows at once.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+
+// One row as the table shows it. procente holds each section's percentage text by the
+// position of its letter in the model's letters ("" where the assessment has none).
+struct RandEvaluare {
+    QString id;
+    QString nume, prenume, varsta, data, evaluator, stare;
+    QStringList procente;
+};
+
+// The order of a page: a column of the table (-1: newest first) and its direction.
+struct OrdineEvaluari {
+    int coloana = -1;
+    bool crescator = true;
+};
+
+// Gives up to limita rows from offset on, for the filter and order given.
+using SursaPagini = std::function<std::vector<RandEvaluare>(const QString& filtru, const OrdineEvaluari& ordine,
+                                                            int offset, int limita)>;
+
+class ModelEvaluari : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int MarimePagina = 200;
+    // The fixed columns before the sections' letters.
+    enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Stare, PrimaSectiune };
+
+    ModelEvaluari(SursaPagini sursa, QStringList litere, QObject* parinte = nullptr);
+
+    // Starts again from the first page with this filter.
+    void Filtreaza(const QString& filtru);
+    // Reads the rows again (after a deletion or a change).
+    void Reincarca();
+    const RandEvaluare* Rand(int rand) const;
+
+    int rowCount(const QModelIndex& parinte = {}) const override;
+    int columnCount(const QModelIndex& parinte = {}) const override;
+    QVariant data(const QModelIndex& index, int rol) const override;
+    QVariant headerData(int sectiune, Qt::Orientation orientare, int rol) const override;
+    bool canFetchMore(const QModelIndex& parinte) const override;
+    void fetchMore(const QModelIndex& parinte) override;
+    void sort(int coloana, Qt::SortOrder ordine) override;
+
+private:
+    QString Celula(const RandEvaluare& r, int coloana) const;
+
+    SursaPagini sursa_;
+    QStringList litere_;
+    QString filtru_;
+    OrdineEvaluari ordine_;
+    std::vector<RandEvaluare> randuri_;
+    bool maiSunt_ = true;
+};

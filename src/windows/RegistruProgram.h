@@ -1,0 +1,76 @@
+// The program's own use of the assessment register: the one register of the run (opened
+// as the settings say, or none), the sheet in progress written to it as it is filled, the
+// offer to continue an unfinished sheet, and what the register window asks of it.
+//
+// Nothing here stops the program: a register that is off behaves as if the program kept
+// none, and one that fails says so once, in the message box, and is left alone; saving
+// and printing a sheet never wait on it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "core/Fisa.h"
+#include "core/Model.h"
+#include "windows/ModelEvaluari.h"
+#include "windows/frmEvolutie.h"
+
+class Registru;
+
+namespace RegistruProgram {
+
+// Opens the register once, as the settings say (nothing when they turn it off).
+void Porneste();
+// The grid of the run, read from the data file at cale (the SHA-256 of its bytes names the
+// grid in the register); a new sheet returns to this grid.
+void SeteazaGrila(const TipulGrila& grila, const std::string& cale);
+// Closes it (end of the run, tests).
+void Opreste();
+bool Activ();
+
+// ---- The sheet in progress ----
+
+// The person data were confirmed: the first time starts the assessment of the current
+// sheet, later times record the changed person data.
+void PersoanaConfirmata();
+void RaspunsAles(std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta);
+void RezultateAfisate(std::int16_t sectiune);
+void FisaSalvata(const std::string& cale, std::string_view octeti);
+void FisaTiparita(const QString& imprimanta);
+// A new sheet begins: the next confirmation of person data starts a new assessment, on the
+// run's grid again if the sheet was an opened one on another grid.
+void FisaNoua();
+
+// ---- Start-up ----
+
+struct FisaNeterminata {
+    std::string Id;
+    QString Persoana;  // "Popescu Ion"
+    QString Inceputa;  // "13.12.2026 14:05", local time
+};
+// The newest unfinished sheet that no other copy of the program is filling in.
+std::optional<FisaNeterminata> CautaFisaNeterminata();
+// Loads it into the current sheet and goes on recording it.
+bool ContinuaFisa(const std::string& id);
+// The date and evaluator a new sheet proposes: today, and the last sheet's evaluator.
+TipulDatePersoana ValoriPropuse();
+
+// ---- The register window ----
+
+std::vector<RandEvaluare> Pagina(const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita);
+bool Deschide(const QString& id);
+// The current sheet becomes a new one for the assessment's person (person data filled in,
+// answers empty).
+bool EvaluareNoua(const QString& id);
+bool Sterge(const QString& id);
+bool Exporta(const QString& cale, QString* eroare);
+DateEvolutie Evolutie(const QString& id);
+
+// The register of the run (nullptr when off or unusable), for tests.
+Registru* Registrul();
+
+}  // namespace RegistruProgram

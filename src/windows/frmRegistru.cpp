@@ -1,0 +1,164 @@
+#include "windows/frmRegistru.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "chrome/ButonImagine.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/ModelEvaluari.h"
+#include "windows/RegistruProgram.h"
+#include "windows/frmEvolutie.h"
+#include "windows/frmIB.h"
+
+namespace {
+
+QFont FontTabel() { return Infatisare::Font(QStringLiteral("Arial"), 9, false); }
+
+// The first letter of every loaded section's title, as the sheet's summary table heads them.
+QStringList LitereSectiuni() {
+    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    QStringList litere;
+    for (int j = 0; j < fisa.NrSectiuni; ++j) litere << QString::fromStdString(fisa.Sectiuni[j].Titlu).left(1);
+    return litere;
+}
+
+}  // namespace
+
+frmRegistru::frmRegistru()
+    : FereastraSkin(12300, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmregistru")) {
+    setWindowTitle(QStringLiteral("Evaluari inregistrate"));
+    CreeazaControale();
+    CreeazaButoanele();
+    CentreazaPeEcran();
+    model->Reincarca();
+}
+
+void frmRegistru::CreeazaControale() {
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Evaluari inregistrate"), QRect(840, 0, 10350, 300),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    Controale::Eticheta(this, QStringLiteral("Cauta dupa nume:"), QRect(450, 870, 1800, 300),
+                        Infatisare::Font(QStringLiteral("Arial"), 9.75, true), QColor(0, 0, 192), Qt::AlignRight);
+    txtCauta = new QLineEdit(this);
+    txtCauta->setGeometry(Infatisare::DinTwips(2340, 810, 3450, 360));
+    txtCauta->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
+    txtCauta->setPlaceholderText(QStringLiteral("nume sau prenume"));
+    connect(txtCauta, &QLineEdit::textChanged, this, &frmRegistru::txtCauta_Change);
+
+    model = new ModelEvaluari(&RegistruProgram::Pagina, LitereSectiuni(), this);
+    tblEvaluari = new QTableView(this);
+    tblEvaluari->setGeometry(Infatisare::DinTwips(300, 1440, 11700, 5760));
+    tblEvaluari->setFont(FontTabel());
+    tblEvaluari->setModel(model);
+    tblEvaluari->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblEvaluari->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblEvaluari->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblEvaluari->setSortingEnabled(true);
+    tblEvaluari->horizontalHeader()->setSortIndicatorShown(true);
+    tblEvaluari->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // newest first
+    tblEvaluari->verticalHeader()->hide();
+    tblEvaluari->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = ModelEvaluari::PrimaSectiune; c < model->columnCount(); ++c) tblEvaluari->setColumnWidth(c, 52);
+    tblEvaluari->setColumnWidth(ModelEvaluari::Varsta, 48);
+    tblEvaluari->setColumnWidth(ModelEvaluari::Stare, 74);
+    connect(tblEvaluari, &QTableView::doubleClicked, this, &frmRegistru::imgDeschide_Click);
+}
+
+void frmRegistru::CreeazaButoanele() {
+    const int sus = 7560;
+    imgDeschide = new ButonImagine(QStringLiteral("btndeschide"), this, QRect(450, sus, 1800, 405));
+    imgEvaluareNoua = new ButonImagine(QStringLiteral("btnevaluarenoua"), this, QRect(2850, sus, 1800, 405));
+    imgSterge = new ButonImagine(QStringLiteral("btnsterge"), this, QRect(5250, sus, 1800, 405));
+    imgExport = new ButonImagine(QStringLiteral("btnexport"), this, QRect(7650, sus, 1800, 405));
+    imgEvolutie = new ButonImagine(QStringLiteral("btnevolutie"), this, QRect(10050, sus, 1800, 405));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(11400, 270, 735, 720));
+    connect(imgDeschide, &ButonImagine::clicked, this, &frmRegistru::imgDeschide_Click);
+    connect(imgEvaluareNoua, &ButonImagine::clicked, this, &frmRegistru::imgEvaluareNoua_Click);
+    connect(imgSterge, &ButonImagine::clicked, this, &frmRegistru::imgSterge_Click);
+    connect(imgExport, &ButonImagine::clicked, this, &frmRegistru::imgExport_Click);
+    connect(imgEvolutie, &ButonImagine::clicked, this, &frmRegistru::imgEvolutie_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmRegistru::imgX_Click);
+}
+
+void frmRegistru::Reincarca() { model->Reincarca(); }
+
+void frmRegistru::txtCauta_Change(const QString& text) { model->Filtreaza(text); }
+
+const RandEvaluare* frmRegistru::Selectata() {
+    const QModelIndex curent = tblEvaluari->currentIndex();
+    const RandEvaluare* rand = curent.isValid() ? model->Rand(curent.row()) : nullptr;
+    if (!rand)
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Evaluari"),
+                                       QStringLiteral("Alegeti mai intai o evaluare din lista."));
+    return rand;
+}
+
+void frmRegistru::imgDeschide_Click() {
+    const RandEvaluare* rand = Selectata();
+    if (!rand || !RegistruProgram::Deschide(rand->id)) return;
+    Ferestre::Inchide(IdFereastra);
+    FunctiiGenerale::AfiseazaFisaCurenta();
+}
+
+void frmRegistru::imgEvaluareNoua_Click() {
+    const RandEvaluare* rand = Selectata();
+    if (!rand || !RegistruProgram::EvaluareNoua(rand->id)) return;
+    Ferestre::Inchide(IdFereastra);
+    FunctiiGenerale::IncepeFisaNouaPentru(FunctiiGenerale::FisaCurenta().DatePersoana);
+}
+
+void frmRegistru::imgSterge_Click() {
+    const RandEvaluare* rand = Selectata();
+    if (!rand) return;
+    frmIB::ComandaConfirmare = frmIB::Comanda::StergeEvaluarea;
+    frmIB::EvaluareAleasa = rand->id.toStdString();
+    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Stergeti evaluarea pentru ") + rand->nume +
+                                                                 QLatin1Char(' ') + rand->prenume +
+                                                                 QStringLiteral(" din ") + rand->data +
+                                                                 QStringLiteral("? Datele nu mai pot fi recuperate."));
+}
+
+void frmRegistru::imgExport_Click() {
+    const QString nume = QStringLiteral("EVALUARI ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                         QStringLiteral(".csv");
+    const QString cale = FunctiiGenerale::CaleInFolderulFiselor(nume);
+    QString eroare;
+    if (!RegistruProgram::Exporta(cale, &eroare)) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
+        return;
+    }
+    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Export"),
+                                   QStringLiteral("Evaluarile au fost scrise in '") + cale + QStringLiteral("'."));
+}
+
+void frmRegistru::imgEvolutie_Click() {
+    const RandEvaluare* rand = Selectata();
+    if (!rand) return;
+    frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+    evolutie.Afiseaza(RegistruProgram::Evolutie(rand->id));
+    evolutie.show();
+    evolutie.raise();
+    evolutie.activateWindow();
+}
+
+void frmRegistru::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+
+void frmRegistru::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        imgX_Click();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !txtCauta->hasFocus()) {
+        e->accept();
+        imgDeschide_Click();
+        return;
+    }
+    FereastraSkin::keyPressEvent(e);
+}
