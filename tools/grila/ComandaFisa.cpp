@@ -59,17 +59,6 @@ Argumente CitesteArgumente(const std::vector<std::string>& argumente) {
     return a;
 }
 
-// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG).
-std::string SeparatorLocal() {
-    std::string separator = ".";
-    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-        const char* punct = std::localeconv()->decimal_point;
-        if (punct != nullptr && *punct != '\0') separator = punct;
-    }
-    std::setlocale(LC_NUMERIC, "C");
-    return separator;
-}
-
 json CitesteJson(const std::string& cale) {
     std::ifstream in(cale, std::ios::binary);
     if (!in) throw EroareIntrare("nu se poate deschide fisierul '" + cale + "'");
@@ -165,6 +154,38 @@ void CalculeazaToateRezultatele(Fisa& fisa) {
 
 }  // namespace
 
+namespace grila {
+
+std::string SeparatorLocal() {
+    std::string separator = ".";
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+        const char* punct = std::localeconv()->decimal_point;
+        if (punct != nullptr && *punct != '\0') separator = punct;
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return separator;
+}
+
+bool FisaDinRaspunsuri(const std::string& caleGrila, const std::string& caleRaspunsuri, Fisa& fisa,
+                       const char* comanda) {
+    TipulGrila g;
+    if (!IncarcaDate(caleGrila, g)) return false;
+    fisa = Fisa(std::move(g));
+    try {
+        if (fisa.NrSectiuni > NrRanduriSectiuni)
+            throw EroareIntrare("grila are " + std::to_string(fisa.NrSectiuni) +
+                                " sectiuni; programul lucreaza cu cel mult " + std::to_string(NrRanduriSectiuni));
+        AplicaFisierRaspunsuri(fisa, CitesteJson(caleRaspunsuri));
+    } catch (const EroareIntrare& e) {
+        std::cerr << "grila " << comanda << ": " << e.what() << "\n";
+        return false;
+    }
+    CalculeazaToateRezultatele(fisa);
+    return true;
+}
+
+}  // namespace grila
+
 int ComandaFisa(const std::vector<std::string>& argumente) {
     Argumente a;
     try {
@@ -172,20 +193,9 @@ int ComandaFisa(const std::vector<std::string>& argumente) {
     } catch (const EroareUtilizare&) {
         return grila::Utilizare(Sintaxa);
     }
-    if (a.separator.empty()) a.separator = SeparatorLocal();
-    TipulGrila g;
-    if (!grila::IncarcaDate(a.grila, g)) return 1;
-    Fisa fisa(std::move(g));
-    try {
-        if (fisa.NrSectiuni > NrRanduriSectiuni)
-            throw EroareIntrare("grila are " + std::to_string(fisa.NrSectiuni) +
-                                " sectiuni; programul lucreaza cu cel mult " + std::to_string(NrRanduriSectiuni));
-        AplicaFisierRaspunsuri(fisa, CitesteJson(a.raspunsuri));
-    } catch (const EroareIntrare& e) {
-        std::cerr << "grila fisa: " << e.what() << "\n";
-        return 1;
-    }
-    CalculeazaToateRezultatele(fisa);
+    if (a.separator.empty()) a.separator = grila::SeparatorLocal();
+    Fisa fisa;
+    if (!grila::FisaDinRaspunsuri(a.grila, a.raspunsuri, fisa, "fisa")) return 1;
     // A failed write raises EroareRulare, which the tool reports with its number.
     SalvareFisaRTF::GenereazaFisa(fisa, a.fisa, a.separator);
     return 0;

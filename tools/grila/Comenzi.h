@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Fisa.h"
 #include "core/Model.h"
 
 int ComandaEncode(const std::vector<std::string>& argumente);
@@ -19,6 +20,9 @@ int ComandaFisa(const std::vector<std::string>& argumente);  // ComandaFisa.cpp,
 #endif
 #ifdef GRILA_CU_PDF
 int ComandaPdf(const std::vector<std::string>& argumente);  // ComandaPdf.cpp, with printing
+#endif
+#ifdef GRILA_CU_REGISTRU
+int ComandaRegistru(const std::vector<std::string>& argumente);  // ComandaRegistru.cpp, with the register
 #endif
 // Helpers the commands share.
 namespace grila {
@@ -36,5 +40,17 @@ bool IncarcaDate(const std::string& cale, TipulGrila& grila);
 
 // Prints "Utilizare: grila SINTAXA" on standard error and returns 2.
 int Utilizare(const char* sintaxa);
+
+#ifdef GRILA_CU_FISA
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG).
+std::string SeparatorLocal();
+
+// The sheet a data file and an answers file give (ComandaFisa.cpp): the grid loaded with
+// the program's reader, the person record and chosen variants applied, every section
+// scored and completed. False after printing the cause on standard error, prefixed with
+// "grila COMANDA: ".
+bool FisaDinRaspunsuri(const std::string& caleGrila, const std::string& caleRaspunsuri, Fisa& fisa,
+                       const char* comanda);
+#endif
 
 }  // namespace grila

@@ -31,6 +31,11 @@ const ComandaGrila kComenzi[] = {
     {"fisa", "IN.dat RASPUNSURI.json OUT.rtf [--separator C]", "scrie fisa completata pentru raspunsurile date",
      &ComandaFisa},
 #endif
+#ifdef GRILA_CU_REGISTRU
+    {"registru", "list|export|fisa|import ... [--registru CALE] [--separator C]",
+     "evaluarile din registru: list [FILTRU], export OUT.csv, fisa ID OUT.rtf, import IN.dat RASPUNSURI.json",
+     &ComandaRegistru},
+#endif
 #ifdef GRILA_CU_PDF
     {"pdf", "FISA.rtf OUT.pdf", "tipareste o fisa RTF intr-un fisier PDF", &ComandaPdf},
 #endif

@@ -1,0 +1,118 @@
+#include "registru/ExportCsv.h"
+
+#include "core/Erori.h"
+#include "core/FunctiiGenerale.h"
+#include "report/ScriereAtomica.h"
+
+namespace ExportCsv {
+
+namespace {
+
+const char* const Capete[] = {"Id",
+                              "Nume",
+                              "Prenume",
+                              "Varsta",
+                              "Adresa",
+                              "Tip handicap",
+                              "Data evaluarii",
+                              "Inceputa (UTC)",
+                              "Modificata (UTC)",
+                              "Evaluator",
+                              "Functie evaluator",
+                              "Stare",
+                              "Versiune"};
+
+// "2026-12-13T14:05:00.000Z" as "2026-12-13 14:05:00".
+std::string Moment(const std::string& iso) {
+    std::string text = iso.substr(0, 19);
+    if (text.size() > 10 && text[10] == 'T') text[10] = ' ';
+    return text;
+}
+
+void AdaugaCapul(std::string& csv, int nrSectiuni, char sep) {
+    bool primul = true;
+    auto camp = [&](const std::string& text) {
+        if (!primul) csv += sep;
+        primul = false;
+        AdaugaCamp(csv, text, sep);
+    };
+    for (const char* cap : Capete) camp(cap);
+    for (int k = 1; k <= nrSectiuni; ++k) {
+        const std::string n = std::to_string(k);
+        for (const char* cap : {"Sectiunea ", "Punctaj ", "Maxim ", "Procent "}) camp(cap + n);
+    }
+    csv += "\r\n";
+}
+
+void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, const std::string& zecimal, char sep) {
+    const TipulDatePersoana& p = r.Persoana;
+    const std::string inceputa = Moment(r.Inceputa), modificata = Moment(r.Modificata);
+    const std::string_view campuri[] = {r.Id,           p.Nume,
+                                        p.Prenume,      p.Varsta,
+                                        p.Adresa,       p.TipHandicap,
+                                        p.Data,         inceputa,
+                                        modificata,     p.NumePrenumeComp,
+                                        p.FuncLocMunca, r.Stare == StareEvaluare::Completa ? "completa" : "in lucru"};
+    for (const std::string_view camp : campuri) {
+        AdaugaCamp(csv, camp, sep);
+        csv += sep;
+    }
+    csv += std::to_string(r.Versiune);
+    std::size_t urmatorul = 0;
+    for (int k = 0; k < nrSectiuni; ++k) {
+        if (urmatorul < r.Rezultate.size() && r.Rezultate[urmatorul].Sectiune == k) {
+            const RezultatSectiune& s = r.Rezultate[urmatorul++];
+            csv += sep;
+            AdaugaCamp(csv, s.Litera, sep);
+            ((csv += sep) += FunctiiGenerale::TextPunctaj(s.Punctaj)) += sep;
+            (csv += FunctiiGenerale::TextPunctaj(s.PunctajMaxim)) += sep;
+            AdaugaCamp(csv, FunctiiGenerale::TextProcent(s.Procent, zecimal), sep);
+        } else {
+            csv.append(4, sep);
+        }
+    }
+    csv += "\r\n";
+}
+
+}  // namespace
+
+char SeparatorCampuri(const std::string& separatorZecimal) { return separatorZecimal == "," ? ';' : ','; }
+
+void AdaugaCamp(std::string& csv, std::string_view camp, char separator) {
+    if (camp.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+        csv += camp;
+        return;
+    }
+    csv += '"';
+    for (char c : camp) {
+        if (c == '"') csv += '"';
+        csv += c;
+    }
+    csv += '"';
+}
+
+bool Construieste(Registru& registru, const std::string& separatorZecimal, std::string& csv) {
+    const std::optional<int> nrSectiuni = registru.NrMaximSectiuni();
+    if (!nrSectiuni) return false;
+    const char sep = SeparatorCampuri(separatorZecimal);
+    csv = "\xEF\xBB\xBF";
+    AdaugaCapul(csv, *nrSectiuni, sep);
+    return registru.Parcurge([&](const RezumatEvaluare& r) { AdaugaRand(csv, r, *nrSectiuni, separatorZecimal, sep); });
+}
+
+bool Exporta(Registru& registru, const std::string& cale, const std::string& separatorZecimal, std::string& mesaj) {
+    std::string csv;
+    if (!Construieste(registru, separatorZecimal, csv)) {
+        mesaj = registru.UltimaEroare();
+        return false;
+    }
+    try {
+        ScriereAtomica::ScrieFisier(cale, csv);
+        return true;
+    } catch (const EroareRulare& e) {
+        mesaj = "Exportul nu a putut fi scris: " + e.Detalii();
+        return false;
+    }
+}
+
+}  // namespace ExportCsv

@@ -1,0 +1,33 @@
+// The register as a CSV file for a spreadsheet: a header row, then one row per assessment
+// (its current version), last changed first: the id, the person record, the times, the
+// evaluator, the state and, for each section, its letter, points, maximum and percentage.
+//
+// UTF-8 with a byte-order mark, rows ended by CRLF, fields quoted as RFC 4180 says. The
+// field separator is ";" where the decimal separator is "," (so that a spreadsheet in a
+// Romanian locale splits the columns), "," otherwise. Percentages are written as the sheet
+// shows them, without "%".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "registru/Registru.h"
+
+namespace ExportCsv {
+
+// ";" for the decimal separator ",", "," for any other.
+char SeparatorCampuri(const std::string& separatorZecimal);
+
+// Appends one field: as it is, or in double quotes (a quote doubled) when it holds the
+// separator, a quote, CR or LF.
+void AdaugaCamp(std::string& csv, std::string_view camp, char separator);
+
+// The whole text of the file (with its byte-order mark); false when the register could not
+// be read (its message in registru.UltimaEroare()).
+bool Construieste(Registru& registru, const std::string& separatorZecimal, std::string& csv);
+
+// Writes the file through the program's whole-or-nothing writer; false with the cause in
+// mesaj (the file is then as it was).
+bool Exporta(Registru& registru, const std::string& cale, const std::string& separatorZecimal, std::string& mesaj);
+
+}  // namespace ExportCsv

@@ -1,0 +1,888 @@
+#include "registru/Registru.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <fcntl.h>
+#include <initializer_list>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Text1252.h"
+#include "registru/InstantaneuGrila.h"
+#include "registru/PliereText.h"
+#include "registru/SchemaRegistru.h"
+
+namespace {
+
+// A statement that failed, carried to the public operation that reports it.
+struct EroareSql {
+    QSqlError eroare;
+};
+// A refusal of the register's own (an unknown id, an answer outside the grid, read-only).
+struct EroareRegistru {
+    std::string mesaj;
+};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QVariant& valoare) { return valoare.toString().toStdString(); }
+
+QSqlQuery Pregateste(const QSqlDatabase& db, const char* sql) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(sql))) throw EroareSql{q.lastError()};
+    return q;
+}
+
+void Ruleaza(QSqlQuery& q, std::initializer_list<QVariant> valori) {
+    int i = 0;
+    for (const QVariant& v : valori) q.bindValue(i++, v);
+    if (!q.exec()) throw EroareSql{q.lastError()};
+}
+
+QSqlQuery Executa(const QSqlDatabase& db, const char* sql, std::initializer_list<QVariant> valori = {}) {
+    QSqlQuery q = Pregateste(db, sql);
+    Ruleaza(q, valori);
+    return q;
+}
+
+// One write transaction. BEGIN IMMEDIATE takes the write lock at once, so that two copies of
+// the program writing together wait for each other (up to the busy timeout) instead of one
+// failing when it turns from reading to writing.
+class Tranzactie {
+public:
+    explicit Tranzactie(const QSqlDatabase& db, const char* inceput = "BEGIN IMMEDIATE") : db_(db) {
+        Executa(db_, inceput);
+    }
+    ~Tranzactie() {
+        if (activa_) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    }
+    Tranzactie(const Tranzactie&) = delete;
+    Tranzactie& operator=(const Tranzactie&) = delete;
+    void Confirma() {
+        Executa(db_, "COMMIT");
+        activa_ = false;
+    }
+
+private:
+    QSqlDatabase db_;
+    bool activa_ = true;
+};
+
+std::string Loc(const std::string& cale) { return "Registrul de evaluari (" + cale + ")"; }
+
+// The user's message for a failure of the database; SQLite's result code is the driver's
+// native code (extended codes keep the primary one in their low byte).
+std::string MesajEroare(const QSqlError& eroare, const std::string& cale) {
+    bool numar = false;
+    const int cod = eroare.nativeErrorCode().toInt(&numar) & 0xff;
+    switch (numar ? cod : -1) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return Loc(cale) + " este folosit de alta copie a programului.";
+        case 8:  // SQLITE_READONLY
+            return Loc(cale) + " se poate doar citi.";
+        case 10:  // SQLITE_IOERR
+            return "Eroare de citire sau scriere in " + Loc(cale) + ".";
+        case 11:  // SQLITE_CORRUPT
+        case 26:  // SQLITE_NOTADB
+            return Loc(cale) + " este deteriorat.";
+        case 13:  // SQLITE_FULL
+            return "Discul este plin: " + Loc(cale) + " nu mai poate fi scris.";
+        case 14:  // SQLITE_CANTOPEN
+            return Loc(cale) + " nu poate fi deschis.";
+        default: return Loc(cale) + " nu poate fi folosit: " + eroare.text().toStdString();
+    }
+}
+
+std::string MesajDoarCitire(const std::string& cale) {
+    return Loc(cale) + " a fost scris de o versiune mai noua a programului; se poate doar citi.";
+}
+
+// ---- The file and its folders ----
+
+// Creates the missing folders of the path, each with mode 0700.
+void CreeazaFoldere(const std::filesystem::path& folder) {
+    std::filesystem::path cale;
+    for (const auto& parte : folder) {
+        cale /= parte;
+        struct stat st {};
+        if (::mkdir(cale.c_str(), 0700) == 0 || (::stat(cale.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) continue;
+        throw EroareRegistru{"Folderul registrului de evaluari (" + cale.string() + ") nu poate fi creat."};
+    }
+}
+
+// Only the owner may read the register (health data): a file the program creates is made
+// with mode 0600 before SQLite opens it (SQLite gives its journal files the mode of the
+// database), and a file of the user's that others may read is narrowed to 0600.
+void RestrangeAccesul(const std::string& cale) {
+    for (const char* sufix : {"", "-wal", "-shm"}) {
+        const std::string fisier = cale + sufix;
+        struct stat st {};
+        if (::stat(fisier.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+            ::chmod(fisier.c_str(), 0600);
+    }
+}
+
+void PregatesteFisierul(const std::string& cale) {
+    CreeazaFoldere(std::filesystem::path(cale).parent_path());
+    const int fd = ::open(cale.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);  // otherwise SQLite's own open reports the cause
+    RestrangeAccesul(cale);
+}
+
+// ---- Rows ----
+
+const char* const ColoaneRezumat =
+    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, v.nume, v.prenume, v.varsta, v.adresa,"
+    " v.tip_handicap, v.data_evaluarii, v.evaluator, v.functie_evaluator";
+
+RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
+    RezumatEvaluare r;
+    r.Id = S(q.value(0));
+    r.Versiune = q.value(1).toInt();
+    r.Stare = q.value(2).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru;
+    r.Inceputa = S(q.value(3));
+    r.Modificata = S(q.value(4));
+    TipulDatePersoana& p = r.Persoana;
+    const std::pair<int, std::string*> campuri[] = {
+        {5, &p.Nume},        {6, &p.Prenume}, {7, &p.Varsta},           {8, &p.Adresa},
+        {9, &p.TipHandicap}, {10, &p.Data},   {11, &p.NumePrenumeComp}, {12, &p.FuncLocMunca}};
+    for (const auto& [i, camp] : campuri) *camp = S(q.value(i));
+    return r;
+}
+
+// From the columns sectiune, litera, punctaj, punctaj_maxim, procent, completata at `de`.
+RezultatSectiune CitesteRezultat(const QSqlQuery& q, int de) {
+    RezultatSectiune r;
+    r.Sectiune = static_cast<std::int16_t>(q.value(de).toInt());
+    r.Litera = S(q.value(de + 1));
+    r.Punctaj = static_cast<std::int16_t>(q.value(de + 2).toInt());
+    r.PunctajMaxim = static_cast<std::int16_t>(q.value(de + 3).toInt());
+    r.Procent = static_cast<float>(q.value(de + 4).toDouble());
+    r.Completata = q.value(de + 5).toInt() != 0;
+    return r;
+}
+
+// The first character of a section's title, as the sheet names the section.
+std::string Litera(const std::string& titlu) {
+    std::size_t pos = 0;
+    if (!titlu.empty()) Text1252::UrmatorulCod(titlu, pos);
+    return titlu.substr(0, pos);
+}
+
+std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p) {
+    return {Q(p.Nume),
+            Q(p.Prenume),
+            Q(p.Varsta),
+            Q(p.Adresa),
+            Q(p.TipHandicap),
+            Q(p.Data),
+            Q(p.NumePrenumeComp),
+            Q(p.FuncLocMunca),
+            Q(PliereText::Pliaza(p.Nume)),
+            Q(PliereText::Pliaza(p.Prenume)),
+            Q(PliereText::Pliaza(p.Nume + " " + p.Prenume))};
+}
+
+bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b) {
+    return a.Nume == b.Nume && a.Prenume == b.Prenume && a.Varsta == b.Varsta && a.Adresa == b.Adresa &&
+           a.TipHandicap == b.TipHandicap && a.Data == b.Data && a.NumePrenumeComp == b.NumePrenumeComp &&
+           a.FuncLocMunca == b.FuncLocMunca;
+}
+
+bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrRanduriSectiuni && fisa.EsteCompletata(j); }
+
+std::atomic<int> numarConexiuni{0};
+
+}  // namespace
+
+// ---- State of one open register ----
+
+struct Registru::Stare {
+    std::string cale;
+    QString conexiune;
+    Optiuni optiuni;
+    bool doarCitire = false;
+    std::string ultimaEroare;
+    bool anuntat = false;
+    std::map<std::string, std::unique_ptr<TipulGrila>> grile;  // snapshots read, by fingerprint
+
+    ~Stare() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(conexiune, false);
+            if (db.isValid()) db.close();
+        }
+        QSqlDatabase::removeDatabase(conexiune);
+    }
+
+    QSqlDatabase Baza() const { return QSqlDatabase::database(conexiune, false); }
+
+    std::string Acum() const {
+        return PliereText::MomentUtc(optiuni.Ceas ? optiuni.Ceas() : QDateTime::currentMSecsSinceEpoch());
+    }
+
+    void Raporteaza(std::string mesaj) { ultimaEroare = std::move(mesaj); }
+
+    // Runs f, turning every failure into the register's message and the empty result.
+    template <typename F>
+    auto Protejat(F&& f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const EroareSql& e) {
+            Raporteaza(MesajEroare(e.eroare, cale));
+        } catch (const EroareRegistru& e) {
+            Raporteaza(e.mesaj);
+        } catch (const std::exception& e) {
+            Raporteaza(Loc(cale) + " nu poate fi folosit: " + e.what());
+        }
+        return {};
+    }
+
+    // Runs f in one write transaction; true once it is committed.
+    template <typename F>
+    bool Scrie(F&& f) {
+        return Protejat([&] {
+            if (doarCitire) throw EroareRegistru{MesajDoarCitire(cale)};
+            QSqlDatabase db = Baza();
+            Tranzactie t(db);
+            f(db);
+            t.Confirma();
+            return true;
+        });
+    }
+
+    const TipulGrila& Grila(const QSqlDatabase& db, const std::string& amprenta);
+    void Configureaza(const QSqlDatabase& db);
+    int VersiuneaSchemei(const QSqlDatabase& db);
+    void Migreaza(const QSqlDatabase& db);
+};
+
+const TipulGrila& Registru::Stare::Grila(const QSqlDatabase& db, const std::string& amprenta) {
+    auto gasita = grile.find(amprenta);
+    if (gasita != grile.end()) return *gasita->second;
+    QSqlQuery q = Executa(db, "SELECT instantaneu FROM grile WHERE amprenta = ?", {Q(amprenta)});
+    auto grila = std::make_unique<TipulGrila>();
+    if (!q.next() || !InstantaneuGrila::Citeste(S(q.value(0)), *grila))
+        throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + Loc(cale) + "."};
+    return *grile.emplace(amprenta, std::move(grila)).first->second;
+}
+
+void Registru::Stare::Configureaza(const QSqlDatabase& db) {
+    // A write-ahead journal: readers never wait for a writer, and a kill or power cut at
+    // any moment leaves the last committed transaction whole. FULL makes each commit
+    // durable when it returns.
+    Executa(db, "PRAGMA journal_mode = WAL");
+    Executa(db, "PRAGMA synchronous = FULL");
+    Executa(db, "PRAGMA foreign_keys = ON");
+    // Deleted rows are overwritten, so that an erased person does not linger in free pages.
+    Executa(db, "PRAGMA secure_delete = ON");
+    if (optiuni.PaginiMaxime > 0) {
+        // A pragma takes no bound value; the number is the program's own.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(optiuni.PaginiMaxime)))
+            throw EroareSql{q.lastError()};
+    }
+}
+
+int Registru::Stare::VersiuneaSchemei(const QSqlDatabase& db) {
+    if (!db.tables().contains(QStringLiteral("schema_registru"))) return 0;
+    QSqlQuery q = Executa(db, "SELECT versiune FROM schema_registru");
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// Each migration in its own transaction, after reading the version again under the write
+// lock: another copy of the program may have done it meanwhile.
+void Registru::Stare::Migreaza(const QSqlDatabase& db) {
+    for (const SchemaRegistru::Migrare& m : SchemaRegistru::Migrari()) {
+        Tranzactie t(db);
+        if (VersiuneaSchemei(db) >= m.Versiune) continue;
+        for (const char* instructiune : m.Instructiuni) Executa(db, instructiune);
+        Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
+        t.Confirma();
+    }
+}
+
+// ---- Opening ----
+
+std::string Registru::CaleImplicita() {
+    QString date = qEnvironmentVariable("XDG_DATA_HOME");
+    if (date.isEmpty() || !QDir::isAbsolutePath(date)) date = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(date + QStringLiteral("/talvenor/registru.sqlite")).toStdString();
+}
+
+Registru::Registru(std::unique_ptr<Stare> stare) : s_(std::move(stare)) {}
+Registru::~Registru() = default;
+
+Registru::Deschidere Registru::Deschide(const std::string& cale) { return Deschide(cale, Optiuni{}); }
+
+Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni) {
+    auto stare = std::make_unique<Stare>();
+    stare->cale = cale;
+    stare->optiuni = std::move(optiuni);
+    stare->conexiune = QStringLiteral("talvenor_registru_%1").arg(++numarConexiuni);
+    Stare& s = *stare;
+    const QString asteptare = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, s.optiuni.AsteptareMs));
+    const bool deschis = s.Protejat([&] {
+        PregatesteFisierul(cale);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), s.conexiune);
+        if (!db.isValid())
+            throw EroareRegistru{"Driverul SQLite al bibliotecii Qt lipseste; " + Loc(cale) + " nu poate fi folosit."};
+        db.setDatabaseName(Q(cale));
+        db.setConnectOptions(asteptare);
+        if (!db.open()) throw EroareSql{db.lastError()};
+        s.Configureaza(db);
+        const int versiune = s.VersiuneaSchemei(db);
+        if (versiune > SchemaRegistru::VersiuneCurenta()) {
+            db.close();
+            db.setConnectOptions(asteptare + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+            if (!db.open()) throw EroareSql{db.lastError()};
+            s.doarCitire = true;
+        } else if (versiune < SchemaRegistru::VersiuneCurenta()) {
+            s.Migreaza(db);
+        }
+        RestrangeAccesul(cale);
+        return true;
+    });
+    Deschidere d;
+    if (!deschis) {
+        d.Mesaj = s.ultimaEroare;
+        return d;
+    }
+    if (s.doarCitire) d.Mesaj = MesajDoarCitire(cale);
+    d.Registrul.reset(new Registru(std::move(stare)));
+    return d;
+}
+
+const std::string& Registru::Cale() const { return s_->cale; }
+bool Registru::DoarCitire() const { return s_->doarCitire; }
+const std::string& Registru::UltimaEroare() const { return s_->ultimaEroare; }
+
+std::string Registru::MesajDeAfisat() {
+    if (s_->anuntat || s_->ultimaEroare.empty()) return {};
+    s_->anuntat = true;
+    return s_->ultimaEroare;
+}
+
+std::string Registru::Amprenta(std::string_view octeti) {
+    return QCryptographicHash::hash(QByteArray::fromRawData(octeti.data(), static_cast<qsizetype>(octeti.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+std::optional<std::string> Registru::AmprentaFisier(const std::string& cale) {
+    QFile fisier(Q(cale));
+    if (!fisier.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&fisier)) return std::nullopt;
+    return hash.result().toHex().toStdString();
+}
+
+// ---- Writing ----
+
+namespace {
+
+struct Curenta {
+    int versiune = 0;
+    bool completa = false;
+    std::string grila;
+};
+
+Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {
+    QSqlQuery q = Executa(db,
+                          "SELECT e.versiune_curenta, v.stare, e.grila FROM evaluari e JOIN versiuni v"
+                          " ON v.evaluare = e.id AND v.versiune = e.versiune_curenta WHERE e.id = ?",
+                          {Q(id)});
+    if (!q.next()) throw EroareRegistru{"Evaluarea " + id + " nu exista in registru."};
+    return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2))};
+}
+
+void Atinge(const QSqlDatabase& db, const std::string& id, int versiune, const std::string& acum) {
+    Executa(db, "UPDATE versiuni SET modificata = ? WHERE evaluare = ? AND versiune = ?", {Q(acum), Q(id), versiune});
+}
+
+// The version a change goes to: the current one while it is in progress; a new one, copied
+// from it, when it is complete.
+int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const Curenta& c, const std::string& acum) {
+    if (!c.completa) return c.versiune;
+    const int noua = c.versiune + 1;
+    Executa(db,
+            "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
+            " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
+            " cheie_cautare) SELECT evaluare, ?, 1, 0, ?, ?, nume, prenume, varsta, adresa, tip_handicap,"
+            " data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume, cheie_cautare"
+            " FROM versiuni WHERE evaluare = ? AND versiune = ?",
+            {noua, Q(acum), Q(acum), Q(id), c.versiune});
+    Executa(db,
+            "INSERT INTO raspunsuri (evaluare, versiune, sectiune, intrebare, varianta)"
+            " SELECT evaluare, ?, sectiune, intrebare, varianta FROM raspunsuri WHERE evaluare = ? AND versiune = ?",
+            {noua, Q(id), c.versiune});
+    Executa(db,
+            "INSERT INTO rezultate (evaluare, versiune, sectiune, litera, punctaj, punctaj_maxim, procent, completata)"
+            " SELECT evaluare, ?, sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
+            " WHERE evaluare = ? AND versiune = ?",
+            {noua, Q(id), c.versiune});
+    Executa(db, "UPDATE versiuni SET curenta = 0 WHERE evaluare = ? AND versiune = ?", {Q(id), c.versiune});
+    Executa(db, "UPDATE evaluari SET versiune_curenta = ? WHERE id = ?", {noua, Q(id)});
+    return noua;
+}
+
+void ScriePersoana(const QSqlDatabase& db, const std::string& id, int versiune, const TipulDatePersoana& p) {
+    QSqlQuery q = Pregateste(db,
+                             "UPDATE versiuni SET nume = ?, prenume = ?, varsta = ?, adresa = ?, tip_handicap = ?,"
+                             " data_evaluarii = ?, evaluator = ?, functie_evaluator = ?, cheie_nume = ?,"
+                             " cheie_prenume = ?, cheie_cautare = ? WHERE evaluare = ? AND versiune = ?");
+    int i = 0;
+    for (const QVariant& v : ValoriPersoana(p)) q.bindValue(i++, v);
+    q.bindValue(i++, Q(id));
+    q.bindValue(i, versiune);
+    if (!q.exec()) throw EroareSql{q.lastError()};
+}
+
+void ScrieRaspuns(const QSqlDatabase& db, const std::string& id, int versiune, int sectiune, int intrebare,
+                  int varianta) {
+    Executa(db,
+            "INSERT INTO raspunsuri (evaluare, versiune, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?, ?)"
+            " ON CONFLICT (evaluare, versiune, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta",
+            {Q(id), versiune, sectiune, intrebare, varianta});
+}
+
+void ScrieRezultat(const QSqlDatabase& db, const std::string& id, int versiune, int sectiune, const std::string& titlu,
+                   const TipulSectiune& r, bool completata) {
+    Executa(db,
+            "INSERT INTO rezultate (evaluare, versiune, sectiune, litera, punctaj, punctaj_maxim, procent, completata)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (evaluare, versiune, sectiune) DO UPDATE SET"
+            " litera = excluded.litera, punctaj = excluded.punctaj, punctaj_maxim = excluded.punctaj_maxim,"
+            " procent = excluded.procent, completata = excluded.completata",
+            {Q(id), versiune, sectiune, Q(Litera(titlu)), r.Punctaj, r.PunctajMaxim, static_cast<double>(r.Procent),
+             completata ? 1 : 0});
+}
+
+void ScrieGrila(const QSqlDatabase& db, const std::string& amprenta, const TipulGrila& grila, const std::string& acum) {
+    QSqlQuery q = Executa(db, "SELECT 1 FROM grile WHERE amprenta = ?", {Q(amprenta)});
+    if (q.next()) return;
+    Executa(db, "INSERT INTO grile (amprenta, instantaneu, inregistrata) VALUES (?, ?, ?)",
+            {Q(amprenta), Q(InstantaneuGrila::Scrie(grila)), Q(acum)});
+}
+
+void VerificaSectiune(const TipulGrila& g, std::int16_t sectiune) {
+    if (sectiune < 0 || sectiune >= g.NrSectiuni)
+        throw EroareRegistru{"Sectiunea " + std::to_string(sectiune + 1) + " nu exista in grila evaluarii."};
+}
+
+void VerificaRaspuns(const TipulGrila& g, std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
+    VerificaSectiune(g, sectiune);
+    const TipulSectiune& s = g.Sectiuni[sectiune];
+    if (intrebare < 0 || intrebare >= s.NrIntrebari || varianta < 0 || varianta >= s.Intrebari[intrebare].NrVariante)
+        throw EroareRegistru{"Raspunsul nu exista in grila evaluarii (sectiunea " + std::to_string(sectiune + 1) +
+                             ", intrebarea " + std::to_string(intrebare + 1) + ")."};
+}
+
+}  // namespace
+
+std::optional<std::string> Registru::IncepeEvaluare(const Fisa& fisa, const std::string& amprentaGrila) {
+    std::string id;
+    const bool scris = s_->Scrie([&](const QSqlDatabase& db) {
+        TipulGrila grila;
+        grila.Sectiuni = fisa.Sectiuni;
+        grila.NrSectiuni = fisa.NrSectiuni;
+        const std::string amprenta = amprentaGrila.empty() ? Amprenta(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
+        const std::string acum = s_->Acum();
+        ScrieGrila(db, amprenta, grila, acum);
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        Executa(db, "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, 1, ?)",
+                {Q(id), Q(amprenta), Q(acum)});
+        Executa(db,
+                "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume,"
+                " varsta, adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume,"
+                " cheie_prenume, cheie_cautare) VALUES (?, 1, 1, 0, ?, ?, '', '', '', '', '', '', '', '', '', '', '')",
+                {Q(id), Q(acum), Q(acum)});
+        ScriePersoana(db, id, 1, fisa.DatePersoana);
+        for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) {
+            const TipulSectiune& s = fisa.Sectiuni[j];
+            for (std::int16_t i = 0; i < s.NrIntrebari; ++i)
+                if (s.Intrebari[i].VariantaAleasa != 0) ScrieRaspuns(db, id, 1, j, i, s.Intrebari[i].VariantaAleasa);
+            ScrieRezultat(db, id, 1, j, s.Titlu, s, CompletataPeRand(fisa, j));
+        }
+    });
+    if (!scris) return std::nullopt;
+    return id;
+}
+
+std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila) {
+    std::optional<std::string> id = IncepeEvaluare(fisa, amprentaGrila);
+    if (!id) return std::nullopt;
+    if (!MarcheazaCompleta(*id)) {
+        Sterge(*id);
+        return std::nullopt;
+    }
+    return id;
+}
+
+bool Registru::InregistreazaPersoana(const std::string& id, const TipulDatePersoana& persoana) {
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        const Curenta c = CitesteCurenta(db, id);
+        QSqlQuery q = Executa(
+            db,
+            (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?")
+                .c_str(),
+            {Q(id), c.versiune});
+        if (q.next() && PersoaneEgale(CitesteRezumat(q).Persoana, persoana)) return;
+        const std::string acum = s_->Acum();
+        const int versiune = VersiunePentruSchimbare(db, id, c, acum);
+        ScriePersoana(db, id, versiune, persoana);
+        Atinge(db, id, versiune, acum);
+    });
+}
+
+bool Registru::InregistreazaRaspuns(const std::string& id, std::int16_t sectiune, std::int16_t intrebare,
+                                    std::int16_t varianta) {
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        const Curenta c = CitesteCurenta(db, id);
+        VerificaRaspuns(s_->Grila(db, c.grila), sectiune, intrebare, varianta);
+        QSqlQuery q = Executa(db,
+                              "SELECT varianta FROM raspunsuri WHERE evaluare = ? AND versiune = ? AND sectiune = ?"
+                              " AND intrebare = ?",
+                              {Q(id), c.versiune, sectiune, intrebare});
+        const int aleasa = q.next() ? q.value(0).toInt() : 0;  // none recorded: the first variant
+        if (aleasa == varianta) return;
+        const std::string acum = s_->Acum();
+        const int versiune = VersiunePentruSchimbare(db, id, c, acum);
+        ScrieRaspuns(db, id, versiune, sectiune, intrebare, varianta);
+        Atinge(db, id, versiune, acum);
+    });
+}
+
+bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiune, const TipulSectiune& rezultate,
+                                      bool completata) {
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        const Curenta c = CitesteCurenta(db, id);
+        const TipulGrila& grila = s_->Grila(db, c.grila);
+        VerificaSectiune(grila, sectiune);
+        QSqlQuery q = Executa(db,
+                              "SELECT sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
+                              " WHERE evaluare = ? AND versiune = ? AND sectiune = ?",
+                              {Q(id), c.versiune, sectiune});
+        if (q.next()) {
+            const RezultatSectiune r = CitesteRezultat(q, 0);
+            if (r.Punctaj == rezultate.Punctaj && r.PunctajMaxim == rezultate.PunctajMaxim &&
+                r.Procent == rezultate.Procent && r.Completata == completata)
+                return;
+        }
+        const std::string acum = s_->Acum();
+        const int versiune = VersiunePentruSchimbare(db, id, c, acum);
+        ScrieRezultat(db, id, versiune, sectiune, grila.Sectiuni[sectiune].Titlu, rezultate, completata);
+        Atinge(db, id, versiune, acum);
+    });
+}
+
+namespace {
+
+void Completeaza(const QSqlDatabase& db, const std::string& id, const Curenta& c, const std::string& acum) {
+    if (c.completa) return;
+    Executa(db, "UPDATE versiuni SET stare = 1, modificata = ? WHERE evaluare = ? AND versiune = ?",
+            {Q(acum), Q(id), c.versiune});
+}
+
+void ScrieDocument(const QSqlDatabase& db, const std::string& id, const Curenta& c, TipDocument tip,
+                   const std::string& cale, const std::string& imprimanta, const std::string& amprenta,
+                   const std::string& acum) {
+    Executa(db,
+            "INSERT INTO documente (evaluare, versiune, tip, cale, imprimanta, momentul, amprenta)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {Q(id), c.versiune, static_cast<int>(tip), Q(cale), Q(imprimanta), Q(acum), Q(amprenta)});
+    Completeaza(db, id, c, acum);
+}
+
+}  // namespace
+
+bool Registru::MarcheazaCompleta(const std::string& id) {
+    return s_->Scrie([&](const QSqlDatabase& db) { Completeaza(db, id, CitesteCurenta(db, id), s_->Acum()); });
+}
+
+bool Registru::InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti) {
+    const std::string amprenta = Amprenta(octeti);
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Salvat, cale, "", amprenta, s_->Acum());
+    });
+}
+
+bool Registru::InregistreazaTiparire(const std::string& id, const std::string& imprimanta) {
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Tiparit, "", imprimanta, "", s_->Acum());
+    });
+}
+
+bool Registru::Sterge(const std::string& id) {
+    const bool sters = s_->Scrie([&](const QSqlDatabase& db) {
+        for (const char* sql : {"DELETE FROM documente WHERE evaluare = ?", "DELETE FROM rezultate WHERE evaluare = ?",
+                                "DELETE FROM raspunsuri WHERE evaluare = ?", "DELETE FROM versiuni WHERE evaluare = ?",
+                                "DELETE FROM evaluari WHERE id = ?"})
+            Executa(db, sql, {Q(id)});
+    });
+    // The journal still holds the pages as they were before; copying it into the database
+    // now leaves the erased data nowhere (best effort: another copy reading may hold it).
+    if (sters) QSqlQuery(s_->Baza()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return sters;
+}
+
+// ---- Reading ----
+
+namespace {
+
+// Attaches each summary's results, read with one prepared statement.
+void AdaugaRezultate(const QSqlDatabase& db, std::vector<RezumatEvaluare>& rezumate) {
+    QSqlQuery q = Pregateste(db,
+                             "SELECT sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
+                             " WHERE evaluare = ? AND versiune = ? ORDER BY sectiune");
+    for (RezumatEvaluare& r : rezumate) {
+        Ruleaza(q, {Q(r.Id), r.Versiune});
+        while (q.next()) r.Rezultate.push_back(CitesteRezultat(q, 0));
+    }
+}
+
+std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const std::string& sql,
+                                             const std::vector<QVariant>& valori) {
+    QSqlQuery q = Pregateste(db, sql.c_str());
+    int i = 0;
+    for (const QVariant& v : valori) q.bindValue(i++, v);
+    if (!q.exec()) throw EroareSql{q.lastError()};
+    std::vector<RezumatEvaluare> rezumate;
+    while (q.next()) rezumate.push_back(CitesteRezumat(q));
+    q.finish();
+    AdaugaRezultate(db, rezumate);
+    return rezumate;
+}
+
+// " AND v.cheie_cautare LIKE ? ESCAPE '\'" once per word of the filter, and the patterns.
+std::string ConditieFiltru(const std::string& filtru, std::vector<QVariant>& valori) {
+    std::string conditie;
+    for (const std::string& cuvant : PliereText::CuvinteCautare(filtru)) {
+        conditie += " AND v.cheie_cautare LIKE ? ESCAPE '\\'";
+        valori.push_back(Q(PliereText::ModelContine(cuvant)));
+    }
+    return conditie;
+}
+
+// The assessment's date for ordering over time: the sheet's own date when it is one
+// (dd.mm.yyyy), else the day its version was started.
+QDate DataEvaluarii(const RezumatEvaluare& r) {
+    const QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (data.isValid()) return data;
+    return QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+}
+
+}  // namespace
+
+std::optional<std::vector<RezumatEvaluare>> Registru::FiseNeterminate() {
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        return CitesteRezumate(s_->Baza(),
+                               std::string("SELECT ") + ColoaneRezumat +
+                                   " FROM versiuni v WHERE v.stare = 0 AND v.curenta = 1"
+                                   " ORDER BY v.modificata DESC, v.evaluare DESC",
+                               {});
+    });
+}
+
+std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& filtru, int limita, int deplasare) {
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        std::vector<QVariant> valori;
+        const std::string conditie = ConditieFiltru(filtru, valori);
+        valori.push_back(std::max(0, limita));
+        valori.push_back(std::max(0, deplasare));
+        return CitesteRezumate(s_->Baza(),
+                               std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.curenta = 1" +
+                                   conditie + " ORDER BY v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
+                               valori);
+    });
+}
+
+std::optional<long long> Registru::Numara(const std::string& filtru) {
+    return s_->Protejat([&]() -> std::optional<long long> {
+        std::vector<QVariant> valori;
+        const std::string sql = "SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1" + ConditieFiltru(filtru, valori);
+        QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
+        for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
+        if (!q.exec()) throw EroareSql{q.lastError()};
+        return q.next() ? q.value(0).toLongLong() : 0;
+    });
+}
+
+std::optional<std::vector<RezumatEvaluare>> Registru::Evolutie(const std::string& nume, const std::string& prenume) {
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        auto rezumate = CitesteRezumate(
+            s_->Baza(),
+            std::string("SELECT ") + ColoaneRezumat +
+                " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1"
+                " AND v.versiune = (SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = v.evaluare"
+                " AND w.stare = 1) ORDER BY v.inceputa",
+            {Q(PliereText::Pliaza(nume)), Q(PliereText::Pliaza(prenume))});
+        std::stable_sort(rezumate.begin(), rezumate.end(), [](const RezumatEvaluare& a, const RezumatEvaluare& b) {
+            return DataEvaluarii(a) < DataEvaluarii(b);
+        });
+        return rezumate;
+    });
+}
+
+std::optional<Evaluator> Registru::UltimulEvaluator() {
+    return s_->Protejat([&]() -> std::optional<Evaluator> {
+        QSqlQuery q = Executa(s_->Baza(),
+                              "SELECT evaluator, functie_evaluator FROM versiuni WHERE curenta = 1 AND"
+                              " (evaluator <> '' OR functie_evaluator <> '') ORDER BY modificata DESC LIMIT 1");
+        if (!q.next()) return Evaluator{};
+        return Evaluator{S(q.value(0)), S(q.value(1))};
+    });
+}
+
+std::optional<std::vector<VersiuneEvaluare>> Registru::Versiuni(const std::string& id) {
+    return s_->Protejat([&]() -> std::optional<std::vector<VersiuneEvaluare>> {
+        QSqlQuery q = Executa(s_->Baza(),
+                              "SELECT versiune, stare, inceputa, modificata FROM versiuni WHERE evaluare = ?"
+                              " ORDER BY versiune",
+                              {Q(id)});
+        std::vector<VersiuneEvaluare> versiuni;
+        while (q.next())
+            versiuni.push_back({q.value(0).toInt(),
+                                q.value(1).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru,
+                                S(q.value(2)), S(q.value(3))});
+        return versiuni;
+    });
+}
+
+std::optional<std::vector<DocumentEvaluare>> Registru::Documente(const std::string& id) {
+    return s_->Protejat([&]() -> std::optional<std::vector<DocumentEvaluare>> {
+        QSqlQuery q = Executa(s_->Baza(),
+                              "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
+                              " WHERE evaluare = ? ORDER BY momentul, versiune",
+                              {Q(id)});
+        std::vector<DocumentEvaluare> documente;
+        while (q.next())
+            documente.push_back({q.value(0).toInt(),
+                                 q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat, S(q.value(2)),
+                                 S(q.value(3)), S(q.value(4)), S(q.value(5))});
+        return documente;
+    });
+}
+
+bool Registru::GrilaEvaluarii(const std::string& id, TipulGrila& grila) {
+    return s_->Protejat([&] {
+        const QSqlDatabase db = s_->Baza();
+        grila = s_->Grila(db, CitesteCurenta(db, id).grila);
+        return true;
+    });
+}
+
+namespace {
+
+struct FisaCitita {
+    TipulDatePersoana persoana;
+    std::vector<std::array<int, 3>> raspunsuri;  // section, question, variant
+    std::vector<RezultatSectiune> rezultate;
+};
+
+FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiune, const TipulGrila& grila) {
+    FisaCitita f;
+    QSqlQuery q = Executa(
+        db,
+        (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?").c_str(),
+        {Q(id), versiune});
+    if (!q.next()) throw EroareRegistru{"Versiunea " + std::to_string(versiune) + " a evaluarii " + id + " nu exista."};
+    f.persoana = CitesteRezumat(q).Persoana;
+    q = Executa(db, "SELECT sectiune, intrebare, varianta FROM raspunsuri WHERE evaluare = ? AND versiune = ?",
+                {Q(id), versiune});
+    while (q.next()) {
+        const std::array<int, 3> r{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+        VerificaRaspuns(grila, static_cast<std::int16_t>(r[0]), static_cast<std::int16_t>(r[1]),
+                        static_cast<std::int16_t>(r[2]));
+        f.raspunsuri.push_back(r);
+    }
+    q = Executa(db,
+                "SELECT sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
+                " WHERE evaluare = ? AND versiune = ? ORDER BY sectiune",
+                {Q(id), versiune});
+    while (q.next()) {
+        f.rezultate.push_back(CitesteRezultat(q, 0));
+        VerificaSectiune(grila, f.rezultate.back().Sectiune);
+    }
+    return f;
+}
+
+}  // namespace
+
+bool Registru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiune) {
+    return s_->Protejat([&] {
+        const QSqlDatabase db = s_->Baza();
+        const Curenta c = CitesteCurenta(db, id);
+        const TipulGrila& grila = s_->Grila(db, c.grila);
+        const FisaCitita citita = CitesteFisa(db, id, versiune > 0 ? versiune : c.versiune, grila);
+        // Everything is read and checked: the sheet changes only now, and its completion
+        // subscribers hear of every row.
+        fisa.IncarcaGrila(grila);
+        fisa.DatePersoana = citita.persoana;
+        for (const auto& [j, i, k] : citita.raspunsuri)
+            fisa.Sectiuni[j].Intrebari[i].VariantaAleasa = static_cast<std::int16_t>(k);
+        for (const RezultatSectiune& r : citita.rezultate) {
+            TipulSectiune& s = fisa.Sectiuni[r.Sectiune];
+            s.Punctaj = r.Punctaj;
+            s.PunctajMaxim = r.PunctajMaxim;
+            s.Procent = r.Procent;
+            if (r.Sectiune < NrRanduriSectiuni) fisa.MarcheazaCompletata(r.Sectiune, r.Completata);
+        }
+        return true;
+    });
+}
+
+std::optional<int> Registru::NrMaximSectiuni() {
+    return s_->Protejat([&]() -> std::optional<int> {
+        QSqlQuery q = Executa(s_->Baza(), "SELECT MAX(sectiune) FROM rezultate");
+        return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 0;
+    });
+}
+
+bool Registru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
+    return s_->Protejat([&] {
+        const QSqlDatabase db = s_->Baza();
+        // One read transaction, so that both statements see the same register.
+        Tranzactie citire(db, "BEGIN");
+        QSqlQuery versiuni = Executa(db, (std::string("SELECT ") + ColoaneRezumat +
+                                          " FROM versiuni v WHERE v.curenta = 1"
+                                          " ORDER BY v.modificata DESC, v.evaluare DESC")
+                                             .c_str());
+        QSqlQuery rezultate = Executa(db,
+                                      "SELECT r.evaluare, r.sectiune, r.litera, r.punctaj, r.punctaj_maxim,"
+                                      " r.procent, r.completata FROM versiuni v JOIN rezultate r"
+                                      " ON r.evaluare = v.evaluare AND r.versiune = v.versiune WHERE v.curenta = 1"
+                                      " ORDER BY v.modificata DESC, v.evaluare DESC, r.sectiune");
+        bool maiSunt = rezultate.next();
+        RezumatEvaluare r;
+        while (versiuni.next()) {
+            r = CitesteRezumat(versiuni);
+            const QString id = Q(r.Id);
+            while (maiSunt && rezultate.value(0).toString() == id) {
+                r.Rezultate.push_back(CitesteRezultat(rezultate, 1));
+                maiSunt = rezultate.next();
+            }
+            vizitator(r);
+        }
+        if (versiuni.lastError().isValid()) throw EroareSql{versiuni.lastError()};
+        versiuni.finish();
+        rezultate.finish();
+        citire.Confirma();
+        return true;
+    });
+}

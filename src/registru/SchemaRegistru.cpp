@@ -1,0 +1,89 @@
+#include "registru/SchemaRegistru.h"
+
+namespace SchemaRegistru {
+
+namespace {
+
+// Version 1: grids by the SHA-256 of their data file with a JSON snapshot of their
+// content; assessments; their versions (one row each: person record, state, times and
+// the folded search keys); answers and results per version; documents made from a version.
+// Times are UTC in ISO 8601 with milliseconds, so that text order is time order.
+const Migrare Versiunea1{1,
+                         {
+                             "CREATE TABLE schema_registru (versiune INTEGER NOT NULL)",
+                             "INSERT INTO schema_registru (versiune) VALUES (0)",
+                             "CREATE TABLE grile ("
+                             " amprenta TEXT PRIMARY KEY,"
+                             " instantaneu TEXT NOT NULL,"
+                             " inregistrata TEXT NOT NULL)",
+                             "CREATE TABLE evaluari ("
+                             " id TEXT PRIMARY KEY,"
+                             " grila TEXT NOT NULL REFERENCES grile (amprenta),"
+                             " versiune_curenta INTEGER NOT NULL,"
+                             " creata TEXT NOT NULL)",
+                             "CREATE TABLE versiuni ("
+                             " evaluare TEXT NOT NULL REFERENCES evaluari (id) ON DELETE CASCADE,"
+                             " versiune INTEGER NOT NULL,"
+                             " curenta INTEGER NOT NULL,"
+                             " stare INTEGER NOT NULL,"
+                             " inceputa TEXT NOT NULL,"
+                             " modificata TEXT NOT NULL,"
+                             " nume TEXT NOT NULL,"
+                             " prenume TEXT NOT NULL,"
+                             " varsta TEXT NOT NULL,"
+                             " adresa TEXT NOT NULL,"
+                             " tip_handicap TEXT NOT NULL,"
+                             " data_evaluarii TEXT NOT NULL,"
+                             " evaluator TEXT NOT NULL,"
+                             " functie_evaluator TEXT NOT NULL,"
+                             " cheie_nume TEXT NOT NULL,"
+                             " cheie_prenume TEXT NOT NULL,"
+                             " cheie_cautare TEXT NOT NULL,"
+                             " PRIMARY KEY (evaluare, versiune))",
+                             "CREATE INDEX versiuni_lista ON versiuni (curenta, modificata, evaluare)",
+                             "CREATE INDEX versiuni_neterminate ON versiuni (stare, curenta, modificata)",
+                             "CREATE INDEX versiuni_persoana ON versiuni (cheie_nume, cheie_prenume)",
+                             "CREATE TABLE raspunsuri ("
+                             " evaluare TEXT NOT NULL,"
+                             " versiune INTEGER NOT NULL,"
+                             " sectiune INTEGER NOT NULL,"
+                             " intrebare INTEGER NOT NULL,"
+                             " varianta INTEGER NOT NULL,"
+                             " PRIMARY KEY (evaluare, versiune, sectiune, intrebare),"
+                             " FOREIGN KEY (evaluare, versiune) REFERENCES versiuni (evaluare, versiune)"
+                             " ON DELETE CASCADE)",
+                             "CREATE TABLE rezultate ("
+                             " evaluare TEXT NOT NULL,"
+                             " versiune INTEGER NOT NULL,"
+                             " sectiune INTEGER NOT NULL,"
+                             " litera TEXT NOT NULL,"
+                             " punctaj INTEGER NOT NULL,"
+                             " punctaj_maxim INTEGER NOT NULL,"
+                             " procent REAL NOT NULL,"
+                             " completata INTEGER NOT NULL,"
+                             " PRIMARY KEY (evaluare, versiune, sectiune),"
+                             " FOREIGN KEY (evaluare, versiune) REFERENCES versiuni (evaluare, versiune)"
+                             " ON DELETE CASCADE)",
+                             "CREATE TABLE documente ("
+                             " evaluare TEXT NOT NULL,"
+                             " versiune INTEGER NOT NULL,"
+                             " tip INTEGER NOT NULL,"
+                             " cale TEXT NOT NULL,"
+                             " imprimanta TEXT NOT NULL,"
+                             " momentul TEXT NOT NULL,"
+                             " amprenta TEXT NOT NULL,"
+                             " FOREIGN KEY (evaluare, versiune) REFERENCES versiuni (evaluare, versiune)"
+                             " ON DELETE CASCADE)",
+                             "CREATE INDEX documente_evaluare ON documente (evaluare, versiune)",
+                         }};
+
+}  // namespace
+
+const std::vector<Migrare>& Migrari() {
+    static const std::vector<Migrare> migrari{Versiunea1};
+    return migrari;
+}
+
+int VersiuneCurenta() { return Migrari().back().Versiune; }
+
+}  // namespace SchemaRegistru

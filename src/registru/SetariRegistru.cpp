@@ -1,0 +1,27 @@
+#include "registru/SetariRegistru.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include "registru/Registru.h"
+
+namespace SetariRegistru {
+
+std::string CaleFisierSetari() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(config + QStringLiteral("/talvenor/talvenor.conf")).toStdString();
+}
+
+Setari Citeste() { return Citeste(CaleFisierSetari()); }
+
+Setari Citeste(const std::string& fisierSetari) {
+    const QSettings fisier(QString::fromStdString(fisierSetari), QSettings::IniFormat);
+    Setari s;
+    s.Activ = fisier.value(QStringLiteral("registru/activ"), true).toBool();
+    const QString cale = fisier.value(QStringLiteral("registru/cale")).toString().trimmed();
+    s.Cale = cale.isEmpty() ? Registru::CaleImplicita() : QDir::cleanPath(cale).toStdString();
+    return s;
+}
+
+}  // namespace SetariRegistru

@@ -1,0 +1,106 @@
+// The CSV export read back by an RFC 4180 reader: every name comes back whole, the columns
+// are where the header says, the percentages are the sheet's.
+#include <gtest/gtest.h>
+
+#include "AjutorRegistru.h"
+#include "core/FunctiiGenerale.h"
+#include "registru/ExportCsv.h"
+#include "registru/Registru.h"
+
+using namespace AjutorRegistru;
+
+namespace {
+
+class ExportCsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto d = Registru::Deschide((folder / "registru.sqlite").string(), {1000, 0, Ceas()});
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        registru = std::move(d.Registrul);
+    }
+
+    FolderTemporar folder;
+    std::unique_ptr<Registru> registru;
+};
+
+TEST(ExportCsvCamp, QuotesOnlyWhatNeedsIt) {
+    struct Caz {
+        const char* camp;
+        char separator;
+        const char* scris;
+    };
+    const Caz cazuri[] = {
+        {"Pop", ';', "Pop"},
+        {"Pop, Ion", ';', "Pop, Ion"},
+        {"Pop, Ion", ',', "\"Pop, Ion\""},
+        {"a;b", ';', "\"a;b\""},
+        {"zis \"Nea\"", ';', "\"zis \"\"Nea\"\"\""},
+        {"rand\r\nnou", ';', "\"rand\r\nnou\""},
+        {"", ';', ""},
+    };
+    for (const Caz& caz : cazuri) {
+        std::string csv;
+        ExportCsv::AdaugaCamp(csv, caz.camp, caz.separator);
+        EXPECT_EQ(csv, caz.scris) << caz.camp;
+    }
+    EXPECT_EQ(ExportCsv::SeparatorCampuri(","), ';');
+    EXPECT_EQ(ExportCsv::SeparatorCampuri("."), ',');
+}
+
+TEST_F(ExportCsvTest, AwkwardNamesComeBackWhole) {
+    const std::vector<std::string> nume = {"Ștefan; \"Nea\" Ion", "Pe doua\r\nranduri", "Linie\nsimpla",
+                                           "'); DROP TABLE evaluari; --", "Virgula, punct."};
+    std::vector<Fisa> fise;
+    std::vector<std::string> iduri;
+    for (std::size_t i = 0; i < nume.size(); ++i) {
+        fise.push_back(FisaCompleta(nume[i], "Ion", static_cast<int>(i)));
+        iduri.push_back(*registru->InregistreazaFisaCompleta(fise.back(), ""));
+    }
+    Fisa inLucru(Grila());
+    inLucru.DatePersoana.Nume = "Neterminat";
+    const std::string idInLucru = *registru->IncepeEvaluare(inLucru, "");
+
+    for (const std::string zecimal : {",", "."}) {
+        const auto fisier = folder / "export.csv";
+        std::string mesaj;
+        ASSERT_TRUE(ExportCsv::Exporta(*registru, fisier.string(), zecimal, mesaj)) << mesaj;
+        const std::string text = CitesteFisier(fisier);
+        ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+        const auto randuri = CitesteCsv(text.substr(3), ExportCsv::SeparatorCampuri(zecimal));
+        ASSERT_EQ(randuri.size(), nume.size() + 2);
+        const auto& cap = randuri[0];
+        ASSERT_EQ(cap.size(), 13u + 2 * 4);
+        EXPECT_EQ(cap[0], "Id");
+        EXPECT_EQ(cap[13], "Sectiunea 1");
+        EXPECT_EQ(cap[20], "Procent 2");
+
+        EXPECT_EQ(randuri[1][0], idInLucru);  // the newest first
+        EXPECT_EQ(randuri[1][11], "in lucru");
+        for (std::size_t i = 0; i < nume.size(); ++i) {
+            const auto& rand = randuri[nume.size() + 1 - i];
+            ASSERT_EQ(rand.size(), cap.size()) << i;
+            EXPECT_EQ(rand[0], iduri[i]);
+            EXPECT_EQ(rand[1], nume[i]);
+            EXPECT_EQ(rand[2], "Ion");
+            EXPECT_EQ(rand[9], "Ana Pop");
+            EXPECT_EQ(rand[11], "completa");
+            EXPECT_EQ(rand[7], "2026-12-13 " + rand[7].substr(11));
+            EXPECT_EQ(rand[17], "Ș");
+            for (std::int16_t j = 0; j < 2; ++j) {
+                const TipulSectiune& s = fise[i].Sectiuni[j];
+                EXPECT_EQ(rand[14 + 4 * j], std::to_string(s.Punctaj));
+                EXPECT_EQ(rand[15 + 4 * j], std::to_string(s.PunctajMaxim));
+                EXPECT_EQ(rand[16 + 4 * j], FunctiiGenerale::TextProcent(s.Procent, zecimal));
+            }
+        }
+    }
+}
+
+TEST_F(ExportCsvTest, FailedWriteLeavesTheOldFile) {
+    registru->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), "");
+    std::string mesaj;
+    EXPECT_FALSE(ExportCsv::Exporta(*registru, (folder / "nu" / "exista.csv").string(), ",", mesaj));
+    EXPECT_NE(mesaj.find("exista.csv"), std::string::npos) << mesaj;
+}
+
+}  // namespace

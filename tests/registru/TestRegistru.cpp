@@ -1,0 +1,313 @@
+// The register through the real SQLite driver: a sheet stored as it is filled and loaded
+// back whole, versions of a complete assessment, search, series of one person, deletion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "AjutorRegistru.h"
+#include "registru/InstantaneuGrila.h"
+#include "registru/Registru.h"
+#include "report/SalvareFisaRTF.h"
+
+using namespace AjutorRegistru;
+
+namespace {
+
+const std::string AmprentaGrila = Registru::Amprenta("grila de test");
+
+class RegistruTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto d = Registru::Deschide(cale, {1000, 0, Ceas()});
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        registru = std::move(d.Registrul);
+    }
+
+    std::string Incepe(const Fisa& fisa) {
+        auto id = registru->IncepeEvaluare(fisa, AmprentaGrila);
+        EXPECT_TRUE(id) << registru->UltimaEroare();
+        return id.value_or("");
+    }
+
+    Fisa Incarca(const std::string& id, int versiune = 0) {
+        Fisa fisa;
+        EXPECT_TRUE(registru->IncarcaFisa(id, fisa, versiune)) << registru->UltimaEroare();
+        return fisa;
+    }
+
+    std::vector<std::string> Iduri(const std::optional<std::vector<RezumatEvaluare>>& rezumate) {
+        EXPECT_TRUE(rezumate) << registru->UltimaEroare();
+        std::vector<std::string> iduri;
+        for (const RezumatEvaluare& r : rezumate.value_or(std::vector<RezumatEvaluare>{})) iduri.push_back(r.Id);
+        return iduri;
+    }
+
+    FolderTemporar folder;
+    std::string cale = (folder / "date" / "talvenor" / "registru.sqlite").string();
+    std::unique_ptr<Registru> registru;
+};
+
+void ExpectFiseEgale(const Fisa& a, const Fisa& b) {
+    EXPECT_EQ(SalvareFisaRTF::ConstruiesteFisa(a, ","), SalvareFisaRTF::ConstruiesteFisa(b, ","));
+    ASSERT_EQ(a.NrSectiuni, b.NrSectiuni);
+    for (std::int16_t j = 0; j < a.NrSectiuni; ++j) {
+        EXPECT_EQ(a.EsteCompletata(j), b.EsteCompletata(j)) << j;
+        EXPECT_EQ(a.Sectiuni[j].Punctaj, b.Sectiuni[j].Punctaj) << j;
+        EXPECT_EQ(a.Sectiuni[j].PunctajMaxim, b.Sectiuni[j].PunctajMaxim) << j;
+        EXPECT_EQ(a.Sectiuni[j].Procent, b.Sectiuni[j].Procent) << j;
+        for (std::int16_t i = 0; i < a.Sectiuni[j].NrIntrebari; ++i)
+            EXPECT_EQ(a.Sectiuni[j].Intrebari[i].VariantaAleasa, b.Sectiuni[j].Intrebari[i].VariantaAleasa);
+    }
+}
+
+TEST(InstantaneuGrila, RebuildsTheGridItWasWrittenFrom) {
+    TipulGrila citita;
+    ASSERT_TRUE(InstantaneuGrila::Citeste(InstantaneuGrila::Scrie(Grila()), citita));
+    EXPECT_EQ(InstantaneuGrila::Scrie(citita), InstantaneuGrila::Scrie(Grila()));
+    EXPECT_EQ(citita.Sectiuni[1].Titlu, "Ș. Relatii");
+    EXPECT_EQ(citita.Sectiuni[0].Intrebari[0].Variante[2].Punctaj, 5);
+    for (const char* stricat : {"", "{}", "{\"sectiuni\": 3}", "[1, 2]", "{\"sectiuni\": [{\"titlu\": 1}]}"})
+        EXPECT_FALSE(InstantaneuGrila::Citeste(stricat, citita)) << stricat;
+}
+
+// The windows' path: person data, then answers one by one, then each section's results.
+TEST_F(RegistruTest, SheetFilledStepByStepLoadsBackWhole) {
+    Fisa goala(Grila());
+    goala.DatePersoana.Data = "13.12.2026";
+    const std::string id = Incepe(goala);
+    Fisa asteptata = FisaCompleta("Ștefan", "Ion", 2);
+    ASSERT_TRUE(registru->InregistreazaPersoana(id, asteptata.DatePersoana));
+    for (std::int16_t j = 0; j < asteptata.NrSectiuni; ++j) {
+        const TipulSectiune& s = asteptata.Sectiuni[j];
+        for (std::int16_t i = 0; i < s.NrIntrebari; ++i)
+            ASSERT_TRUE(registru->InregistreazaRaspuns(id, j, i, s.Intrebari[i].VariantaAleasa));
+        ASSERT_TRUE(registru->InregistreazaRezultate(id, j, s, true));
+    }
+    ExpectFiseEgale(Incarca(id), asteptata);
+
+    // Half way through the second section of another sheet: its answers are back, the
+    // section is not completed.
+    Fisa alta = FisaCompleta("Popescu", "Ana", 1);
+    alta.MarcheazaCompletata(1, false);
+    const std::string id2 = Incepe(alta);
+    const Fisa incarcata = Incarca(id2);
+    EXPECT_TRUE(incarcata.EsteCompletata(0));
+    EXPECT_FALSE(incarcata.EsteCompletata(1));
+    EXPECT_EQ(incarcata.Sectiuni[1].Intrebari[0].VariantaAleasa, 1);
+}
+
+TEST_F(RegistruTest, LoadingTellsTheSheetsCompletionSubscribers) {
+    const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
+    Fisa fisa(Grila());
+    std::vector<std::pair<std::int16_t, bool>> anuntate;
+    fisa.AbonareCompletare([&](std::int16_t j, bool c) { anuntate.emplace_back(j, c); });
+    ASSERT_TRUE(registru->IncarcaFisa(id, fisa));
+    EXPECT_NE(std::find(anuntate.begin(), anuntate.end(), std::pair<std::int16_t, bool>{1, true}), anuntate.end());
+}
+
+TEST_F(RegistruTest, AnswersOutsideTheGridAreRefused) {
+    const std::string id = Incepe(Fisa(Grila()));
+    EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 0, 3));
+    EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 2, 0));
+    EXPECT_FALSE(registru->InregistreazaRaspuns(id, 2, 0, 0));
+    EXPECT_FALSE(registru->InregistreazaRaspuns("nu-exista", 0, 0, 0));
+    EXPECT_NE(registru->UltimaEroare().find("nu exista"), std::string::npos) << registru->UltimaEroare();
+    EXPECT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 2));
+}
+
+TEST_F(RegistruTest, UnfinishedSheetsNewestFirstUntilComplete) {
+    const std::string vechi = Incepe(FisaCompleta("Ionescu", "Maria"));
+    const std::string nou = Incepe(FisaCompleta("Popescu", "Ion"));
+    auto neterminate = registru->FiseNeterminate();
+    ASSERT_TRUE(neterminate);
+    ASSERT_EQ(Iduri(neterminate), (std::vector<std::string>{nou, vechi}));
+    EXPECT_EQ((*neterminate)[0].Persoana.Nume, "Popescu");
+    EXPECT_EQ((*neterminate)[0].Inceputa.substr(0, 16), "2026-12-13T14:05");
+
+    ASSERT_TRUE(registru->MarcheazaCompleta(nou));
+    EXPECT_EQ(Iduri(registru->FiseNeterminate()), std::vector<std::string>{vechi});
+}
+
+TEST_F(RegistruTest, ChangingACompleteAssessmentMakesANewVersion) {
+    const Fisa original = FisaCompleta("Pop", "Ion", 1);
+    const std::string id = Incepe(original);
+    const std::string octeti = SalvareFisaRTF::OctetiFisa(original, ",");
+    ASSERT_TRUE(registru->InregistreazaSalvare(id, "/home/ana/pop.rtf", octeti));
+
+    // The same answer again changes nothing.
+    ASSERT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 1));
+    ASSERT_TRUE(registru->InregistreazaPersoana(id, original.DatePersoana));
+    EXPECT_EQ(registru->Versiuni(id)->size(), 1u);
+
+    ASSERT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 2));
+    ASSERT_TRUE(registru->InregistreazaRaspuns(id, 0, 1, 0));  // the new version takes it too
+    auto versiuni = registru->Versiuni(id);
+    ASSERT_TRUE(versiuni);
+    ASSERT_EQ(versiuni->size(), 2u);
+    EXPECT_EQ((*versiuni)[0].Stare, StareEvaluare::Completa);
+    EXPECT_EQ((*versiuni)[1].Stare, StareEvaluare::InLucru);
+    ExpectFiseEgale(Incarca(id, 1), original);
+    EXPECT_EQ(Incarca(id).Sectiuni[0].Intrebari[0].VariantaAleasa, 2);
+    EXPECT_EQ(Incarca(id).Sectiuni[0].Intrebari[1].VariantaAleasa, 0);
+    EXPECT_EQ(Iduri(registru->FiseNeterminate()), std::vector<std::string>{id});
+
+    ASSERT_TRUE(registru->InregistreazaTiparire(id, "HP LaserJet"));
+    EXPECT_EQ((*registru->Versiuni(id))[1].Stare, StareEvaluare::Completa);
+    auto documente = registru->Documente(id);
+    ASSERT_TRUE(documente);
+    ASSERT_EQ(documente->size(), 2u);
+    EXPECT_EQ((*documente)[0].Versiune, 1);
+    EXPECT_EQ((*documente)[0].Cale, "/home/ana/pop.rtf");
+    EXPECT_EQ((*documente)[0].Amprenta, Registru::Amprenta(octeti));
+    EXPECT_EQ((*documente)[1].Versiune, 2);
+    EXPECT_EQ((*documente)[1].Tip, TipDocument::Tiparit);
+    EXPECT_EQ((*documente)[1].Imprimanta, "HP LaserJet");
+
+    // A result changed on the second complete version starts a third.
+    TipulSectiune rezultat = Incarca(id).Sectiuni[1];
+    rezultat.Procent = 12.5f;
+    ASSERT_TRUE(registru->InregistreazaRezultate(id, 1, rezultat, true));
+    EXPECT_EQ(registru->Versiuni(id)->size(), 3u);
+    EXPECT_EQ(registru->Cauta("", 10)->at(0).Versiune, 3);
+}
+
+// One register holding these people; each filter finds exactly the expected ones.
+TEST_F(RegistruTest, SearchFoldsCaseAndDiacriticsAndTakesTextLiterally) {
+    const std::vector<std::pair<std::string, std::string>> persoane = {
+        {"Ștefănescu", "Ion"},  // comma below
+        {"ŞTEFAN", "Maria"},    // cedilla, capitals
+        {"Țăranu", "Ilie"},     // t comma, a breve
+        {"Popescu", "Ion"},     //
+        {"'); DROP TABLE versiuni; --", "Robert"},
+        {"Procent_100%", "X"},  // LIKE's own characters
+    };
+    std::vector<std::string> id;
+    for (const auto& [nume, prenume] : persoane) id.push_back(Incepe(FisaCompleta(nume, prenume)));
+
+    struct Caz {
+        const char* filtru;
+        std::vector<int> gasite;  // indices into persoane, newest first
+    };
+    const Caz cazuri[] = {
+        {"stefan", {1, 0}},
+        {"STEFANESCU", {0}},
+        {"ștefan", {1, 0}},
+        {"taranu", {2}},
+        {"ion", {3, 0}},
+        {"  Ion   popescu ", {3}},
+        {"drop table", {4}},
+        {"'); DROP", {4}},
+        {"_100%", {5}},
+        {"%", {5}},
+        {"_", {5}},
+        {"zzz", {}},
+        {"", {5, 4, 3, 2, 1, 0}},
+    };
+    for (const Caz& caz : cazuri) {
+        std::vector<std::string> asteptate;
+        for (int i : caz.gasite) asteptate.push_back(id[i]);
+        EXPECT_EQ(Iduri(registru->Cauta(caz.filtru, 100)), asteptate) << caz.filtru;
+        EXPECT_EQ(registru->Numara(caz.filtru).value_or(-1), static_cast<long long>(asteptate.size())) << caz.filtru;
+    }
+    EXPECT_EQ(Incarca(id[4]).DatePersoana.Nume, "'); DROP TABLE versiuni; --");
+}
+
+TEST_F(RegistruTest, PagesFollowOneAnother) {
+    std::vector<std::string> iduri;
+    for (int i = 0; i < 7; ++i) iduri.insert(iduri.begin(), Incepe(FisaCompleta("Pop", std::to_string(i))));
+    std::vector<std::string> citite;
+    for (int deplasare = 0; deplasare < 9; deplasare += 3) {
+        auto pagina = Iduri(registru->Cauta("", 3, deplasare));
+        EXPECT_LE(pagina.size(), 3u);
+        citite.insert(citite.end(), pagina.begin(), pagina.end());
+    }
+    EXPECT_EQ(citite, iduri);
+    EXPECT_EQ(registru->Cauta("pop", 3, 6)->size(), 1u);
+}
+
+TEST_F(RegistruTest, EvolutionOfOnePersonByTheirDates) {
+    Fisa anul2025 = FisaCompleta("Ștefan", "Ion", 0);
+    anul2025.DatePersoana.Data = "10.03.2025";
+    Fisa anul2024 = FisaCompleta("STEFAN", "ion", 2);
+    anul2024.DatePersoana.Data = "5.6.2024";
+    const std::string id2025 = *registru->InregistreazaFisaCompleta(anul2025, AmprentaGrila);
+    const std::string id2024 = *registru->InregistreazaFisaCompleta(anul2024, AmprentaGrila);
+    Incepe(FisaCompleta("Stefan", "Ion"));                                     // in progress
+    registru->InregistreazaFisaCompleta(FisaCompleta("Stefan", "Ioana"), "");  // someone else
+
+    auto serie = registru->Evolutie("stefan", "ION");
+    ASSERT_TRUE(serie);
+    EXPECT_EQ(Iduri(serie), (std::vector<std::string>{id2024, id2025}));
+    ASSERT_EQ((*serie)[0].Rezultate.size(), 2u);
+    EXPECT_EQ((*serie)[0].Rezultate[1].Litera, "Ș");
+    EXPECT_EQ((*serie)[0].Rezultate[0].Procent, anul2024.Sectiuni[0].Procent);
+
+    // A complete assessment being changed keeps its last complete version in the series.
+    ASSERT_TRUE(registru->InregistreazaRaspuns(id2025, 0, 0, 2));
+    serie = registru->Evolutie("Stefan", "Ion");
+    EXPECT_EQ(Iduri(serie), (std::vector<std::string>{id2024, id2025}));
+    EXPECT_EQ((*serie)[1].Versiune, 1);
+}
+
+TEST_F(RegistruTest, LastEvaluatorAndDeletion) {
+    EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "");
+    Fisa prima = FisaCompleta("Pop", "Ion");
+    const std::string id = Incepe(prima);
+    Fisa a_doua = FisaCompleta("Ionescu", "Ana");
+    a_doua.DatePersoana.NumePrenumeComp = "Maria Radu";
+    a_doua.DatePersoana.FuncLocMunca = "psiholog";
+    const std::string id2 = Incepe(a_doua);
+    EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "Maria Radu");
+    EXPECT_EQ(registru->UltimulEvaluator()->Functie, "psiholog");
+
+    ASSERT_TRUE(registru->InregistreazaSalvare(id2, "/tmp/a.rtf", "x"));
+    ASSERT_TRUE(registru->InregistreazaRaspuns(id2, 0, 0, 0));
+    ASSERT_TRUE(registru->Sterge(id2));
+    EXPECT_EQ(Iduri(registru->Cauta("", 10)), std::vector<std::string>{id});
+    EXPECT_TRUE(registru->Versiuni(id2)->empty());
+    EXPECT_TRUE(registru->Documente(id2)->empty());
+    Fisa fisa;
+    EXPECT_FALSE(registru->IncarcaFisa(id2, fisa));
+    ExpectFiseEgale(Incarca(id), prima);
+    EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "Ana Pop");
+}
+
+// Two copies of the program, and a thread, each with its own connection to one file.
+TEST_F(RegistruTest, SeveralConnectionsToOneFile) {
+    auto alta = Registru::Deschide(cale);
+    ASSERT_TRUE(alta.Registrul) << alta.Mesaj;
+    const std::string id1 = Incepe(FisaCompleta("Unu", "A"));
+    const std::string id2 = *alta.Registrul->IncepeEvaluare(FisaCompleta("Doi", "B"), AmprentaGrila);
+    std::string id3;
+    std::thread([&] {
+        auto inFir = Registru::Deschide(cale);
+        if (inFir.Registrul) id3 = inFir.Registrul->IncepeEvaluare(FisaCompleta("Trei", "C"), "").value_or("");
+    }).join();
+    ASSERT_FALSE(id3.empty());
+    EXPECT_EQ(Iduri(registru->FiseNeterminate()).size(), 3u);
+    EXPECT_TRUE(alta.Registrul->InregistreazaRaspuns(id1, 0, 0, 2));
+    EXPECT_EQ(Incarca(id1).Sectiuni[0].Intrebari[0].VariantaAleasa, 2);
+    EXPECT_EQ(Incarca(id2).DatePersoana.Nume, "Doi");
+}
+
+TEST_F(RegistruTest, OnlyTheOwnerMayReadIt) {
+    const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(Mod(folder / "date"), 0700u);
+    EXPECT_EQ(Mod(folder / "date" / "talvenor"), 0700u);
+    for (const char* sufix : {"", "-wal", "-shm"}) {
+        ASSERT_TRUE(std::filesystem::exists(cale + sufix)) << sufix;
+        EXPECT_EQ(Mod(cale + sufix), 0600u) << sufix;
+    }
+}
+
+TEST_F(RegistruTest, AnExistingFileOthersCouldReadIsNarrowed) {
+    const std::string altul = (folder / "deschis.sqlite").string();
+    ScrieFisier(altul, "");
+    std::filesystem::permissions(altul, std::filesystem::perms(0644));
+    ASSERT_TRUE(Registru::Deschide(altul).Registrul);
+    EXPECT_EQ(Mod(altul), 0600u);
+}
+
+}  // namespace
