@@ -886,3 +886,38 @@ bool Registru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizit
         return true;
     });
 }
+
+namespace {
+
+// The ORDER BY of each order, from this fixed list only (nothing the user typed).
+const char* ColoanaOrdine(Registru::Ordine ordine) {
+    switch (ordine) {
+        case Registru::Ordine::Nume: return "v.cheie_nume";
+        case Registru::Ordine::Prenume: return "v.cheie_prenume";
+        case Registru::Ordine::Varsta: return "v.varsta";
+        case Registru::Ordine::Data: return "v.data_evaluarii";
+        case Registru::Ordine::Evaluator: return "v.evaluator";
+        case Registru::Ordine::Stare: return "v.stare";
+        case Registru::Ordine::Modificata: break;
+    }
+    return "v.modificata";
+}
+
+}  // namespace
+
+std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& filtru, int limita, int deplasare,
+                                                            Ordine ordine, bool crescator) {
+    if (ordine == Ordine::Modificata && !crescator) return Cauta(filtru, limita, deplasare);
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        std::vector<QVariant> valori;
+        const std::string conditie = ConditieFiltru(filtru, valori);
+        valori.push_back(std::max(0, limita));
+        valori.push_back(std::max(0, deplasare));
+        const std::string sens = crescator ? " ASC" : " DESC";
+        return CitesteRezumate(s_->Baza(),
+                               std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.curenta = 1" +
+                                   conditie + " ORDER BY " + ColoanaOrdine(ordine) + sens +
+                                   ", v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
+                               valori);
+    });
+}

@@ -147,6 +147,11 @@ public:
     // word of the filter (an empty filter takes all); at most limita from deplasare on.
     std::optional<std::vector<RezumatEvaluare>> Cauta(const std::string& filtru, int limita, int deplasare = 0);
     std::optional<long long> Numara(const std::string& filtru);
+    // The same page in another order, by a column of the register window's table (ties
+    // newest first).
+    enum class Ordine { Modificata, Nume, Prenume, Varsta, Data, Evaluator, Stare };
+    std::optional<std::vector<RezumatEvaluare>> Cauta(const std::string& filtru, int limita, int deplasare,
+                                                      Ordine ordine, bool crescator);
     // The person's complete assessments (same folded name and first name), each by its
     // last complete version, oldest first.
     std::optional<std::vector<RezumatEvaluare>> Evolutie(const std::string& nume, const std::string& prenume);

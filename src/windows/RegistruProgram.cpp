@@ -93,6 +93,20 @@ std::map<QString, double> Procente(const std::vector<RezultatSectiune>& rezultat
     return procente;
 }
 
+// The register's order for a column of the table; the sections' columns keep the newest
+// first (a percentage is not one column of the register).
+Registru::Ordine OrdineRegistru(int coloana) {
+    switch (coloana) {
+        case ModelEvaluari::Nume: return Registru::Ordine::Nume;
+        case ModelEvaluari::Prenume: return Registru::Ordine::Prenume;
+        case ModelEvaluari::Varsta: return Registru::Ordine::Varsta;
+        case ModelEvaluari::Data: return Registru::Ordine::Data;
+        case ModelEvaluari::Evaluator: return Registru::Ordine::Evaluator;
+        case ModelEvaluari::Stare: return Registru::Ordine::Stare;
+        default: return Registru::Ordine::Modificata;
+    }
+}
+
 }  // namespace
 
 void SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
@@ -187,7 +201,8 @@ TipulDatePersoana ValoriPropuse() {
 std::vector<RandEvaluare> Pagina(const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita) {
     std::vector<RandEvaluare> randuri;
     if (!Activ()) return randuri;
-    const auto gasite = S().registru->Cauta(filtru.toStdString(), limita, offset, ordine.coloana, ordine.crescator);
+    const auto gasite =
+        S().registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), ordine.crescator);
     if (!gasite) {
         SpuneOdata();
         return randuri;
