@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "core/FunctiiGenerale.h"
 #include "registru/ExportCsv.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
@@ -30,14 +29,15 @@ namespace {
 constexpr int NrEvaluari = 100000;
 constexpr int NrSectiuniGrila = 8;
 
-fs::path FolderLucru() {
-    static const fs::path folder = [] {
+// A scratch folder, removed at exit.
+const fs::path& FolderLucru() {
+    static const fs::path* folder = [] {
         std::string model = (fs::temp_directory_path() / "bench-registru-XXXXXX").string();
         if (::mkdtemp(model.data()) == nullptr) std::abort();
         std::atexit([] { fs::remove_all(FolderLucru()); });
-        return fs::path(model);
+        return new fs::path(model);  // kept until after the exit handler
     }();
-    return folder;
+    return *folder;
 }
 
 // Eight sections of five questions with four variants each, as large as the shipped grid.
@@ -66,59 +66,68 @@ const char* const Nume[] = {"Popescu",  "Ionescu", "Ștefănescu", "Țăranu", "
 const char* const Prenume[] = {"Ion",    "Maria",    "Elena",   "Gheorghe", "Vasile",  "Ana", "Ioana",  "Mihai",
                                "Andrei", "Cristina", "Nicolae", "Florin",   "Adriana", "Dan", "Ștefan", "Alexandra"};
 
-// A register of NrEvaluari complete assessments, filled once per run. The rows go in
-// through a connection of the benchmark's own, in one transaction: a hundred thousand
-// durable commits would take minutes and measure nothing the user waits for.
+// A sheet on Grila() with answers that vary with n, every section scored and completed.
+Fisa FisaCompleta(int n) {
+    Fisa fisa(Grila());
+    fisa.DatePersoana = {"Model",     std::to_string(n), "47",      "Str. Lunga 3",
+                         "locomotor", "12.03.2026",      "Ana Pop", "asistent social"};
+    for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) {
+        for (std::int16_t i = 0; i < fisa.Sectiuni[j].NrIntrebari; ++i)
+            fisa.Sectiuni[j].Intrebari[i].VariantaAleasa = static_cast<std::int16_t>((n + i * j) % 4);
+        fisa.CalculeazaRezultate(j);
+        fisa.MarcheazaCompletata(j, true);
+    }
+    return fisa;
+}
+
+// A register of NrEvaluari complete assessments, filled once per run: sixteen sheets
+// recorded through the register, then copied under other names by a connection of the
+// benchmark's own, in one transaction (a hundred thousand durable commits would take
+// minutes and measure nothing the user waits for).
 const std::string& RegistruMare() {
     static const std::string cale = [] {
         const std::string fisier = (FolderLucru() / "mare.sqlite").string();
-        auto d = Registru::Deschide(fisier);
-        if (!d.Registrul) std::abort();
-        Fisa fisa(Grila());
-        const std::string id = *d.Registrul->InregistreazaFisaCompleta(fisa, "grila");
-        d.Registrul.reset();
+        std::vector<QString> modele;
+        {
+            auto d = Registru::Deschide(fisier);
+            if (!d.Registrul) std::abort();
+            for (int n = 0; n < 16; ++n)
+                modele.push_back(
+                    QString::fromStdString(*d.Registrul->InregistreazaFisaCompleta(FisaCompleta(n), "grila")));
+        }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("umplere"));
             db.setDatabaseName(QString::fromStdString(fisier));
             db.open();
             QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
             db.transaction();
-            QSqlQuery e(db), v(db), r(db);
+            QSqlQuery e(db), v(db);
             e.prepare(QStringLiteral("INSERT INTO evaluari VALUES (?, 'grila', 1, ?)"));
-            v.prepare(
-                QStringLiteral("INSERT INTO versiuni VALUES (?, 1, 1, 1, ?, ?, ?, ?, '47', 'Str. Lunga 3',"
-                               " 'locomotor', '12.03.2026', 'Ana Pop', 'asistent social', ?, ?, ?)"));
-            r.prepare(QStringLiteral("INSERT INTO rezultate VALUES (?, 1, ?, ?, ?, 15, ?, 1)"));
+            v.prepare(QStringLiteral(
+                "INSERT INTO versiuni SELECT ?, 1, 1, 1, ?, ?, ?, ?, varsta, adresa, tip_handicap, data_evaluarii,"
+                " evaluator, functie_evaluator, ?, ?, ?, raspunsuri, rezultate FROM versiuni WHERE evaluare = ?"));
             for (int n = 0; n < NrEvaluari; ++n) {
-                const QString idNou = QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+                const QString id = QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
                 const QString moment = QString::fromStdString(PliereText::MomentUtc(1700000000000LL + 60000LL * n));
                 const std::string nume = Nume[n % 16], prenume = Prenume[(n / 16) % 16];
-                e.addBindValue(idNou);
+                e.addBindValue(id);
                 e.addBindValue(moment);
-                e.exec();
-                for (const QVariant& x :
-                     {QVariant(idNou), QVariant(moment), QVariant(moment), QVariant(QString::fromStdString(nume)),
-                      QVariant(QString::fromStdString(prenume)),
-                      QVariant(QString::fromStdString(PliereText::Pliaza(nume))),
-                      QVariant(QString::fromStdString(PliereText::Pliaza(prenume))),
-                      QVariant(QString::fromStdString(PliereText::Pliaza(nume + " " + prenume)))})
-                    v.addBindValue(x);
-                v.exec();
-                for (int j = 0; j < NrSectiuniGrila; ++j) {
-                    const int punctaj = (n + j) % 16;
-                    r.addBindValue(idNou);
-                    r.addBindValue(j);
-                    r.addBindValue(QString(QLatin1Char(static_cast<char>('A' + j))));
-                    r.addBindValue(punctaj);
-                    r.addBindValue(static_cast<double>(FunctiiGenerale::ProcentSectiune(punctaj, 15)));
-                    r.exec();
-                }
+                if (!e.exec()) std::abort();
+                v.addBindValue(id);
+                v.addBindValue(moment);
+                v.addBindValue(moment);
+                v.addBindValue(QString::fromStdString(nume));
+                v.addBindValue(QString::fromStdString(prenume));
+                v.addBindValue(QString::fromStdString(PliereText::Pliaza(nume)));
+                v.addBindValue(QString::fromStdString(PliereText::Pliaza(prenume)));
+                v.addBindValue(QString::fromStdString(PliereText::Pliaza(nume + " " + prenume)));
+                v.addBindValue(modele[n % 16]);
+                if (!v.exec()) std::abort();
             }
             db.commit();
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("umplere"));
-        (void)id;
         return fisier;
     }();
     return cale;
@@ -150,7 +159,7 @@ void BM_InregistreazaRaspuns(benchmark::State& state) {
     state.counters["mediana_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
 }
-BENCHMARK(BM_InregistreazaRaspuns)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InregistreazaRaspuns)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 void BM_ExportCsv(benchmark::State& state) {
     auto registru = DeschideMare();
@@ -164,6 +173,19 @@ void BM_ExportCsv(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations() * NrEvaluari), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same text built in memory only: the export without its write to disk.
+void BM_ExportCsvInMemorie(benchmark::State& state) {
+    auto registru = DeschideMare();
+    for (auto _ : state) {
+        std::string csv;
+        if (!ExportCsv::Construieste(*registru, ",", csv)) state.SkipWithError(registru->UltimaEroare().c_str());
+        benchmark::DoNotOptimize(csv);
+    }
+    state.counters["randuri_pe_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * NrEvaluari), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExportCsvInMemorie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The register window's first rows, unfiltered and for a name typed in the search box.
 void BM_PrimaPagina(benchmark::State& state, const char* filtru) {

@@ -96,6 +96,7 @@ bool Construieste(Registru& registru, const std::string& separatorZecimal, std::
     if (!nrSectiuni) return false;
     const char sep = SeparatorCampuri(separatorZecimal);
     csv = "\xEF\xBB\xBF";
+    csv.reserve(static_cast<std::size_t>(registru.Numara("").value_or(0)) * (200 + 24 * *nrSectiuni));
     AdaugaCapul(csv, *nrSectiuni, sep);
     return registru.Parcurge([&](const RezumatEvaluare& r) { AdaugaRand(csv, r, *nrSectiuni, separatorZecimal, sep); });
 }

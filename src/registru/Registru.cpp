@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <fcntl.h>
@@ -149,7 +152,134 @@ void PregatesteFisierul(const std::string& cale) {
 
 const char* const ColoaneRezumat =
     "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, v.nume, v.prenume, v.varsta, v.adresa,"
-    " v.tip_handicap, v.data_evaluarii, v.evaluator, v.functie_evaluator";
+    " v.tip_handicap, v.data_evaluarii, v.evaluator, v.functie_evaluator, v.rezultate";
+
+// ---- The answers and results of a version, as the texts its row keeps ----
+//
+// Answers: one text per section, "/" between sections, one digit per question: the variant
+// chosen (a grid has at most 8), "0" for a question not answered yet.
+// Results: ";" between sections, each "points,maximum,percentage,completed,letter"; the
+// percentage is the float's shortest exact text, the letter has "%", "," and ";" written as
+// %XX.
+
+std::vector<std::string> Desparte(const std::string& text, char separator) {
+    std::vector<std::string> parti;
+    std::size_t inceput = 0;
+    for (std::size_t sfarsit; (sfarsit = text.find(separator, inceput)) != std::string::npos; inceput = sfarsit + 1)
+        parti.push_back(text.substr(inceput, sfarsit - inceput));
+    parti.push_back(text.substr(inceput));
+    return parti;
+}
+
+std::string Uneste(const std::vector<std::string>& parti, char separator) {
+    std::string text;
+    for (std::size_t i = 0; i < parti.size(); ++i) {
+        if (i > 0) text += separator;
+        text += parti[i];
+    }
+    return text;
+}
+
+std::string CodRaspunsuri(const Fisa& fisa) {
+    std::vector<std::string> sectiuni;
+    for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) {
+        std::string cifre;
+        for (std::int16_t i = 0; i < fisa.Sectiuni[j].NrIntrebari; ++i)
+            cifre += static_cast<char>('0' + fisa.Sectiuni[j].Intrebari[i].VariantaAleasa);
+        sectiuni.push_back(cifre);
+    }
+    return Uneste(sectiuni, '/');
+}
+
+int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i) {
+    if (j >= static_cast<int>(sectiuni.size()) || i >= static_cast<int>(sectiuni[j].size())) return 0;
+    return sectiuni[j][i] - '0';
+}
+
+std::string CodLitera(const std::string& litera) {
+    std::string cod;
+    for (char c : litera) {
+        if (c == '%' || c == ',' || c == ';') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            cod += hex;
+        } else {
+            cod += c;
+        }
+    }
+    return cod;
+}
+
+std::string LiteraDin(const std::string& cod) {
+    std::string litera;
+    for (std::size_t i = 0; i < cod.size(); ++i) {
+        if (cod[i] == '%' && i + 2 < cod.size()) {
+            litera += static_cast<char>(std::stoi(cod.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            litera += cod[i];
+        }
+    }
+    return litera;
+}
+
+std::string CodRezultat(const RezultatSectiune& r) {
+    char procent[32];
+    const auto scris = std::to_chars(procent, procent + sizeof procent, r.Procent);
+    return std::to_string(r.Punctaj) + ',' + std::to_string(r.PunctajMaxim) + ',' + std::string(procent, scris.ptr) +
+           ',' + (r.Completata ? '1' : '0') + ',' + CodLitera(r.Litera);
+}
+
+// The next part of text up to the separator (or the end), moving past it.
+std::string_view Urmatoarea(std::string_view& text, char separator) {
+    const std::size_t sfarsit = std::min(text.find(separator), text.size());
+    const std::string_view parte = text.substr(0, sfarsit);
+    text.remove_prefix(std::min(sfarsit + 1, text.size()));
+    return parte;
+}
+
+template <typename T>
+bool Numar(std::string_view text, T& valoare) {
+    const auto citit = std::from_chars(text.data(), text.data() + text.size(), valoare);
+    return citit.ec == std::errc() && citit.ptr == text.data() + text.size();
+}
+
+// Read for every row of a list or an export, so without a copy of any part.
+std::vector<RezultatSectiune> CitesteRezultate(std::string_view cod) {
+    std::vector<RezultatSectiune> rezultate;
+    rezultate.reserve(NrRanduriSectiuni);
+    while (!cod.empty()) {
+        std::string_view intrare = Urmatoarea(cod, ';');
+        RezultatSectiune r;
+        r.Sectiune = static_cast<std::int16_t>(rezultate.size());
+        const bool bun = Numar(Urmatoarea(intrare, ','), r.Punctaj) &&
+                         Numar(Urmatoarea(intrare, ','), r.PunctajMaxim) && Numar(Urmatoarea(intrare, ','), r.Procent);
+        const std::string_view completata = Urmatoarea(intrare, ',');
+        if (!bun || (completata != "0" && completata != "1"))
+            throw EroareRegistru{"Rezultatele unei evaluari din registru sunt deteriorate."};
+        r.Completata = completata == "1";
+        r.Litera = LiteraDin(std::string(intrare));
+        rezultate.push_back(std::move(r));
+    }
+    return rezultate;
+}
+
+std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
+    std::vector<std::string> intrari;
+    for (const RezultatSectiune& r : rezultate) intrari.push_back(CodRezultat(r));
+    return Uneste(intrari, ';');
+}
+
+// The first character of a section's title, as the sheet names the section.
+std::string Litera(const std::string& titlu) {
+    std::size_t pos = 0;
+    if (!titlu.empty()) Text1252::UrmatorulCod(titlu, pos);
+    return titlu.substr(0, pos);
+}
+
+RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata) {
+    return {j, Litera(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
+}
 
 RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
     RezumatEvaluare r;
@@ -163,26 +293,8 @@ RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
         {5, &p.Nume},        {6, &p.Prenume}, {7, &p.Varsta},           {8, &p.Adresa},
         {9, &p.TipHandicap}, {10, &p.Data},   {11, &p.NumePrenumeComp}, {12, &p.FuncLocMunca}};
     for (const auto& [i, camp] : campuri) *camp = S(q.value(i));
+    r.Rezultate = CitesteRezultate(q.value(13).toString().toStdString());
     return r;
-}
-
-// From the columns sectiune, litera, punctaj, punctaj_maxim, procent, completata at `de`.
-RezultatSectiune CitesteRezultat(const QSqlQuery& q, int de) {
-    RezultatSectiune r;
-    r.Sectiune = static_cast<std::int16_t>(q.value(de).toInt());
-    r.Litera = S(q.value(de + 1));
-    r.Punctaj = static_cast<std::int16_t>(q.value(de + 2).toInt());
-    r.PunctajMaxim = static_cast<std::int16_t>(q.value(de + 3).toInt());
-    r.Procent = static_cast<float>(q.value(de + 4).toDouble());
-    r.Completata = q.value(de + 5).toInt() != 0;
-    return r;
-}
-
-// The first character of a section's title, as the sheet names the section.
-std::string Litera(const std::string& titlu) {
-    std::size_t pos = 0;
-    if (!titlu.empty()) Text1252::UrmatorulCod(titlu, pos);
-    return titlu.substr(0, pos);
 }
 
 std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p) {
@@ -206,6 +318,17 @@ bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b) {
 }
 
 bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrRanduriSectiuni && fisa.EsteCompletata(j); }
+
+// A time-ordered UUID (version 7): the milliseconds since the epoch in its first 48 bits,
+// random bits after them, so that the order of the ids is the order the assessments were
+// started in.
+std::string IdNou(long long ms) {
+    QByteArray octeti = QUuid::createUuid().toRfc4122();
+    for (int i = 0; i < 6; ++i) octeti[i] = static_cast<char>((ms >> (40 - 8 * i)) & 0xff);
+    octeti[6] = static_cast<char>((octeti[6] & 0x0f) | 0x70);
+    octeti[8] = static_cast<char>((octeti[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(octeti).toString(QUuid::WithoutBraces).toStdString();
+}
 
 std::atomic<int> numarConexiuni{0};
 
@@ -232,9 +355,8 @@ struct Registru::Stare {
 
     QSqlDatabase Baza() const { return QSqlDatabase::database(conexiune, false); }
 
-    std::string Acum() const {
-        return PliereText::MomentUtc(optiuni.Ceas ? optiuni.Ceas() : QDateTime::currentMSecsSinceEpoch());
-    }
+    long long Ms() const { return optiuni.Ceas ? optiuni.Ceas() : QDateTime::currentMSecsSinceEpoch(); }
+    std::string Acum() const { return PliereText::MomentUtc(Ms()); }
 
     void Raporteaza(std::string mesaj) { ultimaEroare = std::move(mesaj); }
 
@@ -401,15 +523,17 @@ struct Curenta {
     int versiune = 0;
     bool completa = false;
     std::string grila;
+    std::string raspunsuri, rezultate;
 };
 
 Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {
     QSqlQuery q = Executa(db,
-                          "SELECT e.versiune_curenta, v.stare, e.grila FROM evaluari e JOIN versiuni v"
+                          "SELECT e.versiune_curenta, v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e"
+                          " JOIN versiuni v"
                           " ON v.evaluare = e.id AND v.versiune = e.versiune_curenta WHERE e.id = ?",
                           {Q(id)});
     if (!q.next()) throw EroareRegistru{"Evaluarea " + id + " nu exista in registru."};
-    return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2))};
+    return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2)), S(q.value(3)), S(q.value(4))};
 }
 
 void Atinge(const QSqlDatabase& db, const std::string& id, int versiune, const std::string& acum) {
@@ -424,19 +548,11 @@ int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const
     Executa(db,
             "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
             " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
-            " cheie_cautare) SELECT evaluare, ?, 1, 0, ?, ?, nume, prenume, varsta, adresa, tip_handicap,"
-            " data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume, cheie_cautare"
+            " cheie_cautare, raspunsuri, rezultate) SELECT evaluare, ?, 1, 0, ?, ?, nume, prenume, varsta, adresa,"
+            " tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume, cheie_cautare,"
+            " raspunsuri, rezultate"
             " FROM versiuni WHERE evaluare = ? AND versiune = ?",
             {noua, Q(acum), Q(acum), Q(id), c.versiune});
-    Executa(db,
-            "INSERT INTO raspunsuri (evaluare, versiune, sectiune, intrebare, varianta)"
-            " SELECT evaluare, ?, sectiune, intrebare, varianta FROM raspunsuri WHERE evaluare = ? AND versiune = ?",
-            {noua, Q(id), c.versiune});
-    Executa(db,
-            "INSERT INTO rezultate (evaluare, versiune, sectiune, litera, punctaj, punctaj_maxim, procent, completata)"
-            " SELECT evaluare, ?, sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
-            " WHERE evaluare = ? AND versiune = ?",
-            {noua, Q(id), c.versiune});
     Executa(db, "UPDATE versiuni SET curenta = 0 WHERE evaluare = ? AND versiune = ?", {Q(id), c.versiune});
     Executa(db, "UPDATE evaluari SET versiune_curenta = ? WHERE id = ?", {noua, Q(id)});
     return noua;
@@ -454,23 +570,11 @@ void ScriePersoana(const QSqlDatabase& db, const std::string& id, int versiune, 
     if (!q.exec()) throw EroareSql{q.lastError()};
 }
 
-void ScrieRaspuns(const QSqlDatabase& db, const std::string& id, int versiune, int sectiune, int intrebare,
-                  int varianta) {
-    Executa(db,
-            "INSERT INTO raspunsuri (evaluare, versiune, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?, ?)"
-            " ON CONFLICT (evaluare, versiune, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta",
-            {Q(id), versiune, sectiune, intrebare, varianta});
-}
-
-void ScrieRezultat(const QSqlDatabase& db, const std::string& id, int versiune, int sectiune, const std::string& titlu,
-                   const TipulSectiune& r, bool completata) {
-    Executa(db,
-            "INSERT INTO rezultate (evaluare, versiune, sectiune, litera, punctaj, punctaj_maxim, procent, completata)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (evaluare, versiune, sectiune) DO UPDATE SET"
-            " litera = excluded.litera, punctaj = excluded.punctaj, punctaj_maxim = excluded.punctaj_maxim,"
-            " procent = excluded.procent, completata = excluded.completata",
-            {Q(id), versiune, sectiune, Q(Litera(titlu)), r.Punctaj, r.PunctajMaxim, static_cast<double>(r.Procent),
-             completata ? 1 : 0});
+// The answers and results of a version, and the time of the change.
+void ScrieCoduri(const QSqlDatabase& db, const std::string& id, int versiune, const std::string& raspunsuri,
+                 const std::string& rezultate, const std::string& acum) {
+    Executa(db, "UPDATE versiuni SET raspunsuri = ?, rezultate = ?, modificata = ? WHERE evaluare = ? AND versiune = ?",
+            {Q(raspunsuri), Q(rezultate), Q(acum), Q(id), versiune});
 }
 
 void ScrieGrila(const QSqlDatabase& db, const std::string& amprenta, const TipulGrila& grila, const std::string& acum) {
@@ -504,21 +608,19 @@ std::optional<std::string> Registru::IncepeEvaluare(const Fisa& fisa, const std:
         const std::string amprenta = amprentaGrila.empty() ? Amprenta(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
         const std::string acum = s_->Acum();
         ScrieGrila(db, amprenta, grila, acum);
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        std::vector<RezultatSectiune> rezultate;
+        for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j)
+            rezultate.push_back(RezultatDin(j, fisa.Sectiuni[j], CompletataPeRand(fisa, j)));
+        id = IdNou(s_->Ms());
         Executa(db, "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, 1, ?)",
                 {Q(id), Q(amprenta), Q(acum)});
         Executa(db,
                 "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume,"
                 " varsta, adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume,"
-                " cheie_prenume, cheie_cautare) VALUES (?, 1, 1, 0, ?, ?, '', '', '', '', '', '', '', '', '', '', '')",
-                {Q(id), Q(acum), Q(acum)});
+                " cheie_prenume, cheie_cautare, raspunsuri, rezultate)"
+                " VALUES (?, 1, 1, 0, ?, ?, '', '', '', '', '', '', '', '', '', '', '', ?, ?)",
+                {Q(id), Q(acum), Q(acum), Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
         ScriePersoana(db, id, 1, fisa.DatePersoana);
-        for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) {
-            const TipulSectiune& s = fisa.Sectiuni[j];
-            for (std::int16_t i = 0; i < s.NrIntrebari; ++i)
-                if (s.Intrebari[i].VariantaAleasa != 0) ScrieRaspuns(db, id, 1, j, i, s.Intrebari[i].VariantaAleasa);
-            ScrieRezultat(db, id, 1, j, s.Titlu, s, CompletataPeRand(fisa, j));
-        }
     });
     if (!scris) return std::nullopt;
     return id;
@@ -555,16 +657,15 @@ bool Registru::InregistreazaRaspuns(const std::string& id, std::int16_t sectiune
     return s_->Scrie([&](const QSqlDatabase& db) {
         const Curenta c = CitesteCurenta(db, id);
         VerificaRaspuns(s_->Grila(db, c.grila), sectiune, intrebare, varianta);
-        QSqlQuery q = Executa(db,
-                              "SELECT varianta FROM raspunsuri WHERE evaluare = ? AND versiune = ? AND sectiune = ?"
-                              " AND intrebare = ?",
-                              {Q(id), c.versiune, sectiune, intrebare});
-        const int aleasa = q.next() ? q.value(0).toInt() : 0;  // none recorded: the first variant
+        std::vector<std::string> sectiuni = Desparte(c.raspunsuri, '/');
+        const int aleasa = VariantaDin(sectiuni, sectiune, intrebare);  // none recorded: the first variant
         if (aleasa == varianta) return;
         const std::string acum = s_->Acum();
         const int versiune = VersiunePentruSchimbare(db, id, c, acum);
-        ScrieRaspuns(db, id, versiune, sectiune, intrebare, varianta);
-        Atinge(db, id, versiune, acum);
+        sectiuni.resize(std::max<std::size_t>(sectiuni.size(), sectiune + 1));
+        sectiuni[sectiune].resize(std::max<std::size_t>(sectiuni[sectiune].size(), intrebare + 1), '0');
+        sectiuni[sectiune][intrebare] = static_cast<char>('0' + varianta);
+        ScrieCoduri(db, id, versiune, Uneste(sectiuni, '/'), c.rezultate, acum);
     });
 }
 
@@ -574,20 +675,19 @@ bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiu
         const Curenta c = CitesteCurenta(db, id);
         const TipulGrila& grila = s_->Grila(db, c.grila);
         VerificaSectiune(grila, sectiune);
-        QSqlQuery q = Executa(db,
-                              "SELECT sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
-                              " WHERE evaluare = ? AND versiune = ? AND sectiune = ?",
-                              {Q(id), c.versiune, sectiune});
-        if (q.next()) {
-            const RezultatSectiune r = CitesteRezultat(q, 0);
-            if (r.Punctaj == rezultate.Punctaj && r.PunctajMaxim == rezultate.PunctajMaxim &&
-                r.Procent == rezultate.Procent && r.Completata == completata)
-                return;
-        }
+        std::vector<RezultatSectiune> toate = CitesteRezultate(c.rezultate);
+        for (std::int16_t j = static_cast<std::int16_t>(toate.size()); j < grila.NrSectiuni; ++j)
+            toate.push_back(RezultatDin(j, grila.Sectiuni[j], false));
+        const RezultatSectiune nou = RezultatDin(sectiune, rezultate, completata);
+        const RezultatSectiune& vechi = toate[sectiune];
+        if (vechi.Punctaj == nou.Punctaj && vechi.PunctajMaxim == nou.PunctajMaxim && vechi.Procent == nou.Procent &&
+            vechi.Completata == nou.Completata)
+            return;
+        toate[sectiune] = nou;
+        toate[sectiune].Litera = Litera(grila.Sectiuni[sectiune].Titlu);
         const std::string acum = s_->Acum();
         const int versiune = VersiunePentruSchimbare(db, id, c, acum);
-        ScrieRezultat(db, id, versiune, sectiune, grila.Sectiuni[sectiune].Titlu, rezultate, completata);
-        Atinge(db, id, versiune, acum);
+        ScrieCoduri(db, id, versiune, c.raspunsuri, CodRezultate(toate), acum);
     });
 }
 
@@ -630,8 +730,7 @@ bool Registru::InregistreazaTiparire(const std::string& id, const std::string& i
 
 bool Registru::Sterge(const std::string& id) {
     const bool sters = s_->Scrie([&](const QSqlDatabase& db) {
-        for (const char* sql : {"DELETE FROM documente WHERE evaluare = ?", "DELETE FROM rezultate WHERE evaluare = ?",
-                                "DELETE FROM raspunsuri WHERE evaluare = ?", "DELETE FROM versiuni WHERE evaluare = ?",
+        for (const char* sql : {"DELETE FROM documente WHERE evaluare = ?", "DELETE FROM versiuni WHERE evaluare = ?",
                                 "DELETE FROM evaluari WHERE id = ?"})
             Executa(db, sql, {Q(id)});
     });
@@ -645,17 +744,6 @@ bool Registru::Sterge(const std::string& id) {
 
 namespace {
 
-// Attaches each summary's results, read with one prepared statement.
-void AdaugaRezultate(const QSqlDatabase& db, std::vector<RezumatEvaluare>& rezumate) {
-    QSqlQuery q = Pregateste(db,
-                             "SELECT sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
-                             " WHERE evaluare = ? AND versiune = ? ORDER BY sectiune");
-    for (RezumatEvaluare& r : rezumate) {
-        Ruleaza(q, {Q(r.Id), r.Versiune});
-        while (q.next()) r.Rezultate.push_back(CitesteRezultat(q, 0));
-    }
-}
-
 std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const std::string& sql,
                                              const std::vector<QVariant>& valori) {
     QSqlQuery q = Pregateste(db, sql.c_str());
@@ -664,8 +752,6 @@ std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const std::
     if (!q.exec()) throw EroareSql{q.lastError()};
     std::vector<RezumatEvaluare> rezumate;
     while (q.next()) rezumate.push_back(CitesteRezumat(q));
-    q.finish();
-    AdaugaRezultate(db, rezumate);
     return rezumate;
 }
 
@@ -791,34 +877,25 @@ namespace {
 
 struct FisaCitita {
     TipulDatePersoana persoana;
-    std::vector<std::array<int, 3>> raspunsuri;  // section, question, variant
+    std::vector<std::string> raspunsuri;  // per section, a digit per question
     std::vector<RezultatSectiune> rezultate;
 };
 
 FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiune, const TipulGrila& grila) {
-    FisaCitita f;
     QSqlQuery q = Executa(
         db,
         (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?").c_str(),
         {Q(id), versiune});
     if (!q.next()) throw EroareRegistru{"Versiunea " + std::to_string(versiune) + " a evaluarii " + id + " nu exista."};
-    f.persoana = CitesteRezumat(q).Persoana;
-    q = Executa(db, "SELECT sectiune, intrebare, varianta FROM raspunsuri WHERE evaluare = ? AND versiune = ?",
-                {Q(id), versiune});
-    while (q.next()) {
-        const std::array<int, 3> r{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
-        VerificaRaspuns(grila, static_cast<std::int16_t>(r[0]), static_cast<std::int16_t>(r[1]),
-                        static_cast<std::int16_t>(r[2]));
-        f.raspunsuri.push_back(r);
-    }
-    q = Executa(db,
-                "SELECT sectiune, litera, punctaj, punctaj_maxim, procent, completata FROM rezultate"
-                " WHERE evaluare = ? AND versiune = ? ORDER BY sectiune",
-                {Q(id), versiune});
-    while (q.next()) {
-        f.rezultate.push_back(CitesteRezultat(q, 0));
-        VerificaSectiune(grila, f.rezultate.back().Sectiune);
-    }
+    RezumatEvaluare r = CitesteRezumat(q);
+    q = Executa(db, "SELECT raspunsuri FROM versiuni WHERE evaluare = ? AND versiune = ?", {Q(id), versiune});
+    FisaCitita f{std::move(r.Persoana), Desparte(q.next() ? S(q.value(0)) : "", '/'), std::move(r.Rezultate)};
+    for (std::size_t j = 0; j < f.raspunsuri.size(); ++j)
+        for (std::size_t i = 0; i < f.raspunsuri[j].size(); ++i)
+            VerificaRaspuns(
+                grila, static_cast<std::int16_t>(j), static_cast<std::int16_t>(i),
+                static_cast<std::int16_t>(VariantaDin(f.raspunsuri, static_cast<int>(j), static_cast<int>(i))));
+    for (const RezultatSectiune& rezultat : f.rezultate) VerificaSectiune(grila, rezultat.Sectiune);
     return f;
 }
 
@@ -834,8 +911,10 @@ bool Registru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiune) {
         // subscribers hear of every row.
         fisa.IncarcaGrila(grila);
         fisa.DatePersoana = citita.persoana;
-        for (const auto& [j, i, k] : citita.raspunsuri)
-            fisa.Sectiuni[j].Intrebari[i].VariantaAleasa = static_cast<std::int16_t>(k);
+        for (std::size_t j = 0; j < citita.raspunsuri.size(); ++j)
+            for (std::size_t i = 0; i < citita.raspunsuri[j].size(); ++i)
+                fisa.Sectiuni[static_cast<long long>(j)].Intrebari[static_cast<long long>(i)].VariantaAleasa =
+                    static_cast<std::int16_t>(VariantaDin(citita.raspunsuri, static_cast<int>(j), static_cast<int>(i)));
         for (const RezultatSectiune& r : citita.rezultate) {
             TipulSectiune& s = fisa.Sectiuni[r.Sectiune];
             s.Punctaj = r.Punctaj;
@@ -849,40 +928,24 @@ bool Registru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiune) {
 
 std::optional<int> Registru::NrMaximSectiuni() {
     return s_->Protejat([&]() -> std::optional<int> {
-        QSqlQuery q = Executa(s_->Baza(), "SELECT MAX(sectiune) FROM rezultate");
-        return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 0;
+        const QSqlDatabase db = s_->Baza();
+        std::vector<std::string> amprente;
+        for (QSqlQuery q = Executa(db, "SELECT DISTINCT grila FROM evaluari"); q.next();)
+            amprente.push_back(S(q.value(0)));
+        int maxim = 0;
+        for (const std::string& amprenta : amprente) maxim = std::max<int>(maxim, s_->Grila(db, amprenta).NrSectiuni);
+        return maxim;
     });
 }
 
 bool Registru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
     return s_->Protejat([&] {
-        const QSqlDatabase db = s_->Baza();
-        // One read transaction, so that both statements see the same register.
-        Tranzactie citire(db, "BEGIN");
-        QSqlQuery versiuni = Executa(db, (std::string("SELECT ") + ColoaneRezumat +
-                                          " FROM versiuni v WHERE v.curenta = 1"
-                                          " ORDER BY v.modificata DESC, v.evaluare DESC")
-                                             .c_str());
-        QSqlQuery rezultate = Executa(db,
-                                      "SELECT r.evaluare, r.sectiune, r.litera, r.punctaj, r.punctaj_maxim,"
-                                      " r.procent, r.completata FROM versiuni v JOIN rezultate r"
-                                      " ON r.evaluare = v.evaluare AND r.versiune = v.versiune WHERE v.curenta = 1"
-                                      " ORDER BY v.modificata DESC, v.evaluare DESC, r.sectiune");
-        bool maiSunt = rezultate.next();
-        RezumatEvaluare r;
-        while (versiuni.next()) {
-            r = CitesteRezumat(versiuni);
-            const QString id = Q(r.Id);
-            while (maiSunt && rezultate.value(0).toString() == id) {
-                r.Rezultate.push_back(CitesteRezultat(rezultate, 1));
-                maiSunt = rezultate.next();
-            }
-            vizitator(r);
-        }
-        if (versiuni.lastError().isValid()) throw EroareSql{versiuni.lastError()};
-        versiuni.finish();
-        rezultate.finish();
-        citire.Confirma();
+        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT ") + ColoaneRezumat +
+                                           " FROM versiuni v WHERE v.curenta = 1"
+                                           " ORDER BY v.modificata DESC, v.evaluare DESC")
+                                              .c_str());
+        while (q.next()) vizitator(CitesteRezumat(q));
+        if (q.lastError().isValid()) throw EroareSql{q.lastError()};
         return true;
     });
 }

@@ -115,7 +115,8 @@ public:
 
     // Starts an assessment of the sheet's person on the sheet's grid, identified by the
     // SHA-256 of its data file (the grid is kept the first time it is seen). Whatever the
-    // sheet already holds (answers, results, completion) is recorded with it. Gives the id.
+    // sheet already holds (answers, results, completion) is recorded with it. Gives the id (a
+    // time-ordered UUID).
     std::optional<std::string> IncepeEvaluare(const Fisa& fisa, const std::string& amprentaGrila);
     // The same, for a sheet that is complete already (an earlier sheet brought in).
     std::optional<std::string> InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila);

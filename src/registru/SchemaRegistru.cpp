@@ -5,9 +5,11 @@ namespace SchemaRegistru {
 namespace {
 
 // Version 1: grids by the SHA-256 of their data file with a JSON snapshot of their
-// content; assessments; their versions (one row each: person record, state, times and
-// the folded search keys); answers and results per version; documents made from a version.
-// Times are UTC in ISO 8601 with milliseconds, so that text order is time order.
+// content; assessments; their versions, one row each: person record, state, times, the
+// folded search keys, the answers and the results (compact texts, see Registru.cpp: a
+// version is read and written whole, and a row per answer would make a large register
+// several times larger and slow to read); documents made from a version. Times are UTC in
+// ISO 8601 with milliseconds, so that text order is time order.
 const Migrare Versiunea1{1,
                          {
                              "CREATE TABLE schema_registru (versiune INTEGER NOT NULL)",
@@ -39,31 +41,12 @@ const Migrare Versiunea1{1,
                              " cheie_nume TEXT NOT NULL,"
                              " cheie_prenume TEXT NOT NULL,"
                              " cheie_cautare TEXT NOT NULL,"
+                             " raspunsuri TEXT NOT NULL,"
+                             " rezultate TEXT NOT NULL,"
                              " PRIMARY KEY (evaluare, versiune))",
                              "CREATE INDEX versiuni_lista ON versiuni (curenta, modificata, evaluare)",
                              "CREATE INDEX versiuni_neterminate ON versiuni (stare, curenta, modificata)",
                              "CREATE INDEX versiuni_persoana ON versiuni (cheie_nume, cheie_prenume)",
-                             "CREATE TABLE raspunsuri ("
-                             " evaluare TEXT NOT NULL,"
-                             " versiune INTEGER NOT NULL,"
-                             " sectiune INTEGER NOT NULL,"
-                             " intrebare INTEGER NOT NULL,"
-                             " varianta INTEGER NOT NULL,"
-                             " PRIMARY KEY (evaluare, versiune, sectiune, intrebare),"
-                             " FOREIGN KEY (evaluare, versiune) REFERENCES versiuni (evaluare, versiune)"
-                             " ON DELETE CASCADE)",
-                             "CREATE TABLE rezultate ("
-                             " evaluare TEXT NOT NULL,"
-                             " versiune INTEGER NOT NULL,"
-                             " sectiune INTEGER NOT NULL,"
-                             " litera TEXT NOT NULL,"
-                             " punctaj INTEGER NOT NULL,"
-                             " punctaj_maxim INTEGER NOT NULL,"
-                             " procent REAL NOT NULL,"
-                             " completata INTEGER NOT NULL,"
-                             " PRIMARY KEY (evaluare, versiune, sectiune),"
-                             " FOREIGN KEY (evaluare, versiune) REFERENCES versiuni (evaluare, versiune)"
-                             " ON DELETE CASCADE)",
                              "CREATE TABLE documente ("
                              " evaluare TEXT NOT NULL,"
                              " versiune INTEGER NOT NULL,"
