@@ -10,6 +10,8 @@
 #include <string>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -87,7 +89,8 @@ int Continua() {
               << fisa.DatePersoana.Varsta << "\n";
     for (int s = 0; s < 2; ++s) {
         std::cout << "sectiunea " << s << ":";
-        for (int i = 0; i < fisa.Sectiuni[s].NrIntrebari; ++i) std::cout << " " << fisa.Sectiuni[s].Intrebari[i].VariantaAleasa;
+        for (int i = 0; i < fisa.Sectiuni[s].NrIntrebari; ++i)
+            std::cout << " " << fisa.Sectiuni[s].Intrebari[i].VariantaAleasa;
         std::cout << (fisa.EsteCompletata(static_cast<std::int16_t>(s)) ? " completata" : " necompletata") << "\n";
     }
     const frmMain* m = Ferestre::DacaExista<frmMain>();

@@ -1,5 +1,6 @@
 #include "FixturaFerestre.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -7,6 +8,7 @@
 
 #include "core/FunctiiBD.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
@@ -17,6 +19,9 @@
 #include "windows/frmTest.h"
 
 FixturaFerestre::FixturaFerestre() {
+    // Each test has a register of its own, in its temporary folder.
+    dateVechi_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/date")));
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     // A print started by these tests must never reach a real printer of the machine.
     SeteazaSursaImprimanta(
@@ -26,6 +31,11 @@ FixturaFerestre::FixturaFerestre() {
 FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
+    RegistruProgram::Opreste();
+    if (dateVechi_.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dateVechi_);
     FunctiiGenerale::FisaCurenta() = Fisa();
     frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
     frmSplash::PrimaAfisare = 0;

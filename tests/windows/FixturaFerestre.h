@@ -50,4 +50,5 @@ protected:
     static frmMB& MB();
 
     QTemporaryDir dir_;
+    QByteArray dateVechi_;
 };

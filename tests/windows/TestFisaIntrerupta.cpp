@@ -30,7 +30,8 @@ TEST(FisaIntrerupta, DupaOpriireaFortataFisaRevineIntreaga) {
     completeaza.start(Program(), {QStringLiteral("completeaza")});
     ASSERT_TRUE(completeaza.waitForStarted(10000));
     QByteArray iesire;
-    while (!iesire.contains("GATA") && completeaza.waitForReadyRead(30000)) iesire += completeaza.readAllStandardOutput();
+    while (!iesire.contains("GATA") && completeaza.waitForReadyRead(30000))
+        iesire += completeaza.readAllStandardOutput();
     ASSERT_TRUE(iesire.contains("GATA")) << iesire.toStdString() << completeaza.readAllStandardError().toStdString();
     completeaza.kill();  // SIGKILL: nothing of the program runs after it
     ASSERT_TRUE(completeaza.waitForFinished(10000));
@@ -46,7 +47,8 @@ TEST(FisaIntrerupta, DupaOpriireaFortataFisaRevineIntreaga) {
         R"(intrebare: Exista o fisa neterminata pentru Popescu Ion, inceputa la \d\d\.\d\d\.\d{4} \d\d:\d\d\. Continuati completarea\?)"));
     EXPECT_TRUE(intrebare.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("persoana: Popescu Ion 45"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(sectiunea 0:( 1)+ completata)")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(sectiunea 0:( 1)+ completata)"))))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(sectiunea 1: 2 1( 0)* necompletata)"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("fereastra principala: vizibila"))) << text.toStdString();

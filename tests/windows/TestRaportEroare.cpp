@@ -32,6 +32,7 @@ TEST_P(RaportEroare, ProgramulRaporteazaSiIeseCuCodulErorii) {
     QProcess proces;
     QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
     mediu.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    mediu.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("date")));
     proces.setProcessEnvironment(mediu);
     proces.start(program, {});
     ASSERT_TRUE(proces.waitForFinished(20000)) << "the program did not end";

@@ -6,6 +6,10 @@ set -euo pipefail
 program=$1
 captura=$2
 rm -f "$captura"
+# The program's register and settings go to a folder of this run, not the user's.
+lucru=$(mktemp -d)
+trap 'rm -rf "$lucru"' EXIT
+export XDG_DATA_HOME="$lucru/date" XDG_CONFIG_HOME="$lucru/config"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$1" & pid=$!

@@ -14,6 +14,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmIB.h"
 #include "windows/ListaFoldere.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmMB.h"
 #include "windows/frmSalveaza.h"
 
@@ -57,6 +58,7 @@ void MediuSalvare::SetUp() {
 void MediuSalvare::TearDown() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
+    RegistruProgram::Opreste();
     FunctiiGenerale::FisaCurenta() = Fisa();
     frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
     qputenv("HOME", homeVechi_);

@@ -1,0 +1,169 @@
+// The register seen from the windows: the sheet recorded as it is filled, the register
+// window (rows, search, open, new assessment, delete, export, change over time) and the
+// program without a register when the setting turns it off.
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QChartView>
+#include <QLineSeries>
+
+#include "FixturaFerestre.h"
+#include "registru/Registru.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/ModelEvaluari.h"
+#include "windows/RegistruProgram.h"
+#include "windows/frmDate.h"
+#include "windows/frmEvolutie.h"
+#include "windows/frmIB.h"
+#include "windows/frmMB.h"
+#include "windows/frmMain.h"
+#include "windows/frmRegistru.h"
+
+namespace {
+
+class RegistruFerestre : public FixturaFerestre {
+protected:
+    void SetUp() override {
+        Porneste();
+        ConfirmaDate();
+    }
+
+    static std::vector<RezumatEvaluare> Toate() {
+        Registru* r = RegistruProgram::Registrul();
+        if (!r) return {};
+        return r->Cauta("", 100).value_or(std::vector<RezumatEvaluare>{});
+    }
+
+    static frmRegistru& DeschideRegistrul() {
+        QTest::keyClick(&Principala(), Qt::Key_R);
+        Proceseaza();
+        return Ferestre::Instanta<frmRegistru>();
+    }
+
+    static void AlegeRandul(frmRegistru& r, int rand) { r.tblEvaluari->setCurrentIndex(r.model->index(rand, 0)); }
+};
+
+TEST_F(RegistruFerestre, FisaSeInregistreazaPeMasuraCeEsteCompletata) {
+    ASSERT_TRUE(RegistruProgram::Activ());
+    Raspunde(0, {1, 0, 7});
+    const std::vector<RezumatEvaluare> toate = Toate();
+    ASSERT_EQ(toate.size(), 1u);
+    EXPECT_EQ(toate[0].Stare, StareEvaluare::InLucru);
+    EXPECT_EQ(toate[0].Persoana.Nume, "Popescu");
+
+    Fisa inapoi;
+    ASSERT_TRUE(RegistruProgram::Registrul()->IncarcaFisa(toate[0].Id, inapoi));
+    EXPECT_EQ(inapoi.Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(inapoi.Sectiuni[0].Intrebari[2].VariantaAleasa, 7);
+    EXPECT_TRUE(inapoi.EsteCompletata(0));
+    EXPECT_FALSE(inapoi.EsteCompletata(1));
+    EXPECT_EQ(inapoi.Sectiuni[0].Procent, FunctiiGenerale::FisaCurenta().Sectiuni[0].Procent);
+}
+
+TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
+    CompleteazaToate();
+    // A second person, left half way.
+    Apasa(Principala().imgFisaNoua);
+    Apasa(IB().imgNu);
+    Proceseaza();
+    Apasa(IB().imgNu);
+    frmDate& d = Date();
+    EXPECT_EQ(d.txtNumePrenumeComp->text(), QStringLiteral("Ionescu Maria"));  // proposed from the last sheet
+    EXPECT_EQ(d.txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    d.txtNume->setText(QStringLiteral("\xC8\x98tefan"));
+    d.txtPrenume->setText(QStringLiteral("Ana"));
+    Apasa(d.imgOK);
+    Apasa(IB().imgDa);  // empty fields are fine
+
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 2);
+    EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("\xC8\x98tefan"));  // newest first
+    EXPECT_EQ(r.model->Rand(1)->stare, QStringLiteral("in lucru"));
+    EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
+
+    r.txtCauta->setText(QStringLiteral("stefan"));
+    ASSERT_EQ(r.model->rowCount(), 1);
+    r.txtCauta->setText(QStringLiteral("popescu"));
+    ASSERT_EQ(r.model->rowCount(), 1);
+
+    AlegeRandul(r, 0);
+    Apasa(r.imgDeschide);
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_TRUE(Principala().isVisible());
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().ToateCompletate());
+    EXPECT_TRUE(Principala().lblProc[0]->isVisible());
+}
+
+TEST_F(RegistruFerestre, StergereaCereConfirmare) {
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 1);
+    Apasa(r.imgSterge);  // nothing chosen yet
+    EXPECT_TRUE(MB().isVisible());
+    Apasa(MB().imgX);
+    AlegeRandul(r, 0);
+    Apasa(r.imgSterge);
+    EXPECT_TRUE(IB().Mesaj().startsWith(QStringLiteral("Stergeti evaluarea pentru Popescu Ion")));
+    Apasa(IB().imgNu);
+    EXPECT_EQ(Toate().size(), 1u);
+    Apasa(r.imgSterge);
+    Apasa(IB().imgDa);
+    EXPECT_TRUE(Toate().empty());
+    EXPECT_EQ(r.model->rowCount(), 0);
+}
+
+TEST_F(RegistruFerestre, EvolutiaSiExportul) {
+    CompleteazaToate();
+    FunctiiGenerale::FisaCurenta();
+    RegistruProgram::FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
+    frmRegistru& r = DeschideRegistrul();
+    AlegeRandul(r, 0);
+    Apasa(r.imgEvolutie);
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(e.lblTitlu->text().contains(QStringLiteral("Popescu Ion")));
+    const auto serii = e.graficEvolutie->chart()->series();
+    ASSERT_EQ(serii.size(), 3);  // one line per section letter
+    EXPECT_EQ(static_cast<QLineSeries*>(serii[0])->count(), 1);
+
+    qputenv("HOME", QFile::encodeName(dir_.path()));
+    Apasa(r.imgExport);
+    EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Evaluarile au fost scrise in '")))
+        << MB().Mesaj().toStdString();
+    const QStringList csv = QDir(dir_.path()).entryList({QStringLiteral("EVALUARI *.csv")});
+    EXPECT_EQ(csv.size(), 1);
+}
+
+class FaraRegistru : public FixturaFerestre {
+protected:
+    void SetUp() override {
+        configVeche_ = qgetenv("XDG_CONFIG_HOME");
+        const QString config = dir_.path() + QStringLiteral("/config");
+        QDir().mkpath(config + QStringLiteral("/talvenor"));
+        QFile setari(config + QStringLiteral("/talvenor/talvenor.conf"));
+        ASSERT_TRUE(setari.open(QIODevice::WriteOnly));
+        setari.write("[registru]\nactiv=false\n");
+        setari.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        Porneste();
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", configVeche_); }
+
+    QByteArray configVeche_;
+};
+
+TEST_F(FaraRegistru, ProgramulMergeCaInainteSiNuScrieNimic) {
+    EXPECT_FALSE(RegistruProgram::Activ());
+    EXPECT_TRUE(Date().txtData->text().isEmpty());  // nothing proposed
+    ConfirmaDate();
+    Raspunde(0, {1, 0, 7});
+    QTest::keyClick(&Principala(), Qt::Key_R);
+    Proceseaza();
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Registrul evaluarilor nu este folosit")));
+    EXPECT_FALSE(QDir(dir_.path() + QStringLiteral("/date/talvenor")).exists());
+}
+
+}  // namespace
