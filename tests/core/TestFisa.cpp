@@ -51,7 +51,7 @@ protected:
     std::vector<std::pair<std::int16_t, bool>> apeluri;
 };
 
-TEST_F(FisaTest, ResetClearsAnswersResultsAndFivePersonFields) {
+TEST_F(FisaTest, ResetareaStergeRaspunsurileRezultateleSiCinciCampuriAlePersoanei) {
     ReseteazaFisa();
     for (int j = 0; j < 2; ++j) {
         const TipulSectiune& s = Sectiuni[j];
@@ -85,7 +85,7 @@ TEST_F(FisaTest, ResetClearsAnswersResultsAndFivePersonFields) {
     EXPECT_EQ(apeluri, asteptat);
 }
 
-TEST_F(FisaTest, AllCompletedLooksOnlyAtLoadedSections) {
+TEST_F(FisaTest, ToateCompletateVerificaDoarSectiunileIncarcate) {
     EXPECT_TRUE(ToateCompletate());
     MarcheazaCompletata(2, false);
     EXPECT_TRUE(ToateCompletate());
@@ -97,7 +97,7 @@ TEST_F(FisaTest, AllCompletedLooksOnlyAtLoadedSections) {
     EXPECT_EQ(apeluri, asteptat);
 }
 
-TEST_F(FisaTest, WithNoSectionLoadedResetAndCheckDoNothing) {
+TEST_F(FisaTest, FaraSectiuniIncarcateResetareaSiVerificareaNuFacNimic) {
     NrSectiuni = 0;
     ReseteazaFisa();
     EXPECT_TRUE(apeluri.empty());
@@ -105,7 +105,7 @@ TEST_F(FisaTest, WithNoSectionLoadedResetAndCheckDoNothing) {
     EXPECT_EQ(Sectiuni[0].Intrebari[0].VariantaAleasa, 2);
 }
 
-TEST_F(FisaTest, FlagsExistOnlyForTheEightRows) {
+TEST_F(FisaTest, IndicatoriiExistaDoarPentruCeleOptRanduri) {
     for (const std::int16_t rand : {std::int16_t{-1}, std::int16_t{8}}) {
         EXPECT_THROW(MarcheazaCompletata(rand, true), EroareRulare);
         EXPECT_THROW(EsteCompletata(rand), EroareRulare);
@@ -113,7 +113,7 @@ TEST_F(FisaTest, FlagsExistOnlyForTheEightRows) {
     EXPECT_NO_THROW(MarcheazaCompletata(7, true));
 }
 
-TEST_F(FisaTest, ResetAllGoesBackToProgramStart) {
+TEST_F(FisaTest, ResetareaTotalaRevineLaPornireaProgramului) {
     ReseteazaTot();
     EXPECT_EQ(NrSectiuni, 0);
     EXPECT_EQ(Sectiuni[0].Titlu, "");

@@ -22,7 +22,7 @@ struct CazApel {
     std::string adaugat;
 };
 
-TEST(ConstructorRTF, EachCallAppendsItsSyntax) {
+TEST(ConstructorRTF, FiecareApelAdaugaSintaxaSa) {
     const CazApel cazuri[] = {
         {"empty text is one space", [] { AdaugaText(""); }, " "},
         {"plain text", [] { AdaugaText("Ana are mere"); }, " Ana are mere"},
@@ -64,13 +64,13 @@ TEST(ConstructorRTF, EachCallAppendsItsSyntax) {
     }
 }
 
-TEST(ConstructorRTF, AllBoxCharactersInOrder) {
+TEST(ConstructorRTF, ToateCaractereleDeChenarInOrdine) {
     DocumentRTF.clear();
     for (std::int16_t k = 0; k <= 10; ++k) AdaugaChenar(k);
     EXPECT_EQ(DocumentRTF, R"(\u9472?\u9474?\u9484?\u9488?\u9492?\u9496?\u9500?\u9508?\u9516?\u9524?\u9532?)");
 }
 
-TEST(ConstructorRTF, StartReplacesBufferWithHeader) {
+TEST(ConstructorRTF, InceputulInlocuiesteDocumentulCuAntetul) {
     DocumentRTF = "rest of an earlier document";
     IncepeDocument();
     EXPECT_EQ(DocumentRTF, Antet);
@@ -78,7 +78,7 @@ TEST(ConstructorRTF, StartReplacesBufferWithHeader) {
     EXPECT_EQ(DocumentRTF.substr(DocumentRTF.size() - 8), R"(\pard\qc)");
 }
 
-TEST(ConstructorRTF, FontSizeBeyond16BitsIsOverflow) {
+TEST(ConstructorRTF, MarimeaFontuluiPeste16BitiEsteDepasire) {
     DocumentRTF.clear();
     EXPECT_NO_THROW(SeteazaMarimeFont(16383));
     EXPECT_EQ(DocumentRTF, R"(\fs32766)");
@@ -90,7 +90,7 @@ TEST(ConstructorRTF, FontSizeBeyond16BitsIsOverflow) {
     }
 }
 
-TEST(ConstructorRTF, Windows1252BytesAndUnicodeEscapes) {
+TEST(ConstructorRTF, OctetiWindows1252SiSecventeUnicode) {
     const struct {
         const char* nume;
         std::string utf8;
@@ -117,7 +117,7 @@ TEST(ConstructorRTF, Windows1252BytesAndUnicodeEscapes) {
     for (const auto& caz : cazuri) EXPECT_EQ(InOcteti1252(caz.utf8), caz.octeti) << caz.nume;
 }
 
-TEST(ConstructorRTF, TitleCapitalsFollowWindows1252Pairs) {
+TEST(ConstructorRTF, MajusculeleTitluluiUrmeazaPerechileWindows1252) {
     const struct {
         std::string titlu, majuscule;
     } cazuri[] = {

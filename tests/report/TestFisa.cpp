@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(Fisa, SectionDetailBlock) {
+TEST_F(Fisa, BloculDeDetaliiAlSectiunii) {
     Incarca({Sectiune("A. Exemplu unu", {Intrebare("Intrebare de proba", {"prima", "a doua", "a treia"}, 1)},
                       200.0f / 3.0f, 8, 12)});
     DocumentRTF.clear();
@@ -51,7 +51,7 @@ TEST_F(Fisa, SectionDetailBlock) {
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
-TEST_F(Fisa, SectionWithoutQuestionsGoesStraightToItsTotals) {
+TEST_F(Fisa, SectiuneaFaraIntrebariTreceDirectLaTotaluri) {
     Incarca({Sectiune("b. gol", {}, 0.0f, 0, 0)});
     DocumentRTF.clear();
     ScrieSectiune(FunctiiBD::Sectiuni[0], ".");
@@ -61,7 +61,7 @@ TEST_F(Fisa, SectionWithoutQuestionsGoesStraightToItsTotals) {
     EXPECT_NE(DocumentRTF.find(R"(\qc\fs28\b Grad de integrare b: \b0 0%)"), std::string::npos);
 }
 
-TEST_F(Fisa, ChosenVariantIsMarked) {
+TEST_F(Fisa, VariantaAleasaEsteMarcata) {
     const struct {
         std::int16_t aleasa;
         std::string semne;  // one mark per variant
@@ -76,7 +76,7 @@ TEST_F(Fisa, ChosenVariantIsMarked) {
     }
 }
 
-TEST_F(Fisa, PercentageCellFillsItsColumn) {
+TEST_F(Fisa, CelulaProcentuluiUmpleColoana) {
     const struct {
         float procent;
         const char* separator;
@@ -102,7 +102,7 @@ TEST_F(Fisa, PercentageCellFillsItsColumn) {
     }
 }
 
-TEST_F(Fisa, SummaryValuesRowStandsVerbatim) {
+TEST_F(Fisa, RandulValorilorDinSintezaRamaneNeschimbat) {
     IncarcaPatruSectiuni();
     DocumentRTF.clear();
     ScrieSituatiaCentralizata(",");
@@ -114,7 +114,7 @@ TEST_F(Fisa, SummaryValuesRowStandsVerbatim) {
     EXPECT_NE(DocumentRTF.find(titluri), std::string::npos) << DocumentRTF;
 }
 
-TEST_F(Fisa, SummaryTableIsAlignedInAWordProcessor) {
+TEST_F(Fisa, TabelulSintezeiEsteAliniatInProcesorulDeText) {
     IncarcaPatruSectiuni();
     FolderTemporar folder;
     GenereazaFisa(folder / "fisa.rtf", ",");
@@ -133,7 +133,7 @@ TEST_F(Fisa, SummaryTableIsAlignedInAWordProcessor) {
 
 // Eight sections make a table of 85 characters: it must fit the page's width, every row
 // on one line, in a word processor that lays the document out on its pages.
-TEST_F(Fisa, EightSectionTableFitsThePage) {
+TEST_F(Fisa, TabelulCuOptSectiuniIncapePePagina) {
     std::vector<TipulSectiune> sectiuni;
     for (char litera = 'A'; litera < 'I'; ++litera)
         sectiuni.push_back(Sectiune(std::string(1, litera) + ". Zona", {}, -27.25f));
@@ -160,7 +160,7 @@ TEST_F(Fisa, EightSectionTableFitsThePage) {
     }
 }
 
-TEST_F(Fisa, DocumentWithoutSections) {
+TEST_F(Fisa, DocumentFaraSectiuni) {
     Incarca({});
     auto& p = FunctiiGenerale::DatePersoana;
     p = {"Popa\\", "{Ion}", "", "Str. Mare\r\nnr. 1", "locomotor", "01.02.2024", "Ana Ionescu", "asistent social"};
@@ -186,14 +186,14 @@ TEST_F(Fisa, DocumentWithoutSections) {
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
-TEST_F(Fisa, CreditLineIsOnePlainAsciiLine) {
+TEST_F(Fisa, LiniaDeCrediteEsteOSinguraLinieAscii) {
     std::string credit = LiniaCredit;
     EXPECT_FALSE(credit.empty());
     EXPECT_TRUE(std::all_of(credit.begin(), credit.end(), [](char c) { return c >= 32 && c < 127; }));
     EXPECT_EQ(credit.find_first_of("\\{}"), std::string::npos);
 }
 
-TEST_F(Fisa, EverySectionInOrderBeforeTheSummary) {
+TEST_F(Fisa, FiecareSectiuneInOrdineInainteaSintezei) {
     Incarca({Sectiune("a. unu", {Intrebare("Q1", {"v"})}), Sectiune("b. doi", {Intrebare("Q2", {"w"})})});
     ConstruiesteFisa(",");
     auto unu = DocumentRTF.find(" A. UNU");

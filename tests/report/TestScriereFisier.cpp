@@ -33,7 +33,7 @@ protected:
     FolderTemporar folder;
 };
 
-TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
+TEST_F(ScriereFisier, DiacriticeleRevinPrinProcesorulDeText) {
     auto& p = FunctiiGenerale::DatePersoana;
     p.Nume = "\xC8\x98tef\xC4\x83nescu";                      // Stefanescu with S comma and a breve
     p.Prenume = "\xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat";  // Tica Incantat, T comma, I and a circumflex
@@ -58,7 +58,7 @@ TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
     EXPECT_NE(text.find("A. \xC3\x89T\xC3\x89"), std::string::npos) << text;
 }
 
-TEST_F(ScriereFisier, TwoCallsWriteIdenticalFiles) {
+TEST_F(ScriereFisier, DouaApeluriScriuFisiereIdentice) {
     GenereazaFisa(folder / "unu.rtf", ",");
     std::string document = DocumentRTF;
     GenereazaFisa(folder / "doi.rtf", ",");
@@ -67,7 +67,7 @@ TEST_F(ScriereFisier, TwoCallsWriteIdenticalFiles) {
     EXPECT_EQ(CitesteFisier(folder / "unu.rtf"), InOcteti1252(DocumentRTF));
 }
 
-TEST_F(ScriereFisier, ShortDocumentReplacesLongerFileAndKeepsItsMode) {
+TEST_F(ScriereFisier, DocumentulScurtInlocuiesteFisierulLungSiIiPastreazaDrepturile) {
     fs::path tinta = folder / "fisa.rtf";
     ScrieFisierTest(tinta, std::string(100000, 'x'));
     chmod(tinta.c_str(), 0640);
@@ -79,7 +79,7 @@ TEST_F(ScriereFisier, ShortDocumentReplacesLongerFileAndKeepsItsMode) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
-TEST_F(ScriereFisier, RelativeNameIsWrittenInTheCurrentFolder) {
+TEST_F(ScriereFisier, NumeleRelativSeScrieInFolderulCurent) {
     fs::path inainte = fs::current_path();
     fs::current_path(folder.Cale());
     GenereazaFisa("temp.rtf", ",");
@@ -100,7 +100,7 @@ std::string CuFisierVechi(const FolderTemporar& f, const std::string& nume) {
     return (f / nume).string();
 }
 
-TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
+TEST_F(ScriereFisier, ScriereaEsuataLasaTotCaInainte) {
     const CazEsec cazuri[] = {
         {"missing folder", [](const FolderTemporar& f) { return (f / "nu-exista" / "fisa.rtf").string(); },
          Erori::CaleNegasita},
@@ -144,7 +144,7 @@ TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
     }
 }
 
-TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
+TEST_F(ScriereFisier, DisculPlinLasaFisierulExistentNeatins) {
     fs::path tinta = folder / "fisa.rtf";
     ScrieFisierTest(tinta, "continut vechi");
     ConstruiesteFisa(",");
@@ -177,7 +177,7 @@ TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
-TEST_F(ScriereFisier, FolderWithoutWriteRight) {
+TEST_F(ScriereFisier, FolderFaraDreptDeScriere) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser may write in any folder";
     fs::path dosar = folder / "protejat";
     fs::create_directory(dosar);
