@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -177,17 +178,48 @@ TEST_F(ScriereFisier, DisculPlinLasaFisierulExistentNeatins) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
+// The superuser writes in any folder, so under root the write runs as nobody; whatever
+// happens, the destructor gives the process its own identity back.
+class CaUtilizatorObisnuit {
+public:
+    CaUtilizatorObisnuit() {
+        if (geteuid() != 0) return;
+        if (setegid(65534) != 0) return;
+        if (seteuid(65534) != 0) {
+            setegid(0);
+            return;
+        }
+        schimbat_ = true;
+    }
+    ~CaUtilizatorObisnuit() {
+        if (!schimbat_) return;
+        if (seteuid(0) != 0 || setegid(0) != 0) std::abort();
+    }
+    CaUtilizatorObisnuit(const CaUtilizatorObisnuit&) = delete;
+    CaUtilizatorObisnuit& operator=(const CaUtilizatorObisnuit&) = delete;
+    // Whether the process now runs as someone who cannot write everywhere.
+    bool Obisnuit() const { return geteuid() != 0; }
+
+private:
+    bool schimbat_ = false;
+};
+
 TEST_F(ScriereFisier, FolderFaraDreptDeScriere) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write in any folder";
     fs::path dosar = folder / "protejat";
     fs::create_directory(dosar);
     ScrieFisierTest(dosar / "fisa.rtf", "continut vechi");
     chmod(dosar.c_str(), 0555);
-    try {
-        GenereazaFisa(dosar / "fisa.rtf", ",");
-        ADD_FAILURE() << "no error";
-    } catch (const EroareRulare& e) {
-        EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);
+    // Another user has to reach the folder to be refused in it.
+    chmod(folder.Cale().c_str(), 0755);
+    {
+        CaUtilizatorObisnuit utilizator;
+        ASSERT_TRUE(utilizator.Obisnuit()) << "cannot leave the superuser's identity";
+        try {
+            GenereazaFisa(dosar / "fisa.rtf", ",");
+            ADD_FAILURE() << "no error";
+        } catch (const EroareRulare& e) {
+            EXPECT_EQ(e.Numar(), Erori::EroareAccesCale) << e.Detalii();
+        }
     }
     chmod(dosar.c_str(), 0755);
     EXPECT_EQ(CitesteFisier(dosar / "fisa.rtf"), "continut vechi");
