@@ -91,8 +91,12 @@ public:
 class FereastraSkinTest : public ::testing::Test {
 protected:
     ~FereastraSkinTest() override {
+        // Closing deletes only the windows that ask for it (later); the others would leak.
         for (const QPointer<QWidget>& w : ferestre_)
-            if (w) w->close();
+            if (w) {
+                w->close();
+                delete w;
+            }
     }
 
     template <typename T = Fereastra>
