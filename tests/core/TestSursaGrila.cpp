@@ -23,7 +23,7 @@ protected:
     TipulGrila incarcata;
 };
 
-TEST_F(SursaTest, CanonicalSourceComesBackUnchanged) {
+TEST_F(SursaTest, SursaCanonicaRevineNeschimbata) {
     const std::string sursa =
         "sectiune: A. Autonomie personala\n"
         "  intrebare: Cum se deplaseaza, in afara locuintei?\n"
@@ -42,7 +42,7 @@ TEST_F(SursaTest, CanonicalSourceComesBackUnchanged) {
     EXPECT_EQ(incarcata.Sectiuni[0].Intrebari[0].Variante[1].Punctaj, -1);
 }
 
-TEST_F(SursaTest, HandWrittenLayoutIsForgiving) {
+TEST_F(SursaTest, AsezareaScrisaDeManaEsteToleranta) {
     const std::string sursa =
         "\xEF\xBB\xBF# comentariu\r\n"
         "\r\n"
@@ -53,7 +53,7 @@ TEST_F(SursaTest, HandWrittenLayoutIsForgiving) {
     EXPECT_EQ(DusIntors(sursa), "sectiune: A\n  intrebare: Q\n    varianta 7: da\n");
 }
 
-TEST_F(SursaTest, DataFileIsOneQuotedFieldPairPerLine) {
+TEST_F(SursaTest, FisierulDeDateAreOPerecheDeCampuriInGhilimelePeLinie) {
     const std::string date = grila::ScrieFisierDate(grila::CitesteSursa("sectiune: A\nintrebare: B\nvarianta 2: C\n"));
     EXPECT_EQ(date, test::Titlu("A") + ",1\r\n" + test::Intrebare("B") + ",1\r\n" + test::Varianta("C") + ",2\r\n");
 }
@@ -64,7 +64,7 @@ std::string Repeta(const std::string& s, int n) {
     return r;
 }
 
-TEST(SursaGrila, MistakesNameTheLineAndWhatWasExpected) {
+TEST(SursaGrila, GreselileNumescLiniaSiCeSeAstepta) {
     const struct {
         std::string sursa;
         int linie;
@@ -98,14 +98,14 @@ TEST(SursaGrila, MistakesNameTheLineAndWhatWasExpected) {
     }
 }
 
-TEST_F(SursaTest, LimitsThemselvesAreAccepted) {
+TEST_F(SursaTest, LimiteleInseleSuntAcceptate) {
     const std::string sursa = Repeta("sectiune: S\n", 10) + "sectiune: " + std::string(500, 'x') + "\n" +
                               Repeta("intrebare: Q\n", 20) + "intrebare: Q\n" + Repeta("varianta -32768: v\n", 8);
     EXPECT_NO_THROW(DusIntors(sursa));
     EXPECT_EQ(incarcata.NrSectiuni, 11);
 }
 
-TEST_F(SursaTest, LoadedTextWithALineEndCannotBeWritten) {
+TEST_F(SursaTest, TextulIncarcatCuSfarsitDeLinieNuPoateFiScris) {
     incarcata.NrSectiuni = 1;
     incarcata.Sectiuni[0].Titlu = "doua\nrânduri";
     EXPECT_THROW(grila::ScrieSursa(incarcata), grila::EroareSursa);

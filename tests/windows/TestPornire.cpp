@@ -119,6 +119,7 @@ struct FisierStricat {
     int numar;
     bool cuOffset;
     const char* inDetalii;
+    friend void PrintTo(const FisierStricat& f, std::ostream* os) { *os << f.nume; }
 };
 
 class GrilaStricata : public FixturaFerestre, public ::testing::WithParamInterface<FisierStricat> {};

@@ -17,6 +17,7 @@ struct Caz {
     int cod;
     const char* eroare;
     bool cuOctet;
+    friend void PrintTo(const Caz& c, std::ostream* os) { *os << c.nume; }
 };
 
 class RaportEroare : public ::testing::TestWithParam<Caz> {};

@@ -14,7 +14,7 @@
 #include "chrome/ButonImagine.h"
 #include "core/FunctiiBD.h"
 #include "report/SalvareFisaRTF.h"
-#include "test_salveaza_ajutor.h"
+#include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ListaFoldere.h"

@@ -1,4 +1,4 @@
-#include "test_salveaza_ajutor.h"
+#include "AjutorSalveaza.h"
 
 #include <QApplication>
 #include <QDir>
