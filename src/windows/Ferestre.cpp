@@ -9,7 +9,8 @@ namespace Ferestre {
 
 namespace {
 
-constexpr std::size_t NumarFerestre = static_cast<std::size_t>(Id::frmPrint) + 1;
+// One place per id: the last id of the enumeration closes the list.
+constexpr std::size_t NumarFerestre = static_cast<std::size_t>(Id::frmEvolutie) + 1;
 
 std::array<QPointer<QWidget>, NumarFerestre>& Registru() {
     static std::array<QPointer<QWidget>, NumarFerestre> ferestre;
