@@ -85,6 +85,9 @@ TEST(SursaGrila, MistakesNameTheLineAndWhatWasExpected) {
         {Repeta("sectiune: S\n", 12), 12, "prea multe sectiuni"},
         {"sectiune: S\n" + Repeta("intrebare: Q\n", 22), 23, "prea multe intrebari"},
         {"sectiune: S\nintrebare: Q\n" + Repeta("varianta 1: v\n", 9), 11, "prea multe variante"},
+        {"sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n# gol\n", 4, "sectiunea 2 nu are intrebari"},
+        {"sectiune: A\nsectiune: B\nintrebare: Q\n", 1, "sectiunea 1 nu are intrebari"},
+        {"# nimic\n\n", 2, "grila nu are nicio sectiune"},
     };
     for (const auto& caz : cazuri) {
         try {

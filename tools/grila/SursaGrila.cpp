@@ -140,6 +140,7 @@ std::string Linie(const std::string& cheie, const std::string& text) {
 
 Grila CitesteSursa(std::string_view sursa) {
     Grila grila;
+    std::vector<int> liniiSectiuni;  // where each section begins, for the report of an empty one
     int nr = 0;
     if (IncepeCu(sursa, "\xEF\xBB\xBF")) sursa.remove_prefix(3);  // BOM
     while (!sursa.empty()) {
@@ -151,6 +152,13 @@ Grila CitesteSursa(std::string_view sursa) {
         linie = Curata(linie);
         if (linie.empty() || linie.front() == '#') continue;
         AdaugaLinie(grila, linie, nr);
+        if (IncepeCu(linie, "sectiune:")) liniiSectiuni.push_back(nr);
+    }
+    if (grila.empty()) throw EroareSursa(nr, "grila nu are nicio sectiune");
+    // A section without questions could never be completed, nor any sheet made with it.
+    for (std::size_t k = 0; k < grila.size(); ++k) {
+        if (grila[k].intrebari.empty())
+            throw EroareSursa(liniiSectiuni[k], "sectiunea " + std::to_string(k + 1) + " nu are intrebari");
     }
     return grila;
 }
