@@ -64,9 +64,7 @@ void FereastraSkin::keyPressEvent(QKeyEvent* e) {
     QToolTip::showText(mapToGlobal(QPoint(width() / 4, height() / 3)), TextAjutor(), this, QRect(), DurataMs);
 }
 
-void FereastraSkin::CuIntrareInBaraDeActivitati() {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-}
+void FereastraSkin::CuIntrareInBaraDeActivitati() { setWindowFlags(Qt::Window | Qt::FramelessWindowHint); }
 
 void FereastraSkin::CentreazaPeste(const QWidget* alta) {
     if (!alta || !alta->isVisible()) {

@@ -10,7 +10,7 @@ using Ferestre::Id;
 
 namespace {
 
-constexpr int MargineJos = 14;         // px kept clear above the rounded bottom border
+constexpr int MargineJos = 14;        // px kept clear above the rounded bottom border
 constexpr double PuncteMinime = 6.5;  // the smallest letters a long message gets
 
 QFont FontMesaj() { return Infatisare::Font(QStringLiteral("Arial"), 9, true); }
@@ -45,7 +45,8 @@ void CasetaModala::SeteazaMesaj(const QString& mesaj) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
         lblMessage->setFont(font);
     }
-    lblMessage->resize(lblMessage->width(), std::clamp(lblMessage->heightForWidth(lblMessage->width()), proiectat, maxim));
+    lblMessage->resize(lblMessage->width(),
+                       std::clamp(lblMessage->heightForWidth(lblMessage->width()), proiectat, maxim));
 }
 
 void CasetaModala::LaActivare() {

@@ -59,7 +59,8 @@ void ListaFoldere::Reciteste() { Umple(); }
 
 void ListaFoldere::Deschide(QTreeWidgetItem* intrare) {
     const QString cale = CaleIntrare(intrare);
-    if (!cale.isEmpty() && cale != cale_) SeteazaCale(cale);
+    // The first click of the double click has already chosen it: list it all the same.
+    if (!cale.isEmpty()) SeteazaCale(cale);
 }
 
 void ListaFoldere::Alege(QTreeWidgetItem* intrare) {

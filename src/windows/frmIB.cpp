@@ -15,11 +15,12 @@ frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB) {
     connect(imgDa, &ButonImagine::clicked, this, &frmIB::imgDa_Click);
     connect(imgNu, &ButonImagine::clicked, this, &frmIB::imgNu_Click);
     // The buttons are pictures: their keys are written under them.
-    lblTaste = Controale::Eticheta(this, QStringLiteral("Da: Enter, D\nNu: Esc, N"), QRect(3330, 1695, 1260, 420),
-                                   Infatisare::Font(QStringLiteral("Arial"), 7.5, true), QColor(0, 0, 192),
-                                   Qt::AlignHCenter);
+    lblTaste =
+        Controale::Eticheta(this, QStringLiteral("Da: Enter, D\nNu: Esc, N"), QRect(3330, 1695, 1260, 420),
+                            Infatisare::Font(QStringLiteral("Arial"), 7.5, true), QColor(0, 0, 192), Qt::AlignHCenter);
     setWindowTitle(QStringLiteral("Intrebare"));
-    SeteazaTaste({{QStringLiteral("Enter, D, Y"), QStringLiteral("Da")}, {QStringLiteral("Escape, N"), QStringLiteral("Nu")}});
+    SeteazaTaste(
+        {{QStringLiteral("Enter, D, Y"), QStringLiteral("Da")}, {QStringLiteral("Escape, N"), QStringLiteral("Nu")}});
 }
 
 bool frmIB::RaspundeIntreruperii(bool da) {
@@ -30,8 +31,10 @@ bool frmIB::RaspundeIntreruperii(bool da) {
     ComandaIntrerupta = Comanda::Niciuna;
     Ferestre::Inchide(IdFereastra);
     if (comanda == Comanda::InchideProgramul) {
-        if (da) FunctiiGenerale::InchideProgram();
-        else RedaActivarea();
+        if (da)
+            FunctiiGenerale::InchideProgram();
+        else
+            RedaActivarea();
     }
     if (comanda == Comanda::InlocuiesteFisierul) {
         if (frmSalveaza* salveaza = Ferestre::DacaExista<frmSalveaza>()) salveaza->RaspunsInlocuire(da);

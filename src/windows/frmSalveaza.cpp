@@ -199,7 +199,8 @@ void frmSalveaza::Scrie(const QString& cale) {
     Ferestre::Inchide(IdFereastra);
     // Shown last, so that it stays above the window the save leaves on screen (the new
     // person data window after a new sheet) until the user closes it.
-    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+    AfiseazaMesaj(QStringLiteral("Salvare"),
+                  QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
 }
 
 void frmSalveaza::imgNewFolder_Click() {

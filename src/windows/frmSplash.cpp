@@ -93,9 +93,9 @@ void frmSplash::CitesteGrila() {
         throw EroareGrila(Erori::SfarsitDeFisier, "Fisierul " + cale + " nu contine nicio sectiune");
     if (grila.NrSectiuni > NrRanduriSectiuni) {
         throw EroareGrila(Erori::IndiceInAfaraLimitelor,
-                           "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
-                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
-                               " randuri de sectiuni");
+                          "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
+                              " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
+                              " randuri de sectiuni");
     }
     FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));
 }

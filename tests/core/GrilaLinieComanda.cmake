@@ -64,6 +64,13 @@ grila(1 check ${LUCRU}/fara_intrebari.dat)
 contine("${iesire}" "2 sectiuni, 1 intrebari, 1 variante")
 contine("${erori}" "eroare: sectiunea 2 \\(\"\"\\): nu are intrebari")
 
+file(WRITE ${LUCRU}/fara_intrebari.txt "sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n")
+grila(1 encode ${LUCRU}/fara_intrebari.txt ${LUCRU}/fara_intrebari2.dat)
+contine("${erori}" "linia 4: sectiunea 2 nu are intrebari")
+if(EXISTS ${LUCRU}/fara_intrebari2.dat)
+  message(FATAL_ERROR "encode wrote a grid with a section without questions")
+endif()
+
 # A question without variants takes the unanswered 0, and only that.
 file(WRITE ${LUCRU}/fara_variante.dat "\"\",1\r\n\"\",0\r\n")
 file(WRITE ${LUCRU}/raspuns0.json "{\"answers\": [[0]]}")

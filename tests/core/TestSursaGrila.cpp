@@ -85,9 +85,6 @@ TEST(SursaGrila, MistakesNameTheLineAndWhatWasExpected) {
         {Repeta("sectiune: S\n", 12), 12, "prea multe sectiuni"},
         {"sectiune: S\n" + Repeta("intrebare: Q\n", 22), 23, "prea multe intrebari"},
         {"sectiune: S\nintrebare: Q\n" + Repeta("varianta 1: v\n", 9), 11, "prea multe variante"},
-        {"sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n# gol\n", 4, "sectiunea 2 nu are intrebari"},
-        {"sectiune: A\nsectiune: B\nintrebare: Q\n", 1, "sectiunea 1 nu are intrebari"},
-        {"# nimic\n\n", 2, "grila nu are nicio sectiune"},
     };
     for (const auto& caz : cazuri) {
         try {
@@ -106,6 +103,34 @@ TEST_F(SursaTest, LimitsThemselvesAreAccepted) {
                               Repeta("intrebare: Q\n", 20) + "intrebare: Q\n" + Repeta("varianta -32768: v\n", 8);
     EXPECT_NO_THROW(DusIntors(sursa));
     EXPECT_EQ(incarcata.NrSectiuni, 11);
+}
+
+// What encode refuses although it reads: a grid that could never give a completed sheet.
+TEST(GrilaCompletabila, FaraSectiuniSauCuOSectiuneFaraIntrebariEsteRefuzata) {
+    const struct {
+        std::string sursa;
+        int linie;
+        const char* mesaj;
+    } cazuri[] = {
+        {"sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n# goala\n", 4, "sectiunea 2 nu are intrebari"},
+        {"sectiune: A\nsectiune: B\nintrebare: Q\n", 1, "sectiunea 1 nu are intrebari"},
+        {"sectiune: A\nintrebare: Q\n", -1, ""},  // a question without variants can be answered
+        {"# nimic\n\n", 0, "grila nu are nicio sectiune"},
+    };
+    for (const auto& caz : cazuri) {
+        const grila::Grila g = grila::CitesteSursa(caz.sursa);
+        if (caz.linie < 0) {
+            EXPECT_NO_THROW(grila::VerificaCompletabila(g)) << caz.sursa;
+            continue;
+        }
+        try {
+            grila::VerificaCompletabila(g);
+            ADD_FAILURE() << caz.sursa;
+        } catch (const grila::EroareSursa& e) {
+            EXPECT_EQ(e.Linie(), caz.linie) << e.what();
+            EXPECT_NE(std::string(e.what()).find(caz.mesaj), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(SursaTest, LoadedTextWithALineEndCannotBeWritten) {

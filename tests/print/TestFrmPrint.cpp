@@ -78,8 +78,7 @@ TEST_F(Tiparire, ButonulTiparesteFisaDinMemorie) {
     EXPECT_EQ(imprimanta_->Apeluri().back(), "SfarsitDocument");
     EXPECT_GE(imprimanta_->Pagini().size(), 2u);
     const auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
-    EXPECT_EQ(imprimanta_->Titlu(),
-              QString::fromStdString("FISA " + persoana.Nume + " " + persoana.Prenume));
+    EXPECT_EQ(imprimanta_->Titlu(), QString::fromStdString("FISA " + persoana.Nume + " " + persoana.Prenume));
     EXPECT_TRUE(QDir(lucru_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 
     frmPrint* f = Ferestre::DacaExista<frmPrint>();

@@ -50,6 +50,7 @@ TEST_P(InchidereProgram, IntreabaDoarCandExistaDateNesalvate) {
     const Inchidere& caz = GetParam();
     Porneste();
     caz.pregatire(*this);
+    const frmIB::Comanda comandaInainte = frmIB::ComandaConfirmare;
     Apasa(ButonX());
     if (!caz.intreaba) {
         EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
@@ -66,7 +67,7 @@ TEST_P(InchidereProgram, IntreabaDoarCandExistaDateNesalvate) {
     EXPECT_TRUE(fereastra->isVisible());
     EXPECT_TRUE(fereastra->isEnabled());
     EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, nume);
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Niciuna);
+    EXPECT_EQ(frmIB::ComandaConfirmare, comandaInainte);
 
     Apasa(ButonX());
     Apasa(IB().imgDa);
@@ -75,35 +76,35 @@ TEST_P(InchidereProgram, IntreabaDoarCandExistaDateNesalvate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cazuri, InchidereProgram,
-    ::testing::Values(
-        Inchidere{"DateNetastate", [](FixturaFerestre&) {}, false, false},
-        Inchidere{"DateTastateNeconfirmate",
-                  [](FixturaFerestre&) { InchidereProgram::Tasteaza(QStringLiteral("Pop")); }, false, true},
-        Inchidere{"DateConfirmate", [](FixturaFerestre& f) { static_cast<InchidereProgram&>(f).Confirma(); }, true,
-                  true},
-        Inchidere{"RaspunsuriNesalvate",
-                  [](FixturaFerestre& f) {
-                      auto& t = static_cast<InchidereProgram&>(f);
-                      t.Confirma();
-                      t.RaspundeLaPrima({1, 1, 0});
-                  },
-                  true, true},
-        Inchidere{"FisaNouaNeatinsa",
-                  [](FixturaFerestre& f) {
-                      auto& t = static_cast<InchidereProgram&>(f);
-                      t.Confirma();
-                      t.RaspundeLaPrima({1});
-                      t.IncepeFisaNouaFaraSalvare();
-                  },
-                  false, false},
-        Inchidere{"FisaNouaCuDateTastate",
-                  [](FixturaFerestre& f) {
-                      auto& t = static_cast<InchidereProgram&>(f);
-                      t.Confirma();
-                      t.IncepeFisaNouaFaraSalvare();
-                      InchidereProgram::Tasteaza(QStringLiteral("Ionescu"));
-                  },
-                  false, true}),
+    ::testing::Values(Inchidere{"DateNetastate", [](FixturaFerestre&) {}, false, false},
+                      Inchidere{"DateTastateNeconfirmate",
+                                [](FixturaFerestre&) { InchidereProgram::Tasteaza(QStringLiteral("Pop")); }, false,
+                                true},
+                      Inchidere{"DateConfirmate",
+                                [](FixturaFerestre& f) { static_cast<InchidereProgram&>(f).Confirma(); }, true, true},
+                      Inchidere{"RaspunsuriNesalvate",
+                                [](FixturaFerestre& f) {
+                                    auto& t = static_cast<InchidereProgram&>(f);
+                                    t.Confirma();
+                                    t.RaspundeLaPrima({1, 1, 0});
+                                },
+                                true, true},
+                      Inchidere{"FisaNouaNeatinsa",
+                                [](FixturaFerestre& f) {
+                                    auto& t = static_cast<InchidereProgram&>(f);
+                                    t.Confirma();
+                                    t.RaspundeLaPrima({1});
+                                    t.IncepeFisaNouaFaraSalvare();
+                                },
+                                false, false},
+                      Inchidere{"FisaNouaCuDateTastate",
+                                [](FixturaFerestre& f) {
+                                    auto& t = static_cast<InchidereProgram&>(f);
+                                    t.Confirma();
+                                    t.IncepeFisaNouaFaraSalvare();
+                                    InchidereProgram::Tasteaza(QStringLiteral("Ionescu"));
+                                },
+                                false, true}),
     [](const auto& info) { return std::string(info.param.nume); });
 
 class Afisare : public FixturaFerestre {

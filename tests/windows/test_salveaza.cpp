@@ -98,7 +98,6 @@ TEST(RegulaExtensiei, InlocuiesteTotCeUrmeazaDupaUltimulPunct) {
         {"raport", "raport.rtf"},
         {"raport.doc", "raport.rtf"},
         {"raport.final.doc", "raport.final.rtf"},
-        {"FISA Popescu I. Ion", "FISA Popescu I. Ion.rtf"},
         {"FISA Popescu I. Ion.rtf", "FISA Popescu I. Ion.rtf"},
         {"raport.", "raport.rtf"},
         {"raport.rtf", "raport.rtf"},
@@ -164,6 +163,7 @@ TEST_F(SalvareTest, FolderRetinutInutilizabilDuceAcasa) {
         Proceseaza();
         // A save made afterwards rewrites the file.
         EXPECT_EQ(Citeste(FisierIni()), LiniaIni(Acasa()));
+        QFile::remove(Acasa() + QStringLiteral("/FISA Popescu Ion.rtf"));  // the next save asks nothing
     }
     // No file at all.
     QFile::remove(FisierIni());

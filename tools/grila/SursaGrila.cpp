@@ -93,7 +93,7 @@ void VerificaLoc(const std::vector<T>& v, std::size_t maxim, const char* ce, int
 void AdaugaLinie(Grila& grila, std::string_view linie, int nr) {
     if (IncepeCu(linie, "sectiune:")) {
         VerificaLoc(grila, NrMaximSectiuni, "sectiuni in grila", nr);
-        grila.push_back({Codifica(linie.substr(9), kTitlu, nr), {}});
+        grila.push_back({Codifica(linie.substr(9), kTitlu, nr), {}, nr});
     } else if (IncepeCu(linie, "intrebare:")) {
         if (grila.empty()) throw EroareSursa(nr, "se astepta 'sectiune:' inainte de prima intrebare");
         auto& intrebari = grila.back().intrebari;
@@ -140,7 +140,6 @@ std::string Linie(const std::string& cheie, const std::string& text) {
 
 Grila CitesteSursa(std::string_view sursa) {
     Grila grila;
-    std::vector<int> liniiSectiuni;  // where each section begins, for the report of an empty one
     int nr = 0;
     if (IncepeCu(sursa, "\xEF\xBB\xBF")) sursa.remove_prefix(3);  // BOM
     while (!sursa.empty()) {
@@ -152,15 +151,17 @@ Grila CitesteSursa(std::string_view sursa) {
         linie = Curata(linie);
         if (linie.empty() || linie.front() == '#') continue;
         AdaugaLinie(grila, linie, nr);
-        if (IncepeCu(linie, "sectiune:")) liniiSectiuni.push_back(nr);
-    }
-    if (grila.empty()) throw EroareSursa(nr, "grila nu are nicio sectiune");
-    // A section without questions could never be completed, nor any sheet made with it.
-    for (std::size_t k = 0; k < grila.size(); ++k) {
-        if (grila[k].intrebari.empty())
-            throw EroareSursa(liniiSectiuni[k], "sectiunea " + std::to_string(k + 1) + " nu are intrebari");
     }
     return grila;
+}
+
+void VerificaCompletabila(const Grila& grila) {
+    if (grila.empty()) throw EroareSursa(0, "grila nu are nicio sectiune; programul ar refuza fisierul");
+    for (std::size_t k = 0; k < grila.size(); ++k) {
+        if (grila[k].intrebari.empty())
+            throw EroareSursa(grila[k].linie, "sectiunea " + std::to_string(k + 1) +
+                                                  " nu are intrebari; o fisa cu ea nu ar putea fi completata");
+    }
 }
 
 std::string ScrieFisierDate(const Grila& grila) {
