@@ -68,16 +68,15 @@ void frmSplash::tmrWait_Timer() {
     if (PrimaAfisare != 1) return;
     PrimaAfisare = 0;
 
+    CitesteGrila();
     frmDate& date = Ferestre::Instanta<frmDate>();
     date.show();
     date.activateWindow();
-
-    CitesteGrila();
     AfiseazaSectiuni();
     Ferestre::Inchide(IdFereastra);
 }
 
-// Reads the grid and refuses one the main window cannot list. A failure carries the
+// Reads the grid and refuses one the main window cannot list or that has nothing to fill in. A failure carries the
 // file's path, so the report names the file, the error and where reading stopped.
 void frmSplash::CitesteGrila() {
     const std::string cale = FunctiiGenerale::CaleAplicatie + NumeFisierGrila;
@@ -87,13 +86,16 @@ void frmSplash::CitesteGrila() {
     } catch (const EroareRulare& e) {
         std::string detalii = "Fisierul " + cale;
         if (!e.Detalii().empty() && e.Detalii() != cale) detalii += ": " + e.Detalii();
-        throw EroareRulare(e.Numar(), detalii, e.Offset());
+        throw EroareGrila(e.Numar(), detalii, e.Offset());
     }
+    // A grid without sections would open an empty main window and save an empty sheet.
+    if (grila.NrSectiuni <= 0)
+        throw EroareGrila(Erori::SfarsitDeFisier, "Fisierul " + cale + " nu contine nicio sectiune");
     if (grila.NrSectiuni > NrRanduriSectiuni) {
-        throw EroareRulare(Erori::IndiceInAfaraLimitelor,
-                           "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
-                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
-                               " randuri de sectiuni");
+        throw EroareGrila(Erori::IndiceInAfaraLimitelor,
+                          "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
+                              " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
+                              " randuri de sectiuni");
     }
     FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));
 }

@@ -105,6 +105,34 @@ TEST_F(SursaTest, LimiteleInseleSuntAcceptate) {
     EXPECT_EQ(incarcata.NrSectiuni, 11);
 }
 
+// What encode refuses although it reads: a grid that could never give a completed sheet.
+TEST(GrilaCompletabila, FaraSectiuniSauCuOSectiuneFaraIntrebariEsteRefuzata) {
+    const struct {
+        std::string sursa;
+        int linie;
+        const char* mesaj;
+    } cazuri[] = {
+        {"sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n# goala\n", 4, "sectiunea 2 nu are intrebari"},
+        {"sectiune: A\nsectiune: B\nintrebare: Q\n", 1, "sectiunea 1 nu are intrebari"},
+        {"sectiune: A\nintrebare: Q\n", -1, ""},  // a question without variants can be answered
+        {"# nimic\n\n", 0, "grila nu are nicio sectiune"},
+    };
+    for (const auto& caz : cazuri) {
+        const grila::Grila g = grila::CitesteSursa(caz.sursa);
+        if (caz.linie < 0) {
+            EXPECT_NO_THROW(grila::VerificaCompletabila(g)) << caz.sursa;
+            continue;
+        }
+        try {
+            grila::VerificaCompletabila(g);
+            ADD_FAILURE() << caz.sursa;
+        } catch (const grila::EroareSursa& e) {
+            EXPECT_EQ(e.Linie(), caz.linie) << e.what();
+            EXPECT_NE(std::string(e.what()).find(caz.mesaj), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(SursaTest, TextulIncarcatCuSfarsitDeLinieNuPoateFiScris) {
     incarcata.NrSectiuni = 1;
     incarcata.Sectiuni[0].Titlu = "doua\nrânduri";

@@ -189,6 +189,33 @@ TEST_F(ScriereFisier, DisculPlinLasaFisierulExistentNeatins) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
+// In a shared folder (world-writable, sticky) a link that another user planted is not
+// followed: the write is refused as for a protected file and the link's target is untouched.
+TEST_F(ScriereFisier, LegaturaAltuiUtilizatorInFolderComunEsteRefuzata) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    const fs::path comun = folder / "comun";
+    fs::create_directory(comun);
+    chmod(comun.c_str(), 01777);
+    ScrieFisierTest(folder / "tinta.rtf", "continut vechi");
+    const fs::path legatura = comun / "temp.rtf";
+    fs::create_symlink(folder / "tinta.rtf", legatura);
+    ASSERT_EQ(lchown(legatura.c_str(), 65534, 65534), 0);
+    try {
+        GenereazaFisa(legatura, ",");
+        ADD_FAILURE() << "no error";
+    } catch (const EroareRulare& e) {
+        EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);
+        EXPECT_NE(e.Detalii().find("protejat la scriere"), std::string::npos) << e.Detalii();
+    }
+    EXPECT_EQ(CitesteFisier(folder / "tinta.rtf"), "continut vechi");
+    EXPECT_TRUE(fs::is_symlink(legatura));
+
+    // The same link owned by the one who writes is followed.
+    ASSERT_EQ(lchown(legatura.c_str(), geteuid(), getegid()), 0);
+    GenereazaFisa(legatura, ",");
+    EXPECT_NE(CitesteFisier(folder / "tinta.rtf"), "continut vechi");
+}
+
 // The superuser writes in any folder, so under root the write runs as nobody; whatever
 // happens, the destructor gives the process its own identity back.
 class CaUtilizatorObisnuit {

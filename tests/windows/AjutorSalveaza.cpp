@@ -100,6 +100,14 @@ void MediuSalvare::DeschideIntrarea(frmSalveaza& dialog, const QString& cale) {
 
 void MediuSalvare::ApasaSalveaza(frmSalveaza& dialog) { QTest::mouseClick(dialog.imgSalveazaFisa, Qt::LeftButton); }
 
+void MediuSalvare::RaspundeLaInlocuire(bool da) {
+    frmIB* intrebare = Ferestre::DacaExista<frmIB>();
+    ASSERT_NE(intrebare, nullptr) << "no question about replacing the file";
+    ASSERT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::InlocuiesteFisierul);
+    QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
+    Proceseaza();
+}
+
 QString MediuSalvare::CaptionMesaj() {
     frmMB* caseta = Ferestre::DacaExista<frmMB>();
     return caseta ? caseta->lblCaption->text() : QString();
