@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "chrome/ButonImagine.h"
-#include "test_salveaza_ajutor.h"
+#include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
