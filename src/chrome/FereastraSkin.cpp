@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QStringList>
+#include <QToolTip>
 #include <QWindow>
 
 #include "chrome/TragereCaption.h"
@@ -39,6 +42,37 @@ void FereastraSkin::CentreazaPeEcran() {
     if (!ecran) return;
     QRect cadru(QPoint(0, 0), size());
     cadru.moveCenter(ecran->availableGeometry().center());
+    move(cadru.topLeft());
+}
+
+QString FereastraSkin::TextAjutor() const {
+    QStringList randuri{QStringLiteral("Taste")};
+    for (const auto& [tasta, efect] : taste_) randuri << tasta + QStringLiteral(": ") + efect;
+    randuri << QStringLiteral("F1: aceasta lista");
+    return randuri.join(QLatin1Char('\n'));
+}
+
+void FereastraSkin::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F1) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    // A tooltip box: it takes no focus and changes no window's state, so it can open over
+    // a message box as over any other window.
+    constexpr int DurataMs = 20000;
+    QToolTip::showText(mapToGlobal(QPoint(width() / 4, height() / 3)), TextAjutor(), this, QRect(), DurataMs);
+}
+
+void FereastraSkin::CuIntrareInBaraDeActivitati() { setWindowFlags(Qt::Window | Qt::FramelessWindowHint); }
+
+void FereastraSkin::CentreazaPeste(const QWidget* alta) {
+    if (!alta || !alta->isVisible()) {
+        CentreazaPeEcran();
+        return;
+    }
+    QRect cadru(QPoint(0, 0), size());
+    cadru.moveCenter(alta->frameGeometry().center());
     move(cadru.topLeft());
 }
 

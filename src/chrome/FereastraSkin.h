@@ -6,9 +6,12 @@
 // another window of the program was active just before; switching back from another
 // program is not one: the window that was active last among the skinned windows is
 // remembered, and becoming active again while it is still that window is no activation.
-// The window is a frameless tool window (no task-bar entry) that still ends the program
-// when it is the last one closed.
+// The window is a frameless tool window (no task-bar entry, unless it asks for one) that
+// still ends the program when it is the last one closed.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
@@ -25,8 +28,19 @@ public:
                   QWidget* parinte = nullptr);
 
     void CentreazaPeEcran();
+    // Gives the window an entry in the task bar (with the application's icon): a window that
+    // can be found again once another program covers it. Call before the first show.
+    void CuIntrareInBaraDeActivitati();
+    // Centred over another window while that one is on screen, else on the screen.
+    void CentreazaPeste(const QWidget* alta);
     // Number of activations seen so far (tests read it).
     int NumarActivari() const { return activari_; }
+
+    // The window's keys as F1 lists them: each key (or keys) with what it does.
+    using Taste = std::vector<std::pair<QString, QString>>;
+    void SeteazaTaste(Taste taste) { taste_ = std::move(taste); }
+    // The help text F1 shows: a title line, then one line per key.
+    QString TextAjutor() const;
 
 signals:
     void activata();
@@ -42,6 +56,8 @@ protected:
     void FaCaption(QLabel* lbl);
 
     bool event(QEvent* e) override;
+    // F1 shows the window's keys in a small help box; other keys go on as usual.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool EsteActivare() const;
@@ -53,4 +69,5 @@ private:
     TragereCaption* tragere_ = nullptr;
     bool afisataDeCurand_ = false;
     int activari_ = 0;
+    Taste taste_;
 };

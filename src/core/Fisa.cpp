@@ -10,13 +10,15 @@ Fisa::Fisa(const Fisa& alta)
     : DatePersoana(alta.DatePersoana),
       Sectiuni(alta.Sectiuni),
       NrSectiuni(alta.NrSectiuni),
-      completate_(alta.completate_) {}
+      completate_(alta.completate_),
+      nesalvata_(alta.nesalvata_) {}
 
 Fisa& Fisa::operator=(const Fisa& alta) {
     DatePersoana = alta.DatePersoana;
     Sectiuni = alta.Sectiuni;
     NrSectiuni = alta.NrSectiuni;
     completate_ = alta.completate_;
+    nesalvata_ = alta.nesalvata_;
     return *this;
 }
 
@@ -30,6 +32,7 @@ void Fisa::IncarcaGrila(TipulGrila grila) {
         s.Procent = 0.0f;
     }
     for (std::int16_t j = 0; j < NrRanduriSectiuni; ++j) MarcheazaCompletata(j, false);
+    nesalvata_ = false;
 }
 
 void Fisa::ReseteazaFisa() {
@@ -46,6 +49,7 @@ void Fisa::ReseteazaFisa() {
         s.Procent = 0.0f;
         MarcheazaCompletata(j, false);
     }
+    nesalvata_ = false;
 }
 
 void Fisa::CalculeazaRezultate(std::int16_t s) { FunctiiGenerale::CalculeazaRezultate(Sectiuni[s]); }

@@ -61,6 +61,12 @@ public:
     // Every loaded section (0 .. NrSectiuni-1) is completed.
     bool ToateCompletate() const;
 
+    // Whether the sheet holds input (person data, answers, results) that was not saved since
+    // it was entered. Loading a grid or starting a new sheet gives an untouched sheet.
+    bool AreModificariNesalvate() const { return nesalvata_; }
+    void MarcheazaModificata() { nesalvata_ = true; }
+    void MarcheazaSalvata() { nesalvata_ = false; }
+
     // Subscribes to completion changes; the token removes that subscription and no other.
     Abonament AbonareCompletare(ObservatorCompletare observator);
     void Dezaboneaza(Abonament abonament);
@@ -69,6 +75,7 @@ private:
     void AnuntaCompletarea(std::int16_t sectiune, bool completata);
 
     TablouFix<bool, NrRanduriSectiuni> completate_;
+    bool nesalvata_ = false;
     std::vector<std::pair<Abonament, ObservatorCompletare>> observatori_;
     Abonament urmatorulAbonament_ = 1;
 };

@@ -48,6 +48,10 @@ ImprimantaQt::~ImprimantaQt() { Abandoneaza(); }
 
 QString ImprimantaQt::NumeDispozitiv() const { return nume_; }
 
+void ImprimantaQt::TitluLucrare(const QString& titlu) {
+    if (!titlu.isEmpty()) printer_->setDocName(titlu);
+}
+
 void ImprimantaQt::PornesteLucrarea() {
     if (pictor_.isActive()) return;
     if (!pictor_.begin(printer_.get())) {

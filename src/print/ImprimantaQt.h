@@ -23,6 +23,7 @@ public:
     ~ImprimantaQt() override;
 
     QString NumeDispozitiv() const override;
+    void TitluLucrare(const QString& titlu) override;
     void Tipareste(const QString& text) override;
     void ScalaInTwips() override {}
     QPainter* Context() override;

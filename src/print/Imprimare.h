@@ -26,6 +26,9 @@ public:
     virtual ~Imprimanta() = default;
 
     virtual QString NumeDispozitiv() const = 0;
+    // The job's title as the print queue (or a PDF printer naming its file) shows it; set
+    // before the first output. A printer without job titles ignores it.
+    virtual void TitluLucrare(const QString& titlu) { (void)titlu; }
     // Writes the text and a line end at the current position. The first output opens the
     // job and its first page; the first output after PaginaNoua begins that page.
     virtual void Tipareste(const QString& text) = 0;

@@ -112,10 +112,25 @@ mode_t VerificaTinta(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-// A symbolic link is followed, so that the file it points to is replaced, not the link.
+// The kernel's rule for links in a folder everybody may write in and only owners may
+// delete from (/tmp): a link is followed only when it belongs to the one who follows it or
+// to the folder's owner. Anything else may have been planted there to redirect the write.
+bool LegaturaStrainaInFolderComun(const std::string& path, const struct stat& legatura) {
+    const auto bara = path.rfind('/');
+    const std::string folder = bara == std::string::npos ? std::string(".") : path.substr(0, bara + 1);
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) != 0) return false;
+    const bool comun = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return comun && legatura.st_uid != geteuid() && legatura.st_uid != dir.st_uid;
+}
+
+// A symbolic link is followed, so that the file it points to is replaced, not the link;
+// except a link another user planted in a shared folder, which is refused.
 std::string TintaLegaturii(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (LegaturaStrainaInFolderComun(path, st))
+        Esueaza(path, Erori::EroareAccesCale, "fisierul este protejat la scriere");
     char* tinta = realpath(path.c_str(), nullptr);
     if (tinta == nullptr) return path;
     std::string rezultat(tinta);

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include <QEventLoop>
 #include <QFont>
-#include <QMessageBox>
+#include <QIcon>
 #include <QStringList>
 
 #include "core/Erori.h"
+#include "windows/frmMB.h"
+#include "windows/frmSplash.h"
 
 int Aplicatie::codIesire_ = 0;
 
@@ -19,6 +22,11 @@ QString Text(int numar, const std::string& nume, const std::string& detalii, lon
     if (offset >= 0) randuri << QStringLiteral("Citirea s-a oprit la octetul %1.").arg(offset);
     randuri << QStringLiteral("Programul se inchide.");
     return randuri.join(QLatin1Char('\n'));
+}
+
+QString Titlu(bool grila) {
+    return grila ? QStringLiteral("Grila de evaluare (resa.dat) lipseste sau este deteriorata. Reinstalati programul.")
+                 : QStringLiteral("A aparut o eroare neasteptata.");
 }
 
 int Cod(int numar) { return numar > 0 && numar < 256 ? numar : 1; }
@@ -38,11 +46,14 @@ struct Descriere {
     std::string nume;
     std::string detalii;
     long long offset;
+    bool grila = false;
 };
 
 Descriere Descrie(std::exception_ptr eroare) {
     try {
         std::rethrow_exception(eroare);
+    } catch (const EroareGrila& e) {
+        return {e.Numar(), e.Nume(), e.Detalii(), static_cast<long long>(e.Offset()), true};
     } catch (const EroareRulare& e) {
         return {e.Numar(), e.Nume(), e.Detalii(), static_cast<long long>(e.Offset())};
     } catch (const std::bad_alloc&) {
@@ -54,11 +65,29 @@ Descriere Descrie(std::exception_ptr eroare) {
     }
 }
 
+// The report in the program's own message box, alone on the screen (whatever window was
+// half way through its start is hidden); returns when the user has closed it.
+void AfiseazaRaport(const QString& text) {
+    frmMB& caseta = Ferestre::Instanta<frmMB>();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &caseta) w->hide();
+    caseta.SeteazaCaption(QStringLiteral("Eroare"));
+    caseta.SeteazaMesaj(text);
+    caseta.CentreazaPeEcran();
+    QEventLoop bucla;
+    QObject::connect(&caseta, &QObject::destroyed, &bucla, &QEventLoop::quit);
+    caseta.show();
+    caseta.raise();
+    caseta.activateWindow();
+    bucla.exec();
+}
+
 }  // namespace
 
 Aplicatie::Aplicatie(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("talvenor"));
     setApplicationDisplayName(QStringLiteral("Talvenor"));
+    setWindowIcon(QIcon(QStringLiteral(":/talvenor.png")));
     // fontconfig has no metric stand-in for MS Sans Serif and falls back to a much wider
     // face; the Arial-compatible one keeps the person data labels within their places.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -76,14 +105,16 @@ bool Aplicatie::notify(QObject* receptor, QEvent* e) {
 int Aplicatie::TerminaCuEroare(std::exception_ptr eroare) {
     static bool raportInCurs = false;
     const Descriere d = Descrie(eroare);
+    const QString titlu = RaportEroare::Titlu(d.grila);
     const QString text = RaportEroare::Text(d.numar, d.nume, d.detalii, d.offset);
-    std::fprintf(stderr, "talvenor: %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QStringLiteral("; "))));
+    std::fprintf(stderr, "talvenor: %s %s\n", qPrintable(titlu),
+                 qPrintable(QString(text).replace(QLatin1Char('\n'), QStringLiteral("; "))));
     std::fflush(stderr);
     const int cod = RaportEroare::Cod(d.numar);
     if (codIesire_ == 0) codIesire_ = cod;
     if (!raportInCurs && SeVedeFerestrele()) {
         raportInCurs = true;
-        QMessageBox::critical(nullptr, QStringLiteral("Talvenor"), text);
+        AfiseazaRaport(titlu + QStringLiteral("\n\n") + text);
         raportInCurs = false;
     }
     QCoreApplication::exit(codIesire_);

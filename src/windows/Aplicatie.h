@@ -1,7 +1,7 @@
 // The application object. Errors that end the run are caught in one place, here, where
-// Qt hands every event to its receiver: the error is reported in a plain message box and
-// on standard error with its number and name, and the program ends with a non-zero
-// status. No exception ever passes through Qt's event loop.
+// Qt hands every event to its receiver: the error is reported in the program's message box
+// (what went wrong in words, the error's number and name below) and on standard error, and
+// the program ends with a non-zero status. No exception ever passes through Qt's event loop.
 #pragma once
 
 #include <exception>
@@ -33,6 +33,10 @@ namespace RaportEroare {
 // The report of an error that ends the run: its number and name, what failed (the file
 // and where reading stopped, when a file was read) and that the program ends.
 QString Text(int numar, const std::string& nume, const std::string& detalii, long long offset);
+
+// What the user reads first: for a data file that cannot be used (grila), that the program
+// must be reinstalled; for any other error, that the program ends.
+QString Titlu(bool grila);
 
 // The exit status of an error: its number when it fits a status, 1 otherwise.
 int Cod(int numar);

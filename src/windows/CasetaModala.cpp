@@ -8,6 +8,15 @@
 
 using Ferestre::Id;
 
+namespace {
+
+constexpr int MargineJos = 14;        // px kept clear above the rounded bottom border
+constexpr double PuncteMinime = 6.5;  // the smallest letters a long message gets
+
+QFont FontMesaj() { return Infatisare::Font(QStringLiteral("Arial"), 9, true); }
+
+}  // namespace
+
 CasetaModala::CasetaModala(Id cealalta)
     : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")), cealalta_(cealalta) {
     setFocusPolicy(Qt::StrongFocus);
@@ -15,9 +24,8 @@ CasetaModala::CasetaModala(Id cealalta)
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
     FaCaption(lblCaption);
-    lblMessage =
-        Controale::Eticheta(this, QString(), QRect(480, 630, 2895, 2070),
-                            Infatisare::Font(QStringLiteral("Arial"), 9, true), QColor(0, 0, 192), Qt::AlignHCenter);
+    lblMessage = Controale::Eticheta(this, QString(), QRect(480, 630, 2895, 2070), FontMesaj(), QColor(0, 0, 192),
+                                     Qt::AlignHCenter);
     CentreazaPeEcran();
 }
 
@@ -26,12 +34,19 @@ void CasetaModala::SeteazaCaption(const QString& caption) { lblCaption->setText(
 void CasetaModala::SeteazaMesaj(const QString& mesaj) {
     mesaj_ = mesaj;
     lblMessage->setText(Controale::RanduriPentruAfisare(mesaj));
-    // A long list (every person field empty) needs a line or two more than the label's
-    // usual height: let it grow down over the panel's bottom margin rather than cut it.
+    // A long text (every person field empty, an error report) may grow down over the
+    // panel's bottom margin; if it needs more still, its letters get smaller until it fits
+    // inside the border.
     const int proiectat = Infatisare::Px(2070);
-    const int maxim = height() - lblMessage->y() - 6;
-    const int necesar = lblMessage->heightForWidth(lblMessage->width());
-    lblMessage->resize(lblMessage->width(), std::clamp(necesar, proiectat, std::max(proiectat, maxim)));
+    const int maxim = std::max(proiectat, height() - lblMessage->y() - MargineJos);
+    QFont font = FontMesaj();
+    lblMessage->setFont(font);
+    while (lblMessage->heightForWidth(lblMessage->width()) > maxim && font.pointSizeF() > PuncteMinime) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        lblMessage->setFont(font);
+    }
+    lblMessage->resize(lblMessage->width(),
+                       std::clamp(lblMessage->heightForWidth(lblMessage->width()), proiectat, maxim));
 }
 
 void CasetaModala::LaActivare() {
@@ -43,6 +58,17 @@ void CasetaModala::DezactiveazaCelelalte() {
     Ferestre::Activeaza(
         {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint, Id::frmSplash, cealalta_, Id::frmDate},
         false);
+}
+
+void CasetaModala::RedaActivarea() {
+    // The windows that can lie under a box, the one usually on top first.
+    for (Id id : {Id::frmIB, Id::frmNF, Id::frmSalveaza, Id::frmTest, Id::frmDate, Id::frmMain}) {
+        QWidget* w = Ferestre::Deschisa(id);
+        if (w && w->isVisible()) {
+            w->activateWindow();
+            return;
+        }
+    }
 }
 
 void CasetaModala::ActiveazaCelelalte() {

@@ -83,6 +83,8 @@ QString RanduriPentruAfisare(const QString& text) {
     // Long names joined by underscores (the empty-field names of the person data) may break
     // after an underscore, so that they wrap inside the label instead of being cut.
     rezultat.replace(QLatin1Char('_'), QStringLiteral("_\u200B"));
+    // Paths likewise after each separator.
+    rezultat.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
     return rezultat;
 }
 

@@ -122,6 +122,26 @@ void InchideProgram() {
         Ferestre::Inchide(id);
 }
 
+void CereInchiderea(bool dateTastate) {
+    if (!dateTastate && !FisaCurenta().AreModificariNesalvate()) {
+        InchideProgram();
+        return;
+    }
+    if (frmIB::ComandaConfirmare != frmIB::Comanda::InchideProgramul)
+        frmIB::ComandaIntrerupta = frmIB::ComandaConfirmare;
+    frmIB::ComandaConfirmare = frmIB::Comanda::InchideProgramul;
+    IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Fisa nu a fost salvata. Inchideti programul?"));
+}
+
+QString TitluFisa() {
+    const TipulDatePersoana& persoana = FisaCurenta().DatePersoana;
+    QString titlu = QStringLiteral("FISA ") + QString::fromStdString(persoana.Nume) + QLatin1Char(' ') +
+                    QString::fromStdString(persoana.Prenume);
+    titlu.replace(QLatin1Char('/'), QLatin1Char('-'));
+    titlu.replace(QChar(u'\0'), QLatin1Char('-'));
+    return titlu;
+}
+
 void IncepeFisaNoua() {
     RegistruProgram::FisaNoua();
     FisaCurenta().ReseteazaFisa();
@@ -206,6 +226,7 @@ QString CaleInFolderulFiselor(const QString& nume) {
 
 void DeschideSalvarea() {
     frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
+    if (!salveaza.isVisible()) salveaza.CentreazaPeste(Ferestre::DacaExista<frmMain>());
     salveaza.show();
     salveaza.raise();
     salveaza.activateWindow();

@@ -48,6 +48,15 @@ bool VerificaCompletare();
 // Closes every window in the fixed order, which ends the program.
 void InchideProgram();
 
+// The close buttons of the main and person data windows: a sheet with unsaved input (or
+// person data typed but not confirmed yet: dateTastate) asks first in the yes/no box; an
+// untouched or saved sheet ends the program at once.
+void CereInchiderea(bool dateTastate = false);
+
+// "FISA <surname> <first name>": the sheet's default file name without ".rtf" and the title
+// of its print job. A character no file name can hold ("/" and NUL) becomes "-".
+QString TitluFisa();
+
 // The new sheet after the current one was saved or given up: resets the sheet, closes the
 // questionnaire window, shows the empty person data window and hides the main window.
 void IncepeFisaNoua();

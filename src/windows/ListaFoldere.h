@@ -1,6 +1,7 @@
-// The folder list of the save dialog: the current folder with its ancestors above it and
-// its subfolders below it. A double click opens an entry (it becomes the current folder);
-// a single click only highlights it. The subfolders can be read again on request.
+// The folder list of the save dialog: the listed folder with its ancestors above it and its
+// subfolders below it. A single click on an entry (or moving to it with the arrow keys)
+// makes it the current folder, the destination of a save, and shows it open; a double
+// click also lists its subfolders. The subfolders can be read again on request.
 #pragma once
 
 #include <QString>
@@ -11,15 +12,16 @@ class ListaFoldere : public QTreeWidget {
 public:
     explicit ListaFoldere(QWidget* parinte = nullptr);
 
-    // The current (opened) folder: "/" for the root, every other folder without a
+    // The current (chosen) folder: "/" for the root, every other folder without a
     // trailing separator.
     const QString& Cale() const { return cale_; }
 
-    // Opens a folder. False, with the list unchanged, when it is not an absolute path of a
-    // folder that exists and can be read.
+    // Opens a folder: it becomes the current one and its subfolders are listed. False, with
+    // the list unchanged, when it is not an absolute path of a folder that exists and can be
+    // read.
     bool SeteazaCale(const QString& cale);
 
-    // Reads the current folder's subfolders again; the current folder stays.
+    // Lists the current folder's subfolders (read again); the current folder stays.
     void Reciteste();
 
     // The full path of an entry.
@@ -31,6 +33,8 @@ protected:
 
 private:
     void Deschide(QTreeWidgetItem* intrare);
+    // Makes an entry the current folder without listing it again.
+    void Alege(QTreeWidgetItem* intrare);
     void Umple();
 
     QString cale_;

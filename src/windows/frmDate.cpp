@@ -1,6 +1,9 @@
 #include "windows/frmDate.h"
 
+#include <algorithm>
 #include <string>
+
+#include <QFontMetrics>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,12 +43,21 @@ QPlainTextEdit* MaiMulteRanduri(QWidget* parinte, const QRect& twips) {
     casuta->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     casuta->setFrameShape(QFrame::NoFrame);
     casuta->setTabChangesFocus(true);
-    casuta->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A text longer than the box shows a scroll bar, so nothing typed is out of sight.
+    casuta->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     casuta->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     casuta->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     casuta->document()->setDocumentMargin(1);
     Coloreaza(casuta);
     return casuta;
+}
+
+// Widens a one-line box (its left edge stays) so that the longest text it takes, shaped
+// like model, shows whole instead of scrolling its first characters out of sight.
+void CuprindeModelul(QLineEdit* casuta, const QString& model) {
+    constexpr int MarginiSiCursor = 8;  // the box's own text margins and the cursor
+    const int necesar = QFontMetrics(casuta->font()).horizontalAdvance(model) + MarginiSiCursor;
+    casuta->resize(std::max(casuta->width(), necesar), casuta->height());
 }
 
 std::string Text(const QLineEdit* casuta) { return casuta->text().toStdString(); }
@@ -63,21 +75,25 @@ frmDate::frmDate() : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, 
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(7380, 285, 735, 720));
     connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmDate::imgX_Click);
-    CreeazaEtichetele();
     CreeazaCasute();
+    CreeazaEtichetele();
     CentreazaPeEcran();
+    setWindowTitle(QStringLiteral("Datele persoanei"));
+    SeteazaTaste({{QStringLiteral("Tab, Shift+Tab"), QStringLiteral("casuta urmatoare / anterioara")},
+                  {QStringLiteral("Enter in Data"), QStringLiteral("confirma datele")}});
 }
 
 void frmDate::CreeazaCasute() {
     txtNume = UnRand(this, QRect(3960, 960, 3060, 255));
     txtPrenume = UnRand(this, QRect(3960, 1440, 3375, 255));
-    // Wider than its 255-twip slot so that an age of two or three digits is not cut.
     txtVarsta = UnRand(this, QRect(3960, 1920, 450, 255));
+    CuprindeModelul(txtVarsta, QStringLiteral("0000"));
     txtAdresa = MaiMulteRanduri(this, QRect(3870, 2370, 3540, 570));
     txtTipHandicap = MaiMulteRanduri(this, QRect(3870, 3090, 3555, 555));
     txtNumePrenumeComp = UnRand(this, QRect(3960, 4200, 3375, 255));
     txtFuncLocMunca = UnRand(this, QRect(3960, 4920, 3375, 255));
     txtData = UnRand(this, QRect(3960, 5400, 1095, 255));
+    CuprindeModelul(txtData, QStringLiteral("00.00.0000"));
 
     // Tab follows the order of the fields; Enter on the last one confirms.
     QWidget* ordine[] = {txtNume,        txtPrenume,         txtVarsta,       txtAdresa,
@@ -110,9 +126,11 @@ void frmDate::CreeazaEtichetele() {
         QLabel* l = Controale::Eticheta(this, QString::fromLatin1(e.text), e.twips, font, albastru, Qt::AlignRight);
         Controale::CresteDupaText(l, e.twips);
     }
-    QLabel* ani =
-        Controale::Eticheta(this, QStringLiteral("ani"), QRect(4500, 1920, 270, 195), font, albastru, Qt::AlignLeft);
-    Controale::CresteDupaText(ani, QRect(4500, 1920, 270, 195));
+    // "ani" follows the age box at the design's distance, however wide the box has grown.
+    const int dupaVarsta = txtVarsta->geometry().right() + 1 + Infatisare::Px(4500 - 3960 - 450);
+    const QRect zonaAni(std::max(4500, dupaVarsta * Infatisare::TwipsPePixel), 1920, 270, 195);
+    QLabel* ani = Controale::Eticheta(this, QStringLiteral("ani"), zonaAni, font, albastru, Qt::AlignLeft);
+    Controale::CresteDupaText(ani, zonaAni);
     Controale::Eticheta(this, QStringLiteral("Numele si prenumele persoanei care completeaza grila:"),
                         QRect(495, 4095, 3135, 435), font, albastru, Qt::AlignRight);
 }
@@ -146,6 +164,7 @@ void frmDate::imgOK_Click() {
     }
     for (const Camp& c : campuri) *c.destinatie = c.text;
     RegistruProgram::PersoanaConfirmata();
+    if (AreText()) FisaCurenta().MarcheazaModificata();
 
     if (existaGoale) {
         frmIB::ComandaConfirmare = frmIB::Comanda::PentruAModifica;
@@ -171,4 +190,10 @@ void frmDate::Completeaza(const TipulDatePersoana& p) {
     pune(txtData, p.Data);
 }
 
-void frmDate::imgX_Click() { FunctiiGenerale::InchideProgram(); }
+void frmDate::imgX_Click() { FunctiiGenerale::CereInchiderea(AreText()); }
+
+bool frmDate::AreText() const {
+    for (const QLineEdit* casuta : {txtNume, txtPrenume, txtVarsta, txtNumePrenumeComp, txtFuncLocMunca, txtData})
+        if (!casuta->text().isEmpty()) return true;
+    return !txtAdresa->toPlainText().isEmpty() || !txtTipHandicap->toPlainText().isEmpty();
+}

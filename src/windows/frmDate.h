@@ -38,6 +38,8 @@ public:
     QLineEdit* txtData = nullptr;
 
 private:
+    // Something is typed in one of the fields.
+    bool AreText() const;
     void CreeazaCasute();
     void CreeazaEtichetele();
 };

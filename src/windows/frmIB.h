@@ -1,5 +1,6 @@
 // The yes/no box. It returns no answer: its yes and no buttons carry out the step that
-// the pending action ComandaConfirmare names. D or Y answer yes, N answers no.
+// the pending action ComandaConfirmare names. Enter, D or Y answer yes; Escape or N answer
+// no.
 #pragma once
 
 #include <string>
@@ -21,11 +22,17 @@ public:
         SigurNouaFisa,        // a new sheet: yes asks whether to save first
         Salvare,              // save first? yes opens the save dialog, no starts the new sheet
         NouaFisaDupaSalvare,  // the save dialog starts the new sheet after a save
+        InchideProgramul,     // unsaved input: yes ends the program
+        InlocuiesteFisierul,  // the file exists: yes saves over it, no goes back to the name
         ContinuaFisa,         // an unfinished sheet at start-up: yes continues it, no starts a new one
         StergeEvaluarea,      // yes deletes the assessment chosen in the register window
     };
     static inline Comanda ComandaConfirmare = Comanda::Niciuna;
-    // The assessment the last two actions are about.
+    // The two questions that interrupt a flow (closing, overwriting) keep the pending action
+    // they found here and put it back once answered, so a new sheet waiting for its save
+    // goes on.
+    static inline Comanda ComandaIntrerupta = Comanda::Niciuna;
+    // The assessment the register's two actions are about.
     static inline std::string EvaluareAleasa;
 
     frmIB();
@@ -35,7 +42,12 @@ public:
 
     ButonImagine* imgDa = nullptr;
     ButonImagine* imgNu = nullptr;
+    QLabel* lblTaste = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // The answer to a question that interrupted a flow; false for the other actions.
+    bool RaspundeIntreruperii(bool da);
 };

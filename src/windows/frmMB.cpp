@@ -7,11 +7,14 @@
 frmMB::frmMB() : CasetaModala(Ferestre::Id::frmIB) {
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720));
     connect(imgX, &ButonImagine::clicked, this, &frmMB::imgX_Click);
+    setWindowTitle(QStringLiteral("Mesaj"));
+    SeteazaTaste({{QStringLiteral("Enter, Escape"), QStringLiteral("inchide mesajul")}});
 }
 
 void frmMB::imgX_Click() {
     ActiveazaCelelalte();
     Ferestre::Inchide(IdFereastra);
+    RedaActivarea();
 }
 
 void frmMB::keyPressEvent(QKeyEvent* e) {

@@ -27,11 +27,16 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 frmMain::frmMain() : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1, QStringLiteral("frmmain")) {
     setWindowTitle(QStringLiteral("Talvenor"));
+    CuIntrareInBaraDeActivitati();
     CreeazaControale();
     CentreazaPeEcran();
     Fisa& fisa = FunctiiGenerale::FisaCurenta();
     for (int i = 0; i < NrRanduriSectiuni; ++i)
         UrmeazaCompletarea(static_cast<std::int16_t>(i), i < fisa.NrSectiuni && fisa.EsteCompletata(i));
+    SeteazaTaste({{QStringLiteral("1-8"), QStringLiteral("completeaza sectiunea")},
+                  {QStringLiteral("S"), QStringLiteral("salveaza fisa")},
+                  {QStringLiteral("T"), QStringLiteral("tipareste fisa")},
+                  {QStringLiteral("N"), QStringLiteral("fisa noua")}});
     abonament_ = fisa.AbonareCompletare([this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
 }
 
@@ -165,4 +170,4 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
 
 void frmMain::imgEvaluari_Click() { FunctiiGenerale::DeschideRegistrul(); }
 
-void frmMain::imgX_Click() { FunctiiGenerale::InchideProgram(); }
+void frmMain::imgX_Click() { FunctiiGenerale::CereInchiderea(); }

@@ -1,5 +1,6 @@
 #include "windows/frmNF.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,7 +13,7 @@
 #include "windows/frmSalveaza.h"
 
 frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStringLiteral("frmnf")) {
-    setWindowTitle(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Folder nou"));
 
     lblCaption = Controale::Eticheta(this, QStringLiteral("Creeaza un nou Folder (Dir)"), QRect(645, 0, 3375, 255),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
@@ -31,6 +32,18 @@ frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStr
 
     imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(4125, 345, 735, 720));
     connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
+    connect(txtDir, &QLineEdit::returnPressed, this, &frmNF::imgOK_Click);
+    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("creeaza folderul")},
+                  {QStringLiteral("Escape"), QStringLiteral("inchide fara a crea")}});
+}
+
+void frmNF::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        FereastraSkin::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    Ferestre::Inchide(IdFereastra);
 }
 
 void frmNF::imgOK_Click() {

@@ -1,6 +1,6 @@
 // The new-folder dialog: creates a folder under the save dialog's current folder. An
 // empty name and OK leave without creating anything; after a failure the dialog stays
-// open with the typed name.
+// open with the typed name. Enter in the name box is OK.
 #pragma once
 
 #include "chrome/FereastraSkin.h"
@@ -22,4 +22,8 @@ public:
     QLabel* lblCaption;
     QLineEdit* txtDir;
     ButonImagine* imgOK;
+
+protected:
+    // Escape closes the dialog without creating anything.
+    void keyPressEvent(QKeyEvent* e) override;
 };

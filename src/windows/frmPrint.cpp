@@ -20,7 +20,6 @@ namespace {
 
 const QColor Fundal(128, 64, 0);
 const QColor Text(255, 255, 192);
-const char* const FisierTemporar = "temp.rtf";
 
 SursaImprimanta& Sursa() {
     static SursaImprimanta sursa;
@@ -47,18 +46,15 @@ void Centreaza(QWidget* w) {
     w->move(cadru.topLeft());
 }
 
-// Steps 4 to 6 of printing; throws EroareImprimare with the cause of a failure.
-void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
-    try {
-        SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), FisierTemporar,
-                                      FunctiiGenerale::SeparatorZecimal());
-    } catch (const EroareRulare& e) {
-        throw EroareImprimare(e.Detalii().empty() ? std::string("Fisierul temp.rtf nu a putut fi scris: ") + e.what()
-                                                  : e.Detalii());
-    }
+// The sheet's bytes (those a save would write) go straight into the rich-text control, then
+// every page to the printer; throws EroareImprimare with the cause of a failure. No file is
+// written: a file would leave the person's data on disk and follow whatever link is there.
+void IncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
+    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
     QString motiv;
-    if (!f.rtfPrint.IncarcaFisier(QString::fromLatin1(FisierTemporar), &motiv))
+    if (!f.rtfPrint.IncarcaRTF(SalvareFisaRTF::OctetiFisa(fisa, FunctiiGenerale::SeparatorZecimal()), &motiv))
         throw EroareImprimare(motiv.toStdString());
+    imprimanta.TitluLucrare(FunctiiGenerale::TitluFisa());
     Imprimare::TiparesteRTF(imprimanta, f.rtfPrint, Imprimare::MargineStanga, Imprimare::MargineSus,
                             Imprimare::MargineDreapta, Imprimare::MargineJos,
                             Imprimare::SubsolDinText(f.rtfPrint.Text()));
@@ -69,7 +65,7 @@ void ScrieIncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
 frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setAttribute(Qt::WA_QuitOnClose, true);
-    setWindowTitle(QStringLiteral("frmPrint - formular ascuns"));
+    setWindowTitle(QStringLiteral("Se tipareste fisa"));
     setFixedSize(Infatisare::Px(2460), Infatisare::Px(645));
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, Fundal);
@@ -117,7 +113,7 @@ void TiparesteFisa() {
     f.repaint();
     if (imprimanta) {
         try {
-            ScrieIncarcaTipareste(f, *imprimanta);
+            IncarcaTipareste(f, *imprimanta);
             RegistruProgram::FisaTiparita(imprimanta->NumeDispozitiv());
             return;
         } catch (const EroareImprimare& e) {

@@ -38,9 +38,9 @@ protected:
 };
 
 // The print button's steps after the completeness check: the status window with the
-// printer's name, "temp.rtf" written in the current folder and loaded, then every page on
-// the default printer. Any failure (no default printer, temp.rtf not written or not
-// loaded, a printer error) is shown in the message box "Eroare" with its cause; the status
+// printer's name, the sheet loaded from memory into the rich-text control, then every page
+// on the default printer, in a job titled after the sheet. Any failure (no default printer,
+// a sheet that does not load, a printer error) is shown in the message box "Eroare" with its cause; the status
 // window closes on its timer in every case.
 void TiparesteFisa();
 

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,12 +20,14 @@
 #include "windows/RegistruProgram.h"
 #include "windows/UltimulFolder.h"
 #include "windows/frmIB.h"
+#include "windows/frmMain.h"
 #include "windows/frmNF.h"
 
 namespace {
 
 const QColor CuloareProiect(255, 224, 192);
 const QColor CuloareIntrari(254, 223, 158);
+constexpr int MargineSubCaseta = 6;  // px between the file-name box and a new-folder dialog below it
 
 // The background of an input control (text box, list, drop-down list).
 void ColoreazaIntrare(QWidget* control, const QColor& culoare) {
@@ -56,7 +60,7 @@ QString MesajEroareScriere(const EroareRulare& eroare) {
 }  // namespace
 
 frmSalveaza::frmSalveaza() : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
-    setWindowTitle(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Salveaza fisa"));
     CreeazaControale();
 
     // Until the first activation the list shows the home folder.
@@ -66,6 +70,11 @@ frmSalveaza::frmSalveaza() : FereastraSkin(6135, 3225, Infatisare::ListaImagini:
     connect(imgNewFolder, &ButonImagine::clicked, this, &frmSalveaza::imgNewFolder_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmSalveaza::imgX_Click);
     connect(lstDrive, QOverload<int>::of(&QComboBox::activated), this, &frmSalveaza::lstDrive_Change);
+    connect(txtFileName, &QLineEdit::returnPressed, this, &frmSalveaza::imgSalveazaFisa_Click);
+    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("salveaza fisa")},
+                  {QStringLiteral("Escape"), QStringLiteral("inchide fara a salva")},
+                  {QStringLiteral("Clic pe un folder"), QStringLiteral("fisa se salveaza in el")},
+                  {QStringLiteral("Dublu clic"), QStringLiteral("arata subfolderele lui")}});
 }
 
 void frmSalveaza::CreeazaControale() {
@@ -101,14 +110,11 @@ QString frmSalveaza::CaleCurenta() const { return lstDir->Cale(); }
 
 void frmSalveaza::RecitesteFoldere() { lstDir->Reciteste(); }
 
-QString frmSalveaza::NumeImplicit() {
-    const auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
-    return QStringLiteral("FISA ") + QString::fromStdString(persoana.Nume) + QStringLiteral(" ") +
-           QString::fromStdString(persoana.Prenume) + QStringLiteral(".rtf");
-}
+QString frmSalveaza::NumeImplicit() { return FunctiiGenerale::TitluFisa() + QStringLiteral(".rtf"); }
 
+// The last dot: names carry initials ("FISA Popescu I. Ion"), which must stay.
 QString frmSalveaza::AplicaExtensia(const QString& nume) {
-    const qsizetype punct = nume.indexOf(QLatin1Char('.'));
+    const qsizetype punct = nume.lastIndexOf(QLatin1Char('.'));
     if (punct < 0) return nume + QStringLiteral(".rtf");
     return nume.left(punct + 1) + QStringLiteral("rtf");
 }
@@ -121,10 +127,16 @@ void frmSalveaza::LaActivare() {
     Initializeaza();
 }
 
-// Every activation puts back the default name and the remembered folder; the drive list
-// is left as it is.
+// Every activation puts back the default name and the remembered folder (except the name
+// the user declined to save over); the drive list is left as it is.
 void frmSalveaza::Initializeaza() {
-    txtFileName->setText(NumeImplicit());
+    if (numeDePastrat_.isEmpty()) {
+        txtFileName->setText(NumeImplicit());
+    } else {
+        txtFileName->setText(numeDePastrat_);
+        numeDePastrat_.clear();
+        SelecteazaNumele();
+    }
     const std::optional<QString> folder = UltimulFolder::Citeste();
     if (!folder || !lstDir->SeteazaCale(*folder)) DeschideFolderulImplicit();
 }
@@ -141,30 +153,65 @@ void frmSalveaza::imgSalveazaFisa_Click() {
 
     txtFileName->setText(AplicaExtensia(txtFileName->text()));
     const QString cale = Platforma::CaleCompleta(folder, txtFileName->text());
-    const std::string caleFisier = QFile::encodeName(cale).toStdString();
+    const QFileInfo existent(cale);
+    if (!existent.exists() && !existent.isSymLink()) {
+        Scrie(cale);
+        return;
+    }
+    caleDeInlocuit_ = cale;
+    if (frmIB::ComandaConfirmare != frmIB::Comanda::InlocuiesteFisierul)
+        frmIB::ComandaIntrerupta = frmIB::ComandaConfirmare;
+    frmIB::ComandaConfirmare = frmIB::Comanda::InlocuiesteFisierul;
+    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Fisierul '") + txtFileName->text() +
+                                                                 QStringLiteral("' exista deja. Il inlocuiti?"));
+}
+
+void frmSalveaza::RaspunsInlocuire(bool da) {
+    if (da) {
+        Scrie(caleDeInlocuit_);
+        return;
+    }
+    // The activation that follows the box puts the default name back: this one is kept.
+    numeDePastrat_ = txtFileName->text();
+    SelecteazaNumele();
+    activateWindow();
+}
+
+void frmSalveaza::SelecteazaNumele() {
+    txtFileName->setFocus();
+    txtFileName->selectAll();
+}
+
+void frmSalveaza::Scrie(const QString& cale) {
+    using namespace FunctiiGenerale;
     std::string octeti;
     try {
-        octeti = SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), caleFisier,
-                                               FunctiiGenerale::SeparatorZecimal());
+        octeti = SalvareFisaRTF::GenereazaFisa(FisaCurenta(), QFile::encodeName(cale).toStdString(), SeparatorZecimal());
     } catch (const EroareRulare& eroare) {
         if (!EsteEroareDeScriere(eroare.Numar())) throw;
         // Nothing was written: the dialog stays open and the sheet goes on.
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), MesajEroareScriere(eroare));
+        AfiseazaMesaj(QStringLiteral("Eroare"), MesajEroareScriere(eroare));
         return;
     }
-
-    RegistruProgram::FisaSalvata(caleFisier, octeti);
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
-                                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+    RegistruProgram::FisaSalvata(QFile::encodeName(cale).toStdString(), octeti);
+    FisaCurenta().MarcheazaSalvata();
     if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare) {
         frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
-        FunctiiGenerale::IncepeFisaNoua();
+        IncepeFisaNoua();
     }
     Ferestre::Inchide(IdFereastra);
+    // Shown last, so that it stays above the window the save leaves on screen (the new
+    // person data window after a new sheet) until the user closes it.
+    AfiseazaMesaj(QStringLiteral("Salvare"),
+                  QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
 }
 
 void frmSalveaza::imgNewFolder_Click() {
     frmNF& nf = Ferestre::Instanta<frmNF>();
+    // Over the main window like this dialog, but never over the file-name box.
+    nf.CentreazaPeste(Ferestre::DacaExista<frmMain>());
+    const QRect caseta(txtFileName->mapToGlobal(QPoint(0, 0)), txtFileName->size());
+    if (nf.frameGeometry().intersects(caseta)) nf.move(nf.x(), caseta.bottom() + 1 + MargineSubCaseta);
     nf.show();
     nf.raise();
     nf.activateWindow();
@@ -182,6 +229,15 @@ void frmSalveaza::lstDrive_Change(int index) {
         return;
     }
     if (cod == Platforma::FaraEroare) lstDir->SeteazaCale(radacina);
+}
+
+void frmSalveaza::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        FereastraSkin::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    imgX_Click();
 }
 
 // Closing the dialog ends a pending new sheet: it begins only after a save that the user

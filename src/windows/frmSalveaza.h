@@ -32,10 +32,14 @@ public:
     QString CaleCurenta() const;
     void RecitesteFoldere();
 
-    // "FISA " + surname + " " + first name + ".rtf", as typed.
+    // "FISA " + surname + " " + first name + ".rtf", as typed, with "/" and NUL made "-".
     static QString NumeImplicit();
-    // Up to and including the first "." then "rtf"; ".rtf" appended when there is no ".".
+    // Up to and including the last "." then "rtf"; ".rtf" appended when there is no ".".
     static QString AplicaExtensia(const QString& nume);
+
+    // The answer to "replace the existing file?": yes writes the sheet over it, no goes
+    // back to the name, selected for editing.
+    void RaspunsInlocuire(bool da);
 
     QLabel* lblCaption;
     QLineEdit* txtFileName;
@@ -48,10 +52,17 @@ public:
 protected:
     void LaActivare() override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void CreeazaControale();
     void Initializeaza();
     // The home folder, or the root when the home folder cannot be opened.
     void DeschideFolderulImplicit();
+    // Writes the sheet to cale and reports the result; the dialog closes after a save.
+    void Scrie(const QString& cale);
+    void SelecteazaNumele();
+
+    QString caleDeInlocuit_;
+    QString numeDePastrat_;
 };

@@ -69,19 +69,18 @@ void frmSplash::tmrWait_Timer() {
     if (PrimaAfisare != 1) return;
     PrimaAfisare = 0;
 
-    // With an unfinished sheet in the register the offer to continue it comes first, once
-    // the grid is read; otherwise the person data window opens at once, as always.
+    // With an unfinished sheet in the register the offer to continue it comes first;
+    // otherwise the person data window opens as soon as the grid is read, as always.
     RegistruProgram::Porneste();
+    CitesteGrila();
     const bool neterminata = RegistruProgram::CautaFisaNeterminata().has_value();
     if (!neterminata) ArataDatePersoana();
-
-    CitesteGrila();
     AfiseazaSectiuni();
     Ferestre::Inchide(IdFereastra);
     if (neterminata) IncepePrimaFisa();
 }
 
-// Reads the grid and refuses one the main window cannot list. A failure carries the
+// Reads the grid and refuses one the main window cannot list or that has nothing to fill in. A failure carries the
 // file's path, so the report names the file, the error and where reading stopped.
 void frmSplash::CitesteGrila() {
     const std::string cale = FunctiiGenerale::CaleAplicatie + NumeFisierGrila;
@@ -91,13 +90,16 @@ void frmSplash::CitesteGrila() {
     } catch (const EroareRulare& e) {
         std::string detalii = "Fisierul " + cale;
         if (!e.Detalii().empty() && e.Detalii() != cale) detalii += ": " + e.Detalii();
-        throw EroareRulare(e.Numar(), detalii, e.Offset());
+        throw EroareGrila(e.Numar(), detalii, e.Offset());
     }
+    // A grid without sections would open an empty main window and save an empty sheet.
+    if (grila.NrSectiuni <= 0)
+        throw EroareGrila(Erori::SfarsitDeFisier, "Fisierul " + cale + " nu contine nicio sectiune");
     if (grila.NrSectiuni > NrRanduriSectiuni) {
-        throw EroareRulare(Erori::IndiceInAfaraLimitelor,
-                           "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
-                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
-                               " randuri de sectiuni");
+        throw EroareGrila(Erori::IndiceInAfaraLimitelor,
+                          "Fisierul " + cale + " are " + std::to_string(grila.NrSectiuni) +
+                              " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
+                              " randuri de sectiuni");
     }
     RegistruProgram::SeteazaGrila(grila, cale);
     FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));

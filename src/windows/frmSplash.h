@@ -5,8 +5,17 @@
 #include "chrome/FereastraSkin.h"
 #include "windows/Ferestre.h"
 
+#include "core/Erori.h"
+
 class QLabel;
 class QTimer;
+
+// A data file the program cannot use (missing, damaged, empty, too many sections): the
+// report tells the user to reinstall the program.
+class EroareGrila : public EroareRulare {
+public:
+    using EroareRulare::EroareRulare;
+};
 
 class frmSplash : public FereastraSkin {
     Q_OBJECT
@@ -21,7 +30,8 @@ public:
     frmSplash();
 
     // The timer's tick. Only the first tick of the run (PrimaAfisare = 1) works: it shows
-    // the person data window, reads resa.dat, fills the section rows and closes the splash.
+    // reads resa.dat, shows the person data window, fills the section rows and closes the
+    // splash. A data file it cannot use raises EroareGrila before any window is shown.
     void tmrWait_Timer();
 
     QLabel* lblProductName0 = nullptr;

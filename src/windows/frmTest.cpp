@@ -18,10 +18,11 @@
 namespace {
 
 // An option button whose text wraps at words inside its width and that answers a click
-// anywhere on it, as a whole variant row should.
+// anywhere on it, as a whole variant row should. The digit key that chooses the row is
+// written before its text.
 class OptiuneVarianta : public QRadioButton {
 public:
-    explicit OptiuneVarianta(QWidget* parinte) : QRadioButton(parinte) {}
+    OptiuneVarianta(QWidget* parinte, int index) : QRadioButton(parinte), tasta_(QString::number(index + 1)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -32,12 +33,18 @@ protected:
         const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &optiune, this);
         optiune.rect = indicator;
         p.drawPrimitive(QStyle::PE_IndicatorRadioButton, optiune);
-        const QRect zonaText = rect().adjusted(indicator.right() + 5, 0, -2, 0);
+        QRect zonaText = rect().adjusted(indicator.right() + 5, 0, -2, 0);
         p.setPen(palette().color(QPalette::WindowText));
+        const QString tasta = tasta_ + QStringLiteral(".");
+        p.drawText(zonaText, Qt::AlignLeft | Qt::AlignVCenter, tasta);
+        zonaText.setLeft(zonaText.left() + fontMetrics().horizontalAdvance(QStringLiteral("8. ")));
         p.drawText(zonaText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
     }
 
     bool hitButton(const QPoint& punct) const override { return rect().contains(punct); }
+
+private:
+    QString tasta_;
 };
 
 struct RandVarianta {
@@ -82,6 +89,10 @@ frmTest::frmTest() : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, 
     CreeazaRezultatele();
     CreeazaRandurile();
     CreeazaButoanele();
+    SeteazaTaste({{QStringLiteral("1-8"), QStringLiteral("alege varianta")},
+                  {QStringLiteral("Enter"), QStringLiteral("intrebarea urmatoare")},
+                  {QStringLiteral("Backspace"), QStringLiteral("intrebarea anterioara")},
+                  {QStringLiteral("Escape"), QStringLiteral("inchide sectiunea")}});
     lblProgres =
         Controale::Eticheta(this, QString(), QRect(405, 6990, 5550, 285),
                             Infatisare::Font(QStringLiteral("Arial"), 9.75, true), QColor(0, 0, 128), Qt::AlignLeft);
@@ -103,7 +114,7 @@ void frmTest::CreeazaRandurile() {
     }
     for (int i = 0; i < NrMaximVariante; ++i) {
         const RandVarianta& r = Randuri[i];
-        auto* optiune = new OptiuneVarianta(this);
+        auto* optiune = new OptiuneVarianta(this, i);
         optiune->setText(QStringLiteral("y"));
         optiune->setGeometry(Infatisare::DinTwips(OptiuneStanga, r.optiuneSus, r.optiuneLatime, OptiuneInaltime));
         optiune->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
@@ -177,6 +188,7 @@ void frmTest::DeschideSectiunea(std::int16_t s) {
 
 void frmTest::optVariante_Click(int index) {
     Sectiune().Intrebari[IntrebareCurenta].VariantaAleasa = static_cast<std::int16_t>(index);
+    FunctiiGenerale::FisaCurenta().MarcheazaModificata();
     RegistruProgram::RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
 }
 
@@ -234,6 +246,7 @@ void frmTest::AfisareRezultate() {
 
     Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
     fisa.MarcheazaCompletata(s, true);
+    fisa.MarcheazaModificata();
     RegistruProgram::RezultateAfisate(s);
 }
 

@@ -39,6 +39,10 @@ struct Apasare {
     Qt::MouseButton buton;
     QPoint eliberareLa;  // relative to the button
     bool click;
+    friend void PrintTo(const Apasare& a, std::ostream* os) {
+        *os << "butonul " << static_cast<int>(a.buton) << " eliberat la (" << a.eliberareLa.x() << ", "
+            << a.eliberareLa.y() << ")";
+    }
 };
 
 class ApasareSiEliberare : public ButonImagineTest, public ::testing::WithParamInterface<Apasare> {};

@@ -42,6 +42,7 @@ int InContur(int x, int y, int w, int h) {
 struct Marime {
     int w;
     int h;
+    friend void PrintTo(const Marime& m, std::ostream* os) { *os << m.w << 'x' << m.h; }
 };
 
 class RegiuneRotunjita : public ::testing::TestWithParam<Marime> {};
@@ -67,7 +68,8 @@ TEST_P(RegiuneRotunjita, UrmeazaDreptunghiulCuColturiEliptice) {
 // The outlines of the windows: test, main, save, person data, boxes, new folder, splash.
 INSTANTIATE_TEST_SUITE_P(Ferestre, RegiuneRotunjita,
                          ::testing::Values(Marime{636, 517}, Marime{772, 571}, Marime{409, 215}, Marime{563, 412},
-                                           Marime{312, 206}, Marime{348, 92}, Marime{492, 288}, Marime{60, 40}));
+                                           Marime{312, 206}, Marime{348, 92}, Marime{492, 288}, Marime{60, 40}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(Twips, PixeliRotunjitiLaParCandSuntLaJumatate) {
     EXPECT_EQ(Infatisare::Px(9540), 636);
@@ -89,8 +91,12 @@ public:
 class FereastraSkinTest : public ::testing::Test {
 protected:
     ~FereastraSkinTest() override {
+        // Closing deletes only the windows that ask for it (later); the others would leak.
         for (const QPointer<QWidget>& w : ferestre_)
-            if (w) w->close();
+            if (w) {
+                w->close();
+                delete w;
+            }
     }
 
     template <typename T = Fereastra>

@@ -77,7 +77,8 @@ TEST_P(ImagineDupaCheie, ExistaLaMarimeaExacta) {
     EXPECT_EQ(imagine.size(), QSize(i.latime, i.inaltime)) << i.cheie;
 }
 
-INSTANTIATE_TEST_SUITE_P(AmbeleListe, ImagineDupaCheie, ::testing::ValuesIn(Tabel));
+INSTANTIATE_TEST_SUITE_P(AmbeleListe, ImagineDupaCheie, ::testing::ValuesIn(Tabel),
+                         [](const auto& info) { return std::string(info.param.cheie); });
 
 TEST(ImagineDupaCheie, FiecareListaIsiAreCheileEi) {
     // A key of one list is not found in the other.

@@ -69,7 +69,12 @@ TEST_P(TragereTest, FereastraUrmeazaIndicatorulCuPunctulDePrindere) {
     EXPECT_EQ(w_->pos(), pus);
 }
 
-INSTANTIATE_TEST_SUITE_P(OriceButon, TragereTest, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+INSTANTIATE_TEST_SUITE_P(OriceButon, TragereTest, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+                         [](const auto& info) {
+                             return std::string(info.param == Qt::LeftButton    ? "Stanga"
+                                                : info.param == Qt::RightButton ? "Dreapta"
+                                                                                : "Mijloc");
+                         });
 
 class FaraApasare : public TragereTest {};
 

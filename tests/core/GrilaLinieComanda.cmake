@@ -55,6 +55,30 @@ contine("${erori}" "eroarea 53 \\(File not found\\)")
 grila(1 json ${LUCRU})
 contine("${erori}" "eroarea 75 \\(Path/File access error\\)")
 
+# A grid no sheet can be made from: status 1 and the reason, after the counts.
+file(WRITE ${LUCRU}/gol.dat "")
+grila(1 check ${LUCRU}/gol.dat)
+contine("${erori}" "eroare: grila nu are nicio sectiune")
+file(WRITE ${LUCRU}/fara_intrebari.dat "\"\",1\r\n\"\",1\r\n\"\",0\r\n\"\",0\r\n")
+grila(1 check ${LUCRU}/fara_intrebari.dat)
+contine("${iesire}" "2 sectiuni, 1 intrebari, 1 variante")
+contine("${erori}" "eroare: sectiunea 2 \\(\"\"\\): nu are intrebari")
+
+file(WRITE ${LUCRU}/fara_intrebari.txt "sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n")
+grila(1 encode ${LUCRU}/fara_intrebari.txt ${LUCRU}/fara_intrebari2.dat)
+contine("${erori}" "linia 4: sectiunea 2 nu are intrebari")
+if(EXISTS ${LUCRU}/fara_intrebari2.dat)
+  message(FATAL_ERROR "encode wrote a grid with a section without questions")
+endif()
+
+# A question without variants takes the unanswered 0, and only that.
+file(WRITE ${LUCRU}/fara_variante.dat "\"\",1\r\n\"\",0\r\n")
+file(WRITE ${LUCRU}/raspuns0.json "{\"answers\": [[0]]}")
+grila(0 fisa ${LUCRU}/fara_variante.dat ${LUCRU}/raspuns0.json ${LUCRU}/fara_variante.rtf)
+file(WRITE ${LUCRU}/raspuns1.json "{\"answers\": [[1]]}")
+grila(1 fisa ${LUCRU}/fara_variante.dat ${LUCRU}/raspuns1.json ${LUCRU}/fara_variante1.rtf)
+contine("${erori}" "varianta 1 nu exista")
+
 # What would fail later is a warning, status 0.
 set(sursa "")
 foreach(i RANGE 1 8)

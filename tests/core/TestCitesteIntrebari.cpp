@@ -45,12 +45,12 @@ protected:
 
 // ---- Files that load -------------------------------------------------------------------
 
-TEST_F(CititorTest, EmptyFileLoadsNoSection) {
+TEST_F(CititorTest, FisierulGolNuIncarcaNiciOSectiune) {
     Incarca("");
     EXPECT_EQ(NrSectiuni, 0);
 }
 
-TEST_F(CititorTest, LoadsTextsCountsAndPointsIntoTheirSlots) {
+TEST_F(CititorTest, IncarcaTexteleNumereleSiPunctajeleInLocurileLor) {
     Incarca(SectiuneMica("A. Autonomie") + Titlu("B. Locuinta") + ",0" + CRLF);
     ASSERT_EQ(NrSectiuni, 2);
     EXPECT_EQ(Sectiuni[0].Titlu, "A. Autonomie");
@@ -75,7 +75,7 @@ struct Aranjare {
 
 class AranjareTest : public CititorTest, public ::testing::WithParamInterface<Aranjare> {};
 
-TEST_P(AranjareTest, LoadsTheSameSection) {
+TEST_P(AranjareTest, IncarcaAceeasiSectiune) {
     Incarca(GetParam().continut);
     ASSERT_EQ(NrSectiuni, 1);
     const TipulSectiune& s = Sectiuni[0];
@@ -94,27 +94,27 @@ std::string FaraGhilimele(const std::string& camp) { return camp.substr(1, camp.
 INSTANTIATE_TEST_SUITE_P(
     Sintaxa, AranjareTest,
     ::testing::Values(
-        Aranjare{"OneLinePerBlock", SectiuneMica()},
-        Aranjare{"AllOnOneLine",
+        Aranjare{"OLiniePeBloc", SectiuneMica()},
+        Aranjare{"TotulPeOLinie",
                  Titlu("A") + ",1," + Intrebare("Q") + ",2," + Varianta("da") + ",1," + Varianta("nu") + ",2" + CRLF},
-        Aranjare{"OneFieldPerLine", Titlu("A") + CRLF + "1" + CRLF + Intrebare("Q") + CRLF + "2" + CRLF +
-                                        Varianta("da") + CRLF + "1" + CRLF + Varianta("nu") + CRLF + "2" + CRLF},
-        Aranjare{"LastFieldAtEndOfFile",
+        Aranjare{"UnCampPeLinie", Titlu("A") + CRLF + "1" + CRLF + Intrebare("Q") + CRLF + "2" + CRLF + Varianta("da") +
+                                      CRLF + "1" + CRLF + Varianta("nu") + CRLF + "2" + CRLF},
+        Aranjare{"UltimulCampLaSfarsitulFisierului",
                  Titlu("A") + ",1," + Intrebare("Q") + ",2," + Varianta("da") + ",1," + Varianta("nu") + ",2"},
-        Aranjare{"LoneLineFeeds",
+        Aranjare{"DoarLineFeed",
                  Titlu("A") + ",1\n" + Intrebare("Q") + ",2\n" + Varianta("da") + ",1\n" + Varianta("nu") + ",2\n"},
-        Aranjare{"LoneCarriageReturns",
+        Aranjare{"DoarCarriageReturn",
                  Titlu("A") + ",1\r" + Intrebare("Q") + ",2\r" + Varianta("da") + ",1\r" + Varianta("nu") + ",2\r"},
-        Aranjare{"SpacesBeforeFields", "  " + Titlu("A") + ",  1\r\n " + Intrebare("Q") + ", 2\r\n" + Varianta("da") +
-                                           ",   1\r\n" + Varianta("nu") + ",2  \r\n"},
-        Aranjare{"JunkAfterClosingQuoteIsSkipped", Titlu("A") + "xyz,1" + CRLF + Intrebare("Q") + " ,2" + CRLF +
-                                                       Varianta("da") + ",1" + CRLF + Varianta("nu") + ",2" + CRLF},
-        Aranjare{"UnquotedTexts", FaraGhilimele(Titlu("A")) + ",1" + CRLF + FaraGhilimele(Intrebare("Q")) + ",2" +
-                                      CRLF + FaraGhilimele(Varianta("da")) + "  ,1" + CRLF +
-                                      FaraGhilimele(Varianta("nu")) + ",2" + CRLF}),
+        Aranjare{"SpatiiInainteaCampurilor", "  " + Titlu("A") + ",  1\r\n " + Intrebare("Q") + ", 2\r\n" +
+                                                 Varianta("da") + ",   1\r\n" + Varianta("nu") + ",2  \r\n"},
+        Aranjare{"CeUrmeazaDupaGhilimeleEsteSarit", Titlu("A") + "xyz,1" + CRLF + Intrebare("Q") + " ,2" + CRLF +
+                                                        Varianta("da") + ",1" + CRLF + Varianta("nu") + ",2" + CRLF},
+        Aranjare{"TexteFaraGhilimele", FaraGhilimele(Titlu("A")) + ",1" + CRLF + FaraGhilimele(Intrebare("Q")) + ",2" +
+                                           CRLF + FaraGhilimele(Varianta("da")) + "  ,1" + CRLF +
+                                           FaraGhilimele(Varianta("nu")) + ",2" + CRLF}),
     [](const auto& info) { return std::string(info.param.nume); });
 
-TEST_F(CititorTest, ZeroAndNegativeCountsReadNoBlocksAndAreStoredAsRead) {
+TEST_F(CititorTest, NumereleZeroSiNegativeNuCitescBlocuriSiRamanCaCitite) {
     Incarca(Titlu("A") + ",2" + CRLF + Intrebare("fara variante") + ",0" + CRLF + Intrebare("negativ") + ",-3" + CRLF +
             Titlu("B") + ",-1" + CRLF + Titlu("C") + "," + CRLF);
     ASSERT_EQ(NrSectiuni, 3);
@@ -124,20 +124,20 @@ TEST_F(CititorTest, ZeroAndNegativeCountsReadNoBlocksAndAreStoredAsRead) {
     EXPECT_EQ(Sectiuni[2].NrIntrebari, 0);  // an empty field reads as 0
 }
 
-TEST_F(CititorTest, IntegerLimitsLoad) {
+TEST_F(CititorTest, LimiteleIntregilorSeIncarca) {
     Incarca(Titlu("A") + ",1" + CRLF + Intrebare("Q") + ",2" + CRLF + Varianta("min") + ",-32768" + CRLF +
             Varianta("max") + ",32767" + CRLF);
     EXPECT_EQ(Sectiuni[0].Intrebari[0].Variante[0].Punctaj, -32768);
     EXPECT_EQ(Sectiuni[0].Intrebari[0].Variante[1].Punctaj, 32767);
 }
 
-TEST_F(CititorTest, TextOfExactly500CharactersLoads) {
+TEST_F(CititorTest, TextulDeExact500DeCaractereSeIncarca) {
     const std::string lung(500, 'x');
     Incarca(Titlu(lung) + ",0" + CRLF);
     EXPECT_EQ(Sectiuni[0].Titlu, lung);
 }
 
-TEST_F(CititorTest, ElevenSectionsFillEverySlot) {
+TEST_F(CititorTest, UnsprezeceSectiuniUmplToateLocurile) {
     std::string continut;
     for (int i = 0; i < 11; ++i) continut += Titlu("S" + std::to_string(i)) + ",0" + CRLF;
     Incarca(continut);
@@ -145,13 +145,13 @@ TEST_F(CititorTest, ElevenSectionsFillEverySlot) {
     EXPECT_EQ(Sectiuni[10].Titlu, "S10");
 }
 
-TEST_F(CititorTest, EachKindOfTextHasItsOwnShift) {
+TEST_F(CititorTest, FiecareFelDeTextAreDeplasareaSa) {
     // A title stored with the question shift comes out shifted by the difference.
     Incarca(Intrebare("A") + ",0" + CRLF);
     EXPECT_EQ(Sectiuni[0].Titlu, std::string(1, static_cast<char>('A' - DeplasareIntrebare + DeplasareTitlu)));
 }
 
-TEST_F(CititorTest, TextsAreWindows1252ConvertedToUtf8) {
+TEST_F(CititorTest, TexteleWindows1252SuntConvertiteInUtf8) {
     // 0x80 is the euro sign and 0x8A the S with caron in Windows-1252.
     const std::string octeti = "\x80 \x8A";
     const auto stocat = CodificaText(octeti, DeplasareTitlu);
@@ -160,7 +160,7 @@ TEST_F(CititorTest, TextsAreWindows1252ConvertedToUtf8) {
     EXPECT_EQ(Sectiuni[0].Titlu, "\xE2\x82\xAC \xC5\xA0");
 }
 
-TEST_F(CititorTest, FieldsStraddlingReadBlocksLoadWhole) {
+TEST_F(CititorTest, CampurilePesteMargineaBlocurilorSeIncarcaIntregi) {
     // Maximal file (about 1 MB): every text crosses or touches many read block boundaries.
     std::string continut;
     auto text = [](int i, int j, int v) {
@@ -188,7 +188,7 @@ TEST_F(CititorTest, FieldsStraddlingReadBlocksLoadWhole) {
     }
 }
 
-TEST_F(CititorTest, ASecondLoadEmptiesTheSlotsOfTheFirst) {
+TEST_F(CititorTest, ADouaIncarcareGolesteLocurilePrimei) {
     Incarca(SectiuneMica("A") + SectiuneMica("B"));
     Incarca(Titlu("C") + ",0" + CRLF);
     ASSERT_EQ(NrSectiuni, 1);
@@ -209,7 +209,7 @@ struct Esec {
 
 class EsecTest : public CititorTest, public ::testing::WithParamInterface<Esec> {};
 
-TEST_P(EsecTest, RaisesItsErrorWhereReadingStoppedAndLeavesNoSection) {
+TEST_P(EsecTest, RidicaEroareaUndeSeOpresteCitireaSiNuLasaNiciOSectiune) {
     const Esec& caz = GetParam();
     Incarca(SectiuneMica());  // a previous good load must not survive a failed one
     ASSERT_EQ(NrSectiuni, 1);
@@ -236,41 +236,41 @@ const std::string kInceput = Titlu("A") + ",1" + CRLF + Intrebare("Q") + ",1" + 
 INSTANTIATE_TEST_SUITE_P(
     TabelEsecuri, EsecTest,
     ::testing::Values(
-        Esec{"EndInsideSectionBlock", Titlu("A") + CRLF, Erori::SfarsitDeFisier, -1},
-        Esec{"EndInsideQuestionBlock", Titlu("A") + ",2" + CRLF + Intrebare("Q") + ",0" + CRLF, Erori::SfarsitDeFisier,
-             -1},
-        Esec{"EndInsideVariantBlock", kInceput + Varianta("v") + CRLF, Erori::SfarsitDeFisier, -1},
-        Esec{"EndInsideQuotedText", "\"" + FaraGhilimele(Titlu("AB")), Erori::SfarsitDeFisier, -1},
-        Esec{"EmptyLineAfterLastBlock", SectiuneMica() + CRLF, Erori::SfarsitDeFisier, -1},
-        Esec{"IntegerAboveRange", kInceput + Varianta("v") + ",32768" + CRLF, Erori::Overflow,
+        Esec{"SfarsitInBloculSectiunii", Titlu("A") + CRLF, Erori::SfarsitDeFisier, -1},
+        Esec{"SfarsitInBloculIntrebarii", Titlu("A") + ",2" + CRLF + Intrebare("Q") + ",0" + CRLF,
+             Erori::SfarsitDeFisier, -1},
+        Esec{"SfarsitInBloculVariantei", kInceput + Varianta("v") + CRLF, Erori::SfarsitDeFisier, -1},
+        Esec{"SfarsitInTextulDintreGhilimele", "\"" + FaraGhilimele(Titlu("AB")), Erori::SfarsitDeFisier, -1},
+        Esec{"LinieGoalaDupaUltimulBloc", SectiuneMica() + CRLF, Erori::SfarsitDeFisier, -1},
+        Esec{"IntregPesteDomeniu", kInceput + Varianta("v") + ",32768" + CRLF, Erori::Overflow,
              static_cast<std::int64_t>(kInceput.size() + Varianta("v").size() + 1)},
-        Esec{"IntegerBelowRange", Titlu("A") + ", -32769" + CRLF, Erori::Overflow,
+        Esec{"IntregSubDomeniu", Titlu("A") + ", -32769" + CRLF, Erori::Overflow,
              static_cast<std::int64_t>(Titlu("A").size() + 2)},
-        Esec{"VeryLongInteger", Titlu("A") + ",123456789012345678901234567890" + CRLF, Erori::Overflow,
+        Esec{"IntregFoarteLung", Titlu("A") + ",123456789012345678901234567890" + CRLF, Erori::Overflow,
              static_cast<std::int64_t>(Titlu("A").size() + 1)},
-        Esec{"IntegerThatIsNotANumber", Titlu("A") + ",12a" + CRLF, Erori::TipIncompatibil,
+        Esec{"IntregCareNuEsteNumar", Titlu("A") + ",12a" + CRLF, Erori::TipIncompatibil,
              static_cast<std::int64_t>(Titlu("A").size() + 1)},
-        Esec{"LoneMinusSign", Titlu("A") + ",-" + CRLF, Erori::TipIncompatibil,
+        Esec{"DoarSemnulMinus", Titlu("A") + ",-" + CRLF, Erori::TipIncompatibil,
              static_cast<std::int64_t>(Titlu("A").size() + 1)},
-        Esec{"TwelfthSectionAfterItsTitle", Sectiuni12(), Erori::IndiceInAfaraLimitelor,
+        Esec{"ADouasprezeceaSectiuneDupaTitlu", Sectiuni12(), Erori::IndiceInAfaraLimitelor,
              static_cast<std::int64_t>(11 * (Titlu("S").size() + 4) + Titlu("S").size() + 1)},
-        Esec{"TwentySecondQuestion",
+        Esec{"ADouazecisiDouaIntrebare",
              Titlu("A") + ",22" + CRLF + Repeta(Intrebare("Q") + ",0" + CRLF, 21) + Intrebare("Q") + ",0" + CRLF,
              Erori::IndiceInAfaraLimitelor,
              static_cast<std::int64_t>(Titlu("A").size() + 5 + 21 * (Intrebare("Q").size() + 4) +
                                        Intrebare("Q").size() + 1)},
-        Esec{"NinthVariant",
+        Esec{"ANouaVarianta",
              Titlu("A") + ",1" + CRLF + Intrebare("Q") + ",9" + CRLF + Repeta(Varianta("v") + ",1" + CRLF, 9),
              Erori::IndiceInAfaraLimitelor,
              static_cast<std::int64_t>(kInceput.size() + 8 * (Varianta("v").size() + 4) + Varianta("v").size() + 1)},
-        Esec{"CharacterBelowShift", "\"A\",0" + CRLF, Erori::Overflow, 1},
-        Esec{"RawCommaInsideQuotesIsPartOfTheText", "\"" + FaraGhilimele(Titlu("AB")) + ",x\",0" + CRLF,
+        Esec{"CaracterSubDeplasare", "\"A\",0" + CRLF, Erori::Overflow, 1},
+        Esec{"VirgulaIntreGhilimeleFaceParteDinText", "\"" + FaraGhilimele(Titlu("AB")) + ",x\",0" + CRLF,
              Erori::Overflow, 3},
-        Esec{"Text501Characters", "\"" + std::string(501, static_cast<char>('x' - DeplasareTitlu)) + "\",0" + CRLF,
+        Esec{"TextDe501Caractere", "\"" + std::string(501, static_cast<char>('x' - DeplasareTitlu)) + "\",0" + CRLF,
              Erori::IndiceInAfaraLimitelor, 501}),
     [](const auto& info) { return std::string(info.param.nume); });
 
-TEST_F(CititorTest, MissingFileIsFileNotFound) {
+TEST_F(CititorTest, FisierulLipsaEsteFisierNegasit) {
     FisierTemporar f("");
     for (const auto& cale : {(f.Dosar() / "lipsa.dat").string(), (f.Dosar() / "lipsa" / "resa.dat").string(),
                              f.Cale() + "/resa.dat", std::string()}) {
@@ -284,7 +284,7 @@ TEST_F(CititorTest, MissingFileIsFileNotFound) {
     EXPECT_EQ(NrSectiuni, 0);
 }
 
-TEST_F(CititorTest, FolderInsteadOfFileIsTheOpeningError) {
+TEST_F(CititorTest, FolderInLocDeFisierEsteEroareaDeDeschidere) {
     FisierTemporar f("");
     try {
         CitesteIntrebari(f.Dosar().string(), grila);
@@ -297,7 +297,7 @@ TEST_F(CititorTest, FolderInsteadOfFileIsTheOpeningError) {
 
 // ---- DecodificaText / CodificaText ----------------------------------------------------------
 
-TEST(DecodificaText, ShiftsEveryByteAndChecksRangeAndLength) {
+TEST(DecodificaText, DeplaseazaFiecareOctetSiVerificaDomeniulSiLungimea) {
     EXPECT_EQ(DecodificaText("", -101), "");
     EXPECT_EQ(DecodificaText("\xA6\xC6", -101), "Aa");
     EXPECT_EQ(DecodificaText("\x05", -5), std::string(1, '\0'));
@@ -323,7 +323,7 @@ TEST(DecodificaText, ShiftsEveryByteAndChecksRangeAndLength) {
     }
 }
 
-TEST(CodificaText, EveryPrintableAsciiCharacterIsStoredAbove127WithEachShift) {
+TEST(CodificaText, FiecareCaracterAsciiTiparibilSeStocheazaPeste127CuFiecareDeplasare) {
     for (const std::int16_t shift : {DeplasareTitlu, DeplasareIntrebare, DeplasareVarianta}) {
         for (int c = 32; c <= 126; ++c) {
             const auto stocat = CodificaText(std::string(1, static_cast<char>(c)), shift);
@@ -338,7 +338,7 @@ TEST(CodificaText, EveryPrintableAsciiCharacterIsStoredAbove127WithEachShift) {
     EXPECT_NE(DeplasareTitlu, DeplasareVarianta);
 }
 
-TEST(CodificaText, RefusesWhatCannotBeStored) {
+TEST(CodificaText, RefuzaCeNuPoateFiStocat) {
     std::size_t pozitie = 0;
     EXPECT_FALSE(CodificaText("ab\xE9", DeplasareTitlu, &pozitie));  // 0xE9 + 101 > 255
     EXPECT_EQ(pozitie, 2u);

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Erori, NumbersHaveTheirClassicNames) {
+TEST(Erori, NumereleAuNumeleLorClasice) {
     const struct {
         int numar;
         const char* nume;
@@ -30,7 +30,7 @@ TEST(Erori, NumbersHaveTheirClassicNames) {
     for (const auto& caz : cazuri) EXPECT_STREQ(Erori::NumeEroare(caz.numar), caz.nume);
 }
 
-TEST(Erori, MessageNamesNumberDetailsAndOffset) {
+TEST(Erori, MesajulDaNumarulDetaliileSiPozitia) {
     const EroareRulare e(62, "detalii", 17);
     EXPECT_EQ(e.Numar(), 62);
     EXPECT_EQ(e.Offset(), 17);
@@ -40,7 +40,7 @@ TEST(Erori, MessageNamesNumberDetailsAndOffset) {
 }
 
 // One table for every file operation: the folder dialogs, the sheet writer and the reader.
-TEST(Erori, SystemErrorsMapToOneNumberEach) {
+TEST(Erori, EroarileSistemuluiAuFiecareUnSingurNumar) {
     const struct {
         int eroare;
         int cod;
@@ -65,7 +65,7 @@ TEST(Erori, SystemErrorsMapToOneNumberEach) {
     for (const auto& caz : cazuri) EXPECT_EQ(Erori::DinErrno(caz.eroare), caz.cod) << caz.eroare;
 }
 
-TEST(Numere16, OverflowInsteadOfWrapAround) {
+TEST(Numere16, DepasireInLocDeIntoarcereLaCapat) {
     EXPECT_EQ(Numere16::Aduna(32766, 1), 32767);
     EXPECT_EQ(Numere16::Scade(-32767, 1), -32768);
     EXPECT_EQ(Numere16::Inmulteste(327, 100), 32700);
@@ -84,7 +84,7 @@ TEST(Numere16, OverflowInsteadOfWrapAround) {
     EXPECT_TRUE(overflow([] { Numere16::Inmulteste(-328, 100); }));
 }
 
-TEST(TablouFix, EveryIndexIsChecked) {
+TEST(TablouFix, FiecareIndiceEsteVerificat) {
     TablouFix<int, 3> t;
     t[2] = 5;
     EXPECT_EQ(t[2], 5);

@@ -52,7 +52,7 @@ protected:
     std::vector<std::pair<std::int16_t, bool>> apeluri;
 };
 
-TEST_F(FisaTest, ResetClearsAnswersResultsAndFivePersonFields) {
+TEST_F(FisaTest, ResetareaStergeRaspunsurileRezultateleSiCinciCampuriAlePersoanei) {
     ReseteazaFisa();
     for (int j = 0; j < 2; ++j) {
         const TipulSectiune& s = Sectiuni[j];
@@ -84,7 +84,7 @@ TEST_F(FisaTest, ResetClearsAnswersResultsAndFivePersonFields) {
     EXPECT_EQ(apeluri, asteptat);
 }
 
-TEST_F(FisaTest, AllCompletedLooksOnlyAtLoadedSections) {
+TEST_F(FisaTest, ToateCompletateVerificaDoarSectiunileIncarcate) {
     EXPECT_TRUE(ToateCompletate());
     MarcheazaCompletata(2, false);
     EXPECT_TRUE(ToateCompletate());
@@ -96,7 +96,7 @@ TEST_F(FisaTest, AllCompletedLooksOnlyAtLoadedSections) {
     EXPECT_EQ(apeluri, asteptat);
 }
 
-TEST_F(FisaTest, WithNoSectionLoadedResetAndCheckDoNothing) {
+TEST_F(FisaTest, FaraSectiuniIncarcateResetareaSiVerificareaNuFacNimic) {
     NrSectiuni = 0;
     ReseteazaFisa();
     EXPECT_TRUE(apeluri.empty());
@@ -104,7 +104,7 @@ TEST_F(FisaTest, WithNoSectionLoadedResetAndCheckDoNothing) {
     EXPECT_EQ(Sectiuni[0].Intrebari[0].VariantaAleasa, 2);
 }
 
-TEST_F(FisaTest, FlagsExistOnlyForTheEightRows) {
+TEST_F(FisaTest, IndicatoriiExistaDoarPentruCeleOptRanduri) {
     for (const std::int16_t rand : {std::int16_t{-1}, std::int16_t{8}}) {
         EXPECT_THROW(MarcheazaCompletata(rand, true), EroareRulare);
         EXPECT_THROW(EsteCompletata(rand), EroareRulare);
@@ -112,7 +112,7 @@ TEST_F(FisaTest, FlagsExistOnlyForTheEightRows) {
     EXPECT_NO_THROW(MarcheazaCompletata(7, true));
 }
 
-TEST_F(FisaTest, ACopyKeepsTheAnswersButNotTheSubscriptions) {
+TEST_F(FisaTest, OCopiePastreazaRaspunsurileDarNuAbonamentele) {
     Fisa copie = fisa;
     EXPECT_EQ(copie.Sectiuni[1].Intrebari[1].VariantaAleasa, 2);
     EXPECT_EQ(copie.DatePersoana.Nume, "Popescu");
@@ -129,7 +129,7 @@ TEST_F(FisaTest, ACopyKeepsTheAnswersButNotTheSubscriptions) {
     EXPECT_EQ(apeluri, asteptat);
 }
 
-TEST_F(FisaTest, LeavingRemovesOnlyOwnSubscription) {
+TEST_F(FisaTest, PlecareaStergeDoarAbonamentulPropriu) {
     std::vector<std::int16_t> alta;
     const Fisa::Abonament a = fisa.AbonareCompletare([&alta](std::int16_t s, bool) { alta.push_back(s); });
     MarcheazaCompletata(0, true);
@@ -141,7 +141,7 @@ TEST_F(FisaTest, LeavingRemovesOnlyOwnSubscription) {
     EXPECT_EQ(apeluri, asteptat);
 }
 
-TEST(FisaDinGrila, StartsWithNoAnswerAndNoSectionCompleted) {
+TEST(FisaDinGrila, IncepeFaraRaspunsuriSiFaraSectiuniCompletate) {
     TipulGrila grila;
     grila.NrSectiuni = 1;
     grila.Sectiuni[0].Titlu = "A";

@@ -40,7 +40,7 @@ struct CazScor {
 
 class ScorTest : public ::testing::TestWithParam<CazScor> {};
 
-TEST_P(ScorTest, ComputesTheResultsOfTheCurrentSection) {
+TEST_P(ScorTest, CalculeazaRezultateleSectiuniiCurente) {
     const CazScor& caz = GetParam();
     TipulSectiune s;
     s.NrIntrebari = static_cast<std::int16_t>(caz.intrebari.size());
@@ -69,23 +69,23 @@ TEST_P(ScorTest, ComputesTheResultsOfTheCurrentSection) {
 INSTANTIATE_TEST_SUITE_P(
     Tabel, ScorTest,
     ::testing::Values(
-        CazScor{"EveryAnswerAtItsMaximum", {{{1, 3}, 1}, {{4, 0}, 0}}, 7, 7, 100.0f, 0},
-        CazScor{"TwoOfThree", {{{0, 1}, 1}, {{0, 1}, 1}, {{0, 1}, 0}}, 2, 3, 200.0f / 3.0f, 0},
-        CazScor{"UnansweredCountsFirstVariant", {{{2, 0, 1}}, {{0, 4}}}, 2, 6, static_cast<float>(200.0 / 6.0), 0},
-        CazScor{"MaximumNeedNotBeFirst", {{{0, 2, 5}, 1}}, 2, 5, 40.0f, 0},
-        CazScor{"QuestionWithoutVariantsCountsEmptySlot", {{{}}, {{0, 4}, 1}}, 4, 4, 100.0f, 0},
-        CazScor{"NegativePoints", {{{-3, 2}, 0}}, -3, 2, -150.0f, 0},
-        CazScor{"NegativeMaximum", {{{-2, -1}, 0}}, -2, -1, 200.0f, 0}, CazScor{"NoQuestions", {}, 0, 0, 0.0f, 0},
-        CazScor{"ZeroMaximumScoresZero", {{{0, 0}, 1}, {{0}}}, 0, 0, 0.0f, 0},
-        CazScor{"ZeroMaximumWithNegativeChoice", {{{-500, 0}, 0}}, -500, 0, 0.0f, 0},
-        CazScor{"PointsAt327", {{{327}}}, 327, 327, 100.0f, 0},
-        CazScor{"PointsTimes100Overflows", {{{328}}}, 0, 0, 0.0f, Erori::Overflow},
-        CazScor{"SumOverflows", {{{20000}}, {{20000}}}, 0, 0, 0.0f, Erori::Overflow},
-        CazScor{"MaximumSumOverflows", {{{0, 20000}}, {{0, 20000}}}, 0, 0, 0.0f, Erori::Overflow},
-        CazScor{"ChosenIndexOutsideSlots", {{{1, 2}, 8}}, 0, 0, 0.0f, Erori::IndiceInAfaraLimitelor}),
+        CazScor{"FiecareRaspunsLaMaxim", {{{1, 3}, 1}, {{4, 0}, 0}}, 7, 7, 100.0f, 0},
+        CazScor{"DouaDinTrei", {{{0, 1}, 1}, {{0, 1}, 1}, {{0, 1}, 0}}, 2, 3, 200.0f / 3.0f, 0},
+        CazScor{"FaraRaspunsConteazaPrimaVarianta", {{{2, 0, 1}}, {{0, 4}}}, 2, 6, static_cast<float>(200.0 / 6.0), 0},
+        CazScor{"MaximulPoateSaNuFiePrimul", {{{0, 2, 5}, 1}}, 2, 5, 40.0f, 0},
+        CazScor{"IntrebareaFaraVarianteConteazaLoculGol", {{{}}, {{0, 4}, 1}}, 4, 4, 100.0f, 0},
+        CazScor{"PunctajNegativ", {{{-3, 2}, 0}}, -3, 2, -150.0f, 0},
+        CazScor{"MaximNegativ", {{{-2, -1}, 0}}, -2, -1, 200.0f, 0}, CazScor{"FaraIntrebari", {}, 0, 0, 0.0f, 0},
+        CazScor{"MaximZeroDaZero", {{{0, 0}, 1}, {{0}}}, 0, 0, 0.0f, 0},
+        CazScor{"MaximZeroCuAlegereNegativa", {{{-500, 0}, 0}}, -500, 0, 0.0f, 0},
+        CazScor{"Punctaj327", {{{327}}}, 327, 327, 100.0f, 0},
+        CazScor{"PunctajOri100Depaseste", {{{328}}}, 0, 0, 0.0f, Erori::Overflow},
+        CazScor{"SumaDepaseste", {{{20000}}, {{20000}}}, 0, 0, 0.0f, Erori::Overflow},
+        CazScor{"SumaMaximelorDepaseste", {{{0, 20000}}, {{0, 20000}}}, 0, 0, 0.0f, Erori::Overflow},
+        CazScor{"IndiceAlesInAfaraLocurilor", {{{1, 2}, 8}}, 0, 0, 0.0f, Erori::IndiceInAfaraLimitelor}),
     [](const auto& info) { return std::string(info.param.nume); });
 
-TEST(PunctajMaximIntrebare, HighestAmongVariantsInUse) {
+TEST(PunctajMaximIntrebare, CelMaiMareDintreVarianteleFolosite) {
     const struct {
         std::vector<std::int16_t> puncte;
         std::int16_t nrVariante;
@@ -106,7 +106,7 @@ TEST(PunctajMaximIntrebare, HighestAmongVariantsInUse) {
     }
 }
 
-TEST(Rotunjeste2, TwoDecimalsHalvesToEven) {
+TEST(Rotunjeste2, DouaZecimaleCuJumatatileLaPar) {
     const struct {
         float x;
         float rezultat;
@@ -118,7 +118,7 @@ TEST(Rotunjeste2, TwoDecimalsHalvesToEven) {
     for (const auto& caz : cazuri) EXPECT_EQ(Rotunjeste2(caz.x), caz.rezultat) << caz.x;
 }
 
-TEST(Rotunjeste2, BeyondTheIntegerRangeIsOverflow) {
+TEST(Rotunjeste2, PesteDomeniulIntregilorEsteDepasire) {
     for (const float x : {327.68f, -327.69f, 1000.0f, std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::quiet_NaN()}) {
         try {
@@ -130,7 +130,7 @@ TEST(Rotunjeste2, BeyondTheIntegerRangeIsOverflow) {
     }
 }
 
-TEST(TextProcent, RoundedWithTheGivenSeparator) {
+TEST(TextProcent, RotunjitCuSeparatorulDat) {
     const struct {
         float procent;
         const char* separator;
@@ -154,7 +154,7 @@ TEST(TextProcent, RoundedWithTheGivenSeparator) {
     for (const auto& caz : cazuri) EXPECT_EQ(TextProcent(caz.procent, caz.separator), caz.text) << caz.procent;
 }
 
-TEST(TextPunctaj, PlainDecimal) {
+TEST(TextPunctaj, NumarZecimalSimplu) {
     EXPECT_EQ(TextPunctaj(12), "12");
     EXPECT_EQ(TextPunctaj(0), "0");
     EXPECT_EQ(TextPunctaj(-3), "-3");

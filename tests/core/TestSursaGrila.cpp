@@ -23,7 +23,7 @@ protected:
     TipulGrila incarcata;
 };
 
-TEST_F(SursaTest, CanonicalSourceComesBackUnchanged) {
+TEST_F(SursaTest, SursaCanonicaRevineNeschimbata) {
     const std::string sursa =
         "sectiune: A. Autonomie personala\n"
         "  intrebare: Cum se deplaseaza, in afara locuintei?\n"
@@ -42,7 +42,7 @@ TEST_F(SursaTest, CanonicalSourceComesBackUnchanged) {
     EXPECT_EQ(incarcata.Sectiuni[0].Intrebari[0].Variante[1].Punctaj, -1);
 }
 
-TEST_F(SursaTest, HandWrittenLayoutIsForgiving) {
+TEST_F(SursaTest, AsezareaScrisaDeManaEsteToleranta) {
     const std::string sursa =
         "\xEF\xBB\xBF# comentariu\r\n"
         "\r\n"
@@ -53,7 +53,7 @@ TEST_F(SursaTest, HandWrittenLayoutIsForgiving) {
     EXPECT_EQ(DusIntors(sursa), "sectiune: A\n  intrebare: Q\n    varianta 7: da\n");
 }
 
-TEST_F(SursaTest, DataFileIsOneQuotedFieldPairPerLine) {
+TEST_F(SursaTest, FisierulDeDateAreOPerecheDeCampuriInGhilimelePeLinie) {
     const std::string date = grila::ScrieFisierDate(grila::CitesteSursa("sectiune: A\nintrebare: B\nvarianta 2: C\n"));
     EXPECT_EQ(date, test::Titlu("A") + ",1\r\n" + test::Intrebare("B") + ",1\r\n" + test::Varianta("C") + ",2\r\n");
 }
@@ -64,7 +64,7 @@ std::string Repeta(const std::string& s, int n) {
     return r;
 }
 
-TEST(SursaGrila, MistakesNameTheLineAndWhatWasExpected) {
+TEST(SursaGrila, GreselileNumescLiniaSiCeSeAstepta) {
     const struct {
         std::string sursa;
         int linie;
@@ -98,14 +98,42 @@ TEST(SursaGrila, MistakesNameTheLineAndWhatWasExpected) {
     }
 }
 
-TEST_F(SursaTest, LimitsThemselvesAreAccepted) {
+TEST_F(SursaTest, LimiteleInseleSuntAcceptate) {
     const std::string sursa = Repeta("sectiune: S\n", 10) + "sectiune: " + std::string(500, 'x') + "\n" +
                               Repeta("intrebare: Q\n", 20) + "intrebare: Q\n" + Repeta("varianta -32768: v\n", 8);
     EXPECT_NO_THROW(DusIntors(sursa));
     EXPECT_EQ(incarcata.NrSectiuni, 11);
 }
 
-TEST_F(SursaTest, LoadedTextWithALineEndCannotBeWritten) {
+// What encode refuses although it reads: a grid that could never give a completed sheet.
+TEST(GrilaCompletabila, FaraSectiuniSauCuOSectiuneFaraIntrebariEsteRefuzata) {
+    const struct {
+        std::string sursa;
+        int linie;
+        const char* mesaj;
+    } cazuri[] = {
+        {"sectiune: A\nintrebare: Q\nvarianta 1: v\nsectiune: B\n# goala\n", 4, "sectiunea 2 nu are intrebari"},
+        {"sectiune: A\nsectiune: B\nintrebare: Q\n", 1, "sectiunea 1 nu are intrebari"},
+        {"sectiune: A\nintrebare: Q\n", -1, ""},  // a question without variants can be answered
+        {"# nimic\n\n", 0, "grila nu are nicio sectiune"},
+    };
+    for (const auto& caz : cazuri) {
+        const grila::Grila g = grila::CitesteSursa(caz.sursa);
+        if (caz.linie < 0) {
+            EXPECT_NO_THROW(grila::VerificaCompletabila(g)) << caz.sursa;
+            continue;
+        }
+        try {
+            grila::VerificaCompletabila(g);
+            ADD_FAILURE() << caz.sursa;
+        } catch (const grila::EroareSursa& e) {
+            EXPECT_EQ(e.Linie(), caz.linie) << e.what();
+            EXPECT_NE(std::string(e.what()).find(caz.mesaj), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(SursaTest, TextulIncarcatCuSfarsitDeLinieNuPoateFiScris) {
     incarcata.NrSectiuni = 1;
     incarcata.Sectiuni[0].Titlu = "doua\nrânduri";
     EXPECT_THROW(grila::ScrieSursa(incarcata), grila::EroareSursa);

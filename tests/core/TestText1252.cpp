@@ -13,7 +13,7 @@ std::string InUtf8(const std::string& octeti1252) {
     return utf8;
 }
 
-TEST(Text1252, EveryByteSurvivesTheRoundTrip) {
+TEST(Text1252, FiecareOctetSupravietuiesteDrumuluiDusIntors) {
     std::string toti;
     for (int b = 0; b < 256; ++b) toti.push_back(static_cast<char>(b));
     const std::string utf8 = InUtf8(toti);
@@ -22,7 +22,7 @@ TEST(Text1252, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(*inapoi, toti);
 }
 
-TEST(Text1252, KnownCharacters) {
+TEST(Text1252, CaractereCunoscute) {
     const struct {
         unsigned char octet;
         char32_t cod;
@@ -39,7 +39,7 @@ TEST(Text1252, KnownCharacters) {
     }
 }
 
-TEST(Text1252, CharactersOutsideTheCodePageAreRefusedWithTheirPosition) {
+TEST(Text1252, CaractereleDinAfaraPaginiiDeCodSuntRefuzateCuPozitiaLor) {
     const struct {
         const char* utf8;
         std::size_t pozitie;
@@ -59,7 +59,7 @@ TEST(Text1252, CharactersOutsideTheCodePageAreRefusedWithTheirPosition) {
     }
 }
 
-TEST(Text1252, InvalidUtf8SkipsOneByte) {
+TEST(Text1252, Utf8InvalidSareUnOctet) {
     const std::string text =
         "\xE2\x82"
         "A";

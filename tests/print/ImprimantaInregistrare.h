@@ -26,6 +26,8 @@ public:
     ~ImprimantaInregistrare() override;
 
     QString NumeDispozitiv() const override { return QStringLiteral("Imprimanta de test"); }
+    void TitluLucrare(const QString& titlu) override { titlu_ = titlu; }
+    const QString& Titlu() const { return titlu_; }
     void Tipareste(const QString& text) override;
     void ScalaInTwips() override;
     QPainter* Context() override;
@@ -58,4 +60,5 @@ private:
     QPainter pictor_;
     bool lucrareDeschisa_ = false;
     int paginiNoi_ = 0;
+    QString titlu_;
 };

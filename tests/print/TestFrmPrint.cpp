@@ -1,7 +1,9 @@
-// The print button and the print status window: the sheet goes to the printer through
-// temp.rtf in the current folder, every failure ends in the message box "Eroare", and the
-// status window closes on its timer whatever happened.
+// The print button and the print status window: the sheet goes to the printer from memory
+// (no file is written), in a job titled after the sheet; every failure ends in the message
+// box "Eroare", and the status window closes on its timer whatever happened.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -69,18 +71,15 @@ protected:
     std::shared_ptr<ImprimantaInregistrare> imprimanta_;
 };
 
-TEST_F(Tiparire, ButonulTiparesteFisaPrinTempRtf) {
+TEST_F(Tiparire, ButonulTiparesteFisaDinMemorie) {
     ApasaTipareste();
     ASSERT_TRUE(imprimanta_);
     EXPECT_EQ(Mesaj(), QString());
     EXPECT_EQ(imprimanta_->Apeluri().back(), "SfarsitDocument");
     EXPECT_GE(imprimanta_->Pagini().size(), 2u);
-
-    // temp.rtf in the current folder is the sheet, byte for byte, and stays there.
-    QFile temp(Temp());
-    ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
-    EXPECT_EQ(temp.readAll().toStdString(),
-              SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), FunctiiGenerale::SeparatorZecimal()));
+    const auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
+    EXPECT_EQ(imprimanta_->Titlu(), QString::fromStdString("FISA " + persoana.Nume + " " + persoana.Prenume));
+    EXPECT_TRUE(QDir(lucru_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 
     frmPrint* f = Ferestre::DacaExista<frmPrint>();
     ASSERT_NE(f, nullptr);
@@ -116,15 +115,33 @@ TEST_F(Tiparire, FaraImprimantaImplicita) {
     EXPECT_TRUE(f->tmrWait10secs->isActive());
 }
 
-TEST_F(Tiparire, TempRtfCareNuPoateFiScris) {
-    ASSERT_TRUE(QDir(lucru_.path()).mkdir(QStringLiteral("temp.rtf")));  // a folder in the way
-    ApasaTipareste();
-    EXPECT_TRUE(Mesaj().startsWith(QStringLiteral("Eroare: Fisierul 'temp.rtf' nu a putut fi scris")))
-        << Mesaj().toStdString();
-    ASSERT_TRUE(imprimanta_);
-    EXPECT_TRUE(imprimanta_->Apeluri().empty());  // nothing reached the printer
-    ASSERT_NE(Ferestre::DacaExista<frmPrint>(), nullptr);
-    EXPECT_TRUE(Ferestre::DacaExista<frmPrint>()->tmrWait10secs->isActive());
+// Whatever lies in the current folder under the name a print once used is left as it is,
+// and the print goes on.
+TEST_F(Tiparire, CeEsteInFolderulCurentRamaneNeatins) {
+    const QString tinta = lucru_.filePath(QStringLiteral("altundeva.rtf"));
+    const struct {
+        const char* nume;
+        std::function<void()> planteaza;
+    } cazuri[] = {
+        {"legatura", [&] { ASSERT_TRUE(QFile::link(tinta, Temp())); }},
+        {"folder", [&] { ASSERT_TRUE(QDir(lucru_.path()).mkdir(QStringLiteral("temp.rtf"))); }},
+    };
+    for (const auto& caz : cazuri) {
+        QFile::remove(Temp());
+        QDir(lucru_.path()).rmdir(QStringLiteral("temp.rtf"));
+        FunctiiGenerale::InchideProgram();
+        QTest::qWait(50);
+        caz.planteaza();
+        const QFileInfo inainte(Temp());
+        ApasaTipareste();
+        EXPECT_EQ(Mesaj(), QString()) << caz.nume;
+        ASSERT_TRUE(imprimanta_);
+        EXPECT_EQ(imprimanta_->Apeluri().back(), "SfarsitDocument") << caz.nume;
+        const QFileInfo dupa(Temp());
+        EXPECT_EQ(dupa.isSymLink(), inainte.isSymLink()) << caz.nume;
+        EXPECT_EQ(dupa.isDir(), inainte.isDir()) << caz.nume;
+        EXPECT_FALSE(QFileInfo::exists(tinta)) << caz.nume;  // nothing written through the link
+    }
 }
 
 TEST_F(Tiparire, EroareaImprimanteiInMesaj) {

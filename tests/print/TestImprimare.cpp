@@ -47,6 +47,7 @@ std::vector<ControlSpion::Apel> Masuratori(const ControlSpion& rtf) { return Ape
 struct CazDecalaj {
     int decalajPx;  // at 96 dpi
     DreptunghiTwips asteptat;
+    friend void PrintTo(const CazDecalaj& c, std::ostream* os) { *os << "Decalaj" << c.decalajPx << "Px"; }
 };
 
 class DreptunghiulDeDesen : public testing::TestWithParam<CazDecalaj> {};
@@ -73,7 +74,8 @@ TEST_P(DreptunghiulDeDesen, DinMarginiSiDecalaje) {
 
 INSTANTIATE_TEST_SUITE_P(Decalaje, DreptunghiulDeDesen,
                          testing::Values(CazDecalaj{0, {1000, 500, 11906 - 500, 16838 - 500}},
-                                         CazDecalaj{24, {640, 140, 11906 - 860, 16838 - 860}}));  // 0.25 in = 360 twips
+                                         CazDecalaj{24, {640, 140, 11906 - 860, 16838 - 860}}),  // 0.25 in = 360 twips
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(TiparesteRTF, OPagina) {
     ImprimantaInregistrare imprimanta;

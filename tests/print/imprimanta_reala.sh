@@ -6,20 +6,25 @@
 # button (temp.rtf in the current folder); then the same temp.rtf is printed again by
 # TIPARESTE_IMPLICIT, which reports how many pages it sent, and both PDF files must have
 # exactly that many. Without it, a sheet made by grila fisa is printed by TIPARESTE_IMPLICIT.
-# Starts cupsd itself when none is running (there is no init system on the test machine)
-# and stops the one it started. Every wait is bounded.
+# Runs its own CUPS scheduler, with its configuration, spool, state, logs and socket in a
+# temporary folder, and points the clients at it through CUPS_SERVER: the machine's own
+# CUPS configuration, queues and default printer are never touched. The PDF files land in
+# cups-pdf's output folder and are removed again. Every wait is bounded.
 set -euo pipefail
 tipareste=$1 grila=$2 resa=$3 raspunsuri=$4 program=${5:-}
 coada=PDF
-ppd=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 lucru=$(mktemp -d)
 cupsd_pornit=
+iesire_creata=
 curata() {
   if [ -n "$cupsd_pornit" ]; then
     kill "$cupsd_pornit" 2>/dev/null || true
     for _ in $(seq 1 50); do kill -0 "$cupsd_pornit" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$cupsd_pornit" 2>/dev/null || true
   fi
+  [ -z "$iesire_creata" ] || rmdir "$iesire_creata" 2>/dev/null || true
   rm -rf "$lucru"
 }
 trap curata EXIT
@@ -28,31 +33,77 @@ for unealta in /usr/sbin/cupsd lpadmin lpstat pdfinfo; do
   command -v "$unealta" >/dev/null || { echo "missing $unealta (scripts/packages.txt lists cups and poppler-utils)"; exit 1; }
 done
 [ -e /usr/lib/cups/backend/cups-pdf ] || { echo "missing the cups-pdf backend (printer-driver-cups-pdf)"; exit 1; }
+[ -e "$ppd" ] || { echo "missing $ppd (printer-driver-cups-pdf)"; exit 1; }
+if [ "$(id -u)" -ne 0 ]; then
+  # cups-pdf is a backend that only the superuser may run (mode 0700).
+  echo "the cups-pdf backend runs only under root: skipped"
+  exit 77
+fi
+
+# The scheduler's own tree. Its filters run as the lp user, which must reach the spool.
+chmod 755 "$lucru"
+mkdir -p "$lucru/etc" "$lucru/cache" "$lucru/stare" "$lucru/jurnal" "$lucru/spool/tmp"
+export CUPS_SERVER="$lucru/cups.sock"
+cat >"$lucru/etc/cups-files.conf" <<CONF
+ServerRoot $lucru/etc
+StateDir $lucru/stare
+CacheDir $lucru/cache
+RequestRoot $lucru/spool
+TempDir $lucru/spool/tmp
+AccessLog $lucru/jurnal/access_log
+ErrorLog $lucru/jurnal/error_log
+PageLog $lucru/jurnal/page_log
+Printcap $lucru/printcap
+SystemGroup root
+CONF
+cat >"$lucru/etc/cupsd.conf" <<CONF
+Listen $CUPS_SERVER
+Browsing Off
+BrowseLocalProtocols none
+WebInterface No
+LogLevel info
+DefaultPolicy default
+<Policy default>
+  <Limit All>
+    Order allow,deny
+  </Limit>
+</Policy>
+CONF
+# A default printer chosen by the user's or the machine's lpoptions or by the environment
+# would hide the scheduler's own default.
+unset LPDEST PRINTER
+export HOME="$lucru/acasa"
+mkdir -p "$HOME"
 
 planificator_activ() { lpstat -r 2>/dev/null | grep -q 'is running' && ! lpstat -r 2>/dev/null | grep -q 'not running'; }
 
-if ! planificator_activ; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "no CUPS scheduler running and not root to start one: skipped"
-    exit 77
-  fi
-  /usr/sbin/cupsd -f >"$lucru/cupsd.log" 2>&1 &
-  cupsd_pornit=$!
-  for _ in $(seq 1 100); do planificator_activ && break; sleep 0.2; done
-  planificator_activ || { echo "cupsd did not start"; cat "$lucru/cupsd.log"; exit 1; }
-fi
+/usr/sbin/cupsd -f -c "$lucru/etc/cupsd.conf" -s "$lucru/etc/cups-files.conf" >"$lucru/cupsd.log" 2>&1 &
+cupsd_pornit=$!
+for _ in $(seq 1 100); do
+  planificator_activ && break
+  kill -0 "$cupsd_pornit" 2>/dev/null || break
+  sleep 0.2
+done
+planificator_activ || {
+  echo "cupsd did not start"; cat "$lucru/cupsd.log" "$lucru/jurnal/error_log" 2>/dev/null; exit 1; }
 
-lpadmin -p "$coada" -v cups-pdf:/ -E -m "$ppd" -o TitlePref=1 -o Label=0 2>/dev/null
+# lpadmin warns that printer drivers are deprecated; its messages are shown only on failure.
+lpadmin -p "$coada" -v cups-pdf:/ -E -P "$ppd" -o TitlePref=1 -o Label=0 2>"$lucru/lpadmin.err" || {
+  echo "lpadmin failed"; cat "$lucru/lpadmin.err"; exit 1; }
 lpadmin -d "$coada"
 [ "$(lpstat -d | sed 's/.*: *//')" = "$coada" ] || { echo "the PDF queue is not the default"; lpstat -d; exit 1; }
 
 # Where cups-pdf puts the files of this user.
+# cups-pdf reads its own configuration and knows the user's home from the password file.
 acasa=$(getent passwd "$(id -un)" | cut -d: -f6)
 iesire=$(awk '$1 == "Out" {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)
 iesire=${iesire:-/var/spool/cups-pdf/\$\{USER\}}
 iesire=${iesire//\$\{HOME\}/$acasa}
 iesire=${iesire//\$\{USER\}/$(id -un)}
-mkdir -p "$iesire"
+if [ ! -d "$iesire" ]; then
+  mkdir -p "$iesire"
+  iesire_creata=$iesire
+fi
 
 # Waits for a PDF newer than the marker that is complete, and prints its path. cups-pdf
 # writes the file while the job runs and pdfinfo happily reads a truncated one, so complete

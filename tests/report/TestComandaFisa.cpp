@@ -58,7 +58,7 @@ protected:
     FolderTemporar folder;
 };
 
-TEST_F(ComandaFisa, WritesTheSheetTheProgramWould) {
+TEST_F(ComandaFisa, ScrieAceeasiFisaCaProgramul) {
     ScrieFisierTest(folder / "raspunsuri.json", R"({"person": {"Nume": "Ștefan", "Prenume": "Ion", "Varsta": 52,
         "Adresa": "Str. Mare", "TipHandicap": "vizual", "Data": "01.02.2024", "NumePrenumeComp": "Ana",
         "FuncLocMunca": "asistent"}, "answers": [[2], [1]]})");
@@ -77,14 +77,14 @@ TEST_F(ComandaFisa, WritesTheSheetTheProgramWould) {
     EXPECT_NE(CitesteFisier(folder / "fisa.rtf").find("Grad de integrare A: \\b0 75%"), std::string::npos);
 }
 
-TEST_F(ComandaFisa, DecimalSeparatorDefaultsToTheLocale) {
+TEST_F(ComandaFisa, SeparatorulZecimalImplicitEsteAlLocalizarii) {
     ScrieFisierTest(folder / "raspunsuri.json", R"({"answers": [[1, 1]]})");  // 5 of 8: 62.5 %
     auto r = Ruleaza(Cale("grila.dat") + " " + Cale("raspunsuri.json") + " " + Cale("fisa.rtf"), "LC_ALL=C");
     ASSERT_EQ(r.stare, 0) << r.iesire;
     EXPECT_NE(CitesteFisier(folder / "fisa.rtf").find(" 62.5% "), std::string::npos);
 }
 
-TEST_F(ComandaFisa, RefusesAnswersByTheirPlace) {
+TEST_F(ComandaFisa, RefuzaRaspunsurileDupaLoculLor) {
     const struct {
         const char* json;
         const char* mesaj;

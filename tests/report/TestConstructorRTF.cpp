@@ -22,7 +22,7 @@ struct CazApel {
     std::string adaugat;
 };
 
-TEST(ConstructorRTF, EachCallAppendsItsSyntax) {
+TEST(ConstructorRTF, FiecareApelAdaugaSintaxaSa) {
     const CazApel cazuri[] = {
         {"empty text is one space", [](ConstructorRTF& d) { d.AdaugaText(""); }, " "},
         {"plain text", [](ConstructorRTF& d) { d.AdaugaText("Ana are mere"); }, " Ana are mere"},
@@ -65,14 +65,14 @@ TEST(ConstructorRTF, EachCallAppendsItsSyntax) {
     }
 }
 
-TEST(ConstructorRTF, AllBoxCharactersInOrder) {
+TEST(ConstructorRTF, ToateCaractereleDeChenarInOrdine) {
     std::string document;
     ConstructorRTF d(document);
     for (std::int16_t k = 0; k <= 10; ++k) d.AdaugaChenar(k);
     EXPECT_EQ(document, R"(\u9472?\u9474?\u9484?\u9488?\u9492?\u9496?\u9500?\u9508?\u9516?\u9524?\u9532?)");
 }
 
-TEST(ConstructorRTF, StartReplacesBufferWithHeader) {
+TEST(ConstructorRTF, InceputulInlocuiesteDocumentulCuAntetul) {
     std::string document = "rest of an earlier document";
     ConstructorRTF d(document);
     d.IncepeDocument();
@@ -81,7 +81,7 @@ TEST(ConstructorRTF, StartReplacesBufferWithHeader) {
     EXPECT_EQ(document.substr(document.size() - 8), R"(\pard\qc)");
 }
 
-TEST(ConstructorRTF, FontSizeBeyond16BitsIsOverflow) {
+TEST(ConstructorRTF, MarimeaFontuluiPeste16BitiEsteDepasire) {
     std::string document;
     ConstructorRTF d(document);
     EXPECT_NO_THROW(d.SeteazaMarimeFont(16383));
@@ -94,7 +94,7 @@ TEST(ConstructorRTF, FontSizeBeyond16BitsIsOverflow) {
     }
 }
 
-TEST(ConstructorRTF, Windows1252BytesAndUnicodeEscapes) {
+TEST(ConstructorRTF, OctetiWindows1252SiSecventeUnicode) {
     const struct {
         const char* nume;
         std::string utf8;
@@ -121,7 +121,7 @@ TEST(ConstructorRTF, Windows1252BytesAndUnicodeEscapes) {
     for (const auto& caz : cazuri) EXPECT_EQ(InOcteti1252(caz.utf8), caz.octeti) << caz.nume;
 }
 
-TEST(ConstructorRTF, TitleCapitalsFollowWindows1252Pairs) {
+TEST(ConstructorRTF, MajusculeleTitluluiUrmeazaPerechileWindows1252) {
     const struct {
         std::string titlu, majuscule;
     } cazuri[] = {

@@ -55,7 +55,7 @@ protected:
     ConstructorRTF d{DocumentRTF};
 };
 
-TEST_F(FisaRTF, SectionDetailBlock) {
+TEST_F(FisaRTF, BloculDeDetaliiAlSectiunii) {
     Incarca({Sectiune("A. Exemplu unu", {Intrebare("Intrebare de proba", {"prima", "a doua", "a treia"}, 1)},
                       200.0f / 3.0f, 8, 12)});
     DocumentRTF.clear();
@@ -70,7 +70,7 @@ TEST_F(FisaRTF, SectionDetailBlock) {
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
-TEST_F(FisaRTF, SectionWithoutQuestionsGoesStraightToItsTotals) {
+TEST_F(FisaRTF, SectiuneaFaraIntrebariTreceDirectLaTotaluri) {
     Incarca({Sectiune("b. gol", {}, 0.0f, 0, 0)});
     DocumentRTF.clear();
     ScrieSectiune(fisa.Sectiuni[0], ".");
@@ -80,7 +80,7 @@ TEST_F(FisaRTF, SectionWithoutQuestionsGoesStraightToItsTotals) {
     EXPECT_NE(DocumentRTF.find(R"(\qc\fs28\b Grad de integrare b: \b0 0%)"), std::string::npos);
 }
 
-TEST_F(FisaRTF, ChosenVariantIsMarked) {
+TEST_F(FisaRTF, VariantaAleasaEsteMarcata) {
     const struct {
         std::int16_t aleasa;
         std::string semne;  // one mark per variant
@@ -95,7 +95,7 @@ TEST_F(FisaRTF, ChosenVariantIsMarked) {
     }
 }
 
-TEST_F(FisaRTF, PercentageCellFillsItsColumn) {
+TEST_F(FisaRTF, CelulaProcentuluiUmpleColoana) {
     const struct {
         float procent;
         const char* separator;
@@ -121,7 +121,7 @@ TEST_F(FisaRTF, PercentageCellFillsItsColumn) {
     }
 }
 
-TEST_F(FisaRTF, SummaryValuesRowStandsVerbatim) {
+TEST_F(FisaRTF, RandulValorilorDinSintezaRamaneNeschimbat) {
     IncarcaPatruSectiuni();
     DocumentRTF.clear();
     ScrieSituatiaCentralizata(",");
@@ -133,7 +133,7 @@ TEST_F(FisaRTF, SummaryValuesRowStandsVerbatim) {
     EXPECT_NE(DocumentRTF.find(titluri), std::string::npos) << DocumentRTF;
 }
 
-TEST_F(FisaRTF, SummaryTableIsAlignedInAWordProcessor) {
+TEST_F(FisaRTF, TabelulSintezeiEsteAliniatInProcesorulDeText) {
     IncarcaPatruSectiuni();
     FolderTemporar folder;
     GenereazaFisa(folder / "fisa.rtf", ",");
@@ -152,7 +152,7 @@ TEST_F(FisaRTF, SummaryTableIsAlignedInAWordProcessor) {
 
 // Eight sections make a table of 85 characters: it must fit the page's width, every row
 // on one line, in a word processor that lays the document out on its pages.
-TEST_F(FisaRTF, EightSectionTableFitsThePage) {
+TEST_F(FisaRTF, TabelulCuOptSectiuniIncapePePagina) {
     std::vector<TipulSectiune> sectiuni;
     for (char litera = 'A'; litera < 'I'; ++litera)
         sectiuni.push_back(Sectiune(std::string(1, litera) + ". Zona", {}, -27.25f));
@@ -179,7 +179,7 @@ TEST_F(FisaRTF, EightSectionTableFitsThePage) {
     }
 }
 
-TEST_F(FisaRTF, DocumentWithoutSections) {
+TEST_F(FisaRTF, DocumentFaraSectiuni) {
     Incarca({});
     auto& p = fisa.DatePersoana;
     p = {"Popa\\", "{Ion}", "", "Str. Mare\r\nnr. 1", "locomotor", "01.02.2024", "Ana Ionescu", "asistent social"};
@@ -205,14 +205,14 @@ TEST_F(FisaRTF, DocumentWithoutSections) {
     EXPECT_EQ(DocumentRTF, asteptat);
 }
 
-TEST_F(FisaRTF, CreditLineIsOnePlainAsciiLine) {
+TEST_F(FisaRTF, LiniaDeCrediteEsteOSinguraLinieAscii) {
     std::string credit = LiniaCredit;
     EXPECT_FALSE(credit.empty());
     EXPECT_TRUE(std::all_of(credit.begin(), credit.end(), [](char c) { return c >= 32 && c < 127; }));
     EXPECT_EQ(credit.find_first_of("\\{}"), std::string::npos);
 }
 
-TEST_F(FisaRTF, EverySectionInOrderBeforeTheSummary) {
+TEST_F(FisaRTF, FiecareSectiuneInOrdineInainteaSintezei) {
     Incarca({Sectiune("a. unu", {Intrebare("Q1", {"v"})}), Sectiune("b. doi", {Intrebare("Q2", {"w"})})});
     ConstruiesteFisa(",");
     auto unu = DocumentRTF.find(" A. UNU");

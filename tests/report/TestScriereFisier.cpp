@@ -1,6 +1,8 @@
 // Writing the sheet: Windows-1252 bytes with Unicode escapes that a word processor reads
 // back, a file replaced whole or not at all, and errors that name their cause.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,7 +45,7 @@ protected:
     FolderTemporar folder;
 };
 
-TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
+TEST_F(ScriereFisier, DiacriticeleRevinPrinProcesorulDeText) {
     auto& p = fisa.DatePersoana;
     p.Nume = "\xC8\x98tef\xC4\x83nescu";                      // Stefanescu with S comma and a breve
     p.Prenume = "\xC8\x9Aic\xC4\x83 \xC3\x8Enc\xC3\xA2ntat";  // Tica Incantat, T comma, I and a circumflex
@@ -68,7 +70,7 @@ TEST_F(ScriereFisier, DiacriticsComeBackThroughAWordProcessor) {
     EXPECT_NE(text.find("A. \xC3\x89T\xC3\x89"), std::string::npos) << text;
 }
 
-TEST_F(ScriereFisier, TwoCallsWriteIdenticalFiles) {
+TEST_F(ScriereFisier, DouaApeluriScriuFisiereIdentice) {
     GenereazaFisa(folder / "unu.rtf", ",");
     std::string document = DocumentRTF;
     GenereazaFisa(folder / "doi.rtf", ",");
@@ -77,7 +79,7 @@ TEST_F(ScriereFisier, TwoCallsWriteIdenticalFiles) {
     EXPECT_EQ(CitesteFisier(folder / "unu.rtf"), InOcteti1252(DocumentRTF));
 }
 
-TEST_F(ScriereFisier, ShortDocumentReplacesLongerFileAndKeepsItsMode) {
+TEST_F(ScriereFisier, DocumentulScurtInlocuiesteFisierulLungSiIiPastreazaDrepturile) {
     fs::path tinta = folder / "fisa.rtf";
     ScrieFisierTest(tinta, std::string(100000, 'x'));
     chmod(tinta.c_str(), 0640);
@@ -89,7 +91,7 @@ TEST_F(ScriereFisier, ShortDocumentReplacesLongerFileAndKeepsItsMode) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
-TEST_F(ScriereFisier, RelativeNameIsWrittenInTheCurrentFolder) {
+TEST_F(ScriereFisier, NumeleRelativSeScrieInFolderulCurent) {
     fs::path inainte = fs::current_path();
     fs::current_path(folder.Cale());
     GenereazaFisa("temp.rtf", ",");
@@ -110,7 +112,7 @@ std::string CuFisierVechi(const FolderTemporar& f, const std::string& nume) {
     return (f / nume).string();
 }
 
-TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
+TEST_F(ScriereFisier, ScriereaEsuataLasaTotCaInainte) {
     const CazEsec cazuri[] = {
         {"missing folder", [](const FolderTemporar& f) { return (f / "nu-exista" / "fisa.rtf").string(); },
          Erori::CaleNegasita},
@@ -154,7 +156,7 @@ TEST_F(ScriereFisier, FailedWriteLeavesEverythingAsItWas) {
     }
 }
 
-TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
+TEST_F(ScriereFisier, DisculPlinLasaFisierulExistentNeatins) {
     fs::path tinta = folder / "fisa.rtf";
     ScrieFisierTest(tinta, "continut vechi");
     ConstruiesteFisa(",");
@@ -187,17 +189,75 @@ TEST_F(ScriereFisier, FullDiskLeavesExistingFileIntact) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
-TEST_F(ScriereFisier, FolderWithoutWriteRight) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write in any folder";
+// In a shared folder (world-writable, sticky) a link that another user planted is not
+// followed: the write is refused as for a protected file and the link's target is untouched.
+TEST_F(ScriereFisier, LegaturaAltuiUtilizatorInFolderComunEsteRefuzata) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    const fs::path comun = folder / "comun";
+    fs::create_directory(comun);
+    chmod(comun.c_str(), 01777);
+    ScrieFisierTest(folder / "tinta.rtf", "continut vechi");
+    const fs::path legatura = comun / "temp.rtf";
+    fs::create_symlink(folder / "tinta.rtf", legatura);
+    ASSERT_EQ(lchown(legatura.c_str(), 65534, 65534), 0);
+    try {
+        GenereazaFisa(legatura, ",");
+        ADD_FAILURE() << "no error";
+    } catch (const EroareRulare& e) {
+        EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);
+        EXPECT_NE(e.Detalii().find("protejat la scriere"), std::string::npos) << e.Detalii();
+    }
+    EXPECT_EQ(CitesteFisier(folder / "tinta.rtf"), "continut vechi");
+    EXPECT_TRUE(fs::is_symlink(legatura));
+
+    // The same link owned by the one who writes is followed.
+    ASSERT_EQ(lchown(legatura.c_str(), geteuid(), getegid()), 0);
+    GenereazaFisa(legatura, ",");
+    EXPECT_NE(CitesteFisier(folder / "tinta.rtf"), "continut vechi");
+}
+
+// The superuser writes in any folder, so under root the write runs as nobody; whatever
+// happens, the destructor gives the process its own identity back.
+class CaUtilizatorObisnuit {
+public:
+    CaUtilizatorObisnuit() {
+        if (geteuid() != 0) return;
+        if (setegid(65534) != 0) return;
+        if (seteuid(65534) != 0) {
+            setegid(0);
+            return;
+        }
+        schimbat_ = true;
+    }
+    ~CaUtilizatorObisnuit() {
+        if (!schimbat_) return;
+        if (seteuid(0) != 0 || setegid(0) != 0) std::abort();
+    }
+    CaUtilizatorObisnuit(const CaUtilizatorObisnuit&) = delete;
+    CaUtilizatorObisnuit& operator=(const CaUtilizatorObisnuit&) = delete;
+    // Whether the process now runs as someone who cannot write everywhere.
+    bool Obisnuit() const { return geteuid() != 0; }
+
+private:
+    bool schimbat_ = false;
+};
+
+TEST_F(ScriereFisier, FolderFaraDreptDeScriere) {
     fs::path dosar = folder / "protejat";
     fs::create_directory(dosar);
     ScrieFisierTest(dosar / "fisa.rtf", "continut vechi");
     chmod(dosar.c_str(), 0555);
-    try {
-        GenereazaFisa(dosar / "fisa.rtf", ",");
-        ADD_FAILURE() << "no error";
-    } catch (const EroareRulare& e) {
-        EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);
+    // Another user has to reach the folder to be refused in it.
+    chmod(folder.Cale().c_str(), 0755);
+    {
+        CaUtilizatorObisnuit utilizator;
+        ASSERT_TRUE(utilizator.Obisnuit()) << "cannot leave the superuser's identity";
+        try {
+            GenereazaFisa(dosar / "fisa.rtf", ",");
+            ADD_FAILURE() << "no error";
+        } catch (const EroareRulare& e) {
+            EXPECT_EQ(e.Numar(), Erori::EroareAccesCale) << e.Detalii();
+        }
     }
     chmod(dosar.c_str(), 0755);
     EXPECT_EQ(CitesteFisier(dosar / "fisa.rtf"), "continut vechi");

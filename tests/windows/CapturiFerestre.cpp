@@ -8,8 +8,11 @@
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include "core/FunctiiBD.h"
 #include "windows/Aplicatie.h"
@@ -17,7 +20,9 @@
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
+#include "windows/ListaFoldere.h"
 #include "windows/frmMain.h"
+#include "windows/frmSalveaza.h"
 #include "windows/frmSplash.h"
 #include "windows/frmTest.h"
 
@@ -38,6 +43,7 @@ void Completeaza(frmDate& d) {
     d.txtTipHandicap->setPlainText(QStringLiteral("Locomotor, grad accentuat"));
     d.txtNumePrenumeComp->setText(QStringLiteral("Ionescu Elena"));
     d.txtFuncLocMunca->setText(QStringLiteral("Asistent social, DGASPC Brasov"));
+    d.txtData->setText(QStringLiteral("13.12.2026"));
 }
 
 void Raspunde(int sectiune, int varianta) {
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
     test.imgX_Click();
     Raspunde(0, 1);
     Captura(QStringLiteral("8-rezultate"));
-    test.imgNext_Click();
+    Ferestre::Instanta<frmTest>().imgNext_Click();  // the window of Raspunde, not the one closed before
     Raspunde(1, 0);
     Ferestre::Instanta<frmTest>().imgNext_Click();
     Raspunde(2, 3);
@@ -89,12 +95,50 @@ int main(int argc, char** argv) {
     Ferestre::Instanta<frmMain>().imgSalveazaFisa_Click();
     Captura(QStringLiteral("10-mesaj"));
     Ferestre::Instanta<frmMB>().imgX_Click();
+    for (int s = 3; s < FunctiiGenerale::FisaCurenta().NrSectiuni; ++s) {
+        Raspunde(s, s);
+        Ferestre::Instanta<frmTest>().imgNext_Click();
+    }
+    Captura(QStringLiteral("10a-principala-toate-rezultatele"));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Ferestre::Instanta<frmMain>(), &f1);
+    Captura(QStringLiteral("10b-ajutor-f1"));
+    Ferestre::Instanta<frmMain>().imgX_Click();
+    Captura(QStringLiteral("10c-inchidere-nesalvata"));
+    Ferestre::Instanta<frmIB>().imgNu_Click();
+
+    // The save dialog in a home folder of its own, a folder chosen with one click.
+    QTemporaryDir acasa;
+    for (const char* f : {"Dosare 2026", "Arhiva", "Personal"}) QDir(acasa.path()).mkpath(QString::fromLatin1(f));
+    qputenv("HOME", QFile::encodeName(acasa.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(acasa.path() + QStringLiteral("/.config")));
+    FunctiiGenerale::DeschideSalvarea();
+    QTest::qWait(300);
+    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
+    for (QTreeWidgetItemIterator it(salveaza.lstDir); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("Dosare 2026")) salveaza.lstDir->setCurrentItem(*it);
+    Captura(QStringLiteral("10d-salveaza-folder-ales"));
+    salveaza.imgNewFolder_Click();
+    Captura(QStringLiteral("10e-folder-nou"));
+    Ferestre::Inchide(Ferestre::Id::frmNF);
+    salveaza.imgSalveazaFisa_Click();
+    Captura(QStringLiteral("10f-salvat"));
+    Ferestre::Instanta<frmMB>().imgX_Click();
+    FunctiiGenerale::DeschideSalvarea();
+    QTest::qWait(300);
+    Ferestre::Instanta<frmSalveaza>().imgSalveazaFisa_Click();
+    Captura(QStringLiteral("10g-inlocuiti"));
+    Ferestre::Instanta<frmIB>().imgNu_Click();
+    Captura(QStringLiteral("10h-inlocuire-refuzata"));
+    Ferestre::Inchide(Ferestre::Id::frmSalveaza);
     Ferestre::Instanta<frmMain>().imgFisaNoua_Click();
     Captura(QStringLiteral("11-fisa-noua"));
     Ferestre::Instanta<frmIB>().imgDa_Click();
     Captura(QStringLiteral("12-salvati"));
     Ferestre::Instanta<frmIB>().imgNu_Click();
     Captura(QStringLiteral("13-date-noua-fisa"));
+    Ferestre::Instanta<frmDate>().imgOK_Click();
+    Captura(QStringLiteral("14-avertisment-toate-goale"));
     FunctiiGenerale::InchideProgram();
     return 0;
 }

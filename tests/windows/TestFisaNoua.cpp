@@ -159,6 +159,7 @@ TEST_F(FisaNoua, InchidereaDinPrincipalaInchideToateFerestrele) {
     ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
     Principala().imgX_Click();
     Proceseaza();
+    Apasa(IB().imgDa);  // the confirmed person data were never saved
     for (Id id : {Id::frmTest, Id::frmMain, Id::frmDate, Id::frmMB, Id::frmIB, Id::frmSplash})
         EXPECT_FALSE(Ferestre::Exista(id));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());

@@ -91,15 +91,6 @@ TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente) {
     }
 }
 
-TEST_F(Pornire, OGrilaGoalaLasaToateRandurileAscunse) {
-    Porneste({});
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 0);
-    EXPECT_TRUE(Date().isVisible());
-    for (int i = 0; i < NrRanduriSectiuni; ++i) EXPECT_TRUE(Principala().lblSectiune[i]->isHidden());
-    EXPECT_TRUE(FunctiiGenerale::VerificaCompletare());  // nothing to complete
-    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
-}
-
 // An error inside an event handler ends the run through the one catch of the application
 // object: Qt never sees the exception.
 TEST_F(Pornire, OEroareInTimpulRulariiEstePrinsaSiTerminaRularea) {
@@ -110,8 +101,9 @@ TEST_F(Pornire, OEroareInTimpulRulariiEstePrinsaSiTerminaRularea) {
     EXPECT_EQ(Aplicatie::CodIesire(), Erori::Overflow);
 }
 
-// A data file that cannot be used stops the start-up with an error that names the file,
-// the error and where reading stopped.
+// A data file that cannot be used (an empty one too: nothing to fill in) stops the start-up
+// before any window shows, with an error that names the file, the error and where reading
+// stopped.
 struct FisierStricat {
     const char* nume;
     bool exista;
@@ -119,6 +111,7 @@ struct FisierStricat {
     int numar;
     bool cuOffset;
     const char* inDetalii;
+    friend void PrintTo(const FisierStricat& f, std::ostream* os) { *os << f.nume; }
 };
 
 class GrilaStricata : public FixturaFerestre, public ::testing::WithParamInterface<FisierStricat> {};
@@ -130,7 +123,8 @@ TEST_P(GrilaStricata, TickulRidicaEroareaCuFisierulSiLocul) {
     try {
         Ferestre::Instanta<frmSplash>().tmrWait_Timer();
         FAIL() << "no error";
-    } catch (const EroareRulare& e) {
+    } catch (const EroareGrila& e) {
+        EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
         EXPECT_EQ(e.Numar(), caz.numar);
         EXPECT_NE(e.Detalii().find(Folder() + "resa.dat"), std::string::npos) << e.Detalii();
         EXPECT_NE(e.Detalii().find(caz.inDetalii), std::string::npos) << e.Detalii();
@@ -145,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FisierStricat{"lipsa", false, "", Erori::FisierNegasit, false, "resa.dat"},
                       FisierStricat{"trunchiat", true, DouaSectiuni.substr(0, DouaSectiuni.size() - 5),
                                     Erori::SfarsitDeFisier, true, "resa.dat"},
+                      FisierStricat{"gol", true, "", Erori::SfarsitDeFisier, false, "nu contine nicio sectiune"},
                       FisierStricat{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)),
                                     Erori::IndiceInAfaraLimitelor, false, "cel mult 8"}),
     [](const auto& info) { return std::string(info.param.nume); });

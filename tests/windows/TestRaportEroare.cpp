@@ -17,6 +17,7 @@ struct Caz {
     int cod;
     const char* eroare;
     bool cuOctet;
+    friend void PrintTo(const Caz& c, std::ostream* os) { *os << c.nume; }
 };
 
 class RaportEroare : public ::testing::TestWithParam<Caz> {};
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Fisiere, RaportEroare,
                                                "Eroare de rulare 62: Input past end of file", true},
                                            Caz{"numarPreaMare", true, "\"\xa6\"\r\n99999\r\n", 6,
                                                "Eroare de rulare 6: Overflow", true},
+                                           Caz{"gol", true, "", 62, "nu contine nicio sectiune", false},
                                            Caz{"nouaSectiuni", true, GrilaDeTest::Continut(GrilaDeTest::Sectiuni(9)), 9,
                                                "cel mult 8", false}),
                          [](const auto& info) { return std::string(info.param.nume); });

@@ -1,4 +1,4 @@
-// grila check IN.dat
+// grila check IN.dat: counts, warnings, and status 1 for a grid no sheet can be made from
 #include <algorithm>
 #include <iostream>
 
@@ -60,6 +60,22 @@ int Avertismente(const TipulGrila& grila) {
     return n;
 }
 
+// What makes the program refuse the grid or never finish a sheet: no section at all, or a
+// section without questions (it never reaches its results, so no sheet could be saved).
+int Refuzuri(const TipulGrila& grila) {
+    int n = 0;
+    const auto eroare = [&n](const std::string& mesaj) {
+        std::cerr << "eroare: " << mesaj << "\n";
+        ++n;
+    };
+    if (grila.NrSectiuni <= 0) eroare("grila nu are nicio sectiune; programul refuza fisierul");
+    for (std::int16_t k = 0; k < grila.NrSectiuni; ++k) {
+        if (grila.Sectiuni[k].NrIntrebari <= 0)
+            eroare(NumeSectiune(grila, k) + ": nu are intrebari; o fisa cu ea nu poate fi completata");
+    }
+    return n;
+}
+
 }  // namespace
 
 int ComandaCheck(const std::vector<std::string>& argumente) {
@@ -78,5 +94,5 @@ int ComandaCheck(const std::vector<std::string>& argumente) {
     std::cout << argumente[0] << ": " << g.NrSectiuni << " sectiuni, " << intrebari << " intrebari, " << variante
               << " variante\n";
     Avertismente(g);
-    return 0;
+    return Refuzuri(g) == 0 ? 0 : 1;
 }

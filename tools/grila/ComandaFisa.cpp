@@ -10,6 +10,7 @@
 //
 // Missing fields are empty and missing answers stay 0 (the first variant). The decimal
 // separator is the user's locale's unless --separator gives one.
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <iostream>
@@ -116,7 +117,10 @@ void AplicaRaspuns(Fisa& fisa, std::size_t j, std::size_t i, const json& raspuns
     if (!raspuns.is_number_integer())
         throw EroareIntrare(Loc(fisa, j, i) + ": raspunsul trebuie sa fie indicele unei variante");
     long long varianta = raspuns.get<long long>();
-    if (varianta < 0 || varianta >= intrebare.NrVariante)
+    // A question without variants keeps the unanswered 0 (worth 0 points), as the program
+    // itself leaves it.
+    const long long variante = std::max<long long>(intrebare.NrVariante, 1);
+    if (varianta < 0 || varianta >= variante)
         throw EroareIntrare(Loc(fisa, j, i) + ": varianta " + std::to_string(varianta) + " nu exista; intrebarea are " +
                             std::to_string(intrebare.NrVariante) + " variante (numarate de la 0)");
     intrebare.VariantaAleasa = static_cast<std::int16_t>(varianta);

@@ -93,7 +93,7 @@ void VerificaLoc(const std::vector<T>& v, std::size_t maxim, const char* ce, int
 void AdaugaLinie(Grila& grila, std::string_view linie, int nr) {
     if (IncepeCu(linie, "sectiune:")) {
         VerificaLoc(grila, NrMaximSectiuni, "sectiuni in grila", nr);
-        grila.push_back({Codifica(linie.substr(9), kTitlu, nr), {}});
+        grila.push_back({Codifica(linie.substr(9), kTitlu, nr), {}, nr});
     } else if (IncepeCu(linie, "intrebare:")) {
         if (grila.empty()) throw EroareSursa(nr, "se astepta 'sectiune:' inainte de prima intrebare");
         auto& intrebari = grila.back().intrebari;
@@ -153,6 +153,15 @@ Grila CitesteSursa(std::string_view sursa) {
         AdaugaLinie(grila, linie, nr);
     }
     return grila;
+}
+
+void VerificaCompletabila(const Grila& grila) {
+    if (grila.empty()) throw EroareSursa(0, "grila nu are nicio sectiune; programul ar refuza fisierul");
+    for (std::size_t k = 0; k < grila.size(); ++k) {
+        if (grila[k].intrebari.empty())
+            throw EroareSursa(grila[k].linie, "sectiunea " + std::to_string(k + 1) +
+                                                  " nu are intrebari; o fisa cu ea nu ar putea fi completata");
+    }
 }
 
 std::string ScrieFisierDate(const Grila& grila) {

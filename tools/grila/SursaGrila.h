@@ -44,11 +44,16 @@ struct IntrebareSursa {
 struct SectiuneSursa {
     std::string titlu;
     std::vector<IntrebareSursa> intrebari;
+    int linie = 0;  // where the section begins in the source
 };
 using Grila = std::vector<SectiuneSursa>;
 
 // Reads a readable source; raises EroareSursa at the first mistake.
 Grila CitesteSursa(std::string_view sursa);
+
+// Refuses (EroareSursa) a grid no sheet can be made from: one without sections, or with a
+// section without questions, which could never reach its results.
+void VerificaCompletabila(const Grila& grila);
 
 // The data file bytes of a grid: every text quoted, every field ended by "," or CR LF.
 std::string ScrieFisierDate(const Grila& grila);

@@ -14,7 +14,7 @@
 #include "chrome/ButonImagine.h"
 #include "core/FunctiiBD.h"
 #include "report/SalvareFisaRTF.h"
-#include "test_salveaza_ajutor.h"
+#include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ListaFoldere.h"
@@ -66,8 +66,9 @@ TEST_F(SalvareTest, SalveazaFisaCompletaInFolderulAles) {
     EXPECT_EQ(QDir(dosare).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("FISA Popescu Ion.rtf")});
 }
 
-TEST_F(SalvareTest, ActivareaColoreazaIntrarileSiUnSingurClicDoarEvidentiaza) {
+TEST_F(SalvareTest, ActivareaColoreazaIntrarileSiUnSingurClicAlegeDestinatia) {
     const QString dosare = Folder(QStringLiteral("dosare"));
+    Folder(QStringLiteral("dosare/vechi"));
     frmSalveaza& dialog = DeschideDialogul();
     const QColor culoare(254, 223, 158);
     EXPECT_EQ(dialog.txtFileName->palette().color(QPalette::Base), culoare);
@@ -75,26 +76,29 @@ TEST_F(SalvareTest, ActivareaColoreazaIntrarileSiUnSingurClicDoarEvidentiaza) {
     EXPECT_EQ(dialog.lstDrive->palette().color(QPalette::Button), culoare);
     EXPECT_EQ(dialog.lstDrive->itemText(0), QStringLiteral("/"));
 
-    for (QTreeWidgetItem* intrare :
-         dialog.lstDir->findItems(QStringLiteral("dosare"), Qt::MatchExactly | Qt::MatchRecursive)) {
-        QTest::mouseClick(dialog.lstDir->viewport(), Qt::LeftButton, {},
-                          dialog.lstDir->visualItemRect(intrare).center());
-        EXPECT_EQ(dialog.lstDir->currentItem(), intrare);
-    }
-    EXPECT_EQ(dialog.CaleCurenta(), Acasa());
+    // The folder the user sees selected is where the sheet goes; its subfolders are not
+    // listed until a double click.
+    const auto gasite = dialog.lstDir->findItems(QStringLiteral("dosare"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(gasite.size(), 1);
+    QTest::mouseClick(dialog.lstDir->viewport(), Qt::LeftButton, {}, dialog.lstDir->visualItemRect(gasite[0]).center());
+    EXPECT_EQ(dialog.lstDir->currentItem(), gasite[0]);
+    EXPECT_EQ(dialog.CaleCurenta(), dosare);
+    EXPECT_EQ(gasite[0]->childCount(), 0);
     ApasaSalveaza(dialog);
-    EXPECT_TRUE(QFileInfo::exists(Acasa() + QStringLiteral("/FISA Popescu Ion.rtf")));
-    EXPECT_FALSE(QFileInfo::exists(dosare + QStringLiteral("/FISA Popescu Ion.rtf")));
+    EXPECT_TRUE(QFileInfo::exists(dosare + QStringLiteral("/FISA Popescu Ion.rtf")));
+    EXPECT_FALSE(QFileInfo::exists(Acasa() + QStringLiteral("/FISA Popescu Ion.rtf")));
+    EXPECT_EQ(Citeste(FisierIni()), LiniaIni(dosare));
 }
 
-TEST(RegulaExtensiei, InlocuiesteTotCeUrmeazaDupaPrimulPunct) {
+TEST(RegulaExtensiei, InlocuiesteTotCeUrmeazaDupaUltimulPunct) {
     const struct {
         const char* tastat;
         const char* salvat;
     } cazuri[] = {
         {"raport", "raport.rtf"},
         {"raport.doc", "raport.rtf"},
-        {"raport.final.doc", "raport.rtf"},
+        {"raport.final.doc", "raport.final.rtf"},
+        {"FISA Popescu I. Ion.rtf", "FISA Popescu I. Ion.rtf"},
         {"raport.", "raport.rtf"},
         {"raport.rtf", "raport.rtf"},
         {"raport.RTF", "raport.rtf"},
@@ -116,8 +120,9 @@ TEST_F(SalvareTest, NumeleImplicitSiExtensiaAplicataLaSalvare) {
 
     dialog.txtFileName->setText(QStringLiteral("raport.final.doc"));
     ApasaSalveaza(dialog);
-    EXPECT_TRUE(QFileInfo::exists(Acasa() + QStringLiteral("/raport.rtf")));
-    EXPECT_EQ(TextMesaj(), QStringLiteral("Fisierul a fost salvat ca '") + Acasa() + QStringLiteral("/raport.rtf'."));
+    EXPECT_TRUE(QFileInfo::exists(Acasa() + QStringLiteral("/raport.final.rtf")));
+    EXPECT_EQ(TextMesaj(),
+              QStringLiteral("Fisierul a fost salvat ca '") + Acasa() + QStringLiteral("/raport.final.rtf'."));
 }
 
 TEST_F(SalvareTest, FolderulRetinutLaODouaDeschidere) {
@@ -158,6 +163,7 @@ TEST_F(SalvareTest, FolderRetinutInutilizabilDuceAcasa) {
         Proceseaza();
         // A save made afterwards rewrites the file.
         EXPECT_EQ(Citeste(FisierIni()), LiniaIni(Acasa()));
+        QFile::remove(Acasa() + QStringLiteral("/FISA Popescu Ion.rtf"));  // the next save asks nothing
     }
     // No file at all.
     QFile::remove(FisierIni());
@@ -292,6 +298,7 @@ TEST_F(SalvareEsuata, FolderFaraDreptDeScrierePesteUnFisierExistent) {
         ASSERT_EQ(seteuid(65534), 0);
     }
     ApasaSalveaza(dialog);
+    RaspundeLaInlocuire(true);
     if (superutilizator) {
         ASSERT_EQ(seteuid(0), 0);
     }
@@ -312,6 +319,7 @@ TEST_F(SalvareEsuata, DiscPlinPesteUnFisierExistent) {
     mica.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &mica), 0);
     ApasaSalveaza(dialog);
+    RaspundeLaInlocuire(true);
     setrlimit(RLIMIT_FSIZE, &vechea);
     VerificaEsecul(folder, "discul este plin", vechi);
 }

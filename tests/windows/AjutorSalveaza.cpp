@@ -1,4 +1,4 @@
-#include "test_salveaza_ajutor.h"
+#include "AjutorSalveaza.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +101,14 @@ void MediuSalvare::DeschideIntrarea(frmSalveaza& dialog, const QString& cale) {
 }
 
 void MediuSalvare::ApasaSalveaza(frmSalveaza& dialog) { QTest::mouseClick(dialog.imgSalveazaFisa, Qt::LeftButton); }
+
+void MediuSalvare::RaspundeLaInlocuire(bool da) {
+    frmIB* intrebare = Ferestre::DacaExista<frmIB>();
+    ASSERT_NE(intrebare, nullptr) << "no question about replacing the file";
+    ASSERT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::InlocuiesteFisierul);
+    QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
+    Proceseaza();
+}
 
 QString MediuSalvare::CaptionMesaj() {
     frmMB* caseta = Ferestre::DacaExista<frmMB>();

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "chrome/ButonImagine.h"
-#include "test_salveaza_ajutor.h"
+#include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"
 #include "windows/ListaFoldere.h"
 #include "core/Erori.h"

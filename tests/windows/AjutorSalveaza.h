@@ -31,6 +31,8 @@ protected:
     // Opens the list entry whose path is cale (a double click on it).
     static void DeschideIntrarea(frmSalveaza& dialog, const QString& cale);
     static void ApasaSalveaza(frmSalveaza& dialog);
+    // Answers the question about replacing an existing file; fails when it was not asked.
+    static void RaspundeLaInlocuire(bool da);
 
     // The message box's caption and message; empty texts when it is not open.
     static QString CaptionMesaj();

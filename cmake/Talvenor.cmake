@@ -1,0 +1,33 @@
+# Helpers shared by the CMakeLists of this project.
+
+# The folders that hold Qt code; they join the build only when the Qt parts are built.
+set(TALVENOR_QT_FOLDERS art chrome print registru windows)
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt, in name order; the
+# Qt folders only when TALVENOR_GUI is on, and their tests carry the label qt (ctest -L qt,
+# -LE qt). A subfolder with C++ sources but no CMakeLists.txt stops the configure step, so
+# that no code is left out unnoticed.
+function(talvenor_add_subfolders)
+  file(GLOB _subfolders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _subfolders)
+  foreach(_d IN LISTS _subfolders)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_d})
+      continue()
+    endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      file(GLOB _sources ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.cpp)
+      if(_sources)
+        message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${_d} has C++ sources but no CMakeLists.txt")
+      endif()
+      continue()
+    endif()
+    if(NOT TALVENOR_GUI AND _d IN_LIST TALVENOR_QT_FOLDERS)
+      message(STATUS "TALVENOR_GUI is OFF: ${CMAKE_CURRENT_SOURCE_DIR}/${_d} is not built")
+      continue()
+    endif()
+    add_subdirectory(${_d})
+    if(_d IN_LIST TALVENOR_QT_FOLDERS)
+      set_property(DIRECTORY ${_d} APPEND PROPERTY LABELS qt)
+    endif()
+  endforeach()
+endfunction()
