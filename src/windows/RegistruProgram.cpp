@@ -201,8 +201,10 @@ TipulDatePersoana ValoriPropuse() {
 std::vector<RandEvaluare> Pagina(const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita) {
     std::vector<RandEvaluare> randuri;
     if (!Activ()) return randuri;
+    // No column chosen: newest first.
+    const bool crescator = ordine.coloana >= 0 && ordine.crescator;
     const auto gasite =
-        S().registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), ordine.crescator);
+        S().registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), crescator);
     if (!gasite) {
         SpuneOdata();
         return randuri;

@@ -1,6 +1,7 @@
 #include "windows/frmDate.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <string>
 
 #include <QFontMetrics>
@@ -188,12 +189,22 @@ void frmDate::Completeaza(const TipulDatePersoana& p) {
     pune(txtNumePrenumeComp, p.NumePrenumeComp);
     pune(txtFuncLocMunca, p.FuncLocMunca);
     pune(txtData, p.Data);
+    texteCompletate_ = Texte();
 }
 
 void frmDate::imgX_Click() { FunctiiGenerale::CereInchiderea(AreText()); }
 
-bool frmDate::AreText() const {
+QStringList frmDate::Texte() const {
+    QStringList texte;
     for (const QLineEdit* casuta : {txtNume, txtPrenume, txtVarsta, txtNumePrenumeComp, txtFuncLocMunca, txtData})
-        if (!casuta->text().isEmpty()) return true;
-    return !txtAdresa->toPlainText().isEmpty() || !txtTipHandicap->toPlainText().isEmpty();
+        texte << casuta->text();
+    return texte << txtAdresa->toPlainText() << txtTipHandicap->toPlainText();
+}
+
+// Text the user typed: what the boxes hold beyond the values they were filled with.
+bool frmDate::AreText() const {
+    const QStringList texte = Texte();
+    if (texteCompletate_.isEmpty())
+        return std::any_of(texte.begin(), texte.end(), [](const QString& t) { return !t.isEmpty(); });
+    return texte != texteCompletate_;
 }

@@ -2,6 +2,8 @@
 // DatePersoana on confirmation; empty fields only after a warning that lists them.
 #pragma once
 
+#include <QStringList>
+
 #include "chrome/FereastraSkin.h"
 #include "core/Fisa.h"
 #include "windows/Ferestre.h"
@@ -40,6 +42,9 @@ public:
 private:
     // Something is typed in one of the fields.
     bool AreText() const;
+    QStringList Texte() const;
+
+    QStringList texteCompletate_;  // what Completeaza put in the boxes
     void CreeazaCasute();
     void CreeazaEtichetele();
 };

@@ -104,6 +104,13 @@ QChartView* Vedere(QWidget* parinte, const QRect& twips) {
     return vedere;
 }
 
+// A view gives back the chart it showed when it takes another; that one goes.
+void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
+    QChart* vechi = vedere->chart();
+    vedere->setChart(nou);
+    delete vechi;
+}
+
 }  // namespace
 
 frmEvolutie::frmEvolutie()
@@ -131,11 +138,8 @@ void frmEvolutie::Afiseaza(const DateEvolutie& date) {
     persoana_ = date.persoana;
     lblTitlu->setText(QStringLiteral("Evolutia pentru ") + date.persoana + QStringLiteral(" (") +
                       QString::number(date.puncte.size()) + QStringLiteral(" evaluari complete)"));
-    // A view takes the new chart and deletes the one it showed.
-    delete graficEvolutie->chart();
-    graficEvolutie->setChart(GraficEvolutie(date));
-    delete graficProfil->chart();
-    graficProfil->setChart(GraficProfil(date));
+    InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date));
+    InlocuiesteGraficul(graficProfil, GraficProfil(date));
 }
 
 QString frmEvolutie::CaleImagine(const QString& prefix) const {

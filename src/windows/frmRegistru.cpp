@@ -35,7 +35,7 @@ frmRegistru::frmRegistru()
     CreeazaControale();
     CreeazaButoanele();
     CentreazaPeEcran();
-    model->Reincarca();
+    model->sort(-1, Qt::AscendingOrder);  // the first page, newest first
 }
 
 void frmRegistru::CreeazaControale() {
@@ -59,9 +59,10 @@ void frmRegistru::CreeazaControale() {
     tblEvaluari->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblEvaluari->setSelectionMode(QAbstractItemView::SingleSelection);
     tblEvaluari->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // No column chosen: newest first, until a click on a column's header sorts by it.
     tblEvaluari->setSortingEnabled(true);
     tblEvaluari->horizontalHeader()->setSortIndicatorShown(true);
-    tblEvaluari->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // newest first
+    tblEvaluari->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tblEvaluari->verticalHeader()->hide();
     tblEvaluari->verticalHeader()->setDefaultSectionSize(20);
     for (int c = ModelEvaluari::PrimaSectiune; c < model->columnCount(); ++c) tblEvaluari->setColumnWidth(c, 52);

@@ -17,6 +17,7 @@
 
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
 #include "windows/frmMain.h"
@@ -106,7 +107,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string mod = argc > 1 ? argv[1] : "";
     if (mod == "completeaza") return Completeaza();
-    if (mod == "continua") return Continua();
+    if (mod == "continua") {
+        const int cod = Continua();
+        RegistruProgram::Opreste();  // while the application still exists
+        return cod;
+    }
     std::cerr << "Utilizare: fisa_intrerupta completeaza|continua\n";
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "FixturaFerestre.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -19,9 +20,13 @@
 #include "windows/frmTest.h"
 
 FixturaFerestre::FixturaFerestre() {
-    // Each test has a register of its own, in its temporary folder.
+    // Each test has its own settings and register in its temporary folder; the register
+    // is off unless a test turns it on.
     dateVechi_ = qgetenv("XDG_DATA_HOME");
+    configVeche_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/date")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+    FolosesteRegistrul(false);
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     // A print started by these tests must never reach a real printer of the machine.
     SeteazaSursaImprimanta(
@@ -32,15 +37,26 @@ FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
     RegistruProgram::Opreste();
-    if (dateVechi_.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", dateVechi_);
+    for (const auto& [nume, valoare] :
+         {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_}}) {
+        if (valoare.isNull())
+            qunsetenv(nume);
+        else
+            qputenv(nume, valoare);
+    }
     FunctiiGenerale::FisaCurenta() = Fisa();
     frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
     frmSplash::PrimaAfisare = 0;
     QLocale::setDefault(QLocale::c());
     SeteazaSursaImprimanta(nullptr);
+}
+
+void FixturaFerestre::FolosesteRegistrul(bool da) {
+    const QString folder = dir_.path() + QStringLiteral("/config/talvenor");
+    QDir().mkpath(folder);
+    QFile setari(folder + QStringLiteral("/talvenor.conf"));
+    if (setari.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        setari.write(da ? "[registru]\nactiv=true\n" : "[registru]\nactiv=false\n");
 }
 
 std::string FixturaFerestre::Folder() const { return dir_.path().toStdString() + "/"; }

@@ -49,6 +49,10 @@ protected:
     static frmIB& IB();
     static frmMB& MB();
 
+    // Turns the program's register on or off for the next start (off by default).
+    void FolosesteRegistrul(bool da);
+
     QTemporaryDir dir_;
     QByteArray dateVechi_;
+    QByteArray configVeche_;
 };

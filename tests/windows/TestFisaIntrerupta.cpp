@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/fisa_intrerupta"); }
+QString Program() { return QStringLiteral(FISA_INTRERUPTA); }
 
 QProcessEnvironment Mediu(const QTemporaryDir& dir) {
     QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();

@@ -26,6 +26,7 @@ namespace {
 class RegistruFerestre : public FixturaFerestre {
 protected:
     void SetUp() override {
+        FolosesteRegistrul(true);
         Porneste();
         ConfirmaDate();
     }
@@ -66,20 +67,19 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     CompleteazaToate();
     // A second person, left half way.
     Apasa(Principala().imgFisaNoua);
-    Apasa(IB().imgNu);
-    Proceseaza();
-    Apasa(IB().imgNu);
+    Apasa(IB().imgDa);  // sure
+    Apasa(IB().imgNu);  // no saving first
     frmDate& d = Date();
     EXPECT_EQ(d.txtNumePrenumeComp->text(), QStringLiteral("Ionescu Maria"));  // proposed from the last sheet
     EXPECT_EQ(d.txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    d.txtNume->setText(QStringLiteral("\xC8\x98tefan"));
+    d.txtNume->setText(QString::fromUtf8("\xC8\x98tefan"));
     d.txtPrenume->setText(QStringLiteral("Ana"));
     Apasa(d.imgOK);
     Apasa(IB().imgDa);  // empty fields are fine
 
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 2);
-    EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("\xC8\x98tefan"));  // newest first
+    EXPECT_EQ(r.model->Rand(0)->nume, QString::fromUtf8("\xC8\x98tefan"));  // newest first
     EXPECT_EQ(r.model->Rand(1)->stare, QStringLiteral("in lucru"));
     EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
 
@@ -136,22 +136,10 @@ TEST_F(RegistruFerestre, EvolutiaSiExportul) {
     EXPECT_EQ(csv.size(), 1);
 }
 
+// The setting turns the register off (the fixture's default).
 class FaraRegistru : public FixturaFerestre {
 protected:
-    void SetUp() override {
-        configVeche_ = qgetenv("XDG_CONFIG_HOME");
-        const QString config = dir_.path() + QStringLiteral("/config");
-        QDir().mkpath(config + QStringLiteral("/talvenor"));
-        QFile setari(config + QStringLiteral("/talvenor/talvenor.conf"));
-        ASSERT_TRUE(setari.open(QIODevice::WriteOnly));
-        setari.write("[registru]\nactiv=false\n");
-        setari.close();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-        Porneste();
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", configVeche_); }
-
-    QByteArray configVeche_;
+    void SetUp() override { Porneste(); }
 };
 
 TEST_F(FaraRegistru, ProgramulMergeCaInainteSiNuScrieNimic) {
