@@ -17,6 +17,8 @@
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
 #include "core/FunctiiGenerale.h"
+#include "report/SalvareFisaRTF.h"
+#include "report/ScriereAtomica.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << imprimanta.toStdString() << "\n";
+    // The sheet it printed, for printing again outside the program (the program itself
+    // writes no file to print).
+    ScriereAtomica::ScrieFisier("fisa.rtf", SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(),
+                                                                      FunctiiGenerale::SeparatorZecimal()));
     FunctiiGenerale::InchideProgram();
     return 0;
 }

@@ -3,7 +3,8 @@
 # default, writes every page it receives into a PDF file.
 #   imprimanta_reala.sh TIPARESTE_IMPLICIT GRILA RESA.DAT RASPUNSURI.json [TIPARESTE_DIN_PROGRAM]
 # With the last argument the sheet is printed from the running program, through its print
-# button (temp.rtf in the current folder); then the same temp.rtf is printed again by
+# button (from memory: no file is left in its current folder); then the same sheet, which
+# the driver writes afterwards as fisa.rtf, is printed again by
 # TIPARESTE_IMPLICIT, which reports how many pages it sent, and both PDF files must have
 # exactly that many. Without it, a sheet made by grila fisa is printed by TIPARESTE_IMPLICIT.
 # Runs its own CUPS scheduler, with its configuration, spool, state, logs and socket in a
@@ -165,12 +166,13 @@ sleep 1
 imprimanta=$(cd "$lucru/program" && QT_QPA_PLATFORM=offscreen timeout 60 "$program" "$resa" 2>"$lucru/program.err") || {
   echo "printing from the program failed"; cat "$lucru/program.err"; exit 1; }
 [ "$imprimanta" = "$coada" ] || { echo "the program printed on '$imprimanta', not on the default $coada"; exit 1; }
-[ -s "$lucru/program/temp.rtf" ] || { echo "the program left no temp.rtf in its current folder"; exit 1; }
+[ ! -e "$lucru/program/temp.rtf" ] || { echo "the program left temp.rtf in its current folder"; exit 1; }
+[ -s "$lucru/program/fisa.rtf" ] || { echo "the driver wrote no fisa.rtf"; exit 1; }
 pdf_program=$(asteapta_pdf "$lucru/marcaj")
 pagini_program=$(pagini_pdf "$pdf_program")
 mv "$pdf_program" "$lucru/program.pdf"
 echo "print button: $pagini_program pages arrived"
 
-tipareste_si_verifica "$lucru/program/temp.rtf"
+tipareste_si_verifica "$lucru/program/fisa.rtf"
 [ "$pagini_program" = "$trimise" ] || {
   echo "the print button's PDF has $pagini_program pages, the sheet has $trimise"; exit 1; }
