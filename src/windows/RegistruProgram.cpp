@@ -107,6 +107,14 @@ Registru::Ordine OrdineRegistru(int coloana) {
     }
 }
 
+// When an assessment was made, for the chart: the sheet's own date when it is one, else
+// its last change.
+QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
+    const QDate data = QDate::fromString(Text(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (data.isValid()) return data.startOfDay();
+    return QDateTime::fromString(Text(r.Modificata), Qt::ISODateWithMs);
+}
+
 }  // namespace
 
 void SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
@@ -286,8 +294,7 @@ DateEvolutie Evolutie(const QString& id) {
         SpuneOdata();
         return date;
     }
-    for (const RezumatEvaluare& r : *serie)
-        date.puncte.push_back({QDateTime::fromString(Text(r.Modificata), Qt::ISODateWithMs), Procente(r.Rezultate)});
+    for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
     return date;
 }
 

@@ -12,12 +12,15 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidgetItemIterator>
 
 #include "core/FunctiiBD.h"
 #include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
+#include "windows/frmRegistru.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
 #include "windows/ListaFoldere.h"
@@ -139,6 +142,17 @@ int main(int argc, char** argv) {
     Captura(QStringLiteral("13-date-noua-fisa"));
     Ferestre::Instanta<frmDate>().imgOK_Click();
     Captura(QStringLiteral("14-avertisment-toate-goale"));
+    Ferestre::Instanta<frmIB>().imgDa_Click();
+
+    // The register (when the settings keep one): its window and a person's change over time.
+    if (RegistruProgram::Activ()) {
+        FunctiiGenerale::DeschideRegistrul();
+        frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
+        registru.tblEvaluari->selectRow(1);
+        Captura(QStringLiteral("15-registru"));
+        registru.imgEvolutie_Click();
+        Captura(QStringLiteral("16-evolutie"));
+    }
     FunctiiGenerale::InchideProgram();
     return 0;
 }

@@ -100,8 +100,7 @@ QImage FundalEvolutie() {
     f.latime = 900;
     f.inaltime = 560;
     f.caption = QRect(56, 0, 770, 20);
-    f.panouri = {QRect(20, 44, 790, 30)};                                // the title
-    f.adancituri = {QRect(16, 80, 568, 408), QRect(592, 80, 292, 408)};  // the two charts
+    f.panouri = {QRect(20, 44, 790, 30)};  // the title; the charts draw their own white ground
     return Pictura::FundalFereastra(f);
 }
 
