@@ -42,7 +42,7 @@ protected:
     FolderTemporar folder;
 };
 
-TEST_F(ComandaRegistru, StoredSheetIsTheSavedSheet) {
+TEST_F(ComandaRegistru, FisaInregistrataEsteFisaSalvata) {
     for (const char* separator : {",", "."}) {
         const std::string sep = std::string(" --separator ") + separator;
         ASSERT_EQ(Grila("fisa '" RESA_DAT "' " + Cale("raspunsuri.json") + " " + Cale("salvata.rtf") + sep).stare, 0);
@@ -66,7 +66,7 @@ TEST_F(ComandaRegistru, StoredSheetIsTheSavedSheet) {
     EXPECT_EQ(randuri[1][1], "Ștefan; \"Nea\"");
 }
 
-TEST_F(ComandaRegistru, RefusalsAndFailures) {
+TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
     struct Caz {
         std::string argumente;
         int stare;

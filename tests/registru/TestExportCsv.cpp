@@ -23,7 +23,7 @@ protected:
     std::unique_ptr<Registru> registru;
 };
 
-TEST(ExportCsvCamp, QuotesOnlyWhatNeedsIt) {
+TEST(ExportCsvCamp, GhilimeleDoarUndeTrebuie) {
     struct Caz {
         const char* camp;
         char separator;
@@ -47,7 +47,7 @@ TEST(ExportCsvCamp, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(ExportCsv::SeparatorCampuri("."), ',');
 }
 
-TEST_F(ExportCsvTest, AwkwardNamesComeBackWhole) {
+TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
     const std::vector<std::string> nume = {"Ștefan; \"Nea\" Ion", "Pe doua\r\nranduri", "Linie\nsimpla",
                                            "'); DROP TABLE evaluari; --", "Virgula, punct."};
     std::vector<Fisa> fise;
@@ -96,7 +96,7 @@ TEST_F(ExportCsvTest, AwkwardNamesComeBackWhole) {
     }
 }
 
-TEST_F(ExportCsvTest, FailedWriteLeavesTheOldFile) {
+TEST_F(ExportCsvTest, ScriereaEsuataLasaFisierulVechi) {
     registru->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), "");
     std::string mesaj;
     EXPECT_FALSE(ExportCsv::Exporta(*registru, (folder / "nu" / "exista.csv").string(), ",", mesaj));

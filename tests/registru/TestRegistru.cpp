@@ -61,7 +61,7 @@ void ExpectFiseEgale(const Fisa& a, const Fisa& b) {
     }
 }
 
-TEST(InstantaneuGrila, RebuildsTheGridItWasWrittenFrom) {
+TEST(InstantaneuGrila, RefaceGrilaDinCareAFostScris) {
     TipulGrila citita;
     ASSERT_TRUE(InstantaneuGrila::Citeste(InstantaneuGrila::Scrie(Grila()), citita));
     EXPECT_EQ(InstantaneuGrila::Scrie(citita), InstantaneuGrila::Scrie(Grila()));
@@ -72,7 +72,7 @@ TEST(InstantaneuGrila, RebuildsTheGridItWasWrittenFrom) {
 }
 
 // The windows' path: person data, then answers one by one, then each section's results.
-TEST_F(RegistruTest, SheetFilledStepByStepLoadsBackWhole) {
+TEST_F(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     Fisa goala(Grila());
     goala.DatePersoana.Data = "13.12.2026";
     const std::string id = Incepe(goala);
@@ -97,7 +97,7 @@ TEST_F(RegistruTest, SheetFilledStepByStepLoadsBackWhole) {
     EXPECT_EQ(incarcata.Sectiuni[1].Intrebari[0].VariantaAleasa, 1);
 }
 
-TEST_F(RegistruTest, LoadingTellsTheSheetsCompletionSubscribers) {
+TEST_F(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
     Fisa fisa(Grila());
     std::vector<std::pair<std::int16_t, bool>> anuntate;
@@ -106,7 +106,7 @@ TEST_F(RegistruTest, LoadingTellsTheSheetsCompletionSubscribers) {
     EXPECT_NE(std::find(anuntate.begin(), anuntate.end(), std::pair<std::int16_t, bool>{1, true}), anuntate.end());
 }
 
-TEST_F(RegistruTest, AnswersOutsideTheGridAreRefused) {
+TEST_F(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     const std::string id = Incepe(Fisa(Grila()));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 0, 3));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 2, 0));
@@ -116,7 +116,7 @@ TEST_F(RegistruTest, AnswersOutsideTheGridAreRefused) {
     EXPECT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 2));
 }
 
-TEST_F(RegistruTest, UnfinishedSheetsNewestFirstUntilComplete) {
+TEST_F(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     const std::string vechi = Incepe(FisaCompleta("Ionescu", "Maria"));
     const std::string nou = Incepe(FisaCompleta("Popescu", "Ion"));
     auto neterminate = registru->FiseNeterminate();
@@ -129,7 +129,7 @@ TEST_F(RegistruTest, UnfinishedSheetsNewestFirstUntilComplete) {
     EXPECT_EQ(Iduri(registru->FiseNeterminate()), std::vector<std::string>{vechi});
 }
 
-TEST_F(RegistruTest, ChangingACompleteAssessmentMakesANewVersion) {
+TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
     const Fisa original = FisaCompleta("Pop", "Ion", 1);
     const std::string id = Incepe(original);
     const std::string octeti = SalvareFisaRTF::OctetiFisa(original, ",");
@@ -173,7 +173,7 @@ TEST_F(RegistruTest, ChangingACompleteAssessmentMakesANewVersion) {
 }
 
 // One register holding these people; each filter finds exactly the expected ones.
-TEST_F(RegistruTest, SearchFoldsCaseAndDiacriticsAndTakesTextLiterally) {
+TEST_F(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     const std::vector<std::pair<std::string, std::string>> persoane = {
         {"Ștefănescu", "Ion"},  // comma below
         {"ŞTEFAN", "Maria"},    // cedilla, capitals
@@ -213,7 +213,7 @@ TEST_F(RegistruTest, SearchFoldsCaseAndDiacriticsAndTakesTextLiterally) {
     EXPECT_EQ(Incarca(id[4]).DatePersoana.Nume, "'); DROP TABLE versiuni; --");
 }
 
-TEST_F(RegistruTest, PagesFollowOneAnother) {
+TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     std::vector<std::string> iduri;
     for (int i = 0; i < 7; ++i) iduri.insert(iduri.begin(), Incepe(FisaCompleta("Pop", std::to_string(i))));
     std::vector<std::string> citite;
@@ -226,7 +226,7 @@ TEST_F(RegistruTest, PagesFollowOneAnother) {
     EXPECT_EQ(registru->Cauta("pop", 3, 6)->size(), 1u);
 }
 
-TEST_F(RegistruTest, EvolutionOfOnePersonByTheirDates) {
+TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     Fisa anul2025 = FisaCompleta("Ștefan", "Ion", 0);
     anul2025.DatePersoana.Data = "10.03.2025";
     Fisa anul2024 = FisaCompleta("STEFAN", "ion", 2);
@@ -250,7 +250,7 @@ TEST_F(RegistruTest, EvolutionOfOnePersonByTheirDates) {
     EXPECT_EQ((*serie)[1].Versiune, 1);
 }
 
-TEST_F(RegistruTest, LastEvaluatorAndDeletion) {
+TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {
     EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "");
     Fisa prima = FisaCompleta("Pop", "Ion");
     const std::string id = Incepe(prima);
@@ -274,7 +274,7 @@ TEST_F(RegistruTest, LastEvaluatorAndDeletion) {
 }
 
 // Two copies of the program, and a thread, each with its own connection to one file.
-TEST_F(RegistruTest, SeveralConnectionsToOneFile) {
+TEST_F(RegistruTest, MaiMulteConexiuniLaUnFisier) {
     auto alta = Registru::Deschide(cale);
     ASSERT_TRUE(alta.Registrul) << alta.Mesaj;
     const std::string id1 = Incepe(FisaCompleta("Unu", "A"));
@@ -291,7 +291,7 @@ TEST_F(RegistruTest, SeveralConnectionsToOneFile) {
     EXPECT_EQ(Incarca(id2).DatePersoana.Nume, "Doi");
 }
 
-TEST_F(RegistruTest, OnlyTheOwnerMayReadIt) {
+TEST_F(RegistruTest, DoarProprietarulIlPoateCiti) {
     const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(Mod(folder / "date"), 0700u);
@@ -302,7 +302,7 @@ TEST_F(RegistruTest, OnlyTheOwnerMayReadIt) {
     }
 }
 
-TEST_F(RegistruTest, AnExistingFileOthersCouldReadIsNarrowed) {
+TEST_F(RegistruTest, UnFisierExistentCitibilDeAltiiEsteRestrans) {
     const std::string altul = (folder / "deschis.sqlite").string();
     ScrieFisier(altul, "");
     std::filesystem::permissions(altul, std::filesystem::perms(0644));

@@ -63,7 +63,7 @@ protected:
     std::string id;
 };
 
-TEST_F(RegistruIndisponibil, PlacesThatCannotHoldARegister) {
+TEST_F(RegistruIndisponibil, LocuriCareNuPotTineUnRegistru) {
     ScrieFisier(folder / "fisier", "text");
     std::filesystem::create_directory(folder / "folder.sqlite");
     struct Caz {
@@ -81,7 +81,7 @@ TEST_F(RegistruIndisponibil, PlacesThatCannotHoldARegister) {
     }
 }
 
-TEST_F(RegistruIndisponibil, DamagedFileIsReportedAndLeftAsItIs) {
+TEST_F(RegistruIndisponibil, FisierulDeterioratEsteSemnalatSiLasatCaAtare) {
     std::string sqlite = CitesteFisier(cale);
     ASSERT_GT(sqlite.size(), 100u);
     const std::string cazuri[] = {
@@ -98,7 +98,7 @@ TEST_F(RegistruIndisponibil, DamagedFileIsReportedAndLeftAsItIs) {
     }
 }
 
-TEST_F(RegistruIndisponibil, LockedByAnotherCopy) {
+TEST_F(RegistruIndisponibil, BlocatDeAltaCopie) {
     auto d = Registru::Deschide(cale, {100, 0, {}});
     ASSERT_TRUE(d.Registrul) << d.Mesaj;
     Registru& registru = *d.Registrul;
@@ -116,7 +116,7 @@ TEST_F(RegistruIndisponibil, LockedByAnotherCopy) {
     EXPECT_TRUE(registru.InregistreazaRaspuns(id, 0, 0, 2)) << registru.UltimaEroare();
 }
 
-TEST_F(RegistruIndisponibil, FullDiskLosesOnlyTheWriteThatDidNotFit) {
+TEST_F(RegistruIndisponibil, DisculPlinPierdeDoarScriereaCareNuAIncaput) {
     std::vector<std::string> scrise;
     {
         auto d = Registru::Deschide(cale, {1000, 40, {}});
@@ -143,7 +143,7 @@ TEST_F(RegistruIndisponibil, FullDiskLosesOnlyTheWriteThatDidNotFit) {
     EXPECT_TRUE(d.Registrul->IncepeEvaluare(FisaCompleta("Dupa", "Eliberare"), ""));
 }
 
-TEST_F(RegistruIndisponibil, NewerSchemaOpensReadOnly) {
+TEST_F(RegistruIndisponibil, OSchemaMaiNouaSeDeschideDoarPentruCitire) {
     {
         ConexiuneDirecta alta(cale);
         ASSERT_TRUE(alta.Executa("UPDATE schema_registru SET versiune = versiune + 1"));

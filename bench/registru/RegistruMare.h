@@ -1,0 +1,28 @@
+// A register of 100,000 complete assessments for the benchmarks (the register's own and
+// the register window's), filled once per run in a scratch folder removed at exit.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Fisa.h"
+#include "core/Model.h"
+#include "registru/Registru.h"
+
+namespace RegistruMare {
+
+constexpr int NrEvaluari = 100000;
+constexpr int NrSectiuniGrila = 8;
+
+// The scratch folder.
+const std::filesystem::path& FolderLucru();
+// Eight sections of five questions with four variants each, as large as the shipped grid.
+TipulGrila Grila();
+// A sheet on Grila() with answers that vary with n, every section scored and completed.
+Fisa FisaCompleta(int n);
+// The file of the large register, and the register opened on it.
+const std::string& Cale();
+std::unique_ptr<Registru> Deschide();
+
+}  // namespace RegistruMare

@@ -1,0 +1,75 @@
+// The register window over 100,000 assessments: the time from the click to its first rows
+// on screen, and from a key typed in the search box to the filtered rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "RegistruMare.h"
+#include "windows/Ferestre.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/ModelEvaluari.h"
+#include "windows/RegistruProgram.h"
+#include "windows/frmRegistru.h"
+
+namespace {
+
+// The program's register is the large one, named by a settings file of the benchmark's.
+void PornesteRegistrul() {
+    const QString config = QString::fromStdString((RegistruMare::FolderLucru() / "config").string());
+    QDir().mkpath(config + QStringLiteral("/talvenor"));
+    QFile setari(config + QStringLiteral("/talvenor/talvenor.conf"));
+    if (!setari.open(QIODevice::WriteOnly)) std::abort();
+    setari.write(("[registru]\ncale=" + RegistruMare::Cale() + "\n").c_str());
+    setari.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    RegistruProgram::Porneste();
+    FunctiiGenerale::FisaCurenta().IncarcaGrila(RegistruMare::Grila());
+    if (!RegistruProgram::Activ()) std::abort();
+}
+
+void BM_FereastraPrimeleRanduri(benchmark::State& state) {
+    PornesteRegistrul();
+    for (auto _ : state) {
+        FunctiiGenerale::DeschideRegistrul();
+        frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>();
+        QCoreApplication::processEvents();
+        if (fereastra.model->rowCount() == 0) state.SkipWithError("no rows");
+        fereastra.tblEvaluari->viewport()->repaint();
+        state.PauseTiming();
+        Ferestre::Inchide(Ferestre::Id::frmRegistru);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FereastraPrimeleRanduri)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One more letter of a name typed in the search box, the rows filtered and drawn.
+void BM_FereastraTastaInCautare(benchmark::State& state) {
+    PornesteRegistrul();
+    FunctiiGenerale::DeschideRegistrul();
+    frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>();
+    const QString texte[] = {QStringLiteral("p"), QStringLiteral("po"), QStringLiteral("pop"), QStringLiteral("pope")};
+    int n = 0;
+    for (auto _ : state) {
+        fereastra.txtCauta->setText(texte[n++ % 4]);
+        QCoreApplication::processEvents();
+        fereastra.tblEvaluari->viewport()->repaint();
+    }
+    Ferestre::Inchide(Ferestre::Id::frmRegistru);
+}
+BENCHMARK(BM_FereastraTastaInCautare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicatie(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    RegistruProgram::Opreste();
+    return 0;
+}
