@@ -115,6 +115,16 @@ QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
     return QDateTime::fromString(Text(r.Modificata), Qt::ISODateWithMs);
 }
 
+// The sheet of a stored assessment; nothing (and the register's message, once) when it
+// cannot be read.
+std::optional<Fisa> FisaDinRegistru(const QString& id) {
+    if (!Activ()) return std::nullopt;
+    Fisa fisa;
+    if (S().registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
+    SpuneOdata();
+    return std::nullopt;
+}
+
 }  // namespace
 
 void SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
@@ -224,30 +234,22 @@ std::vector<RandEvaluare> Pagina(const QString& filtru, const OrdineEvaluari& or
 }
 
 bool Deschide(const QString& id) {
-    if (!Activ()) return false;
-    Fisa fisa;
-    if (!S().registru->IncarcaFisa(id.toStdString(), fisa)) {
-        SpuneOdata();
-        return false;
-    }
-    FunctiiGenerale::FisaCurenta() = fisa;
+    const std::optional<Fisa> fisa = FisaDinRegistru(id);
+    if (!fisa) return false;
+    FunctiiGenerale::FisaCurenta() = *fisa;
     Urmareste(id.toStdString());
     S().grilaStraina = true;  // a new sheet goes back to the run's grid in every case
     return true;
 }
 
 bool EvaluareNoua(const QString& id) {
-    if (!Activ()) return false;
-    Fisa fisa;
-    if (!S().registru->IncarcaFisa(id.toStdString(), fisa)) {
-        SpuneOdata();
-        return false;
-    }
+    const std::optional<Fisa> fisa = FisaDinRegistru(id);
+    if (!fisa) return false;
     FisaNoua();
     Fisa& curenta = FunctiiGenerale::FisaCurenta();
     curenta.IncarcaGrila(S().grila);
     curenta.ReseteazaFisa();
-    TipulDatePersoana persoana = fisa.DatePersoana;
+    TipulDatePersoana persoana = fisa->DatePersoana;
     const TipulDatePersoana propuse = ValoriPropuse();
     persoana.Data = propuse.Data;
     if (!propuse.NumePrenumeComp.empty()) persoana.NumePrenumeComp = propuse.NumePrenumeComp;
@@ -278,12 +280,9 @@ bool Exporta(const QString& cale, QString* eroare) {
 
 DateEvolutie Evolutie(const QString& id) {
     DateEvolutie date;
-    if (!Activ()) return date;
-    Fisa fisa;
-    if (!S().registru->IncarcaFisa(id.toStdString(), fisa)) {
-        SpuneOdata();
-        return date;
-    }
+    const std::optional<Fisa> incarcata = FisaDinRegistru(id);
+    if (!incarcata) return date;
+    const Fisa& fisa = *incarcata;
     const TipulDatePersoana& p = fisa.DatePersoana;
     date.persoana = Text(p.Nume + " " + p.Prenume);
     for (int j = 0; j < fisa.NrSectiuni; ++j)

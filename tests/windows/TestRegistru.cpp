@@ -97,6 +97,23 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     EXPECT_TRUE(Principala().lblProc[0]->isVisible());
 }
 
+TEST_F(RegistruFerestre, EvaluareNouaPentruAceeasiPersoana) {
+    Raspunde(0, {1, 0, 7});
+    frmRegistru& r = DeschideRegistrul();
+    AlegeRandul(r, 0);
+    Apasa(r.imgEvaluareNoua);
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Principala().isVisible());
+    frmDate& d = Date();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.txtNume->text(), QStringLiteral("Popescu"));
+    EXPECT_EQ(d.txtVarsta->text(), QStringLiteral("45"));
+    EXPECT_EQ(d.txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 0);  // answers empty
+    Apasa(d.imgOK);
+    EXPECT_EQ(Toate().size(), 2u);  // a second assessment, the first kept
+}
+
 TEST_F(RegistruFerestre, StergereaCereConfirmare) {
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 1);
