@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,8 +31,12 @@ class FisierTemporar {
 public:
     explicit FisierTemporar(std::string_view continut, const std::string& nume = "resa.dat") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder, not a tree: a parameterised test's name holds a "/". The process id
+        // keeps two runs of the same test (two builds at once) apart.
+        std::string nume_test = info ? info->name() : "test";
+        std::replace(nume_test.begin(), nume_test.end(), '/', '_');
         dosar_ = std::filesystem::temp_directory_path() /
-                 ("talvenor_" + std::string(info ? info->name() : "test") + "_" + std::to_string(++contor_));
+                 ("talvenor_" + nume_test + "_" + std::to_string(::getpid()) + "_" + std::to_string(++contor_));
         std::filesystem::remove_all(dosar_);
         std::filesystem::create_directories(dosar_);
         cale_ = (dosar_ / nume).string();
