@@ -197,7 +197,9 @@ std::optional<FisaNeterminata> CautaFisaNeterminata() {
     }
     for (const RezumatEvaluare& r : *fise) {
         if (!Blocheaza(r.Id)) continue;  // another copy of the program is filling it in
-        return FisaNeterminata{r.Id, Text(r.Persoana.Nume + " " + r.Persoana.Prenume),
+        // A sheet confirmed with empty name fields still needs words in the question.
+        const QString persoana = Text(r.Persoana.Nume + " " + r.Persoana.Prenume).trimmed();
+        return FisaNeterminata{r.Id, persoana.isEmpty() ? QStringLiteral("o persoana fara nume") : persoana,
                                Text(PliereText::TextMomentLocal(r.Inceputa))};
     }
     return std::nullopt;
