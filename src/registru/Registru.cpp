@@ -25,7 +25,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSqlDriver>
+#include <libpq-fe.h>
+
 #include "core/Text1252.h"
+#include "registru/ConexiuneEchipa.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/PliereText.h"
 #include "registru/SchemaRegistru.h"
@@ -63,13 +67,20 @@ QSqlQuery Executa(const QSqlDatabase& db, const char* sql, std::initializer_list
     return q;
 }
 
+// A statement that takes no values, unprepared: PostgreSQL prepares neither transaction
+// control nor the statements that build tables.
+void ExecutaDirect(const QSqlDatabase& db, const char* sql) {
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(sql))) throw EroareSql{q.lastError()};
+}
+
 // One write transaction. BEGIN IMMEDIATE takes the write lock at once, so that two copies of
 // the program writing together wait for each other (up to the busy timeout) instead of one
 // failing when it turns from reading to writing.
 class Tranzactie {
 public:
     explicit Tranzactie(const QSqlDatabase& db, const char* inceput = "BEGIN IMMEDIATE") : db_(db) {
-        Executa(db_, inceput);
+        ExecutaDirect(db_, inceput);
     }
     ~Tranzactie() {
         if (activa_) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
@@ -77,7 +88,7 @@ public:
     Tranzactie(const Tranzactie&) = delete;
     Tranzactie& operator=(const Tranzactie&) = delete;
     void Confirma() {
-        Executa(db_, "COMMIT");
+        ExecutaDirect(db_, "COMMIT");
         activa_ = false;
     }
 
@@ -87,6 +98,32 @@ private:
 };
 
 std::string Loc(const std::string& cale) { return "Registrul de evaluari (" + cale + ")"; }
+
+// What differs between a computer's register (SQLite) and the team's (PostgreSQL). Rows reach
+// the team register only by being added (its role may not change or delete one), so there a
+// version stops being the current one when a later version of the assessment arrives, not by
+// its "curenta" flag, and a deleted assessment is one named in stergeri.
+struct Dialect {
+    const char* inceputScriere;  // starts a write transaction
+    const char* curente;         // the current versions still in the register, of versiuni v
+    const char* existente;       // the assessments still in the register, of versiuni v
+    const char* versiuneCurenta;  // the number of the current version of evaluari e
+    const char* trimisa;         // whether version v was sent to the team register
+    const char* blocareSchema;   // keeps two copies from changing the schema at once
+};
+
+const Dialect DialectLocal{"BEGIN IMMEDIATE", "v.curenta = 1", "1 = 1", "e.versiune_curenta",
+                           "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare"
+                           " AND t.versiune = v.versiune)",
+                           nullptr};  // BEGIN IMMEDIATE locks already
+
+const Dialect DialectEchipa{
+    "BEGIN",
+    "v.curenta = 1 AND NOT EXISTS (SELECT 1 FROM versiuni w WHERE w.evaluare = v.evaluare"
+    " AND w.versiune > v.versiune) AND NOT EXISTS (SELECT 1 FROM stergeri d WHERE d.evaluare = v.evaluare)",
+    "NOT EXISTS (SELECT 1 FROM stergeri d WHERE d.evaluare = v.evaluare)",
+    "(SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = e.id)", "1 = 1",
+    "SELECT pg_advisory_xact_lock(7243051)"};
 
 // The user's message for a failure of the database; SQLite's result code is the driver's
 // native code (extended codes keep the primary one in their low byte).
@@ -112,8 +149,8 @@ std::string MesajEroare(const QSqlError& eroare, const std::string& cale) {
     }
 }
 
-std::string MesajDoarCitire(const std::string& cale) {
-    return Loc(cale) + " a fost scris de o versiune mai noua a programului; se poate doar citi.";
+std::string MesajDoarCitire(const std::string& loc) {
+    return loc + " a fost scris de o versiune mai noua a programului; se poate doar citi.";
 }
 
 // ---- The file and its folders ----
@@ -337,7 +374,10 @@ std::atomic<int> numarConexiuni{0};
 // ---- State of one open register ----
 
 struct Registru::Stare {
-    std::string cale;
+    std::string cale;  // the file, or the team register's description
+    std::string loc;   // how the user's messages name the register
+    const Dialect* dialect = &DialectLocal;
+    bool echipa = false;
     QString conexiune;
     Optiuni optiuni;
     bool doarCitire = false;
@@ -366,11 +406,11 @@ struct Registru::Stare {
         try {
             return f();
         } catch (const EroareSql& e) {
-            Raporteaza(MesajEroare(e.eroare, cale));
+            Raporteaza(Mesaj(e.eroare));
         } catch (const EroareRegistru& e) {
             Raporteaza(e.mesaj);
         } catch (const std::exception& e) {
-            Raporteaza(Loc(cale) + " nu poate fi folosit: " + e.what());
+            Raporteaza(loc + " nu poate fi folosit: " + e.what());
         }
         return {};
     }
@@ -379,20 +419,52 @@ struct Registru::Stare {
     template <typename F>
     bool Scrie(F&& f) {
         return Protejat([&] {
-            if (doarCitire) throw EroareRegistru{MesajDoarCitire(cale)};
+            if (doarCitire) throw EroareRegistru{MesajDoarCitire(loc)};
             QSqlDatabase db = Baza();
-            Tranzactie t(db);
+            Tranzactie t(db, dialect->inceputScriere);
             f(db);
             t.Confirma();
             return true;
         });
     }
 
+    std::string Mesaj(const QSqlError& eroare) const {
+        if (!echipa) return MesajEroare(eroare, cale);
+        return ConexiuneEchipa::MesajEroare(eroare.nativeErrorCode().toStdString(),
+                                            eroare.databaseText().toStdString(), cale, LegaturaPierduta());
+    }
+
+    // Whether the server is gone (the driver's own connection is broken).
+    bool LegaturaPierduta() const {
+        const QSqlDatabase db = Baza();
+        if (!db.isValid() || !db.isOpen()) return true;
+        const QVariant h = db.driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
+        PGconn* legatura = *static_cast<PGconn* const*>(h.constData());
+        return legatura == nullptr || PQstatus(legatura) == CONNECTION_BAD;
+    }
+
     const TipulGrila& Grila(const QSqlDatabase& db, const std::string& amprenta);
     void Configureaza(const QSqlDatabase& db);
     int VersiuneaSchemei(const QSqlDatabase& db);
     void Migreaza(const QSqlDatabase& db);
+    // Brings an older schema up to date (when the options allow it); true when it is newer
+    // than this program's, so that the register may only be read.
+    bool PregatesteSchema(const QSqlDatabase& db);
 };
+
+bool Registru::Stare::PregatesteSchema(const QSqlDatabase& db) {
+    const int versiune = VersiuneaSchemei(db);
+    if (versiune > SchemaRegistru::VersiuneCurenta()) return true;
+    if (versiune < SchemaRegistru::VersiuneCurenta()) {
+        if (!optiuni.ActualizeazaSchema)
+            throw EroareRegistru{loc +
+                                 " nu este pregatit pentru aceasta versiune a programului: administratorul lui"
+                                 " trebuie sa ruleze \"grila registru init\"."};
+        Migreaza(db);
+    }
+    return false;
+}
 
 const TipulGrila& Registru::Stare::Grila(const QSqlDatabase& db, const std::string& amprenta) {
     auto gasita = grile.find(amprenta);
@@ -400,7 +472,7 @@ const TipulGrila& Registru::Stare::Grila(const QSqlDatabase& db, const std::stri
     QSqlQuery q = Executa(db, "SELECT instantaneu FROM grile WHERE amprenta = ?", {Q(amprenta)});
     auto grila = std::make_unique<TipulGrila>();
     if (!q.next() || !InstantaneuGrila::Citeste(S(q.value(0)), *grila))
-        throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + Loc(cale) + "."};
+        throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + loc + "."};
     return *grile.emplace(amprenta, std::move(grila)).first->second;
 }
 
@@ -431,9 +503,10 @@ int Registru::Stare::VersiuneaSchemei(const QSqlDatabase& db) {
 // lock: another copy of the program may have done it meanwhile.
 void Registru::Stare::Migreaza(const QSqlDatabase& db) {
     for (const SchemaRegistru::Migrare& m : SchemaRegistru::Migrari()) {
-        Tranzactie t(db);
+        Tranzactie t(db, dialect->inceputScriere);
+        if (dialect->blocareSchema) Executa(db, dialect->blocareSchema);
         if (VersiuneaSchemei(db) >= m.Versiune) continue;
-        for (const char* instructiune : m.Instructiuni) Executa(db, instructiune);
+        for (const char* instructiune : m.Instructiuni) ExecutaDirect(db, instructiune);
         Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
         t.Confirma();
     }
@@ -455,6 +528,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale) { return Deschi
 Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni) {
     auto stare = std::make_unique<Stare>();
     stare->cale = cale;
+    stare->loc = Loc(cale);
     stare->optiuni = std::move(optiuni);
     stare->conexiune = QStringLiteral("talvenor_registru_%1").arg(++numarConexiuni);
     Stare& s = *stare;
@@ -468,27 +542,60 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
         db.setConnectOptions(asteptare);
         if (!db.open()) throw EroareSql{db.lastError()};
         s.Configureaza(db);
-        const int versiune = s.VersiuneaSchemei(db);
-        if (versiune > SchemaRegistru::VersiuneCurenta()) {
+        if (s.PregatesteSchema(db)) {
             db.close();
             db.setConnectOptions(asteptare + QStringLiteral(";QSQLITE_OPEN_READONLY"));
             if (!db.open()) throw EroareSql{db.lastError()};
             s.doarCitire = true;
-        } else if (versiune < SchemaRegistru::VersiuneCurenta()) {
-            s.Migreaza(db);
         }
         RestrangeAccesul(cale);
         return true;
     });
+    return Deschis(std::move(stare), deschis);
+}
+
+Registru::Deschidere Registru::Deschis(std::unique_ptr<Stare> stare, bool deschis) {
     Deschidere d;
     if (!deschis) {
-        d.Mesaj = s.ultimaEroare;
+        d.Mesaj = stare->ultimaEroare;
         return d;
     }
-    if (s.doarCitire) d.Mesaj = MesajDoarCitire(cale);
+    if (stare->doarCitire) d.Mesaj = MesajDoarCitire(stare->loc);
     d.Registrul.reset(new Registru(std::move(stare)));
     return d;
 }
+
+Registru::Deschidere Registru::DeschideEchipa(const std::string& conexiune) {
+    return DeschideEchipa(conexiune, Optiuni{});
+}
+
+Registru::Deschidere Registru::DeschideEchipa(const std::string& conexiune, Optiuni optiuni) {
+    const ConexiuneEchipa::Sir sir = ConexiuneEchipa::Citeste(conexiune);
+    if (!sir.Eroare.empty()) return Deschidere{nullptr, sir.Eroare};
+    auto stare = std::make_unique<Stare>();
+    stare->cale = sir.Descriere;
+    stare->loc = ConexiuneEchipa::Loc(sir.Descriere);
+    stare->dialect = &DialectEchipa;
+    stare->echipa = true;
+    stare->optiuni = std::move(optiuni);
+    stare->conexiune = QStringLiteral("talvenor_registru_%1").arg(++numarConexiuni);
+    Stare& s = *stare;
+    const bool deschis = s.Protejat([&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), s.conexiune);
+        if (!db.isValid())
+            throw EroareRegistru{"Driverul PostgreSQL al bibliotecii Qt lipseste (pachetul libqt6sql6-psql); " +
+                                 s.loc + " nu poate fi folosit."};
+        db.setConnectOptions(Q(sir.Optiuni));
+        if (!db.open())
+            throw EroareRegistru{ConexiuneEchipa::MesajDeschidere(sir.Optiuni, sir.Descriere,
+                                                                  db.lastError().databaseText().toStdString())};
+        s.doarCitire = s.PregatesteSchema(db);
+        return true;
+    });
+    return Deschis(std::move(stare), deschis);
+}
+
+bool Registru::Echipa() const { return s_->echipa; }
 
 const std::string& Registru::Cale() const { return s_->cale; }
 bool Registru::DoarCitire() const { return s_->doarCitire; }
@@ -526,12 +633,12 @@ struct Curenta {
     std::string raspunsuri, rezultate;
 };
 
-Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {
-    QSqlQuery q = Executa(db,
-                          "SELECT e.versiune_curenta, v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e"
-                          " JOIN versiuni v"
-                          " ON v.evaluare = e.id AND v.versiune = e.versiune_curenta WHERE e.id = ?",
-                          {Q(id)});
+Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id, const Dialect& dialect) {
+    const std::string sql = std::string("SELECT ") + dialect.versiuneCurenta +
+                            ", v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e JOIN versiuni v"
+                            " ON v.evaluare = e.id AND v.versiune = " +
+                            dialect.versiuneCurenta + " WHERE e.id = ?";
+    QSqlQuery q = Executa(db, sql.c_str(), {Q(id)});
     if (!q.next()) throw EroareRegistru{"Evaluarea " + id + " nu exista in registru."};
     return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2)), S(q.value(3)), S(q.value(4))};
 }
@@ -638,7 +745,7 @@ std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa,
 
 bool Registru::InregistreazaPersoana(const std::string& id, const TipulDatePersoana& persoana) {
     return s_->Scrie([&](const QSqlDatabase& db) {
-        const Curenta c = CitesteCurenta(db, id);
+        const Curenta c = CitesteCurenta(db, id, *s_->dialect);
         QSqlQuery q = Executa(
             db,
             (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?")
@@ -655,7 +762,7 @@ bool Registru::InregistreazaPersoana(const std::string& id, const TipulDatePerso
 bool Registru::InregistreazaRaspuns(const std::string& id, std::int16_t sectiune, std::int16_t intrebare,
                                     std::int16_t varianta) {
     return s_->Scrie([&](const QSqlDatabase& db) {
-        const Curenta c = CitesteCurenta(db, id);
+        const Curenta c = CitesteCurenta(db, id, *s_->dialect);
         VerificaRaspuns(s_->Grila(db, c.grila), sectiune, intrebare, varianta);
         std::vector<std::string> sectiuni = Desparte(c.raspunsuri, '/');
         const int aleasa = VariantaDin(sectiuni, sectiune, intrebare);  // none recorded: the first variant
@@ -672,7 +779,7 @@ bool Registru::InregistreazaRaspuns(const std::string& id, std::int16_t sectiune
 bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiune, const TipulSectiune& rezultate,
                                       bool completata) {
     return s_->Scrie([&](const QSqlDatabase& db) {
-        const Curenta c = CitesteCurenta(db, id);
+        const Curenta c = CitesteCurenta(db, id, *s_->dialect);
         const TipulGrila& grila = s_->Grila(db, c.grila);
         VerificaSectiune(grila, sectiune);
         std::vector<RezultatSectiune> toate = CitesteRezultate(c.rezultate);
@@ -712,46 +819,220 @@ void ScrieDocument(const QSqlDatabase& db, const std::string& id, const Curenta&
 }  // namespace
 
 bool Registru::MarcheazaCompleta(const std::string& id) {
-    return s_->Scrie([&](const QSqlDatabase& db) { Completeaza(db, id, CitesteCurenta(db, id), s_->Acum()); });
+    return s_->Scrie([&](const QSqlDatabase& db) { Completeaza(db, id, CitesteCurenta(db, id, *s_->dialect), s_->Acum()); });
 }
 
 bool Registru::InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti) {
     const std::string amprenta = Amprenta(octeti);
     return s_->Scrie([&](const QSqlDatabase& db) {
-        ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Salvat, cale, "", amprenta, s_->Acum());
+        ScrieDocument(db, id, CitesteCurenta(db, id, *s_->dialect), TipDocument::Salvat, cale, "", amprenta, s_->Acum());
     });
 }
 
 bool Registru::InregistreazaTiparire(const std::string& id, const std::string& imprimanta) {
     return s_->Scrie([&](const QSqlDatabase& db) {
-        ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Tiparit, "", imprimanta, "", s_->Acum());
+        ScrieDocument(db, id, CitesteCurenta(db, id, *s_->dialect), TipDocument::Tiparit, "", imprimanta, "", s_->Acum());
     });
 }
 
 bool Registru::Sterge(const std::string& id) {
     const bool sters = s_->Scrie([&](const QSqlDatabase& db) {
-        for (const char* sql : {"DELETE FROM documente WHERE evaluare = ?", "DELETE FROM versiuni WHERE evaluare = ?",
-                                "DELETE FROM evaluari WHERE id = ?"})
+        CitesteCurenta(db, id, *s_->dialect);
+        // Sent once: the team register is told of the deletion the next time.
+        Executa(db,
+                "INSERT INTO stergeri (evaluare, stearsa) SELECT ?, ?"
+                " WHERE EXISTS (SELECT 1 FROM trimiteri WHERE evaluare = ?) ON CONFLICT DO NOTHING",
+                {Q(id), Q(s_->Acum()), Q(id)});
+        for (const char* sql : {"DELETE FROM trimiteri WHERE evaluare = ?", "DELETE FROM documente WHERE evaluare = ?",
+                                "DELETE FROM versiuni WHERE evaluare = ?", "DELETE FROM evaluari WHERE id = ?"})
             Executa(db, sql, {Q(id)});
     });
     // The journal still holds the pages as they were before; copying it into the database
     // now leaves the erased data nowhere (best effort: another copy reading may hold it).
-    if (sters) QSqlQuery(s_->Baza()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (sters && !s_->echipa) QSqlQuery(s_->Baza()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return sters;
+}
+
+// ---- Sending to the team register ----
+
+namespace {
+
+// The complete versions not sent yet.
+const char* const VersiuniNetrimise =
+    " FROM versiuni v WHERE v.stare = 1 AND NOT EXISTS (SELECT 1 FROM trimiteri t"
+    " WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";
+
+const char* const ColoaneVersiune =
+    "evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta, adresa, tip_handicap,"
+    " data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume, cheie_cautare, raspunsuri, rezultate";
+
+void CitesteVersiuni(const QSqlDatabase& db, PachetEvaluare& p) {
+    QSqlQuery q = Executa(db,
+                          (std::string("SELECT v.versiune, v.curenta, v.inceputa, v.modificata, v.nume, v.prenume,"
+                                       " v.varsta, v.adresa, v.tip_handicap, v.data_evaluarii, v.evaluator,"
+                                       " v.functie_evaluator, v.raspunsuri, v.rezultate") +
+                           VersiuniNetrimise + " AND v.evaluare = ? ORDER BY v.versiune")
+                              .c_str(),
+                          {Q(p.Id)});
+    while (q.next()) {
+        PachetEvaluare::Versiune v;
+        v.Numar = q.value(0).toInt();
+        v.Curenta = q.value(1).toInt() == 1;
+        v.Inceputa = S(q.value(2));
+        v.Modificata = S(q.value(3));
+        TipulDatePersoana& o = v.Persoana;
+        for (auto [i, camp] : {std::pair{4, &o.Nume}, {5, &o.Prenume}, {6, &o.Varsta}, {7, &o.Adresa},
+                               {8, &o.TipHandicap}, {9, &o.Data}, {10, &o.NumePrenumeComp}, {11, &o.FuncLocMunca}})
+            *camp = S(q.value(i));
+        v.Raspunsuri = S(q.value(12));
+        v.Rezultate = S(q.value(13));
+        p.Versiuni.push_back(std::move(v));
+    }
+}
+
+void CitesteDocumentele(const QSqlDatabase& db, PachetEvaluare& p) {
+    QSqlQuery q = Executa(db,
+                          "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
+                          " WHERE evaluare = ? ORDER BY momentul, versiune",
+                          {Q(p.Id)});
+    while (q.next()) {
+        const int versiune = q.value(0).toInt();
+        const bool altaVersiune = std::none_of(p.Versiuni.begin(), p.Versiuni.end(),
+                                          [&](const PachetEvaluare::Versiune& v) { return v.Numar == versiune; });
+        if (altaVersiune) continue;
+        p.Documente.push_back({versiune, q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
+                               S(q.value(2)), S(q.value(3)), S(q.value(4)), S(q.value(5))});
+    }
+}
+
+void PrimesteVersiunea(const QSqlDatabase& db, const PachetEvaluare& p, const PachetEvaluare::Versiune& v) {
+    QSqlQuery q = Pregateste(db, (std::string("INSERT INTO versiuni (") + ColoaneVersiune +
+                                  ") VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                  " ON CONFLICT DO NOTHING")
+                                     .c_str());
+    std::vector<QVariant> valori{Q(p.Id), v.Numar, v.Curenta ? 1 : 0, Q(v.Inceputa), Q(v.Modificata)};
+    for (QVariant& valoare : ValoriPersoana(v.Persoana)) valori.push_back(std::move(valoare));
+    valori.push_back(Q(v.Raspunsuri));
+    valori.push_back(Q(v.Rezultate));
+    for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
+    if (!q.exec()) throw EroareSql{q.lastError()};
+    if (q.numRowsAffected() != 1) return;  // there already: so are its documents
+    for (const DocumentEvaluare& d : p.Documente)
+        if (d.Versiune == v.Numar)
+            Executa(db,
+                    "INSERT INTO documente (evaluare, versiune, tip, cale, imprimanta, momentul, amprenta)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Cale), Q(d.Imprimanta), Q(d.Momentul),
+                     Q(d.Amprenta)});
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> Registru::DeTrimis() {
+    return s_->Protejat([&]() -> std::optional<std::vector<std::string>> {
+        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT evaluare FROM (SELECT v.evaluare AS evaluare,"
+                                                       " MIN(v.modificata) AS momentul") +
+                                           VersiuniNetrimise +
+                                           " GROUP BY v.evaluare UNION ALL SELECT evaluare, stearsa FROM stergeri) x"
+                                           " ORDER BY momentul, evaluare")
+                                              .c_str());
+        std::vector<std::string> iduri;
+        while (q.next()) iduri.push_back(S(q.value(0)));
+        return iduri;
+    });
+}
+
+std::optional<long long> Registru::NumaraNetrimise() {
+    return s_->Protejat([&]() -> std::optional<long long> {
+        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT (SELECT COUNT(DISTINCT v.evaluare)") +
+                                           VersiuniNetrimise + ") + (SELECT COUNT(*) FROM stergeri)")
+                                              .c_str());
+        return q.next() ? q.value(0).toLongLong() : 0;
+    });
+}
+
+std::optional<PachetEvaluare> Registru::Pachet(const std::string& id) {
+    return s_->Protejat([&]() -> std::optional<PachetEvaluare> {
+        const QSqlDatabase db = s_->Baza();
+        PachetEvaluare p;
+        p.Id = id;
+        QSqlQuery q = Executa(db, "SELECT stearsa FROM stergeri WHERE evaluare = ?", {Q(id)});
+        if (q.next()) {
+            p.Stearsa = true;
+            p.StearsaLa = S(q.value(0));
+            return p;
+        }
+        q = Executa(db,
+                    "SELECT e.grila, e.creata, g.instantaneu FROM evaluari e JOIN grile g ON g.amprenta = e.grila"
+                    " WHERE e.id = ?",
+                    {Q(id)});
+        if (!q.next()) return p;  // deleted meanwhile, never sent: nothing to send
+        p.Grila = S(q.value(0));
+        p.Creata = S(q.value(1));
+        p.Instantaneu = S(q.value(2));
+        CitesteVersiuni(db, p);
+        CitesteDocumentele(db, p);
+        return p;
+    });
+}
+
+bool Registru::Primeste(const PachetEvaluare& p) {
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        const std::string acum = s_->Acum();
+        if (p.Stearsa) {
+            Executa(db, "INSERT INTO stergeri (evaluare, stearsa) VALUES (?, ?) ON CONFLICT DO NOTHING",
+                    {Q(p.Id), Q(p.StearsaLa)});
+            return;
+        }
+        if (p.Versiuni.empty()) return;
+        Executa(db, "INSERT INTO grile (amprenta, instantaneu, inregistrata) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                {Q(p.Grila), Q(p.Instantaneu), Q(acum)});
+        Executa(db,
+                "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, ?, ?)"
+                " ON CONFLICT DO NOTHING",
+                {Q(p.Id), Q(p.Grila), p.Versiuni.back().Numar, Q(p.Creata)});
+        for (const PachetEvaluare::Versiune& v : p.Versiuni) PrimesteVersiunea(db, p, v);
+    });
+}
+
+bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
+    return s_->Scrie([&](const QSqlDatabase& db) {
+        const std::string acum = s_->Acum();
+        for (const PachetEvaluare& p : pachete) {
+            if (p.Stearsa) {
+                Executa(db, "DELETE FROM stergeri WHERE evaluare = ?", {Q(p.Id)});
+                continue;
+            }
+            // Deleted here while it was on its way: its deletion is now to be sent.
+            Executa(db,
+                    "INSERT INTO stergeri (evaluare, stearsa) SELECT ?, ?"
+                    " WHERE NOT EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING",
+                    {Q(p.Id), Q(acum), Q(p.Id)});
+            for (const PachetEvaluare::Versiune& v : p.Versiuni)
+                Executa(db,
+                        "INSERT INTO trimiteri (evaluare, versiune, trimisa) SELECT ?, ?, ?"
+                        " WHERE EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING",
+                        {Q(p.Id), v.Numar, Q(acum), Q(p.Id)});
+        }
+    });
 }
 
 // ---- Reading ----
 
 namespace {
 
+// cuTrimisa: the query's last column says whether the version was sent to the team register.
 std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const std::string& sql,
-                                             const std::vector<QVariant>& valori) {
+                                             const std::vector<QVariant>& valori, bool cuTrimisa = false) {
     QSqlQuery q = Pregateste(db, sql.c_str());
     int i = 0;
     for (const QVariant& v : valori) q.bindValue(i++, v);
     if (!q.exec()) throw EroareSql{q.lastError()};
     std::vector<RezumatEvaluare> rezumate;
-    while (q.next()) rezumate.push_back(CitesteRezumat(q));
+    while (q.next()) {
+        rezumate.push_back(CitesteRezumat(q));
+        if (cuTrimisa) rezumate.back().Trimisa = q.value(14).toBool();
+    }
     return rezumate;
 }
 
@@ -779,7 +1060,7 @@ std::optional<std::vector<RezumatEvaluare>> Registru::FiseNeterminate() {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         return CitesteRezumate(s_->Baza(),
                                std::string("SELECT ") + ColoaneRezumat +
-                                   " FROM versiuni v WHERE v.stare = 0 AND v.curenta = 1"
+                                   " FROM versiuni v WHERE v.stare = 0 AND " + s_->dialect->curente +
                                    " ORDER BY v.modificata DESC, v.evaluare DESC",
                                {});
     });
@@ -792,16 +1073,18 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& f
         valori.push_back(std::max(0, limita));
         valori.push_back(std::max(0, deplasare));
         return CitesteRezumate(s_->Baza(),
-                               std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.curenta = 1" +
-                                   conditie + " ORDER BY v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
-                               valori);
+                               std::string("SELECT ") + ColoaneRezumat + ", " + s_->dialect->trimisa +
+                                   " FROM versiuni v WHERE " + s_->dialect->curente + conditie +
+                                   " ORDER BY v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
+                               valori, true);
     });
 }
 
 std::optional<long long> Registru::Numara(const std::string& filtru) {
     return s_->Protejat([&]() -> std::optional<long long> {
         std::vector<QVariant> valori;
-        const std::string sql = "SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1" + ConditieFiltru(filtru, valori);
+        const std::string sql = std::string("SELECT COUNT(*) FROM versiuni v WHERE ") + s_->dialect->curente +
+                                ConditieFiltru(filtru, valori);
         QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
         for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
         if (!q.exec()) throw EroareSql{q.lastError()};
@@ -814,7 +1097,8 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Evolutie(const std::string
         auto rezumate = CitesteRezumate(
             s_->Baza(),
             std::string("SELECT ") + ColoaneRezumat +
-                " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1"
+                " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND " +
+                s_->dialect->existente +
                 " AND v.versiune = (SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = v.evaluare"
                 " AND w.stare = 1) ORDER BY v.inceputa",
             {Q(PliereText::Pliaza(nume)), Q(PliereText::Pliaza(prenume))});
@@ -828,8 +1112,11 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Evolutie(const std::string
 std::optional<Evaluator> Registru::UltimulEvaluator() {
     return s_->Protejat([&]() -> std::optional<Evaluator> {
         QSqlQuery q = Executa(s_->Baza(),
-                              "SELECT evaluator, functie_evaluator FROM versiuni WHERE curenta = 1 AND"
-                              " (evaluator <> '' OR functie_evaluator <> '') ORDER BY modificata DESC LIMIT 1");
+                              (std::string("SELECT v.evaluator, v.functie_evaluator FROM versiuni v WHERE ") +
+                               s_->dialect->curente +
+                               " AND (v.evaluator <> '' OR v.functie_evaluator <> '') ORDER BY v.modificata DESC"
+                               " LIMIT 1")
+                                  .c_str());
         if (!q.next()) return Evaluator{};
         return Evaluator{S(q.value(0)), S(q.value(1))};
     });
@@ -868,7 +1155,7 @@ std::optional<std::vector<DocumentEvaluare>> Registru::Documente(const std::stri
 bool Registru::GrilaEvaluarii(const std::string& id, TipulGrila& grila) {
     return s_->Protejat([&] {
         const QSqlDatabase db = s_->Baza();
-        grila = s_->Grila(db, CitesteCurenta(db, id).grila);
+        grila = s_->Grila(db, CitesteCurenta(db, id, *s_->dialect).grila);
         return true;
     });
 }
@@ -904,7 +1191,7 @@ FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiu
 bool Registru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiune) {
     return s_->Protejat([&] {
         const QSqlDatabase db = s_->Baza();
-        const Curenta c = CitesteCurenta(db, id);
+        const Curenta c = CitesteCurenta(db, id, *s_->dialect);
         const TipulGrila& grila = s_->Grila(db, c.grila);
         const FisaCitita citita = CitesteFisa(db, id, versiune > 0 ? versiune : c.versiune, grila);
         // Everything is read and checked: the sheet changes only now, and its completion
@@ -941,7 +1228,7 @@ std::optional<int> Registru::NrMaximSectiuni() {
 bool Registru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
     return s_->Protejat([&] {
         QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT ") + ColoaneRezumat +
-                                           " FROM versiuni v WHERE v.curenta = 1"
+                                           " FROM versiuni v WHERE " + s_->dialect->curente +
                                            " ORDER BY v.modificata DESC, v.evaluare DESC")
                                               .c_str());
         while (q.next()) vizitator(CitesteRezumat(q));
@@ -978,9 +1265,9 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& f
         valori.push_back(std::max(0, deplasare));
         const std::string sens = crescator ? " ASC" : " DESC";
         return CitesteRezumate(s_->Baza(),
-                               std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.curenta = 1" +
-                                   conditie + " ORDER BY " + ColoanaOrdine(ordine) + sens +
-                                   ", v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
-                               valori);
+                               std::string("SELECT ") + ColoaneRezumat + ", " + s_->dialect->trimisa +
+                                   " FROM versiuni v WHERE " + s_->dialect->curente + conditie + " ORDER BY " +
+                                   ColoanaOrdine(ordine) + sens + ", v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
+                               valori, true);
     });
 }

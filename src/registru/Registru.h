@@ -46,6 +46,9 @@ struct RezumatEvaluare {
     std::string Modificata;  // its last change, UTC
     TipulDatePersoana Persoana;
     std::vector<RezultatSectiune> Rezultate;  // one per section of the grid, in order
+    // Whether this version was sent to the team register (in Cauta only; every assessment
+    // read from the team register was).
+    bool Trimisa = false;
 };
 
 struct VersiuneEvaluare {
@@ -65,6 +68,24 @@ struct DocumentEvaluare {
     std::string Amprenta;    // SHA-256 (hex) of the bytes saved
 };
 
+// What a computer sends of one assessment to the team register: its complete versions not sent
+// yet, with their documents, and the grid it was filled on; or its deletion.
+struct PachetEvaluare {
+    struct Versiune {
+        int Numar = 1;
+        bool Curenta = false;
+        std::string Inceputa, Modificata;
+        TipulDatePersoana Persoana;
+        std::string Raspunsuri, Rezultate;  // as the register keeps them
+    };
+    std::string Id;
+    bool Stearsa = false;  // the assessment was deleted: only Id and StearsaLa count
+    std::string StearsaLa;
+    std::string Grila, Instantaneu, Creata;  // the grid's fingerprint and snapshot; when it was started
+    std::vector<Versiune> Versiuni;
+    std::vector<DocumentEvaluare> Documente;
+};
+
 struct Evaluator {
     std::string NumePrenume;  // TipulDatePersoana::NumePrenumeComp
     std::string Functie;      // TipulDatePersoana::FuncLocMunca
@@ -80,6 +101,10 @@ public:
         // Milliseconds since the epoch, for the times the register writes (the system
         // clock when empty).
         std::function<long long()> Ceas;
+        // Whether opening creates the tables or brings an older schema up to date. The program
+        // opens the team register without: its role may only read and add rows, and
+        // "grila registru init" prepares the schema.
+        bool ActualizeazaSchema = true;
     };
 
     struct Deschidere;
@@ -93,6 +118,14 @@ public:
     // written by a newer program opens read-only, with a message saying so.
     static Deschidere Deschide(const std::string& cale, Optiuni optiuni);
     static Deschidere Deschide(const std::string& cale);
+
+    // Opens the team register, a PostgreSQL database named by a libpq connection string
+    // (key=value pairs or a postgresql:// address; a string holding a password is refused).
+    // Reading there leaves out the assessments deleted, and takes an assessment's last
+    // version as its current one.
+    static Deschidere DeschideEchipa(const std::string& conexiune, Optiuni optiuni);
+    static Deschidere DeschideEchipa(const std::string& conexiune);
+    bool Echipa() const;
 
     ~Registru();
     Registru(const Registru&) = delete;
@@ -131,8 +164,24 @@ public:
     // A sheet saved (its bytes as written) or printed; the assessment becomes complete.
     bool InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti);
     bool InregistreazaTiparire(const std::string& id, const std::string& imprimanta);
-    // Removes the assessment with every version, answer, result and document record.
+    // Removes the assessment with every version, answer, result and document record. One that
+    // was sent to the team register leaves its deletion to be sent.
     bool Sterge(const std::string& id);
+
+    // ---- Sending to the team register ----
+
+    // The assessments with something to send (a complete version not sent yet, a deletion),
+    // oldest first.
+    std::optional<std::vector<std::string>> DeTrimis();
+    std::optional<long long> NumaraNetrimise();
+    // What is to be sent of one of them.
+    std::optional<PachetEvaluare> Pachet(const std::string& id);
+    // Adds a package here (in the team register), in one transaction; what is here already
+    // (the same assessment and version, the same deletion) is left as it is, so that sending a
+    // package again adds nothing.
+    bool Primeste(const PachetEvaluare& pachet);
+    // Records the packages as sent (all in one transaction).
+    bool MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete);
 
     // ---- Reading ----
 
@@ -168,6 +217,7 @@ public:
 
 private:
     explicit Registru(std::unique_ptr<Stare> stare);
+    static Deschidere Deschis(std::unique_ptr<Stare> stare, bool deschis);
     std::unique_ptr<Stare> s_;
 };
 

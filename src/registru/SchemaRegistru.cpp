@@ -60,10 +60,27 @@ const Migrare Versiunea1{1,
                              "CREATE INDEX documente_evaluare ON documente (evaluare, versiune)",
                          }};
 
+// Version 2: what a computer has sent to the team register. trimiteri: each complete version
+// sent (a version is sent once; a new version is sent as a row of its own). stergeri: on a
+// computer, assessments deleted after they were sent, whose deletion is still to be sent; in
+// the team register, the assessments deleted (the team's role may only read and add rows, so
+// a deletion is a row of its own there).
+const Migrare Versiunea2{2,
+                         {
+                             "CREATE TABLE trimiteri ("
+                             " evaluare TEXT NOT NULL,"
+                             " versiune INTEGER NOT NULL,"
+                             " trimisa TEXT NOT NULL,"
+                             " PRIMARY KEY (evaluare, versiune))",
+                             "CREATE TABLE stergeri ("
+                             " evaluare TEXT PRIMARY KEY,"
+                             " stearsa TEXT NOT NULL)",
+                         }};
+
 }  // namespace
 
 const std::vector<Migrare>& Migrari() {
-    static const std::vector<Migrare> migrari{Versiunea1};
+    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2};
     return migrari;
 }
 

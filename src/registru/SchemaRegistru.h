@@ -1,8 +1,8 @@
 // The register's tables and their history: each migration takes the schema from the
 // version before it to its own number, as a list of SQL statements run in one transaction.
 // The statements keep to SQL that SQLite and PostgreSQL both accept (no AUTOINCREMENT, no
-// pragmas, keys of text or of columns the program fills), so the same history can later
-// build a shared register.
+// pragmas, keys of text or of columns the program fills), so that the same history builds
+// both a computer's register and the team's.
 #pragma once
 
 #include <vector>

@@ -4,6 +4,11 @@
 //   [registru]
 //   activ=false                  ; the program keeps no register (default true)
 //   cale=/path/to/registru.sqlite  ; another file (default Registru::CaleImplicita())
+//   echipa="host=server dbname=registru user=ana"  ; the team register (libpq connection
+//                                                  ; string, no password; default none)
+//
+// The environment variable TALVENOR_REGISTRU_ECHIPA, when set, takes the place of echipa
+// (set and empty: no team register).
 #pragma once
 
 #include <string>
@@ -12,7 +17,8 @@ namespace SetariRegistru {
 
 struct Setari {
     bool Activ = true;
-    std::string Cale;  // the register file to open
+    std::string Cale;    // the register file to open
+    std::string Echipa;  // the team register's connection string (empty: none)
 };
 
 // $XDG_CONFIG_HOME/talvenor/talvenor.conf ($XDG_CONFIG_HOME when absolute, else ~/.config).

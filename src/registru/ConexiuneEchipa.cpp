@@ -1,0 +1,118 @@
+#include "registru/ConexiuneEchipa.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace ConexiuneEchipa {
+
+namespace {
+
+// A value as libpq's key=value syntax reads it: in single quotes, with \ and ' escaped.
+std::string Citat(const char* valoare) {
+    std::string citat = "'";
+    for (const char* c = valoare; *c; ++c) {
+        if (*c == '\\' || *c == '\'') citat += '\\';
+        citat += *c;
+    }
+    return citat + "'";
+}
+
+std::string PrimaLinie(const std::string& text) {
+    const std::string linie = text.substr(0, text.find('\n'));
+    return linie.rfind("FATAL:  ", 0) == 0 ? linie.substr(8) : linie;
+}
+
+struct Parametri {
+    std::string dbname, host, port, user;
+    bool areParola = false, areTimeout = false;
+};
+
+}  // namespace
+
+Sir Citeste(const std::string& conexiune) {
+    Sir sir;
+    char* eroare = nullptr;
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> optiuni(
+        PQconninfoParse(conexiune.c_str(), &eroare), PQconninfoFree);
+    if (!optiuni) {
+        sir.Eroare = "Sirul de conectare la registrul echipei nu este corect: " +
+                     PrimaLinie(eroare ? eroare : "memorie insuficienta");
+        PQfreemem(eroare);
+        return sir;
+    }
+    Parametri p;
+    for (const PQconninfoOption* o = optiuni.get(); o->keyword; ++o) {
+        if (!o->val || !*o->val) continue;
+        const std::string cheie = o->keyword;
+        if (cheie == "password") p.areParola = true;
+        if (cheie == "connect_timeout") p.areTimeout = true;
+        if (cheie == "dbname") p.dbname = o->val;
+        if (cheie == "host" || (cheie == "hostaddr" && p.host.empty())) p.host = o->val;
+        if (cheie == "port") p.port = o->val;
+        if (cheie == "user") p.user = o->val;
+        // Qt's driver turns every ';' of its options into a space.
+        if (std::string(o->val).find(';') != std::string::npos) {
+            sir.Eroare = "Sirul de conectare la registrul echipei nu poate contine ';' (in " + cheie + ").";
+            return sir;
+        }
+        if (cheie != "password") sir.Optiuni += (sir.Optiuni.empty() ? "" : " ") + cheie + "=" + Citat(o->val);
+    }
+    if (p.areParola) {
+        sir.Eroare =
+            "Sirul de conectare la registrul echipei contine o parola; programul nu pastreaza parole. "
+            "Scoateti-o din sir si puneti-o in ~/.pgpass (mod 0600) sau in variabila PGPASSWORD.";
+        return sir;
+    }
+    if (!p.areTimeout) sir.Optiuni += (sir.Optiuni.empty() ? "" : " ") + std::string("connect_timeout='10'");
+    const std::string baza = p.dbname.empty() ? (p.user.empty() ? "registru" : p.user) : p.dbname;
+    std::string gazda = p.host.empty() || p.host[0] == '/' ? "acest calculator" : p.host;
+    if (!p.port.empty() && !p.host.empty() && p.host[0] != '/') gazda += ":" + p.port;
+    sir.Descriere = baza + " pe " + gazda;
+    return sir;
+}
+
+std::string Loc(const std::string& descriere) { return "Registrul echipei (" + descriere + ")"; }
+
+std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu) {
+    const std::string loc = Loc(descriere);
+    switch (PQping(conexiune.c_str())) {
+        case PQPING_NO_RESPONSE:
+            return loc +
+                   " nu poate fi contactat. Evaluarile raman pe acest calculator si vor fi trimise cand "
+                   "registrul echipei poate fi contactat.";
+        case PQPING_REJECT: return loc + " nu primeste conexiuni acum (serverul porneste sau se opreste).";
+        default: break;
+    }
+    std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb(conexiune.c_str()), PQfinish);
+    if (!c || PQstatus(c.get()) == CONNECTION_OK) return loc + " nu poate fi folosit: " + PrimaLinie(detaliu);
+    const std::string utilizator = PQuser(c.get()) ? PQuser(c.get()) : "";
+    if (PQconnectionNeedsPassword(c.get()))
+        return loc + " cere o parola pentru utilizatorul " + utilizator +
+               ". Programul nu pastreaza parole: puneti-o in ~/.pgpass (mod 0600) sau in variabila PGPASSWORD.";
+    if (PQconnectionUsedPassword(c.get()))
+        return "Parola utilizatorului " + utilizator + " pentru " + loc +
+               " nu este corecta. Corectati-o in ~/.pgpass sau in variabila PGPASSWORD.";
+    return loc + " nu poate fi folosit: " + PrimaLinie(PQerrorMessage(c.get()));
+}
+
+std::string MesajEroare(const std::string& sqlstate, const std::string& detaliu, const std::string& descriere,
+                        bool legaturaPierduta) {
+    const std::string loc = Loc(descriere);
+    const std::string clasa = sqlstate.substr(0, 2);
+    if (legaturaPierduta || clasa == "08" || sqlstate == "57P01" || sqlstate == "57P02" || sqlstate == "57P03")
+        return "Legatura cu " + loc +
+               " s-a intrerupt. Ce nu a fost trimis ramane pe acest calculator si va fi trimis data viitoare.";
+    if (sqlstate == "42501")
+        return "Utilizatorul nu are dreptul sa citeasca sau sa adauge evaluari in " + loc +
+               ". Cereti administratorului registrului aceste drepturi.";
+    if (sqlstate == "42P01" || sqlstate == "3F000")
+        return loc + " nu este pregatit: administratorul lui trebuie sa ruleze \"grila registru init\".";
+    if (sqlstate == "25006") return loc + " se poate doar citi.";
+    if (sqlstate == "53100") return "Discul serverului este plin: " + loc + " nu mai poate fi scris.";
+    if (sqlstate == "40001" || sqlstate == "40P01" || sqlstate == "55P03")
+        return loc + " este ocupat; operatia va fi incercata din nou.";
+    return loc + " nu poate fi folosit: " + PrimaLinie(detaliu);
+}
+
+}  // namespace ConexiuneEchipa

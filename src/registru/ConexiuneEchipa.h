@@ -1,0 +1,36 @@
+// The team register's connection string and the user's messages for what can go wrong on
+// the way to it. The string is libpq's own (key=value pairs or a postgresql:// address); the
+// program never keeps a password, so a string that holds one is refused: libpq finds it in
+// ~/.pgpass or PGPASSWORD, or the server needs none (peer or certificate authentication).
+#pragma once
+
+#include <string>
+
+namespace ConexiuneEchipa {
+
+struct Sir {
+    // The options for Qt's PostgreSQL driver: key='value' pairs separated by spaces.
+    std::string Optiuni;
+    // What the user's messages name the register by: "dbname pe host" (never a password).
+    std::string Descriere;
+    // Why the string cannot be used (empty when it can).
+    std::string Eroare;
+};
+
+// Reads a connection string. A string without connect_timeout gets one of 10 seconds, so
+// that an unreachable server is reported instead of waiting on the network for minutes.
+Sir Citeste(const std::string& conexiune);
+
+// "Registrul echipei (dbname pe host)".
+std::string Loc(const std::string& descriere);
+
+// The message for a connection that could not be opened: the server unreachable, a password
+// missing or wrong, or the server's own reason (detaliu: the driver's text).
+std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu);
+
+// The message for a statement that failed: by its SQLSTATE (a role without the right, a
+// schema not prepared, a read-only server ...), or a connection lost in the middle.
+std::string MesajEroare(const std::string& sqlstate, const std::string& detaliu, const std::string& descriere,
+                        bool legaturaPierduta);
+
+}  // namespace ConexiuneEchipa

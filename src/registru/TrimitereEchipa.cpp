@@ -1,0 +1,72 @@
+#include "registru/TrimitereEchipa.h"
+
+#include <vector>
+
+#include "registru/Registru.h"
+
+namespace TrimitereEchipa {
+
+namespace {
+
+// Recording what was sent is one durable write here; a batch of them costs one. Losing the
+// record of a batch (a crash) only makes the next send offer it again, which adds nothing.
+constexpr std::size_t MarimeLot = 100;
+
+bool Inregistreaza(Registru& local, std::vector<PachetEvaluare>& lot, Rezultat& r) {
+    if (lot.empty()) return true;
+    if (!local.MarcheazaTrimise(lot)) {
+        r.Mesaj = local.UltimaEroare();
+        return false;
+    }
+    r.Trimise += static_cast<long long>(lot.size());
+    lot.clear();
+    return true;
+}
+
+}  // namespace
+
+Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(long long)>& dupaFiecare) {
+    Rezultat r;
+    const auto iduri = local.DeTrimis();
+    if (!iduri) {
+        r.Mesaj = local.UltimaEroare();
+        return r;
+    }
+    std::vector<PachetEvaluare> lot;
+    long long primite = 0;
+    for (const std::string& id : *iduri) {
+        std::optional<PachetEvaluare> pachet = local.Pachet(id);
+        if (!pachet) {
+            r.Mesaj = local.UltimaEroare();
+            break;
+        }
+        if (!pachet->Stearsa && pachet->Versiuni.empty()) continue;  // deleted here before it was sent
+        if (!echipa.Primeste(*pachet)) {
+            r.Mesaj = echipa.UltimaEroare();
+            break;
+        }
+        lot.push_back(std::move(*pachet));
+        if (dupaFiecare) dupaFiecare(++primite);
+        if (lot.size() >= MarimeLot && !Inregistreaza(local, lot, r)) break;
+    }
+    const bool inregistrat = Inregistreaza(local, lot, r);
+    r.Reusita = r.Mesaj.empty() && inregistrat;
+    r.Ramase = static_cast<long long>(iduri->size()) - r.Trimise;
+    return r;
+}
+
+Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
+                 const std::function<void(long long)>& dupaFiecare) {
+    Registru::Deschidere local = Registru::Deschide(caleLocala);
+    if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj};
+    Registru::Optiuni optiuni;
+    optiuni.ActualizeazaSchema = false;
+    Registru::Deschidere echipa = Registru::DeschideEchipa(conexiuneEchipa, optiuni);
+    if (!echipa.Registrul || echipa.Registrul->DoarCitire()) {
+        Rezultat r{0, local.Registrul->NumaraNetrimise().value_or(0), false, echipa.Mesaj};
+        return r;
+    }
+    return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare);
+}
+
+}  // namespace TrimitereEchipa

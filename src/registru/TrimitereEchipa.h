@@ -1,0 +1,31 @@
+// Sending a computer's register to the team register: every complete version not sent yet
+// (with the documents made from it and the grid it was filled on) and every deletion of an
+// assessment sent before, one assessment per transaction of the team register. What is sent
+// is recorded here afterwards; a package sent again (its reply lost, the program stopped
+// before recording it) adds nothing there, so no send ever makes a duplicate and a send that
+// stops half way is taken up by the next from where it stopped.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class Registru;
+
+namespace TrimitereEchipa {
+
+struct Rezultat {
+    long long Trimise = 0;  // assessments sent now
+    long long Ramase = 0;   // assessments still to send (after a failure)
+    bool Reusita = false;   // everything there was to send was sent
+    std::string Mesaj;      // why the send stopped (empty when it did not)
+};
+
+// Sends from local to echipa. dupaFiecare, when given, hears the count after each
+// assessment sent (a progress display; a test stopping the server half way).
+Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(long long)>& dupaFiecare = {});
+
+// Opens both registers (the local file and the team's connection string), then sends.
+Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
+                 const std::function<void(long long)>& dupaFiecare = {});
+
+}  // namespace TrimitereEchipa
