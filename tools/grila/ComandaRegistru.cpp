@@ -2,9 +2,18 @@
 // grila registru export OUT.csv                 the register as CSV
 // grila registru fisa ID OUT.rtf                the sheet of a stored assessment, as it was saved
 // grila registru import IN.dat RASPUNSURI.json  records a complete assessment, prints its id
+// grila registru init CONEXIUNE                 creates the team register's tables, or brings an
+//                                               older schema up to date
+// grila registru trimite                        sends the assessments not sent yet to the team
+//                                               register
 //
-// Each takes --registru CALE (default: the program's register, as its settings name it) and
-// --separator C, the decimal separator of the percentages (default: the locale's).
+// The computer's register is --registru CALE (default: the program's register, as its settings
+// name it). list, export and fisa read the team register instead with --echipa (the settings'
+// team register) or --conexiune CONEXIUNE (a libpq connection string); they open it without
+// touching its schema, as the program does, so that a role that may only read and add rows can
+// use them. trimite sends to --conexiune, or to the settings' team register. init is the one
+// step that needs the right to create tables, and is run by the register's administrator.
+// --separator C is the decimal separator of the percentages (default: the locale's).
 #include <iostream>
 #include <map>
 #include <string>
@@ -12,30 +21,49 @@
 
 #include "core/FunctiiGenerale.h"
 #include "grila/Comenzi.h"
+#include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/Registru.h"
+#include "registru/SchemaRegistru.h"
 #include "registru/SetariRegistru.h"
+#include "registru/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
 
 namespace {
 
 const char* const Sintaxa =
-    "registru list [FILTRU] | export OUT.csv | fisa ID OUT.rtf | import IN.dat RASPUNSURI.json"
-    " [--registru CALE] [--separator C]";
+    "registru list [FILTRU] | export OUT.csv | fisa ID OUT.rtf"
+    " [--registru CALE | --echipa | --conexiune CONEXIUNE] [--separator C]\n"
+    "           grila registru import IN.dat RASPUNSURI.json [--registru CALE]\n"
+    "           grila registru init CONEXIUNE\n"
+    "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]";
+
+// The options, as bits of what a subcommand accepts and of what was given.
+enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8 };
 
 struct Argumente {
     std::string subcomanda;
     std::vector<std::string> pozitionale;
+    unsigned date = 0;  // the options given
     std::string registru;
     std::string separator;
+    std::string conexiune;
 };
 
 bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
+    const std::map<std::string, std::pair<Optiune, std::string*>> cuValoare{
+        {"--registru", {OptRegistru, &a.registru}},
+        {"--separator", {OptSeparator, &a.separator}},
+        {"--conexiune", {OptConexiune, &a.conexiune}}};
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& arg = argumente[i];
-        if (arg == "--registru" || arg == "--separator") {
+        const auto optiune = cuValoare.find(arg);
+        if (optiune != cuValoare.end()) {
             if (i + 1 == argumente.size() || argumente[i + 1].empty()) return false;
-            (arg == "--registru" ? a.registru : a.separator) = argumente[++i];
+            a.date |= optiune->second.first;
+            *optiune->second.second = argumente[++i];
+        } else if (arg == "--echipa") {
+            a.date |= OptEchipa;
         } else if (a.subcomanda.empty()) {
             a.subcomanda = arg;
         } else {
@@ -43,6 +71,17 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
         }
     }
     return !a.subcomanda.empty();
+}
+
+// Whether a team register is named (by --conexiune or the settings); when none is, says how
+// to name one.
+bool EchipaAleasa(const Argumente& a) {
+    if (!a.conexiune.empty()) return true;
+    std::cerr << "grila registru: nu este ales un registru al echipei. Dati-l cu --conexiune CONEXIUNE, "
+                 "in variabila TALVENOR_REGISTRU_ECHIPA sau ca echipa=CONEXIUNE in sectiunea [registru] a "
+                 "fisierului "
+              << SetariRegistru::CaleFisierSetari() << ".\n";
+    return false;
 }
 
 void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
@@ -54,7 +93,6 @@ void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
 }
 
 int Lista(Registru& registru, const Argumente& a) {
-    if (a.pozitionale.size() > 1) return grila::Utilizare(Sintaxa);
     if (a.pozitionale.empty())
         return registru.Parcurge([&](const RezumatEvaluare& r) { ScrieRand(r, a.separator); }) ? 0 : 1;
     // A page at a time, as the register window reads it.
@@ -68,7 +106,6 @@ int Lista(Registru& registru, const Argumente& a) {
 }
 
 int Export(Registru& registru, const Argumente& a) {
-    if (a.pozitionale.size() != 1) return grila::Utilizare(Sintaxa);
     std::string mesaj;
     if (ExportCsv::Exporta(registru, a.pozitionale[0], a.separator, mesaj)) return 0;
     std::cerr << "grila registru: " << mesaj << "\n";
@@ -76,7 +113,6 @@ int Export(Registru& registru, const Argumente& a) {
 }
 
 int FisaEvaluare(Registru& registru, const Argumente& a) {
-    if (a.pozitionale.size() != 2) return grila::Utilizare(Sintaxa);
     Fisa fisa;
     if (!registru.IncarcaFisa(a.pozitionale[0], fisa)) return 1;
     // A failed write raises EroareRulare, which the tool reports with its number.
@@ -85,7 +121,6 @@ int FisaEvaluare(Registru& registru, const Argumente& a) {
 }
 
 int Import(Registru& registru, const Argumente& a) {
-    if (a.pozitionale.size() != 2) return grila::Utilizare(Sintaxa);
     Fisa fisa;
     if (!grila::FisaDinRaspunsuri(a.pozitionale[0], a.pozitionale[1], fisa, "registru import")) return 1;
     const std::optional<std::string> amprenta = Registru::AmprentaFisier(a.pozitionale[0]);
@@ -99,27 +134,84 @@ int Import(Registru& registru, const Argumente& a) {
     return 0;
 }
 
+// The register a reading or an import works on: the computer's, or the team's with --echipa or
+// --conexiune (its schema as it is: preparing it is init's work).
+Registru::Deschidere DeschideRegistrul(const Argumente& a) {
+    if (!(a.date & (OptEchipa | OptConexiune))) return Registru::Deschide(a.registru);
+    if (!EchipaAleasa(a)) return {};
+    Registru::Optiuni optiuni;
+    optiuni.ActualizeazaSchema = false;
+    return Registru::DeschideEchipa(a.conexiune, optiuni);
+}
+
+template <int (*Executa)(Registru&, const Argumente&)>
+int CuRegistru(const Argumente& a) {
+    Registru::Deschidere deschis = DeschideRegistrul(a);
+    if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+    if (!deschis.Registrul) return 1;
+    Registru& registru = *deschis.Registrul;
+    const int stare = Executa(registru, a);
+    if (stare == 1 && !registru.UltimaEroare().empty())
+        std::cerr << "grila registru: " << registru.UltimaEroare() << "\n";
+    return stare;
+}
+
+int Init(const Argumente& a) {
+    Registru::Deschidere deschis = Registru::DeschideEchipa(a.pozitionale[0]);
+    if (!deschis.Registrul || deschis.Registrul->DoarCitire()) {
+        std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+        return 1;
+    }
+    std::cout << ConexiuneEchipa::Loc(deschis.Registrul->Cale()) << " este pregatit (schema "
+              << SchemaRegistru::VersiuneCurenta() << ").\n";
+    return 0;
+}
+
+int Trimite(const Argumente& a) {
+    if (!EchipaAleasa(a)) return 1;
+    const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, a.conexiune);
+    std::cout << "Trimise: " << r.Trimise << "\n";
+    if (r.Reusita) return 0;
+    std::cout << "Raman de trimis: " << r.Ramase << "\n";
+    std::cerr << "grila registru: " << r.Mesaj << "\n";
+    return 1;
+}
+
+struct Subcomanda {
+    int (*executa)(const Argumente&);
+    std::size_t minimPozitionale, maximPozitionale;
+    unsigned optiuni;  // the options it accepts
+};
+
+const unsigned OptCitire = OptRegistru | OptSeparator | OptEchipa | OptConexiune;
+
+const std::map<std::string, Subcomanda> Subcomenzi{
+    {"list", {&CuRegistru<&Lista>, 0, 1, OptCitire}},
+    {"export", {&CuRegistru<&Export>, 1, 1, OptCitire}},
+    {"fisa", {&CuRegistru<&FisaEvaluare>, 2, 2, OptCitire}},
+    {"import", {&CuRegistru<&Import>, 2, 2, OptRegistru | OptSeparator}},
+    {"init", {&Init, 1, 1, 0}},
+    {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
+};
+
+bool Potrivite(const Subcomanda& s, const Argumente& a) {
+    const bool echipa = a.date & (OptEchipa | OptConexiune);
+    // Reading names one register: the computer's or the team's.
+    const bool amandoua = (s.optiuni & OptEchipa) && echipa && (a.date & OptRegistru);
+    return a.pozitionale.size() >= s.minimPozitionale && a.pozitionale.size() <= s.maximPozitionale &&
+           (a.date & ~s.optiuni) == 0 && !amandoua;
+}
+
 }  // namespace
 
 int ComandaRegistru(const std::vector<std::string>& argumente) {
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
-    const std::map<std::string, int (*)(Registru&, const Argumente&)> subcomenzi{
-        {"list", &Lista}, {"export", &Export}, {"fisa", &FisaEvaluare}, {"import", &Import}};
-    const auto subcomanda = subcomenzi.find(a.subcomanda);
-    if (subcomanda == subcomenzi.end()) return grila::Utilizare(Sintaxa);
+    const auto subcomanda = Subcomenzi.find(a.subcomanda);
+    if (subcomanda == Subcomenzi.end() || !Potrivite(subcomanda->second, a)) return grila::Utilizare(Sintaxa);
     if (a.separator.empty()) a.separator = grila::SeparatorLocal();
-    if (a.registru.empty()) a.registru = SetariRegistru::Citeste().Cale;
-
-    Registru::Deschidere deschis = Registru::Deschide(a.registru);
-    if (!deschis.Registrul) {
-        std::cerr << "grila registru: " << deschis.Mesaj << "\n";
-        return 1;
-    }
-    if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
-    Registru& registru = *deschis.Registrul;
-    const int stare = subcomanda->second(registru, a);
-    if (stare == 1 && !registru.UltimaEroare().empty())
-        std::cerr << "grila registru: " << registru.UltimaEroare() << "\n";
-    return stare;
+    const SetariRegistru::Setari setari = SetariRegistru::Citeste();
+    if (a.registru.empty()) a.registru = setari.Cale;
+    if (a.conexiune.empty()) a.conexiune = setari.Echipa;
+    return subcomanda->second.executa(a);
 }

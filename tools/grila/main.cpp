@@ -32,8 +32,9 @@ const ComandaGrila kComenzi[] = {
      &ComandaFisa},
 #endif
 #ifdef GRILA_CU_REGISTRU
-    {"registru", "list|export|fisa|import ... [--registru CALE] [--separator C]",
-     "evaluarile din registru: list [FILTRU], export OUT.csv, fisa ID OUT.rtf, import IN.dat RASPUNSURI.json",
+    {"registru", "list|export|fisa|import|init|trimite ... [--registru CALE] [--separator C]",
+     "evaluarile din registru: list [FILTRU], export OUT.csv, fisa ID OUT.rtf, import IN.dat RASPUNSURI.json;\n"
+     "      registrul echipei: init CONEXIUNE, trimite [--conexiune CONEXIUNE], list|export|fisa --echipa",
      &ComandaRegistru},
 #endif
 #ifdef GRILA_CU_PDF
