@@ -83,13 +83,15 @@ QImage FundalNF() {
     return Pictura::FundalFereastra(f);
 }
 
-// The register window: its search box, the table of assessments and a row of buttons.
-QImage FundalRegistru() {
+// The register window: its search box, the table of assessments and a row of buttons; with a
+// team register, a second panel for the count not sent, the send button and the choice of view.
+QImage FundalRegistru(bool echipa) {
     Pictura::Fereastra f;
     f.latime = 820;
     f.inaltime = 560;
     f.caption = QRect(56, 0, 690, 20);
-    f.panouri = {QRect(20, 50, 380, 34)};      // the search box and its label
+    f.panouri = {QRect(20, 50, 380, 34)};  // the search box and its label
+    if (echipa) f.panouri.append(QRect(410, 50, 340, 34));
     f.adancituri = {QRect(16, 92, 788, 392)};  // the table
     return Pictura::FundalFereastra(f);
 }
@@ -115,6 +117,7 @@ QImage FundalSplash() {
 std::vector<Poza> Poze() {
     const QColor fond = Pictura::Culori::Fereastra;
     const QColor rand = QColor(255, 232, 200);  // a section row, under its start button
+    const QColor panou = QColor(255, 233, 202);  // a panel, half way down its shading
     auto buton = [](int w, int h, QString text, Semn semn, bool apasat, QColor sub) {
         return [=] { return Pictura::Buton(w, h, text, semn, apasat, sub); };
     };
@@ -135,7 +138,8 @@ std::vector<Poza> Poze() {
         {d1, "frmtest", FundalTest},
         {d2, "frmsplash", FundalSplash},
         {d2, "frmnf", FundalNF},
-        {d1, "frmregistru", FundalRegistru},
+        {d1, "frmregistru", [] { return FundalRegistru(false); }},
+        {d1, "frmregistruechipa", [] { return FundalRegistru(true); }},
         {d1, "frmevolutie", FundalEvolutie},
     };
     for (bool apasat : {false, true}) {
@@ -152,6 +156,9 @@ std::vector<Poza> Poze() {
             {d1, "btnexport" + n, buton(120, 27, "Export", Semn::Niciunul, apasat, fond)},
             {d1, "btnevolutie" + n, buton(120, 27, "Evolutie", Semn::Niciunul, apasat, fond)},
             {d1, "btnsalveazapng" + n, buton(120, 27, "Salveaza PNG", Semn::Niciunul, apasat, fond)},
+            {d1, "btntrimite" + n, buton(90, 27, "Trimite", Semn::Inainte, apasat, panou)},
+            {d1, "btnechipa" + n, buton(136, 27, "Evaluarile echipei", Semn::Niciunul, apasat, panou)},
+            {d1, "btnalemele" + n, buton(136, 27, "Evaluarile mele", Semn::Niciunul, apasat, panou)},
             {d1, "btnnext" + n, buton(93, 39, "Inainte", Semn::Inainte, apasat, fond)},
             {d1, "btnprev" + n, buton(94, 39, "Inapoi", Semn::Inapoi, apasat, fond)},
             {d1, "btnda" + n, rotund(59, 47, "Da", Semn::Niciunul, apasat, fond)},
