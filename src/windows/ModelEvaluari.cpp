@@ -40,6 +40,7 @@ QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
         case Data: return r.data;
         case Evaluator: return r.evaluator;
         case Stare: return r.stare;
+        case Trimisa: return r.trimisa;
         default: {
             const int k = coloana - PrimaSectiune;
             return k < r.procente.size() ? r.procente[k] : QString();
@@ -53,12 +54,13 @@ QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
     if (rol == Qt::TextAlignmentRole && index.column() >= PrimaSectiune)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (rol == Qt::TextAlignmentRole && index.column() == Trimisa) return QVariant::fromValue(Qt::AlignCenter);
     return {};
 }
 
 QVariant ModelEvaluari::headerData(int sectiune, Qt::Orientation orientare, int rol) const {
     if (orientare != Qt::Horizontal || rol != Qt::DisplayRole) return {};
-    static const char* const fixe[] = {"Nume", "Prenume", "Varsta", "Data", "Evaluator", "Stare"};
+    static const char* const fixe[] = {"Nume", "Prenume", "Varsta", "Data", "Evaluator", "Stare", "Trimisa"};
     if (sectiune >= 0 && sectiune < PrimaSectiune) return QString::fromLatin1(fixe[sectiune]);
     const int k = sectiune - PrimaSectiune;
     return k >= 0 && k < litere_.size() ? litere_[k] : QVariant();

@@ -10,11 +10,12 @@
 #include <QString>
 #include <QStringList>
 
-// One row as the table shows it. procente holds each section's percentage text by the
-// position of its letter in the model's letters ("" where the assessment has none).
+// One row as the table shows it. trimisa: "da" or "nu" for a complete assessment, whether it
+// was sent to the team register ("" in progress). procente holds each section's percentage
+// text by the position of its letter in the model's letters ("" where the assessment has none).
 struct RandEvaluare {
     QString id;
-    QString nume, prenume, varsta, data, evaluator, stare;
+    QString nume, prenume, varsta, data, evaluator, stare, trimisa;
     QStringList procente;
 };
 
@@ -32,8 +33,9 @@ class ModelEvaluari : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int MarimePagina = 200;
-    // The fixed columns before the sections' letters.
-    enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Stare, PrimaSectiune };
+    // The fixed columns before the sections' letters (the window hides Trimisa without a
+    // team register).
+    enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Stare, Trimisa, PrimaSectiune };
 
     ModelEvaluari(SursaPagini sursa, QStringList litere, QObject* parinte = nullptr);
 

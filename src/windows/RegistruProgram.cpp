@@ -6,19 +6,25 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
+#include <QTimer>
 
 #include "registru/ExportCsv.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
 #include "registru/SetariRegistru.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/TrimitereFundal.h"
 
 namespace RegistruProgram {
 
 namespace {
 
 struct Stare {
+    // First, so that a send in flight ends before the registers close.
+    std::unique_ptr<TrimitereFundal> trimitere;
     std::unique_ptr<Registru> registru;
+    std::string conexiuneEchipa;
+    std::unique_ptr<Registru> echipa;  // open for reading while the window shows it
     TipulGrila grila;  // the run's grid, for a new sheet after an opened one
     std::string amprentaGrila;
     std::string id;                      // the assessment of the current sheet, once started
@@ -33,11 +39,28 @@ Stare& S() {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// A failure of the register is said once; the program goes on without it.
-void SpuneOdata() {
-    if (!S().registru) return;
-    const std::string mesaj = S().registru->MesajDeAfisat();
+void Spune(const std::string& mesaj) {
     if (!mesaj.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registru"), Text(mesaj));
+}
+
+// A failure of the register is said once; the program goes on without it.
+void SpuneOdata(Registru* registru) {
+    if (registru) Spune(registru->MesajDeAfisat());
+}
+
+void SpuneOdata() { SpuneOdata(S().registru.get()); }
+
+Registru* Sursa(Vedere vedere) { return vedere == Vedere::Echipa ? S().echipa.get() : S().registru.get(); }
+
+// The background send, its messages said as the register's are.
+void PregatesteTrimiterea(const SetariRegistru::Setari& setari) {
+    if (!S().registru || setari.Echipa.empty()) return;
+    S().conexiuneEchipa = setari.Echipa;
+    S().trimitere = std::make_unique<TrimitereFundal>(setari.Cale, setari.Echipa);
+    QObject::connect(S().trimitere.get(), &TrimitereFundal::Terminata,
+                     [](const TrimitereEchipa::Rezultat&, const QString& mesaj) { Spune(mesaj.toStdString()); });
+    // Once the windows of the start are up: the start never waits on the team register.
+    QTimer::singleShot(0, S().trimitere.get(), [] { Trimite(false); });
 }
 
 void Verifica(bool reusit) {
@@ -62,6 +85,12 @@ QString TextData(const RezumatEvaluare& r) {
     return Text(PliereText::TextMomentLocal(r.Inceputa));
 }
 
+// Only a complete assessment is sent; one in progress has no answer yet.
+QString TextTrimisa(const RezumatEvaluare& r) {
+    if (r.Stare != StareEvaluare::Completa) return {};
+    return r.Trimisa ? QStringLiteral("da") : QStringLiteral("nu");
+}
+
 RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
     RandEvaluare rand{Text(r.Id),
                       Text(r.Persoana.Nume),
@@ -70,6 +99,7 @@ RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
                       TextData(r),
                       Text(r.Persoana.NumePrenumeComp),
                       r.Stare == StareEvaluare::Completa ? QStringLiteral("completa") : QStringLiteral("in lucru"),
+                      TextTrimisa(r),
                       {}};
     for (const QString& litera : litere) {
         QString procent;
@@ -117,11 +147,12 @@ QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
 
 // The sheet of a stored assessment; nothing (and the register's message, once) when it
 // cannot be read.
-std::optional<Fisa> FisaDinRegistru(const QString& id) {
-    if (!Activ()) return std::nullopt;
+std::optional<Fisa> FisaDinRegistru(const QString& id, Vedere vedere = Vedere::Locala) {
+    Registru* registru = Sursa(vedere);
+    if (!registru) return std::nullopt;
     Fisa fisa;
-    if (S().registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
-    SpuneOdata();
+    if (registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
+    SpuneOdata(registru);
     return std::nullopt;
 }
 
@@ -139,7 +170,8 @@ void Porneste() {
     if (!setari.Activ) return;
     Registru::Deschidere d = Registru::Deschide(setari.Cale);
     S().registru = std::move(d.Registrul);
-    if (!d.Mesaj.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registru"), Text(d.Mesaj));
+    Spune(d.Mesaj);
+    PregatesteTrimiterea(setari);
 }
 
 void Opreste() { S() = Stare(); }
@@ -172,11 +204,13 @@ void RezultateAfisate(std::int16_t sectiune) {
 void FisaSalvata(const std::string& cale, std::string_view octeti) {
     if (!Activ() || S().id.empty()) return;
     Verifica(S().registru->InregistreazaSalvare(S().id, cale, octeti));
+    Trimite(false);
 }
 
 void FisaTiparita(const QString& imprimanta) {
     if (!Activ() || S().id.empty()) return;
     Verifica(S().registru->InregistreazaTiparire(S().id, imprimanta.toStdString()));
+    Trimite(false);
 }
 
 void FisaNoua() {
@@ -218,15 +252,45 @@ TipulDatePersoana ValoriPropuse() {
     return valori;
 }
 
-std::vector<RandEvaluare> Pagina(const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita) {
+bool AreEchipa() { return S().trimitere != nullptr; }
+
+void Trimite(bool ceruta) {
+    if (!AreEchipa()) return;
+    if (!ceruta && Netrimise().value_or(1) == 0) return;
+    S().trimitere->Cere(ceruta);
+}
+
+TrimitereFundal* Trimiterea() { return S().trimitere.get(); }
+
+std::optional<long long> Netrimise() {
+    if (!Activ()) return std::nullopt;
+    return S().registru->NumaraNetrimise();
+}
+
+bool DeschideEchipa() {
+    if (S().echipa) return true;
+    if (!AreEchipa()) return false;
+    Registru::Optiuni optiuni;
+    optiuni.ActualizeazaSchema = false;  // the program's role may only read and add rows
+    Registru::Deschidere d = Registru::DeschideEchipa(S().conexiuneEchipa, optiuni);
+    // Reading is all the window does: a schema newer than this program's reads as well.
+    if (!d.Registrul) Spune(d.Mesaj);
+    S().echipa = std::move(d.Registrul);
+    return S().echipa != nullptr;
+}
+
+void InchideEchipa() { S().echipa.reset(); }
+
+std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
+                                 int limita) {
     std::vector<RandEvaluare> randuri;
-    if (!Activ()) return randuri;
+    Registru* registru = Sursa(vedere);
+    if (!registru) return randuri;
     // No column chosen: newest first.
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
-    const auto gasite =
-        S().registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), crescator);
+    const auto gasite = registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), crescator);
     if (!gasite) {
-        SpuneOdata();
+        SpuneOdata(registru);
         return randuri;
     }
     const QStringList litere = LitereGrila();
@@ -268,21 +332,22 @@ bool Sterge(const QString& id) {
     return reusit;
 }
 
-bool Exporta(const QString& cale, QString* eroare) {
-    if (!Activ()) {
+bool Exporta(Vedere vedere, const QString& cale, QString* eroare) {
+    Registru* registru = Sursa(vedere);
+    if (!registru) {
         if (eroare) *eroare = QStringLiteral("Registrul evaluarilor nu este folosit.");
         return false;
     }
     std::string mesaj;
-    const bool reusit = ExportCsv::Exporta(*S().registru, QFile::encodeName(cale).toStdString(),
+    const bool reusit = ExportCsv::Exporta(*registru, QFile::encodeName(cale).toStdString(),
                                            FunctiiGenerale::SeparatorZecimal(), mesaj);
     if (!reusit && eroare) *eroare = Text(mesaj);
     return reusit;
 }
 
-DateEvolutie Evolutie(const QString& id) {
+DateEvolutie Evolutie(Vedere vedere, const QString& id) {
     DateEvolutie date;
-    const std::optional<Fisa> incarcata = FisaDinRegistru(id);
+    const std::optional<Fisa> incarcata = FisaDinRegistru(id, vedere);
     if (!incarcata) return date;
     const Fisa& fisa = *incarcata;
     const TipulDatePersoana& p = fisa.DatePersoana;
@@ -290,9 +355,10 @@ DateEvolutie Evolutie(const QString& id) {
     for (int j = 0; j < fisa.NrSectiuni; ++j)
         if (fisa.EsteCompletata(static_cast<std::int16_t>(j)))
             date.profil[Text(fisa.Sectiuni[j].Titlu).left(1)] = fisa.Sectiuni[j].Procent;
-    const auto serie = S().registru->Evolutie(p.Nume, p.Prenume);
+    Registru* registru = Sursa(vedere);
+    const auto serie = registru->Evolutie(p.Nume, p.Prenume);
     if (!serie) {
-        SpuneOdata();
+        SpuneOdata(registru);
         return date;
     }
     for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});

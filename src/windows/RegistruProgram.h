@@ -2,9 +2,13 @@
 // as the settings say, or none), the sheet in progress written to it as it is filled, the
 // offer to continue an unfinished sheet, and what the register window asks of it.
 //
+// With a team register set, what is complete here is sent to it in the background: at
+// start-up, after each save and print of a sheet, and when the user asks. The register
+// window can also show the team's assessments, read from the team register.
+//
 // Nothing here stops the program: a register that is off behaves as if the program kept
 // none, and one that fails says so once, in the message box, and is left alone; saving
-// and printing a sheet never wait on it.
+// and printing a sheet never wait on it, nor on the team register.
 #pragma once
 
 #include <optional>
@@ -20,15 +24,17 @@
 #include "windows/frmEvolutie.h"
 
 class Registru;
+class TrimitereFundal;
 
 namespace RegistruProgram {
 
-// Opens the register once, as the settings say (nothing when they turn it off).
+// Opens the register once, as the settings say (nothing when they turn it off), and with a
+// team register set, sends to it once the windows are up.
 void Porneste();
 // The grid of the run, read from the data file at cale (the SHA-256 of its bytes names the
 // grid in the register); a new sheet returns to this grid.
 void SeteazaGrila(const TipulGrila& grila, const std::string& cale);
-// Closes it (end of the run, tests).
+// Closes it (end of the run, tests), after a send in flight ends.
 void Opreste();
 bool Activ();
 
@@ -59,16 +65,35 @@ bool ContinuaFisa(const std::string& id);
 // The date and evaluator a new sheet proposes: today, and the last sheet's evaluator.
 TipulDatePersoana ValoriPropuse();
 
+// ---- The team register ----
+
+// Whether a team register is set (this computer's register in use).
+bool AreEchipa();
+// Sends what is not sent yet, in the background. ceruta: the user asked, and is told how it
+// ended; otherwise nothing is started when there is nothing to send.
+void Trimite(bool ceruta);
+// The background send (nullptr without a team register): the windows hear when one ends.
+TrimitereFundal* Trimiterea();
+// The assessments of this computer with something not sent yet.
+std::optional<long long> Netrimise();
+// Opens the team register for reading (once); false, its message shown, when it cannot be.
+bool DeschideEchipa();
+void InchideEchipa();
+
 // ---- The register window ----
 
-std::vector<RandEvaluare> Pagina(const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita);
+// Which register the window shows: this computer's or the team's (open by DeschideEchipa).
+enum class Vedere { Locala, Echipa };
+
+std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
+                                 int limita);
 bool Deschide(const QString& id);
 // The current sheet becomes a new one for the assessment's person (person data filled in,
 // answers empty).
 bool EvaluareNoua(const QString& id);
 bool Sterge(const QString& id);
-bool Exporta(const QString& cale, QString* eroare);
-DateEvolutie Evolutie(const QString& id);
+bool Exporta(Vedere vedere, const QString& cale, QString* eroare);
+DateEvolutie Evolutie(Vedere vedere, const QString& id);
 
 // The register of the run (nullptr when off or unusable), for tests.
 Registru* Registrul();

@@ -1,5 +1,6 @@
 #include "windows/frmRegistru.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,12 +13,28 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/RegistruProgram.h"
+#include "windows/TrimitereFundal.h"
 #include "windows/frmEvolutie.h"
 #include "windows/frmIB.h"
 
 namespace {
 
 QFont FontTabel() { return Infatisare::Font(QStringLiteral("Arial"), 9, false); }
+QFont FontEticheta() { return Infatisare::Font(QStringLiteral("Arial"), 9.75, true); }
+const QColor CuloareEticheta(0, 0, 192);
+
+QString Titlu(RegistruProgram::Vedere vedere) {
+    return vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Evaluarile echipei")
+                                                     : QStringLiteral("Evaluari inregistrate");
+}
+
+// Opening the team register may wait on the network up to the connection's timeout.
+bool DeschideEchipaCuAsteptare() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool deschis = RegistruProgram::DeschideEchipa();
+    QApplication::restoreOverrideCursor();
+    return deschis;
+}
 
 // The first letter of every loaded section's title, as the sheet's summary table heads them.
 QStringList LitereSectiuni() {
@@ -30,28 +47,40 @@ QStringList LitereSectiuni() {
 }  // namespace
 
 frmRegistru::frmRegistru()
-    : FereastraSkin(12300, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmregistru")) {
-    setWindowTitle(QStringLiteral("Evaluari inregistrate"));
+    : FereastraSkin(12300, 8400, Infatisare::ListaImagini::Data1,
+                    RegistruProgram::AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")) {
+    setWindowTitle(Titlu(vedere_));
     CreeazaControale();
     CreeazaButoanele();
+    if (RegistruProgram::AreEchipa()) CreeazaControaleEchipa();
+    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !RegistruProgram::AreEchipa());
+    SeteazaTaste({{QStringLiteral("Enter, dublu clic"), QStringLiteral("deschide evaluarea aleasa")},
+                  {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")}});
     CentreazaPeEcran();
     model->sort(-1, Qt::AscendingOrder);  // the first page, newest first
 }
 
+frmRegistru::~frmRegistru() {
+    if (!Locala()) RegistruProgram::InchideEchipa();
+}
+
 void frmRegistru::CreeazaControale() {
-    lblCaption = Controale::Eticheta(this, QStringLiteral("Evaluari inregistrate"), QRect(840, 0, 10350, 300),
+    lblCaption = Controale::Eticheta(this, Titlu(vedere_), QRect(840, 0, 10350, 300),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
     FaCaption(lblCaption);
-    Controale::Eticheta(this, QStringLiteral("Cauta dupa nume:"), QRect(450, 870, 1800, 300),
-                        Infatisare::Font(QStringLiteral("Arial"), 9.75, true), QColor(0, 0, 192), Qt::AlignRight);
+    Controale::Eticheta(this, QStringLiteral("Cauta dupa nume:"), QRect(450, 870, 1800, 300), FontEticheta(),
+                        CuloareEticheta, Qt::AlignRight);
     txtCauta = new QLineEdit(this);
     txtCauta->setGeometry(Infatisare::DinTwips(2340, 810, 3450, 360));
     txtCauta->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
     txtCauta->setPlaceholderText(QStringLiteral("nume sau prenume"));
     connect(txtCauta, &QLineEdit::textChanged, this, &frmRegistru::txtCauta_Change);
 
-    model = new ModelEvaluari(&RegistruProgram::Pagina, LitereSectiuni(), this);
+    auto pagina = [this](const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita) {
+        return RegistruProgram::Pagina(vedere_, filtru, ordine, offset, limita);
+    };
+    model = new ModelEvaluari(pagina, LitereSectiuni(), this);
     tblEvaluari = new QTableView(this);
     tblEvaluari->setGeometry(Infatisare::DinTwips(300, 1440, 11700, 5760));
     tblEvaluari->setFont(FontTabel());
@@ -68,6 +97,7 @@ void frmRegistru::CreeazaControale() {
     for (int c = ModelEvaluari::PrimaSectiune; c < model->columnCount(); ++c) tblEvaluari->setColumnWidth(c, 52);
     tblEvaluari->setColumnWidth(ModelEvaluari::Varsta, 48);
     tblEvaluari->setColumnWidth(ModelEvaluari::Stare, 74);
+    tblEvaluari->setColumnWidth(ModelEvaluari::Trimisa, 56);
     connect(tblEvaluari, &QTableView::doubleClicked, this, &frmRegistru::imgDeschide_Click);
 }
 
@@ -87,7 +117,59 @@ void frmRegistru::CreeazaButoanele() {
     connect(imgX, &ButonImagine::clicked, this, &frmRegistru::imgX_Click);
 }
 
-void frmRegistru::Reincarca() { model->Reincarca(); }
+// The count not sent, the send button and the choice of view, on their own panel.
+void frmRegistru::CreeazaControaleEchipa() {
+    lblNetrimise =
+        Controale::Eticheta(this, QString(), QRect(6270, 870, 1410, 300), FontEticheta(), CuloareEticheta, Qt::AlignLeft);
+    imgTrimite = new ButonImagine(QStringLiteral("btntrimite"), this, QRect(7740, 810, 1350, 405));
+    imgEchipa = new ButonImagine(QStringLiteral("btnechipa"), this, QRect(9150, 810, 2040, 405));
+    imgMele = new ButonImagine(QStringLiteral("btnalemele"), this, QRect(9150, 810, 2040, 405));
+    imgMele->hide();
+    connect(imgTrimite, &ButonImagine::clicked, this, &frmRegistru::imgTrimite_Click);
+    connect(imgEchipa, &ButonImagine::clicked, this, &frmRegistru::imgEchipa_Click);
+    connect(imgMele, &ButonImagine::clicked, this, &frmRegistru::imgMele_Click);
+    connect(RegistruProgram::Trimiterea(), &TrimitereFundal::Terminata, this,
+            [this](const TrimitereEchipa::Rezultat& r) { DupaTrimitere(r.Trimise); });
+    AfiseazaNetrimise();
+}
+
+void frmRegistru::AfiseazaNetrimise() {
+    if (!lblNetrimise) return;
+    const TrimitereFundal* trimitere = RegistruProgram::Trimiterea();
+    const std::optional<long long> netrimise = RegistruProgram::Netrimise();
+    if (trimitere && trimitere->InCurs())
+        lblNetrimise->setText(QStringLiteral("Se trimite..."));
+    else
+        lblNetrimise->setText(QStringLiteral("Netrimise: ") +
+                              (netrimise ? QString::number(*netrimise) : QStringLiteral("?")));
+}
+
+// What was sent changes the marks of this computer's rows and the rows of the team's.
+void frmRegistru::DupaTrimitere(long long trimise) {
+    AfiseazaNetrimise();
+    if (trimise > 0) model->Reincarca();
+}
+
+void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
+    vedere_ = vedere;
+    const bool locala = Locala();
+    setWindowTitle(Titlu(vedere));
+    lblCaption->setText(Titlu(vedere));
+    // This computer's sheets only: the team's are read, never changed from here.
+    for (ButonImagine* b : {imgDeschide, imgEvaluareNoua, imgSterge}) {
+        b->setEnabled(locala);
+        b->setVisible(locala);
+    }
+    imgEchipa->setVisible(locala);
+    imgMele->setVisible(!locala);
+    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !locala);
+    model->Reincarca();
+}
+
+void frmRegistru::Reincarca() {
+    model->Reincarca();
+    AfiseazaNetrimise();
+}
 
 void frmRegistru::txtCauta_Change(const QString& text) { model->Filtreaza(text); }
 
@@ -101,6 +183,7 @@ const RandEvaluare* frmRegistru::Selectata() {
 }
 
 void frmRegistru::imgDeschide_Click() {
+    if (!Locala()) return;  // Enter and a double click reach here in either view
     const RandEvaluare* rand = Selectata();
     if (!rand || !RegistruProgram::Deschide(rand->id)) return;
     Ferestre::Inchide(IdFereastra);
@@ -108,6 +191,7 @@ void frmRegistru::imgDeschide_Click() {
 }
 
 void frmRegistru::imgEvaluareNoua_Click() {
+    if (!Locala()) return;
     const RandEvaluare* rand = Selectata();
     if (!rand || !RegistruProgram::EvaluareNoua(rand->id)) return;
     Ferestre::Inchide(IdFereastra);
@@ -115,6 +199,7 @@ void frmRegistru::imgEvaluareNoua_Click() {
 }
 
 void frmRegistru::imgSterge_Click() {
+    if (!Locala()) return;
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
     frmIB::ComandaConfirmare = frmIB::Comanda::StergeEvaluarea;
@@ -126,26 +211,43 @@ void frmRegistru::imgSterge_Click() {
 }
 
 void frmRegistru::imgExport_Click() {
-    const QString nume = QStringLiteral("EVALUARI ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                         QStringLiteral(".csv");
+    const QString nume = (Locala() ? QStringLiteral("EVALUARI ") : QStringLiteral("EVALUARI ECHIPA ")) +
+                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
     const QString cale = FunctiiGenerale::CaleInFolderulFiselor(nume);
     QString eroare;
-    if (!RegistruProgram::Exporta(cale, &eroare)) {
+    if (!RegistruProgram::Exporta(vedere_, cale, &eroare)) {
         FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
         return;
     }
+    const QString care = Locala() ? QStringLiteral("Evaluarile") : QStringLiteral("Evaluarile echipei");
     FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Export"),
-                                   QStringLiteral("Evaluarile au fost scrise in '") + cale + QStringLiteral("'."));
+                                   care + QStringLiteral(" au fost scrise in '") + cale + QStringLiteral("'."));
 }
 
 void frmRegistru::imgEvolutie_Click() {
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
     frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
-    evolutie.Afiseaza(RegistruProgram::Evolutie(rand->id));
+    evolutie.Afiseaza(RegistruProgram::Evolutie(vedere_, rand->id));
     evolutie.show();
     evolutie.raise();
     evolutie.activateWindow();
+}
+
+void frmRegistru::imgTrimite_Click() {
+    RegistruProgram::Trimite(true);
+    AfiseazaNetrimise();
+}
+
+// The team register opens on demand; when it cannot, its message is shown and the window
+// stays on this computer's assessments.
+void frmRegistru::imgEchipa_Click() {
+    if (DeschideEchipaCuAsteptare()) ArataVederea(RegistruProgram::Vedere::Echipa);
+}
+
+void frmRegistru::imgMele_Click() {
+    ArataVederea(RegistruProgram::Vedere::Locala);
+    RegistruProgram::InchideEchipa();
 }
 
 void frmRegistru::imgX_Click() { Ferestre::Inchide(IdFereastra); }

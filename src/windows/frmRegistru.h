@@ -3,12 +3,18 @@
 // user types; and the steps on the chosen assessment: open it, start a new assessment of
 // the same person, delete it, export the register as CSV, show its person's change over
 // time.
+//
+// With a team register set, the window also says which assessments were sent to it and how
+// many are not yet, sends them on request, and can show the team's assessments instead:
+// there the list, search, change over time and export read the team register, and the steps
+// that act on this computer's sheets (open, new assessment, delete) are not offered.
 #pragma once
 
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
 #include "windows/Ferestre.h"
+#include "windows/RegistruProgram.h"
 
 class ButonImagine;
 class ModelEvaluari;
@@ -23,6 +29,8 @@ public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmRegistru;
 
     frmRegistru();
+    // Closes the team register the window was reading.
+    ~frmRegistru() override;
 
     void txtCauta_Change(const QString& text);
     void imgDeschide_Click();
@@ -30,10 +38,14 @@ public:
     void imgSterge_Click();
     void imgExport_Click();
     void imgEvolutie_Click();
+    void imgTrimite_Click();
+    void imgEchipa_Click();
+    void imgMele_Click();
     void imgX_Click();
 
     // Reads the rows again, keeping the filter (after a change to the register).
     void Reincarca();
+    RegistruProgram::Vedere Vedere() const { return vedere_; }
     // The assessment of the selected row, or nullptr (a message says to choose one).
     const RandEvaluare* Selectata();
 
@@ -47,6 +59,11 @@ public:
     ButonImagine* imgExport = nullptr;
     ButonImagine* imgEvolutie = nullptr;
     ButonImagine* imgX = nullptr;
+    // Only with a team register.
+    QLabel* lblNetrimise = nullptr;
+    ButonImagine* imgTrimite = nullptr;
+    ButonImagine* imgEchipa = nullptr;  // shows the team's assessments
+    ButonImagine* imgMele = nullptr;    // back to this computer's
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -54,4 +71,11 @@ protected:
 private:
     void CreeazaControale();
     void CreeazaButoanele();
+    void CreeazaControaleEchipa();
+    void ArataVederea(RegistruProgram::Vedere vedere);
+    void AfiseazaNetrimise();
+    void DupaTrimitere(long long trimise);
+    bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
+
+    RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
 };

@@ -1,0 +1,52 @@
+// Sending this computer's register to the team register without holding up the windows:
+// each send runs on a thread of its own (a server that does not answer keeps it waiting up
+// to the connection's timeout), which opens its own connections to both registers, and its
+// result comes back to the windows' thread.
+//
+// One send at a time: a request while one runs makes it run once more afterwards. What the
+// user is told: a send the user asked for always says how it ended; one started by the
+// program says only its failure, once, until a send succeeds again.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QObject>
+#include <QString>
+
+#include "registru/TrimitereEchipa.h"
+
+class QThread;
+
+class TrimitereFundal : public QObject {
+    Q_OBJECT
+public:
+    TrimitereFundal(std::string caleLocala, std::string conexiuneEchipa, QObject* parinte = nullptr);
+    // Waits for a send in flight and starts no other.
+    ~TrimitereFundal() override;
+
+    // Starts a send, or one more after the one running. ceruta: the user asked for it.
+    void Cere(bool ceruta);
+    bool InCurs() const;
+
+    // "Au fost trimise 3 evaluari in registrul echipei." (the right words for 0, 1 and 20+).
+    static QString TextTrimise(long long trimise);
+
+signals:
+    // A send ended; mesaj is what to tell the user of it (empty: nothing).
+    void Terminata(const TrimitereEchipa::Rezultat& rezultat, const QString& mesaj);
+
+private:
+    void Porneste();
+    void LaSfarsit();
+    QString MesajPentru(const TrimitereEchipa::Rezultat& rezultat, bool ceruta);
+
+    std::string caleLocala_, conexiuneEchipa_;
+    std::unique_ptr<QThread> fir_;
+    TrimitereEchipa::Rezultat rezultat_;  // written by the thread, read once it has finished
+    bool cerutaAcum_ = false;             // the send running was asked for by the user
+    bool inca_ = false;                   // another send was asked for while one ran
+    bool incaCeruta_ = false;
+    bool esecSpus_ = false;  // a failure was told since the last success
+    bool oprita_ = false;
+};
