@@ -430,8 +430,11 @@ struct Registru::Stare {
 
     std::string Mesaj(const QSqlError& eroare) const {
         if (!echipa) return MesajEroare(eroare, cale);
-        return ConexiuneEchipa::MesajEroare(eroare.nativeErrorCode().toStdString(),
-                                            eroare.databaseText().toStdString(), cale, LegaturaPierduta());
+        // Every error the server sends carries a SQLSTATE; one without comes from the
+        // client's side of a connection that broke.
+        const std::string sqlstate = eroare.nativeErrorCode().toStdString();
+        return ConexiuneEchipa::MesajEroare(sqlstate, eroare.databaseText().toStdString(), cale,
+                                            sqlstate.empty() || LegaturaPierduta());
     }
 
     // Whether the server is gone (the driver's own connection is broken).
@@ -589,6 +592,9 @@ Registru::Deschidere Registru::DeschideEchipa(const std::string& conexiune, Opti
         if (!db.open())
             throw EroareRegistru{ConexiuneEchipa::MesajDeschidere(sir.Optiuni, sir.Descriere,
                                                                   db.lastError().databaseText().toStdString())};
+        // A send is recorded here as done once the server has committed it: a commit must
+        // not be reported before it is durable, whatever the server's own default.
+        ExecutaDirect(db, "SET synchronous_commit = on");
         s.doarCitire = s.PregatesteSchema(db);
         return true;
     });

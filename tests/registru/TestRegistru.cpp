@@ -1,11 +1,13 @@
-// The register through the real SQLite driver: a sheet stored as it is filled and loaded
-// back whole, versions of a complete assessment, search, series of one person, deletion.
+// The register through the real drivers, on both engines (a computer's SQLite file, the
+// team's PostgreSQL database): a sheet stored as it is filled and loaded back whole, versions
+// of a complete assessment, search, series of one person, deletion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <thread>
 
 #include "AjutorRegistru.h"
+#include "RegistruDeTest.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/Registru.h"
 #include "report/SalvareFisaRTF.h"
@@ -16,10 +18,10 @@ namespace {
 
 const std::string AmprentaGrila = Registru::Amprenta("grila de test");
 
-class RegistruTest : public ::testing::Test {
+class RegistruTest : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override {
-        auto d = Registru::Deschide(cale, {1000, 0, Ceas()});
+        auto d = baza.Deschide({1000, 0, Ceas()});
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
         registru = std::move(d.Registrul);
     }
@@ -43,10 +45,11 @@ protected:
         return iduri;
     }
 
-    FolderTemporar folder;
-    std::string cale = (folder / "date" / "talvenor" / "registru.sqlite").string();
+    RegistruDeTest baza{GetParam()};
     std::unique_ptr<Registru> registru;
 };
+
+INSTANTIATE_TEST_SUITE_P(Motoare, RegistruTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NumeMotor);
 
 void ExpectFiseEgale(const Fisa& a, const Fisa& b) {
     EXPECT_EQ(SalvareFisaRTF::ConstruiesteFisa(a, ","), SalvareFisaRTF::ConstruiesteFisa(b, ","));
@@ -72,7 +75,7 @@ TEST(InstantaneuGrila, RefaceGrilaDinCareAFostScris) {
 }
 
 // The windows' path: person data, then answers one by one, then each section's results.
-TEST_F(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
+TEST_P(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     Fisa goala(Grila());
     goala.DatePersoana.Data = "13.12.2026";
     const std::string id = Incepe(goala);
@@ -97,7 +100,7 @@ TEST_F(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     EXPECT_EQ(incarcata.Sectiuni[1].Intrebari[0].VariantaAleasa, 1);
 }
 
-TEST_F(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
+TEST_P(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
     Fisa fisa(Grila());
     std::vector<std::pair<std::int16_t, bool>> anuntate;
@@ -106,7 +109,7 @@ TEST_F(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     EXPECT_NE(std::find(anuntate.begin(), anuntate.end(), std::pair<std::int16_t, bool>{1, true}), anuntate.end());
 }
 
-TEST_F(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
+TEST_P(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     const std::string id = Incepe(Fisa(Grila()));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 0, 3));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 2, 0));
@@ -116,7 +119,7 @@ TEST_F(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     EXPECT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 2));
 }
 
-TEST_F(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
+TEST_P(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     const std::string vechi = Incepe(FisaCompleta("Ionescu", "Maria"));
     const std::string nou = Incepe(FisaCompleta("Popescu", "Ion"));
     auto neterminate = registru->FiseNeterminate();
@@ -129,7 +132,7 @@ TEST_F(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     EXPECT_EQ(Iduri(registru->FiseNeterminate()), std::vector<std::string>{vechi});
 }
 
-TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
+TEST_P(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
     const Fisa original = FisaCompleta("Pop", "Ion", 1);
     const std::string id = Incepe(original);
     const std::string octeti = SalvareFisaRTF::OctetiFisa(original, ",");
@@ -173,7 +176,7 @@ TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
 }
 
 // One register holding these people; each filter finds exactly the expected ones.
-TEST_F(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
+TEST_P(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     const std::vector<std::pair<std::string, std::string>> persoane = {
         {"Ștefănescu", "Ion"},  // comma below
         {"ŞTEFAN", "Maria"},    // cedilla, capitals
@@ -213,7 +216,7 @@ TEST_F(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     EXPECT_EQ(Incarca(id[4]).DatePersoana.Nume, "'); DROP TABLE versiuni; --");
 }
 
-TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
+TEST_P(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     std::vector<std::string> iduri;
     for (int i = 0; i < 7; ++i) iduri.insert(iduri.begin(), Incepe(FisaCompleta("Pop", std::to_string(i))));
     std::vector<std::string> citite;
@@ -226,7 +229,7 @@ TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     EXPECT_EQ(registru->Cauta("pop", 3, 6)->size(), 1u);
 }
 
-TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
+TEST_P(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     Fisa anul2025 = FisaCompleta("Ștefan", "Ion", 0);
     anul2025.DatePersoana.Data = "10.03.2025";
     Fisa anul2024 = FisaCompleta("STEFAN", "ion", 2);
@@ -250,7 +253,7 @@ TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     EXPECT_EQ((*serie)[1].Versiune, 1);
 }
 
-TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {
+TEST_P(RegistruTest, UltimulEvaluatorSiStergerea) {
     EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "");
     Fisa prima = FisaCompleta("Pop", "Ion");
     const std::string id = Incepe(prima);
@@ -273,15 +276,15 @@ TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {
     EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "Ana Pop");
 }
 
-// Two copies of the program, and a thread, each with its own connection to one file.
-TEST_F(RegistruTest, MaiMulteConexiuniLaUnFisier) {
-    auto alta = Registru::Deschide(cale);
+// Two copies of the program, and a thread, each with its own connection to one register.
+TEST_P(RegistruTest, MaiMulteConexiuniLaUnRegistru) {
+    auto alta = baza.Deschide();
     ASSERT_TRUE(alta.Registrul) << alta.Mesaj;
     const std::string id1 = Incepe(FisaCompleta("Unu", "A"));
     const std::string id2 = *alta.Registrul->IncepeEvaluare(FisaCompleta("Doi", "B"), AmprentaGrila);
     std::string id3;
     std::thread([&] {
-        auto inFir = Registru::Deschide(cale);
+        auto inFir = baza.Deschide();
         if (inFir.Registrul) id3 = inFir.Registrul->IncepeEvaluare(FisaCompleta("Trei", "C"), "").value_or("");
     }).join();
     ASSERT_FALSE(id3.empty());
@@ -291,9 +294,20 @@ TEST_F(RegistruTest, MaiMulteConexiuniLaUnFisier) {
     EXPECT_EQ(Incarca(id2).DatePersoana.Nume, "Doi");
 }
 
-TEST_F(RegistruTest, DoarProprietarulIlPoateCiti) {
-    const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
-    ASSERT_FALSE(id.empty());
+class RegistruFisierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto d = Registru::Deschide(cale);
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        registru = std::move(d.Registrul);
+    }
+    FolderTemporar folder;
+    std::string cale = (folder / "date" / "talvenor" / "registru.sqlite").string();
+    std::unique_ptr<Registru> registru;
+};
+
+TEST_F(RegistruFisierTest, DoarProprietarulIlPoateCiti) {
+    ASSERT_TRUE(registru->IncepeEvaluare(FisaCompleta("Pop", "Ion"), AmprentaGrila));
     EXPECT_EQ(Mod(folder / "date"), 0700u);
     EXPECT_EQ(Mod(folder / "date" / "talvenor"), 0700u);
     for (const char* sufix : {"", "-wal", "-shm"}) {
@@ -302,7 +316,7 @@ TEST_F(RegistruTest, DoarProprietarulIlPoateCiti) {
     }
 }
 
-TEST_F(RegistruTest, UnFisierExistentCitibilDeAltiiEsteRestrans) {
+TEST_F(RegistruFisierTest, UnFisierExistentCitibilDeAltiiEsteRestrans) {
     const std::string altul = (folder / "deschis.sqlite").string();
     ScrieFisier(altul, "");
     std::filesystem::permissions(altul, std::filesystem::perms(0644));

@@ -1,0 +1,265 @@
+// Sending a computer's register to the team register on a real PostgreSQL server: every
+// complete version once, deletions, a package sent again, a server that stops half way, and
+// the roles and passwords an office gets wrong.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "AjutorRegistru.h"
+#include "RegistruDeTest.h"
+#include "registru/Registru.h"
+#include "registru/TrimitereEchipa.h"
+#include "report/SalvareFisaRTF.h"
+
+using namespace AjutorRegistru;
+
+namespace {
+
+bool Contine(const std::string& text, const std::string& parte) { return text.find(parte) != std::string::npos; }
+
+class TrimitereTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto l = Registru::Deschide(caleLocala, {1000, 0, Ceas()});
+        ASSERT_TRUE(l.Registrul) << l.Mesaj;
+        local = std::move(l.Registrul);
+        auto e = Registru::DeschideEchipa(conexiune);  // the administrator prepares the schema
+        ASSERT_TRUE(e.Registrul) << e.Mesaj;
+        echipa = std::move(e.Registrul);
+    }
+
+    std::string Completa(const std::string& nume, const std::string& prenume = "Ion") {
+        auto id = local->InregistreazaFisaCompleta(FisaCompleta(nume, prenume), Registru::Amprenta("grila"));
+        EXPECT_TRUE(id) << local->UltimaEroare();
+        return id.value_or("");
+    }
+
+    long long PeServer(const std::string& sql) const { return std::stoll(Server().Valoare(sql, baza)); }
+    long long Netrimise() const { return local->NumaraNetrimise().value_or(-1); }
+
+    TrimitereEchipa::Rezultat Trimite() { return TrimitereEchipa::Trimite(*local, *echipa); }
+
+    FolderTemporar folder;
+    std::string caleLocala = (folder / "registru.sqlite").string();
+    std::string baza = Server().BazaNoua();
+    std::string conexiune = Server().Conexiune(baza);
+    std::unique_ptr<Registru> local, echipa;
+};
+
+TEST_F(TrimitereTest, CompleteleAjungOSinguraDataCuVersiunileSiDocumentele) {
+    const std::string pop = Completa("Pop");
+    Completa("Ionescu");
+    Completa("Radu");
+    ASSERT_TRUE(local->InregistreazaSalvare(pop, "/home/ana/pop.rtf", "octeti"));
+    ASSERT_TRUE(local->IncepeEvaluare(FisaCompleta("Lucru", "In"), ""));  // in progress: stays here
+    EXPECT_EQ(Netrimise(), 3);
+
+    auto r = Trimite();
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 3);
+    EXPECT_EQ(Netrimise(), 0);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), 3);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM documente"), 1);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM grile"), 1);
+    auto pagina = local->Cauta("", 10);
+    ASSERT_TRUE(pagina);
+    for (const RezumatEvaluare& rand : *pagina)
+        EXPECT_EQ(rand.Trimisa, rand.Stare == StareEvaluare::Completa) << rand.Persoana.Nume;
+
+    r = Trimite();
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 0);
+
+    // A sent assessment changed: nothing to send while the new version is in progress, then
+    // the new version alone; the team lists the assessment once, at its last version.
+    ASSERT_TRUE(local->InregistreazaRaspuns(pop, 0, 0, 2));
+    EXPECT_EQ(Netrimise(), 0);
+    ASSERT_TRUE(local->InregistreazaTiparire(pop, "Birou"));
+    EXPECT_EQ(Netrimise(), 1);
+    r = Trimite();
+    EXPECT_EQ(r.Trimise, 1) << r.Mesaj;
+    EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 4);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM documente"), 2);
+    EXPECT_EQ(echipa->Numara("").value_or(-1), 3);
+    auto gasite = echipa->Cauta("pop", 10);
+    ASSERT_TRUE(gasite && gasite->size() == 1u) << echipa->UltimaEroare();
+    EXPECT_EQ(gasite->front().Versiune, 2);
+    EXPECT_TRUE(gasite->front().Trimisa);
+    Fisa fisa;
+    ASSERT_TRUE(echipa->IncarcaFisa(pop, fisa)) << echipa->UltimaEroare();
+    EXPECT_EQ(fisa.Sectiuni[0].Intrebari[0].VariantaAleasa, 2);
+    EXPECT_EQ(echipa->Evolutie("Pop", "Ion")->at(0).Versiune, 2);
+}
+
+// A reply lost on the way back: the package arrives again and adds nothing.
+TEST_F(TrimitereTest, UnPachetPrimitDinNouNuAdaugaNimic) {
+    const std::string id = Completa("Pop");
+    ASSERT_TRUE(local->InregistreazaSalvare(id, "/tmp/pop.rtf", "x"));
+    auto pachet = local->Pachet(id);
+    ASSERT_TRUE(pachet) << local->UltimaEroare();
+    ASSERT_TRUE(echipa->Primeste(*pachet)) << echipa->UltimaEroare();
+    ASSERT_TRUE(echipa->Primeste(*pachet)) << echipa->UltimaEroare();
+    auto r = Trimite();  // the local register had not recorded it
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    for (const char* tabel : {"evaluari", "versiuni", "documente"})
+        EXPECT_EQ(PeServer(std::string("SELECT count(*) FROM ") + tabel), 1) << tabel;
+}
+
+TEST_F(TrimitereTest, StergereaUneiEvaluariTrimiseAjungeLaEchipa) {
+    const std::string ramasa = Completa("Pop");
+    const std::string stearsa = Completa("Ionescu", "Ana");
+    ASSERT_TRUE(Trimite().Reusita);
+    const std::string netrimisa = Completa("Radu");
+    ASSERT_TRUE(local->Sterge(netrimisa));  // never sent: nothing to tell
+    ASSERT_TRUE(local->Sterge(stearsa));
+    EXPECT_EQ(Netrimise(), 1);
+
+    auto r = Trimite();
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 1);
+    EXPECT_EQ(Netrimise(), 0);
+    std::vector<std::string> iduri;
+    const auto lista = echipa->Cauta("", 10);
+    ASSERT_TRUE(lista) << echipa->UltimaEroare();
+    for (const RezumatEvaluare& rand : *lista) iduri.push_back(rand.Id);
+    EXPECT_EQ(iduri, std::vector<std::string>{ramasa});
+    EXPECT_EQ(echipa->Numara("").value_or(-1), 1);
+    EXPECT_TRUE(echipa->Evolutie("Ionescu", "Ana")->empty());
+    long long exportate = 0;
+    ASSERT_TRUE(echipa->Parcurge([&](const RezumatEvaluare&) { ++exportate; }));
+    EXPECT_EQ(exportate, 1);
+}
+
+// The server goes away after seven of twenty: those seven are recorded as sent, the rest
+// wait, and the next send takes them without doubling any.
+TEST_F(TrimitereTest, ServerulOpritLaMijlocLasaRestulPentruTrimitereaUrmatoare) {
+    for (int i = 0; i < 20; ++i) Completa("Pop", std::to_string(i));
+    auto r = TrimitereEchipa::Trimite(*local, *echipa, [](long long trimise) {
+        if (trimise == 7) Server().Opreste();
+    });
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Trimise, 7);
+    EXPECT_EQ(r.Ramase, 13);
+    EXPECT_TRUE(Contine(r.Mesaj, "s-a intrerupt")) << r.Mesaj;
+    EXPECT_EQ(Netrimise(), 13);
+
+    Server().Porneste();
+    r = TrimitereEchipa::Trimite(caleLocala, conexiune);
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 13);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), 20);
+    EXPECT_EQ(PeServer("SELECT count(DISTINCT (evaluare, versiune)) FROM versiuni"), 20);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 20);
+}
+
+// The rights the README's SQL gives the evaluators' role, word for word.
+const char* const RolEvaluatori =
+    "CREATE ROLE evaluatori NOLOGIN;"
+    "GRANT CONNECT ON DATABASE %BAZA% TO evaluatori;"
+    "GRANT USAGE ON SCHEMA public TO evaluatori;"
+    "GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA public TO evaluatori;"
+    "CREATE ROLE ana LOGIN PASSWORD 'parola-anei' IN ROLE evaluatori;";
+
+std::string CuBaza(std::string sql, const std::string& baza) {
+    for (std::size_t p; (p = sql.find("%BAZA%")) != std::string::npos;) sql.replace(p, 6, baza);
+    return sql;
+}
+
+class RoluriTest : public TrimitereTest {
+protected:
+    void SetUp() override {
+        TrimitereTest::SetUp();
+        // Roles belong to the whole server: each test's own names.
+        Server().Sql(CuBaza(RolEvaluatori, baza), baza);
+        id = Completa("Pop");
+        ::unsetenv("PGPASSWORD");
+        ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);
+    }
+    void TearDown() override {
+        echipa.reset();
+        Server().Sql("DROP DATABASE " + baza + " WITH (FORCE)");
+        Server().Sql("DROP ROLE IF EXISTS ana, cititor, evaluatori");
+    }
+
+    // The connection string of a user, with a password file holding parola for it.
+    std::string Ca(const std::string& utilizator, const std::string& parola) {
+        const auto fisier = folder / ("pgpass-" + utilizator);
+        ScrieFisier(fisier, "*:*:*:" + utilizator + ":" + parola + "\n");
+        std::filesystem::permissions(fisier, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        return Server().Conexiune(baza, utilizator) + " passfile=" + fisier.string();
+    }
+
+    std::string id;
+};
+
+TEST_F(RoluriTest, RolulCareCitesteSiAdaugaTrimiteDarNuSchimba) {
+    auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 1);
+    auto ana = Registru::DeschideEchipa(Ca("ana", "parola-anei"), {1000, 0, {}, false});
+    ASSERT_TRUE(ana.Registrul) << ana.Mesaj;
+    EXPECT_EQ(ana.Registrul->Numara("").value_or(-1), 1);
+    EXPECT_FALSE(ana.Registrul->Sterge(id));
+    EXPECT_TRUE(Contine(ana.Registrul->UltimaEroare(), "nu are dreptul")) << ana.Registrul->UltimaEroare();
+}
+
+TEST_F(RoluriTest, ParolaGresitaSauLipsaSiRolulDoarCuCitire) {
+    Server().Sql("CREATE ROLE cititor LOGIN PASSWORD 'c'; GRANT SELECT ON ALL TABLES IN SCHEMA public TO cititor",
+                 baza);
+    struct Caz {
+        std::string conexiune;
+        const char* mesaj;
+    };
+    const Caz cazuri[] = {
+        {Ca("ana", "gresita"), "nu este corecta"},
+        {Server().Conexiune(baza, "ana"), "cere o parola"},
+        {Ca("cititor", "c"), "nu are dreptul"},
+    };
+    for (const Caz& caz : cazuri) {
+        auto r = TrimitereEchipa::Trimite(caleLocala, caz.conexiune);
+        EXPECT_FALSE(r.Reusita) << caz.mesaj;
+        EXPECT_TRUE(Contine(r.Mesaj, caz.mesaj)) << r.Mesaj;
+        EXPECT_FALSE(Contine(r.Mesaj, "gresita")) << r.Mesaj;  // no password shown
+        EXPECT_EQ(r.Ramase, 1) << caz.mesaj;
+        EXPECT_EQ(Netrimise(), 1) << caz.mesaj;
+    }
+    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), 0);
+    Fisa fisa;
+    ASSERT_TRUE(local->IncarcaFisa(id, fisa));
+    EXPECT_EQ(fisa.DatePersoana.Nume, "Pop");
+}
+
+TEST(ConexiuneEchipa, SiruriCareNuDucLaUnServer) {
+    FolderTemporar gol;
+    struct Caz {
+        std::string conexiune;
+        const char* mesaj;
+    };
+    const Caz cazuri[] = {
+        {"host=" + gol.Cale().string() + " port=5999 dbname=registru user=ana", "nu poate fi contactat"},
+        {"host=" + gol.Cale().string() + " dbname=registru password=secreta", "nu pastreaza parole"},
+        {"postgresql://ana:secreta@localhost/registru", "nu pastreaza parole"},
+        {"host=server dbname", "nu este corect"},
+        {"nu este un sir", "nu este corect"},
+        {"host=a;b dbname=registru", "';'"},
+    };
+    for (const Caz& caz : cazuri) {
+        auto d = Registru::DeschideEchipa(caz.conexiune);
+        EXPECT_FALSE(d.Registrul) << caz.conexiune;
+        EXPECT_TRUE(Contine(d.Mesaj, caz.mesaj)) << caz.conexiune << ": " << d.Mesaj;
+        EXPECT_FALSE(Contine(d.Mesaj, "secreta")) << d.Mesaj;
+    }
+}
+
+TEST_F(TrimitereTest, SchemaNepregatitaSeSpuneSiNuSeCreeazaDeProgram) {
+    const std::string goala = Server().BazaNoua();
+    Registru::Optiuni optiuni;
+    optiuni.ActualizeazaSchema = false;
+    auto d = Registru::DeschideEchipa(Server().Conexiune(goala), optiuni);
+    EXPECT_FALSE(d.Registrul);
+    EXPECT_TRUE(Contine(d.Mesaj, "grila registru init")) << d.Mesaj;
+    EXPECT_EQ(Server().Valoare("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'", goala), "0");
+}
+
+}  // namespace
