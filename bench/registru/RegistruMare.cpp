@@ -45,14 +45,10 @@ TipulGrila Grila() {
     return g;
 }
 
-namespace {
-
 const char* const Nume[] = {"Popescu",  "Ionescu", "Ștefănescu", "Țăranu", "Dumitru", "Stan",    "Gheorghe", "Rusu",
                             "Munteanu", "Matei",   "Constantin", "Marin",  "Lungu",   "Diaconu", "Nistor",   "Barbu"};
 const char* const Prenume[] = {"Ion",    "Maria",    "Elena",   "Gheorghe", "Vasile",  "Ana", "Ioana",  "Mihai",
                                "Andrei", "Cristina", "Nicolae", "Florin",   "Adriana", "Dan", "Ștefan", "Alexandra"};
-
-}  // namespace
 
 // A sheet on Grila() with answers that vary with n, every section scored and completed.
 Fisa FisaCompleta(int n) {

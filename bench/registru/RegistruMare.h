@@ -15,6 +15,10 @@ namespace RegistruMare {
 constexpr int NrEvaluari = 100000;
 constexpr int NrSectiuniGrila = 8;
 
+// The names the assessments take in turn: assessment n is Nume[n % 16] Prenume[(n / 16) % 16].
+extern const char* const Nume[16];
+extern const char* const Prenume[16];
+
 // The scratch folder.
 const std::filesystem::path& FolderLucru();
 // Eight sections of five questions with four variants each, as large as the shipped grid.

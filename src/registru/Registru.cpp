@@ -110,12 +110,14 @@ struct Dialect {
     const char* versiuneCurenta;  // the number of the current version of evaluari e
     const char* trimisa;         // whether version v was sent to the team register
     const char* blocareSchema;   // keeps two copies from changing the schema at once
+    const char* numaraToate;     // counts the current versions (one per assessment kept)
 };
 
 const Dialect DialectLocal{"BEGIN IMMEDIATE", "v.curenta = 1", "1 = 1", "e.versiune_curenta",
                            "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare"
                            " AND t.versiune = v.versiune)",
-                           nullptr};  // BEGIN IMMEDIATE locks already
+                           nullptr,  // BEGIN IMMEDIATE locks already
+                           "SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1"};
 
 const Dialect DialectEchipa{
     "BEGIN",
@@ -123,7 +125,11 @@ const Dialect DialectEchipa{
     " AND w.versiune > v.versiune) AND NOT EXISTS (SELECT 1 FROM stergeri d WHERE d.evaluare = v.evaluare)",
     "NOT EXISTS (SELECT 1 FROM stergeri d WHERE d.evaluare = v.evaluare)",
     "(SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = e.id)", "1 = 1",
-    "SELECT pg_advisory_xact_lock(7243051)"};
+    "SELECT pg_advisory_xact_lock(7243051)",
+    // Without reading the versions: every assessment has one current version
+    // (the deletions are few: each one looks its assessment up, not the other way round).
+    "SELECT (SELECT COUNT(*) FROM evaluari) - (SELECT COUNT(*) FROM stergeri d"
+    " WHERE EXISTS (SELECT 1 FROM evaluari e WHERE e.id = d.evaluare))"};
 
 // The user's message for a failure of the database; SQLite's result code is the driver's
 // native code (extended codes keep the primary one in their low byte).
@@ -1089,8 +1095,11 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& f
 std::optional<long long> Registru::Numara(const std::string& filtru) {
     return s_->Protejat([&]() -> std::optional<long long> {
         std::vector<QVariant> valori;
-        const std::string sql = std::string("SELECT COUNT(*) FROM versiuni v WHERE ") + s_->dialect->curente +
-                                ConditieFiltru(filtru, valori);
+        const std::string conditie = ConditieFiltru(filtru, valori);
+        const std::string sql = conditie.empty()
+                                    ? std::string(s_->dialect->numaraToate)
+                                    : std::string("SELECT COUNT(*) FROM versiuni v WHERE ") + s_->dialect->curente +
+                                          conditie;
         QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
         for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
         if (!q.exec()) throw EroareSql{q.lastError()};
