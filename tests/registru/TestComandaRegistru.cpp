@@ -1,12 +1,20 @@
 // grila registru: a sheet brought in from an answers file comes back out of the register
-// byte for byte as `grila fisa` writes it, and the listing and export name it.
+// byte for byte as `grila fisa` writes it, and the listing and export name it; the team
+// register on a real PostgreSQL server: prepared by init, sent to once per assessment by
+// trimite, read back by list and export, and a server that cannot be reached.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AjutorRegistru.h"
+#include "ServerPostgres.h"
+#include "registru/SchemaRegistru.h"
 
 using namespace AjutorRegistru;
 
@@ -14,30 +22,48 @@ namespace {
 
 struct Rezultat {
     int stare = -1;
-    std::string iesire;  // standard output only
+    std::string iesire;  // standard output
+    std::string erori;   // standard error
 };
 
-Rezultat Grila(const std::string& argumente) {
-    const std::string comanda = "'" GRILA_EXE "' " + argumente + " 2>/dev/null";
-    Rezultat r;
-    FILE* proces = popen(comanda.c_str(), "r");
-    if (proces == nullptr) return r;
-    char bucata[512];
-    for (std::size_t n; (n = fread(bucata, 1, sizeof bucata, proces)) > 0;) r.iesire.append(bucata, n);
-    const int stare = pclose(proces);
-    r.stare = WIFEXITED(stare) ? WEXITSTATUS(stare) : -1;
-    return r;
+bool Contine(const std::string& text, const std::string& parte) { return text.find(parte) != std::string::npos; }
+
+// A word for the shell, in single quotes.
+std::string Citat(const std::string& text) {
+    std::string citat = "'";
+    for (char c : text) citat += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return citat + "'";
 }
 
+// Every run of the tool reads its settings and its default register from the test's folder,
+// never from the user's.
 class ComandaRegistru : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
+        unsetenv("TALVENOR_REGISTRU_ECHIPA");
         ScrieFisier(folder / "raspunsuri.json", R"({"person": {"Nume": "Ștefan; \"Nea\"", "Prenume": "Ion",
             "Varsta": 52, "Adresa": "Str. Mare", "TipHandicap": "vizual", "Data": "01.02.2024",
             "NumePrenumeComp": "Ana", "FuncLocMunca": "asistent"}, "answers": [[2, 1, 0], [1], [0, 2]]})");
     }
-    std::string Cale(const char* nume) const { return "'" + (folder / nume).string() + "'"; }
+
+    Rezultat Grila(const std::string& argumente) const {
+        const std::string comanda = "'" GRILA_EXE "' " + argumente + " 2>" + Cale("erori.txt");
+        Rezultat r;
+        FILE* proces = popen(comanda.c_str(), "r");
+        if (proces == nullptr) return r;
+        char bucata[512];
+        for (std::size_t n; (n = fread(bucata, 1, sizeof bucata, proces)) > 0;) r.iesire.append(bucata, n);
+        const int stare = pclose(proces);
+        r.stare = WIFEXITED(stare) ? WEXITSTATUS(stare) : -1;
+        r.erori = CitesteFisier(folder / "erori.txt");
+        return r;
+    }
+
+    std::string Cale(const char* nume) const { return Citat((folder / nume).string()); }
     std::string Registru() const { return " --registru " + Cale("r/registru.sqlite"); }
+    std::string Import() const { return "registru import '" RESA_DAT "' " + Cale("raspunsuri.json"); }
 
     FolderTemporar folder;
 };
@@ -46,7 +72,7 @@ TEST_F(ComandaRegistru, FisaInregistrataEsteFisaSalvata) {
     for (const char* separator : {",", "."}) {
         const std::string sep = std::string(" --separator ") + separator;
         ASSERT_EQ(Grila("fisa '" RESA_DAT "' " + Cale("raspunsuri.json") + " " + Cale("salvata.rtf") + sep).stare, 0);
-        Rezultat import = Grila("registru import '" RESA_DAT "' " + Cale("raspunsuri.json") + Registru());
+        Rezultat import = Grila(Import() + Registru());
         ASSERT_EQ(import.stare, 0);
         const std::string id = import.iesire.substr(0, import.iesire.find('\n'));
         ASSERT_EQ(id.size(), 36u) << import.iesire;
@@ -70,20 +96,150 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
     struct Caz {
         std::string argumente;
         int stare;
+        std::string mesaj;  // part of standard error (empty: any)
     };
     ScrieFisier(folder / "stricat.sqlite", std::string(4096, 'x'));
+    const std::string faraEchipa = "TALVENOR_REGISTRU_ECHIPA";
+    const std::string cuParola = "nu pastreaza parole";
     const Caz cazuri[] = {
-        {"registru", 2},
-        {"registru sterge tot" + Registru(), 2},
-        {"registru export" + Registru(), 2},
-        {"registru fisa 1234" + Registru(), 2},
-        {"registru list" + Registru() + " --separator", 2},
-        {"registru fisa nu-exista " + Cale("x.rtf") + Registru(), 1},
-        {"registru list --registru " + Cale("stricat.sqlite"), 1},
-        {"registru import " + Cale("lipsa.dat") + " " + Cale("raspunsuri.json") + Registru(), 1},
+        {"registru", 2, ""},
+        {"registru sterge tot" + Registru(), 2, ""},
+        {"registru export" + Registru(), 2, ""},
+        {"registru fisa 1234" + Registru(), 2, ""},
+        {"registru list" + Registru() + " --separator", 2, ""},
+        {"registru init", 2, ""},
+        {"registru init 'dbname=a' 'dbname=b'", 2, ""},
+        {"registru init 'dbname=a'" + Registru(), 2, ""},
+        {"registru trimite mai-mult", 2, ""},
+        {"registru trimite --echipa", 2, ""},
+        {"registru list --echipa" + Registru(), 2, ""},
+        {"registru list --conexiune 'dbname=a'" + Registru(), 2, ""},
+        {Import() + " --echipa", 2, ""},
+        {"registru fisa nu-exista " + Cale("x.rtf") + Registru(), 1, "nu-exista"},
+        {"registru list --registru " + Cale("stricat.sqlite"), 1, "deteriorat"},
+        {"registru import " + Cale("lipsa.dat") + " " + Cale("raspunsuri.json") + Registru(), 1, "lipsa.dat"},
+        {"registru trimite", 1, faraEchipa},
+        {"registru export --echipa " + Cale("x.csv"), 1, faraEchipa},
+        {"registru init 'postgresql://ana:Tainica7@localhost/registru'", 1, cuParola},
+        {"registru trimite --conexiune 'host=localhost dbname=registru password=Tainica7'", 1, cuParola},
+        {"registru export --conexiune 'postgresql://ana:Tainica7@localhost/r' " + Cale("x.csv"), 1, cuParola},
     };
-    for (const Caz& caz : cazuri) EXPECT_EQ(Grila(caz.argumente).stare, caz.stare) << caz.argumente;
+    for (const Caz& caz : cazuri) {
+        const Rezultat r = Grila(caz.argumente);
+        EXPECT_EQ(r.stare, caz.stare) << caz.argumente;
+        EXPECT_TRUE(Contine(r.erori, caz.mesaj)) << caz.argumente << ": " << r.erori;
+        EXPECT_FALSE(Contine(r.iesire + r.erori, "Tainica7")) << caz.argumente;
+    }
     EXPECT_FALSE(std::filesystem::exists(folder / "x.rtf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+}
+
+// The server this test process starts for itself, stopped when the process ends.
+ServerPostgres& Server() {
+    static ServerPostgres server;
+    return server;
+}
+
+// Each test on a new database of the server, not prepared until the test runs init.
+class ComandaRegistruEchipa : public ComandaRegistru {
+protected:
+    std::string PeServer(const std::string& sql) const { return Server().Valoare(sql, baza); }
+    std::string Conexiune() const { return " --conexiune " + Citat(conexiune); }
+    void Init() const {
+        const Rezultat init = Grila("registru init " + Citat(conexiune));
+        ASSERT_EQ(init.stare, 0) << init.erori;
+    }
+    // Brings the sheet in n times (n assessments); their ids.
+    std::vector<std::string> Evaluari(int n, const std::string& registru) const {
+        std::vector<std::string> iduri;
+        for (int i = 0; i < n; ++i) {
+            const Rezultat import = Grila(Import() + registru);
+            EXPECT_EQ(import.stare, 0) << import.erori;
+            iduri.push_back(import.iesire.substr(0, import.iesire.find('\n')));
+        }
+        return iduri;
+    }
+
+    std::string baza = Server().BazaNoua();
+    std::string conexiune = Server().Conexiune(baza);
+};
+
+TEST_F(ComandaRegistruEchipa, InitPregatesteSchemaSiSePoateRepeta) {
+    const std::string versiune = std::to_string(SchemaRegistru::VersiuneCurenta());
+    for (int i = 0; i < 2; ++i) {
+        const Rezultat init = Grila("registru init " + Citat(conexiune));
+        ASSERT_EQ(init.stare, 0) << init.erori;
+        EXPECT_EQ(init.iesire,
+                  "Registrul echipei (" + baza + " pe acest calculator) este pregatit (schema " + versiune + ").\n");
+    }
+    EXPECT_EQ(PeServer("SELECT versiune FROM schema_registru"), versiune);
+}
+
+// The program's own register and the team register named by the settings, as a computer of
+// the team has them.
+TEST_F(ComandaRegistruEchipa, TrimiteFiecareEvaluareOSinguraDataSiEchipaOCiteste) {
+    Init();
+    const std::vector<std::string> iduri = Evaluari(2, "");
+    setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);
+    for (const char* trimise : {"Trimise: 2\n", "Trimise: 0\n"}) {
+        const Rezultat r = Grila("registru trimite");
+        EXPECT_EQ(r.stare, 0) << r.erori;
+        EXPECT_EQ(r.iesire, trimise);
+    }
+    Init();  // on a register in use: keeps what it holds
+    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), "2");
+
+    // What was sent, as this computer reads it; then one more here only.
+    ASSERT_EQ(Grila("registru export " + Cale("local.csv") + " --separator ,").stare, 0);
+    const std::string listaLocala = Grila("registru list").iesire;
+    const std::string netrimisa = Evaluari(1, "")[0];
+
+    ASSERT_EQ(Grila("registru export --echipa " + Cale("echipa.csv") + " --separator ,").stare, 0);
+    const std::string csv = CitesteFisier(folder / "echipa.csv");
+    EXPECT_EQ(csv, CitesteFisier(folder / "local.csv"));
+    const auto randuri = CitesteCsv(csv.substr(3), ';');
+    ASSERT_EQ(randuri.size(), 3u);
+    EXPECT_EQ(randuri[1][1], "Ștefan; \"Nea\"");
+
+    const Rezultat lista = Grila("registru list --echipa");
+    EXPECT_EQ(lista.stare, 0) << lista.erori;
+    EXPECT_EQ(lista.iesire, listaLocala);
+    for (const std::string& id : iduri) {
+        ASSERT_EQ(Grila("registru fisa --echipa " + id + " " + Cale("echipa.rtf")).stare, 0);
+        ASSERT_EQ(Grila("registru fisa " + id + " " + Cale("local.rtf")).stare, 0);
+        EXPECT_EQ(CitesteFisier(folder / "echipa.rtf"), CitesteFisier(folder / "local.rtf"));
+    }
+    EXPECT_EQ(Grila("registru fisa --echipa " + netrimisa + " " + Cale("x.rtf")).stare, 1);
+}
+
+TEST_F(ComandaRegistruEchipa, ServerOpritLasaEvaluarileDeTrimis) {
+    Init();
+    Evaluari(2, Registru());
+    Server().Opreste();
+    const Rezultat oprit = Grila("registru trimite" + Registru() + Conexiune());
+    Server().Porneste();
+    EXPECT_EQ(oprit.stare, 1);
+    EXPECT_EQ(oprit.iesire, "Trimise: 0\nRaman de trimis: 2\n");
+    EXPECT_TRUE(Contine(oprit.erori, "nu poate fi contactat")) << oprit.erori;
+
+    const Rezultat lista = Grila("registru list" + Registru());
+    EXPECT_EQ(std::count(lista.iesire.begin(), lista.iesire.end(), '\n'), 2) << lista.iesire;
+    EXPECT_EQ(Grila("registru trimite" + Registru() + Conexiune()).iesire, "Trimise: 2\n");
+    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), "2");
+}
+
+// Only init creates tables: reading and sending say what the administrator has to do.
+TEST_F(ComandaRegistruEchipa, RegistrulNepregatitSeSpuneSiRamaneNeatins) {
+    Evaluari(2, Registru());
+    for (const std::string& argumente :
+         {"registru trimite" + Registru() + Conexiune(), "registru export" + Conexiune() + " " + Cale("x.csv"),
+          "registru list" + Conexiune()}) {
+        const Rezultat r = Grila(argumente);
+        EXPECT_EQ(r.stare, 1) << argumente;
+        EXPECT_TRUE(Contine(r.erori, "grila registru init")) << argumente << ": " << r.erori;
+    }
+    EXPECT_EQ(PeServer("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "0");
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
 }
 
 }  // namespace
