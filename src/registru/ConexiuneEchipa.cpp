@@ -19,8 +19,10 @@ std::string Citat(const char* valoare) {
 }
 
 std::string PrimaLinie(const std::string& text) {
-    const std::string linie = text.substr(0, text.find('\n'));
-    return linie.rfind("FATAL:  ", 0) == 0 ? linie.substr(8) : linie;
+    std::string linie = text.substr(0, text.find('\n'));
+    for (const char* prefix : {"FATAL:  ", "ERROR:  "})
+        if (linie.rfind(prefix, 0) == 0) linie = linie.substr(8);
+    return linie;
 }
 
 struct Parametri {
@@ -78,9 +80,7 @@ std::string MesajDeschidere(const std::string& conexiune, const std::string& des
     const std::string loc = Loc(descriere);
     switch (PQping(conexiune.c_str())) {
         case PQPING_NO_RESPONSE:
-            return loc +
-                   " nu poate fi contactat. Evaluarile raman pe acest calculator si vor fi trimise cand "
-                   "registrul echipei poate fi contactat.";
+            return loc + " nu poate fi contactat: serverul nu raspunde.";
         case PQPING_REJECT: return loc + " nu primeste conexiuni acum (serverul porneste sau se opreste).";
         default: break;
     }
@@ -104,8 +104,9 @@ std::string MesajEroare(const std::string& sqlstate, const std::string& detaliu,
         return "Legatura cu " + loc +
                " s-a intrerupt. Ce nu a fost trimis ramane pe acest calculator si va fi trimis data viitoare.";
     if (sqlstate == "42501")
-        return "Utilizatorul nu are dreptul sa citeasca sau sa adauge evaluari in " + loc +
-               ". Cereti administratorului registrului aceste drepturi.";
+        return "Utilizatorul nu are dreptul necesar in " + loc + " (" + PrimaLinie(detaliu) +
+               "). Evaluatorii au nevoie de dreptul de a citi si adauga evaluari; cereti-l administratorului"
+               " registrului.";
     if (sqlstate == "42P01" || sqlstate == "3F000")
         return loc + " nu este pregatit: administratorul lui trebuie sa ruleze \"grila registru init\".";
     if (sqlstate == "25006") return loc + " se poate doar citi.";

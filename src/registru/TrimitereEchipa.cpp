@@ -62,10 +62,9 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     Registru::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     Registru::Deschidere echipa = Registru::DeschideEchipa(conexiuneEchipa, optiuni);
-    if (!echipa.Registrul || echipa.Registrul->DoarCitire()) {
-        Rezultat r{0, local.Registrul->NumaraNetrimise().value_or(0), false, echipa.Mesaj};
-        return r;
-    }
+    if (!echipa.Registrul || echipa.Registrul->DoarCitire())
+        return Rezultat{0, local.Registrul->NumaraNetrimise().value_or(0), false,
+                        echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."};
     return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare);
 }
 
