@@ -1,7 +1,9 @@
 #include "windows/RegistruProgram.h"
 
+#include <algorithm>
 #include <memory>
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -12,8 +14,11 @@
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
 #include "registru/SetariRegistru.h"
+#include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/TrimitereFundal.h"
+#include "windows/frmIB.h"
+#include "windows/frmMB.h"
 
 namespace RegistruProgram {
 
@@ -52,13 +57,42 @@ void SpuneOdata() { SpuneOdata(S().registru.get()); }
 
 Registru* Sursa(Vedere vedere) { return vedere == Vedere::Echipa ? S().echipa.get() : S().registru.get(); }
 
+// The box on screen, if one is: a message or a question the user has not answered yet.
+QWidget* CasetaAfisata() {
+    for (QWidget* caseta : {static_cast<QWidget*>(Ferestre::DacaExista<frmMB>()),
+                            static_cast<QWidget*>(Ferestre::DacaExista<frmIB>())})
+        if (caseta && caseta->isVisible()) return caseta;
+    return nullptr;
+}
+
+bool ProgramulArataFerestre() {
+    const QWidgetList ferestre = QApplication::topLevelWidgets();
+    return std::any_of(ferestre.begin(), ferestre.end(), [](const QWidget* w) { return w->isVisible(); });
+}
+
+// The end of a background send comes at any moment: its message waits until the box on
+// screen is closed, instead of taking the place of what the user is reading, and is dropped
+// when the program is closing.
+void SpuneCandCasetaELibera(const QString& mesaj) {
+    if (mesaj.isEmpty()) return;
+    if (QWidget* caseta = CasetaAfisata()) {
+        QObject::connect(caseta, &QObject::destroyed, [mesaj] {
+            QTimer::singleShot(0, [mesaj] {
+                if (ProgramulArataFerestre()) SpuneCandCasetaELibera(mesaj);
+            });
+        });
+        return;
+    }
+    Spune(mesaj.toStdString());
+}
+
 // The background send, its messages said as the register's are.
 void PregatesteTrimiterea(const SetariRegistru::Setari& setari) {
     if (!S().registru || setari.Echipa.empty()) return;
     S().conexiuneEchipa = setari.Echipa;
     S().trimitere = std::make_unique<TrimitereFundal>(setari.Cale, setari.Echipa);
     QObject::connect(S().trimitere.get(), &TrimitereFundal::Terminata,
-                     [](const TrimitereEchipa::Rezultat&, const QString& mesaj) { Spune(mesaj.toStdString()); });
+                     [](const TrimitereEchipa::Rezultat&, const QString& mesaj) { SpuneCandCasetaELibera(mesaj); });
     // Once the windows of the start are up: the start never waits on the team register.
     QTimer::singleShot(0, S().trimitere.get(), [] { Trimite(false); });
 }

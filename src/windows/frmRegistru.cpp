@@ -125,6 +125,9 @@ void frmRegistru::CreeazaControaleEchipa() {
     imgEchipa = new ButonImagine(QStringLiteral("btnechipa"), this, QRect(9150, 810, 2040, 405));
     imgMele = new ButonImagine(QStringLiteral("btnalemele"), this, QRect(9150, 810, 2040, 405));
     imgMele->hide();
+    lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot doar vedea si exporta."),
+                                        QRect(450, 7620, 6900, 300), FontEticheta(), CuloareEticheta, Qt::AlignLeft);
+    lblDoarCitire->hide();
     connect(imgTrimite, &ButonImagine::clicked, this, &frmRegistru::imgTrimite_Click);
     connect(imgEchipa, &ButonImagine::clicked, this, &frmRegistru::imgEchipa_Click);
     connect(imgMele, &ButonImagine::clicked, this, &frmRegistru::imgMele_Click);
@@ -162,6 +165,7 @@ void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
     }
     imgEchipa->setVisible(locala);
     imgMele->setVisible(!locala);
+    lblDoarCitire->setVisible(!locala);
     tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !locala);
     model->Reincarca();
 }

@@ -64,6 +64,7 @@ public:
     ButonImagine* imgTrimite = nullptr;
     ButonImagine* imgEchipa = nullptr;  // shows the team's assessments
     ButonImagine* imgMele = nullptr;    // back to this computer's
+    QLabel* lblDoarCitire = nullptr;    // in place of the steps the team view does not offer
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
