@@ -19,6 +19,7 @@
 #include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
+#include "windows/TrimitereFundal.h"
 #include "windows/frmDate.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmIB.h"
@@ -144,15 +145,25 @@ int main(int argc, char** argv) {
     Captura(QStringLiteral("14-avertisment-toate-goale"));
     Ferestre::Instanta<frmIB>().imgDa_Click();
 
-    // The register (when the settings keep one): its window and a person's change over time.
+    // The register (when the settings keep one): its window and a person's change over time;
+    // with a team register, once the sends are over, the team's assessments too.
     if (RegistruProgram::Activ()) {
+        if (TrimitereFundal* trimitere = RegistruProgram::Trimiterea())
+            QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, 30000);
         FunctiiGenerale::DeschideRegistrul();
         frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
         registru.tblEvaluari->selectRow(1);
         Captura(QStringLiteral("15-registru"));
+        if (RegistruProgram::AreEchipa()) {
+            registru.imgEchipa_Click();
+            Captura(QStringLiteral("15a-registru-echipei"));
+            registru.imgMele_Click();
+        }
         registru.imgEvolutie_Click();
         Captura(QStringLiteral("16-evolutie"));
     }
     FunctiiGenerale::InchideProgram();
+    // The register closes while the application still exists.
+    RegistruProgram::Opreste();
     return 0;
 }

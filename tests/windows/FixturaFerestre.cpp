@@ -21,11 +21,13 @@
 
 FixturaFerestre::FixturaFerestre() {
     // Each test has its own settings and register in its temporary folder; the register
-    // is off unless a test turns it on.
+    // is off unless a test turns it on, and a team register only one the test names.
     dateVechi_ = qgetenv("XDG_DATA_HOME");
     configVeche_ = qgetenv("XDG_CONFIG_HOME");
+    echipaVeche_ = qgetenv("TALVENOR_REGISTRU_ECHIPA");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/date")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+    qunsetenv("TALVENOR_REGISTRU_ECHIPA");
     FolosesteRegistrul(false);
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     // A print started by these tests must never reach a real printer of the machine.
@@ -37,8 +39,8 @@ FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
     RegistruProgram::Opreste();
-    for (const auto& [nume, valoare] :
-         {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_}}) {
+    for (const auto& [nume, valoare] : {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_},
+                                        std::pair{"TALVENOR_REGISTRU_ECHIPA", echipaVeche_}}) {
         if (valoare.isNull())
             qunsetenv(nume);
         else
@@ -51,12 +53,13 @@ FixturaFerestre::~FixturaFerestre() {
     SeteazaSursaImprimanta(nullptr);
 }
 
-void FixturaFerestre::FolosesteRegistrul(bool da) {
+void FixturaFerestre::FolosesteRegistrul(bool da, const std::string& echipa) {
     const QString folder = dir_.path() + QStringLiteral("/config/talvenor");
     QDir().mkpath(folder);
     QFile setari(folder + QStringLiteral("/talvenor.conf"));
-    if (setari.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        setari.write(da ? "[registru]\nactiv=true\n" : "[registru]\nactiv=false\n");
+    if (!setari.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    setari.write(da ? "[registru]\nactiv=true\n" : "[registru]\nactiv=false\n");
+    if (!echipa.empty()) setari.write(("echipa=\"" + echipa + "\"\n").c_str());
 }
 
 std::string FixturaFerestre::Folder() const { return dir_.path().toStdString() + "/"; }

@@ -49,10 +49,12 @@ protected:
     static frmIB& IB();
     static frmMB& MB();
 
-    // Turns the program's register on or off for the next start (off by default).
-    void FolosesteRegistrul(bool da);
+    // Turns the program's register on or off for the next start (off by default), with the
+    // team register of the connection string given (none by default).
+    void FolosesteRegistrul(bool da, const std::string& echipa = {});
 
     QTemporaryDir dir_;
     QByteArray dateVechi_;
     QByteArray configVeche_;
+    QByteArray echipaVeche_;
 };

@@ -14,6 +14,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/RegistruProgram.h"
+#include "windows/TrimitereFundal.h"
 #include "windows/frmDate.h"
 #include "windows/frmEvolutie.h"
 #include "windows/frmIB.h"
@@ -151,6 +152,37 @@ TEST_F(RegistruFerestre, EvolutiaSiExportul) {
         << MB().Mesaj().toStdString();
     const QStringList csv = QDir(dir_.path()).entryList({QStringLiteral("EVALUARI *.csv")});
     EXPECT_EQ(csv.size(), 1);
+}
+
+// Without a team register the window is as it always was: no mark, count, send or team view.
+TEST_F(RegistruFerestre, FaraRegistrulEchipeiNimicDinEl) {
+    EXPECT_EQ(RegistruProgram::Trimiterea(), nullptr);
+    frmRegistru& r = DeschideRegistrul();
+    EXPECT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
+    EXPECT_EQ(r.lblNetrimise, nullptr);
+    EXPECT_EQ(r.imgTrimite, nullptr);
+    EXPECT_EQ(r.imgEchipa, nullptr);
+    EXPECT_EQ(r.imgMele, nullptr);
+}
+
+// What a send the user asked for says: Romanian counts 20 and more with "de".
+TEST(TextTrimise, NumarulSiCuvinteleLui) {
+    const struct {
+        long long trimise;
+        const char* text;
+    } cazuri[] = {
+        {0, "Nu era nicio evaluare de trimis in registrul echipei."},
+        {1, "A fost trimisa o evaluare in registrul echipei."},
+        {2, "Au fost trimise 2 evaluari in registrul echipei."},
+        {19, "Au fost trimise 19 evaluari in registrul echipei."},
+        {20, "Au fost trimise 20 de evaluari in registrul echipei."},
+        {101, "Au fost trimise 101 evaluari in registrul echipei."},
+        {119, "Au fost trimise 119 evaluari in registrul echipei."},
+        {120, "Au fost trimise 120 de evaluari in registrul echipei."},
+        {200, "Au fost trimise 200 de evaluari in registrul echipei."},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(TrimitereFundal::TextTrimise(c.trimise).toStdString(), c.text) << c.trimise;
 }
 
 // The setting turns the register off (the fixture's default).

@@ -1,0 +1,284 @@
+// The team register seen from the program, on a PostgreSQL server of the test's own: a sheet
+// saved here reaches it in the background; the register window marks and counts what was not
+// sent, sends on request and shows the team's assessments; a server that cannot be reached is
+// said once, after the message the user is reading, and nothing is lost.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include "FixturaFerestre.h"
+#include "ServerPostgres.h"
+#include "registru/Registru.h"
+#include "registru/TrimitereEchipa.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/ModelEvaluari.h"
+#include "windows/RegistruProgram.h"
+#include "windows/TrimitereFundal.h"
+#include "windows/frmEvolutie.h"
+#include "windows/frmMB.h"
+#include "windows/frmMain.h"
+#include "windows/frmRegistru.h"
+#include "windows/frmSalveaza.h"
+
+namespace {
+
+// One server for the test process, started on first use and stopped when it ends.
+AjutorRegistru::ServerPostgres& Server() {
+    static AjutorRegistru::ServerPostgres server;
+    return server;
+}
+
+constexpr int AsteptareMs = 60000;  // a bound for a send on a loaded machine, not a measure
+
+// A server just stopped may still be seen going down: the message says the one or the other,
+// and always names the register.
+bool MesajEchipa(const QString& mesaj) { return mesaj.contains(QStringLiteral("Registrul echipei")); }
+
+bool AsteaptaTrimiterea(TrimitereFundal* trimitere) {
+    const bool gata = trimitere && QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, AsteptareMs);
+    QCoreApplication::processEvents();
+    return gata;
+}
+
+// A team register of its own for each test, its schema prepared as "grila registru init" does.
+class BazaEchipei {
+protected:
+    void PregatesteEchipa() {
+        if (!Server().Pornit()) Server().Porneste();
+        baza_ = Server().BazaNoua();
+        conexiune_ = Server().Conexiune(baza_);
+        const Registru::Deschidere d = Registru::DeschideEchipa(conexiune_);
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+    }
+
+    long long InEchipa() const { return std::stoll(Server().Valoare("SELECT count(*) FROM evaluari", baza_)); }
+
+    std::string baza_, conexiune_;
+};
+
+class RegistruEchipa : public FixturaFerestre, public BazaEchipei {
+protected:
+    void SetUp() override {
+        PregatesteEchipa();
+        FolosesteRegistrul(true, conexiune_);
+        acasaVeche_ = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(dir_.path()));  // where the save dialog starts
+        Porneste();
+        ConfirmaDate();
+        ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));  // the start's, if any
+    }
+
+    void TearDown() override {
+        if (!Server().Pornit()) Server().Porneste();
+        qputenv("HOME", acasaVeche_);
+    }
+
+    // The sheet saved through the save dialog, under its proposed name.
+    static void Salveaza() {
+        Apasa(Principala().imgSalveazaFisa);
+        Apasa(Ferestre::Instanta<frmSalveaza>().imgSalveazaFisa);
+        ASSERT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat"))) << MB().Mesaj().toStdString();
+    }
+
+    static frmRegistru& DeschideRegistrul() {
+        FunctiiGenerale::DeschideRegistrul();
+        Proceseaza();
+        return Ferestre::Instanta<frmRegistru>();
+    }
+
+    // A complete assessment of the person on another computer, sent from there.
+    void TrimiteDeAltundeva(const std::string& nume, const std::string& prenume) {
+        auto altul = Registru::Deschide(Folder() + "alt-calculator.sqlite");
+        auto echipa = Registru::DeschideEchipa(conexiune_);
+        ASSERT_TRUE(altul.Registrul && echipa.Registrul);
+        Fisa fisa = FunctiiGenerale::FisaCurenta();
+        fisa.DatePersoana.Nume = nume;
+        fisa.DatePersoana.Prenume = prenume;
+        ASSERT_TRUE(altul.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
+        ASSERT_TRUE(TrimitereEchipa::Trimite(*altul.Registrul, *echipa.Registrul).Reusita);
+    }
+
+    static void InchideMesajul() {
+        ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+        Apasa(MB().imgX);
+        Proceseaza();
+    }
+
+    QByteArray acasaVeche_;
+};
+
+TEST_F(RegistruEchipa, FisaSalvataAjungeInRegistrulEchipei) {
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_FALSE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
+    EXPECT_EQ(r.model->Rand(0)->trimisa, QString());  // in progress: nothing to send yet
+    EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 0"));
+
+    CompleteazaToate();
+    Salveaza();
+    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    EXPECT_EQ(InEchipa(), 1);
+    EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("da"));
+    EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 0"));
+    // A send the program started says nothing when it succeeds.
+    EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat")));
+}
+
+TEST_F(RegistruEchipa, ServerulOpritSeSpuneOdataIarTrimiteOTrimiteDupaPornire) {
+    Server().Opreste();
+    CompleteazaToate();
+    Salveaza();
+    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    // The save's message stays until it is closed; the failure comes after it.
+    EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat")));
+    InchideMesajul();
+    ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+    EXPECT_TRUE(MesajEchipa(MB().Mesaj())) << MB().Mesaj().toStdString();
+    InchideMesajul();
+
+    // Failing again, after a print, is not said again.
+    RegistruProgram::FisaTiparita(QStringLiteral("PDF"));
+    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB));
+
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.model->Rand(0)->stare, QStringLiteral("completa"));
+    EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("nu"));
+    EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 1"));
+
+    Server().Porneste();
+    Apasa(r.imgTrimite);
+    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    EXPECT_EQ(MB().Mesaj(), QStringLiteral("A fost trimisa o evaluare in registrul echipei."));
+    EXPECT_EQ(InEchipa(), 1);
+    EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("da"));
+    EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 0"));
+}
+
+TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
+    TrimiteDeAltundeva("Ionescu", "Vasile");
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 1);  // this computer's: Popescu, in progress
+    Apasa(r.imgEchipa);
+    ASSERT_EQ(r.Vedere(), RegistruProgram::Vedere::Echipa);
+    EXPECT_EQ(r.lblCaption->text(), QStringLiteral("Evaluarile echipei"));
+    ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Ionescu"));
+    EXPECT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
+    for (ButonImagine* b : {r.imgDeschide, r.imgEvaluareNoua, r.imgSterge}) EXPECT_FALSE(b->isEnabled() || b->isVisible());
+
+    r.txtCauta->setText(QStringLiteral("vasile"));
+    EXPECT_EQ(r.model->rowCount(), 1);
+    r.txtCauta->setText(QStringLiteral("popescu"));
+    EXPECT_EQ(r.model->rowCount(), 0);
+    r.txtCauta->clear();
+
+    // Enter and a double click open a sheet of this computer only.
+    r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
+    r.imgDeschide_Click();
+    EXPECT_TRUE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB));
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+
+    Apasa(r.imgMele);
+    EXPECT_EQ(r.Vedere(), RegistruProgram::Vedere::Locala);
+    ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Popescu"));
+    EXPECT_TRUE(r.imgSterge->isVisible());
+}
+
+TEST_F(RegistruEchipa, EvolutiaSiExportulEchipei) {
+    TrimiteDeAltundeva("Ionescu", "Vasile");
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
+    Apasa(r.imgEvolutie);
+    EXPECT_TRUE(Ferestre::Instanta<frmEvolutie>().lblTitlu->text().contains(QStringLiteral("Ionescu Vasile")));
+
+    Apasa(r.imgExport);
+    EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Evaluarile echipei au fost scrise in '")))
+        << MB().Mesaj().toStdString();
+    QFile csv(QDir(dir_.path()).filePath(QDir(dir_.path()).entryList({QStringLiteral("EVALUARI ECHIPA *.csv")}).value(0)));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    EXPECT_TRUE(text.contains("Ionescu"));
+    EXPECT_FALSE(text.contains("Popescu"));
+}
+
+TEST_F(RegistruEchipa, EchipaDeNecontactatRamaneLaEvaluarileMele) {
+    Server().Opreste();
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    EXPECT_EQ(r.Vedere(), RegistruProgram::Vedere::Locala);
+    EXPECT_TRUE(r.imgEchipa->isVisible());
+    EXPECT_TRUE(MesajEchipa(MB().Mesaj())) << MB().Mesaj().toStdString();
+    EXPECT_EQ(r.model->rowCount(), 1);
+}
+
+// The background send on its own: one at a time, and what it says.
+class TrimitereInFundal : public ::testing::Test, public BazaEchipei {
+protected:
+    void SetUp() override {
+        PregatesteEchipa();
+        ASSERT_TRUE(dir_.isValid());
+        auto local = Registru::Deschide(caleLocala_);
+        ASSERT_TRUE(local.Registrul) << local.Mesaj;
+        Fisa fisa;
+        fisa.DatePersoana.Nume = "Pop";
+        ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
+        trimitere_ = std::make_unique<TrimitereFundal>(caleLocala_, conexiune_);
+    }
+
+    void TearDown() override {
+        if (!Server().Pornit()) Server().Porneste();
+    }
+
+    // The message of one send.
+    QString Trimite(bool ceruta) {
+        QSignalSpy terminate(trimitere_.get(), &TrimitereFundal::Terminata);
+        trimitere_->Cere(ceruta);
+        EXPECT_TRUE(AsteaptaTrimiterea(trimitere_.get()));
+        return terminate.isEmpty() ? QStringLiteral("<nimic>") : terminate.last().at(1).toString();
+    }
+
+    QTemporaryDir dir_;
+    std::string caleLocala_ = (dir_.path() + QStringLiteral("/registru.sqlite")).toStdString();
+    std::unique_ptr<TrimitereFundal> trimitere_;
+};
+
+TEST_F(TrimitereInFundal, CerereaInTimpulUneiaOFaceIncaOData) {
+    QSignalSpy terminate(trimitere_.get(), &TrimitereFundal::Terminata);
+    trimitere_->Cere(false);
+    trimitere_->Cere(false);
+    trimitere_->Cere(true);
+    ASSERT_TRUE(AsteaptaTrimiterea(trimitere_.get()));
+    ASSERT_EQ(terminate.size(), 2);
+    EXPECT_EQ(terminate[0].at(0).value<TrimitereEchipa::Rezultat>().Trimise, 1);
+    EXPECT_EQ(terminate[0].at(1).toString(), QString());  // the program's own, successful
+    EXPECT_EQ(terminate[1].at(1).toString(), TrimitereFundal::TextTrimise(0));  // the user's
+    EXPECT_EQ(InEchipa(), 1);
+}
+
+TEST_F(TrimitereInFundal, EseculSeSpuneOdataPanaLaOReusita) {
+    Server().Opreste();
+    EXPECT_TRUE(MesajEchipa(Trimite(false)));
+    EXPECT_EQ(Trimite(false), QString());
+    EXPECT_TRUE(MesajEchipa(Trimite(true)));  // asked for: always told
+    Server().Porneste();
+    EXPECT_EQ(Trimite(false), QString());
+    Server().Opreste();
+    EXPECT_TRUE(MesajEchipa(Trimite(false)));  // a success armed it again
+}
+
+TEST_F(TrimitereInFundal, InchidereaAsteaptaTrimitereaInCurs) {
+    trimitere_->Cere(false);
+    trimitere_.reset();
+    QCoreApplication::processEvents();  // the end of the send has no one left to reach
+    EXPECT_EQ(InEchipa(), 1);
+}
+
+}  // namespace
