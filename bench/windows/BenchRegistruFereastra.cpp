@@ -1,5 +1,6 @@
 // The register window over 100,000 assessments: the time from the click to its first rows
-// on screen, and from a key typed in the search box to the filtered rows.
+// on screen, and from a key typed in the search box to the filtered rows; and over a team
+// register of 100,000, the time from the click on the team's view to its first rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "EchipaMare.h"
 #include "RegistruMare.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
@@ -17,13 +19,20 @@
 
 namespace {
 
-// The program's register is the large one, named by a settings file of the benchmark's.
-void PornesteRegistrul() {
+// The program's registers, named by a settings file of the benchmark's: the large one, or an
+// empty one on this computer and the large team register.
+void PornesteRegistrul(bool echipa = false) {
+    RegistruProgram::Opreste();
     const QString config = QString::fromStdString((RegistruMare::FolderLucru() / "config").string());
     QDir().mkpath(config + QStringLiteral("/talvenor"));
     QFile setari(config + QStringLiteral("/talvenor/talvenor.conf"));
     if (!setari.open(QIODevice::WriteOnly)) std::abort();
-    setari.write(("[registru]\ncale=" + RegistruMare::Cale() + "\n").c_str());
+    if (echipa)
+        setari.write(("[registru]\ncale=" + (RegistruMare::FolderLucru() / "gol.sqlite").string() + "\nechipa=\"" +
+                      EchipaMare::Conexiune() + "\"\n")
+                         .c_str());
+    else
+        setari.write(("[registru]\ncale=" + RegistruMare::Cale() + "\n").c_str());
     setari.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     RegistruProgram::Porneste();
@@ -62,6 +71,26 @@ void BM_FereastraTastaInCautare(benchmark::State& state) {
     Ferestre::Inchide(Ferestre::Id::frmRegistru);
 }
 BENCHMARK(BM_FereastraTastaInCautare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The click on the team's view: the team register opened, counted and its first rows drawn.
+void BM_FereastraEchipaPrimeleRanduri(benchmark::State& state) {
+    PornesteRegistrul(true);
+    FunctiiGenerale::DeschideRegistrul();
+    frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        fereastra.imgEchipa_Click();
+        QCoreApplication::processEvents();
+        if (fereastra.model->rowCount() == 0) state.SkipWithError("no rows");
+        fereastra.tblEvaluari->viewport()->repaint();
+        state.PauseTiming();
+        fereastra.imgMele_Click();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    Ferestre::Inchide(Ferestre::Id::frmRegistru);
+}
+BENCHMARK(BM_FereastraEchipaPrimeleRanduri)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
