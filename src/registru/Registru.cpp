@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -390,6 +391,7 @@ struct Registru::Stare {
     std::string ultimaEroare;
     bool anuntat = false;
     std::map<std::string, std::unique_ptr<TipulGrila>> grile;  // snapshots read, by fingerprint
+    std::set<std::string> grilePrimite;  // grids known to be here (a package need not bring them again)
 
     ~Stare() {
         {
@@ -989,7 +991,7 @@ std::optional<PachetEvaluare> Registru::Pachet(const std::string& id) {
 }
 
 bool Registru::Primeste(const PachetEvaluare& p) {
-    return s_->Scrie([&](const QSqlDatabase& db) {
+    const bool primit = s_->Scrie([&](const QSqlDatabase& db) {
         const std::string acum = s_->Acum();
         if (p.Stearsa) {
             Executa(db, "INSERT INTO stergeri (evaluare, stearsa) VALUES (?, ?) ON CONFLICT DO NOTHING",
@@ -997,14 +999,19 @@ bool Registru::Primeste(const PachetEvaluare& p) {
             return;
         }
         if (p.Versiuni.empty()) return;
-        Executa(db, "INSERT INTO grile (amprenta, instantaneu, inregistrata) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-                {Q(p.Grila), Q(p.Instantaneu), Q(acum)});
+        if (!s_->grilePrimite.count(p.Grila))
+            Executa(db,
+                    "INSERT INTO grile (amprenta, instantaneu, inregistrata) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                    {Q(p.Grila), Q(p.Instantaneu), Q(acum)});
         Executa(db,
                 "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, ?, ?)"
                 " ON CONFLICT DO NOTHING",
                 {Q(p.Id), Q(p.Grila), p.Versiuni.back().Numar, Q(p.Creata)});
         for (const PachetEvaluare::Versiune& v : p.Versiuni) PrimesteVersiunea(db, p, v);
     });
+    // Only once committed: a transaction rolled back leaves no grid behind.
+    if (primit && !p.Stearsa && !p.Versiuni.empty()) s_->grilePrimite.insert(p.Grila);
+    return primit;
 }
 
 bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
