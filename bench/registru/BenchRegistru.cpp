@@ -94,6 +94,20 @@ void BM_Numara(benchmark::State& state) {
 }
 BENCHMARK(BM_Numara)->Unit(benchmark::kMillisecond);
 
+// What the register window says is not yet sent to the team register, and the list a send
+// starts from, when none of the 100,000 was sent.
+void BM_Netrimise(benchmark::State& state, bool lista) {
+    auto registru = RegistruMare::Deschide();
+    for (auto _ : state) {
+        if (lista)
+            benchmark::DoNotOptimize(registru->DeTrimis());
+        else
+            benchmark::DoNotOptimize(registru->NumaraNetrimise());
+    }
+}
+BENCHMARK_CAPTURE(BM_Netrimise, numara, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Netrimise, de_trimis, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

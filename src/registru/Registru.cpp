@@ -958,9 +958,12 @@ std::optional<std::vector<std::string>> Registru::DeTrimis() {
 
 std::optional<long long> Registru::NumaraNetrimise() {
     return s_->Protejat([&]() -> std::optional<long long> {
-        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT (SELECT COUNT(DISTINCT v.evaluare)") +
-                                           VersiuniNetrimise + ") + (SELECT COUNT(*) FROM stergeri)")
-                                              .c_str());
+        // Every version recorded as sent is a complete one still here (a deletion takes its
+        // records with it), so the difference of two counts, each read from an index, gives
+        // the complete versions not sent without looking each one up.
+        QSqlQuery q = Executa(s_->Baza(),
+                              "SELECT (SELECT COUNT(*) FROM versiuni WHERE stare = 1) - (SELECT COUNT(*) FROM trimiteri)"
+                              " + (SELECT COUNT(*) FROM stergeri)");
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }

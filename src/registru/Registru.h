@@ -173,6 +173,7 @@ public:
     // The assessments with something to send (a complete version not sent yet, a deletion),
     // oldest first.
     std::optional<std::vector<std::string>> DeTrimis();
+    // How many complete versions and deletions are still to send.
     std::optional<long long> NumaraNetrimise();
     // What is to be sent of one of them.
     std::optional<PachetEvaluare> Pachet(const std::string& id);
