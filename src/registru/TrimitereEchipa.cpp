@@ -1,7 +1,9 @@
 #include "registru/TrimitereEchipa.h"
 
+#include <optional>
 #include <vector>
 
+#include "registru/ConexiuneEchipa.h"
 #include "registru/Registru.h"
 
 namespace TrimitereEchipa {
@@ -59,6 +61,11 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
                  const std::function<void(long long)>& dupaFiecare) {
     Registru::Deschidere local = Registru::Deschide(caleLocala);
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj};
+    // A setting that cannot work is said at once; with nothing to send, the server is not
+    // even asked (a computer offline is not told so).
+    const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
+    if (!eroare.empty()) return Rezultat{0, local.Registrul->NumaraNetrimise().value_or(0), false, eroare};
+    if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}};
     Registru::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     Registru::Deschidere echipa = Registru::DeschideEchipa(conexiuneEchipa, optiuni);

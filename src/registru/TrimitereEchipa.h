@@ -24,7 +24,8 @@ struct Rezultat {
 // assessment sent (a progress display; a test stopping the server half way).
 Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(long long)>& dupaFiecare = {});
 
-// Opens both registers (the local file and the team's connection string), then sends.
+// Opens both registers (the local file and the team's connection string), then sends; with
+// nothing to send, the team register is not opened.
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
                  const std::function<void(long long)>& dupaFiecare = {});
 

@@ -271,6 +271,9 @@ TEST_F(TrimitereInFundal, EseculSeSpuneOdataPanaLaOReusita) {
     Server().Porneste();
     EXPECT_EQ(Trimite(false), QString());
     Server().Opreste();
+    EXPECT_EQ(Trimite(false), QString());  // nothing left to send: the server is not asked
+    auto local = Registru::Deschide(caleLocala_);
+    ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(Fisa(), Registru::Amprenta("grila")));
     EXPECT_TRUE(MesajEchipa(Trimite(false)));  // a success armed it again
 }
 
