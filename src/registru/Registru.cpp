@@ -112,13 +112,15 @@ struct Dialect {
     const char* trimisa;         // whether version v was sent to the team register
     const char* blocareSchema;   // keeps two copies from changing the schema at once
     const char* numaraToate;     // counts the current versions (one per assessment kept)
+    const char* blocareEvaluare;  // one writer at a time for the assessment bound to it
 };
 
 const Dialect DialectLocal{"BEGIN IMMEDIATE", "v.curenta = 1", "1 = 1", "e.versiune_curenta",
                            "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare"
                            " AND t.versiune = v.versiune)",
                            nullptr,  // BEGIN IMMEDIATE locks already
-                           "SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1"};
+                           "SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1",
+                           nullptr};
 
 const Dialect DialectEchipa{
     "BEGIN",
@@ -130,7 +132,8 @@ const Dialect DialectEchipa{
     // Without reading the versions: every assessment has one current version
     // (the deletions are few: each one looks its assessment up, not the other way round).
     "SELECT (SELECT COUNT(*) FROM evaluari) - (SELECT COUNT(*) FROM stergeri d"
-    " WHERE EXISTS (SELECT 1 FROM evaluari e WHERE e.id = d.evaluare))"};
+    " WHERE EXISTS (SELECT 1 FROM evaluari e WHERE e.id = d.evaluare))",
+    "SELECT pg_advisory_xact_lock(7243052, hashtext(?))"};
 
 // The user's message for a failure of the database; SQLite's result code is the driver's
 // native code (extended codes keep the primary one in their low byte).
@@ -462,6 +465,8 @@ struct Registru::Stare {
     // Brings an older schema up to date (when the options allow it); true when it is newer
     // than this program's, so that the register may only be read.
     bool PregatesteSchema(const QSqlDatabase& db);
+    // The grid, the assessment and the versions of a package (each added when not here).
+    void PrimesteVersiunile(const QSqlDatabase& db, const PachetEvaluare& p, const std::string& acum);
 };
 
 bool Registru::Stare::PregatesteSchema(const QSqlDatabase& db) {
@@ -904,19 +909,28 @@ void CitesteVersiuni(const QSqlDatabase& db, PachetEvaluare& p) {
     }
 }
 
+// The documents not sent: those of the versions in the package, and those made from a version
+// sent before.
 void CitesteDocumentele(const QSqlDatabase& db, PachetEvaluare& p) {
     QSqlQuery q = Executa(db,
                           "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
-                          " WHERE evaluare = ? ORDER BY momentul, versiune",
+                          " WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune",
                           {Q(p.Id)});
-    while (q.next()) {
-        const int versiune = q.value(0).toInt();
-        const bool altaVersiune = std::none_of(p.Versiuni.begin(), p.Versiuni.end(),
-                                          [&](const PachetEvaluare::Versiune& v) { return v.Numar == versiune; });
-        if (altaVersiune) continue;
-        p.Documente.push_back({versiune, q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
+    while (q.next())
+        p.Documente.push_back({q.value(0).toInt(), q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
                                S(q.value(2)), S(q.value(3)), S(q.value(4)), S(q.value(5))});
-    }
+}
+
+// A document is the same one when its assessment, version, kind and moment are. One whose
+// version is not here (sent to another team register before) is left out.
+void PrimesteDocument(const QSqlDatabase& db, const std::string& id, const DocumentEvaluare& d) {
+    Executa(db,
+            "INSERT INTO documente (evaluare, versiune, tip, cale, imprimanta, momentul, amprenta)"
+            " SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM documente WHERE evaluare = ?"
+            " AND versiune = ? AND tip = ? AND momentul = ?) AND EXISTS (SELECT 1 FROM versiuni"
+            " WHERE evaluare = ? AND versiune = ?)",
+            {Q(id), d.Versiune, static_cast<int>(d.Tip), Q(d.Cale), Q(d.Imprimanta), Q(d.Momentul), Q(d.Amprenta),
+             Q(id), d.Versiune, static_cast<int>(d.Tip), Q(d.Momentul), Q(id), d.Versiune});
 }
 
 void PrimesteVersiunea(const QSqlDatabase& db, const PachetEvaluare& p, const PachetEvaluare::Versiune& v) {
@@ -930,14 +944,6 @@ void PrimesteVersiunea(const QSqlDatabase& db, const PachetEvaluare& p, const Pa
     valori.push_back(Q(v.Rezultate));
     for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
     if (!q.exec()) throw EroareSql{q.lastError()};
-    if (q.numRowsAffected() != 1) return;  // there already: so are its documents
-    for (const DocumentEvaluare& d : p.Documente)
-        if (d.Versiune == v.Numar)
-            Executa(db,
-                    "INSERT INTO documente (evaluare, versiune, tip, cale, imprimanta, momentul, amprenta)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Cale), Q(d.Imprimanta), Q(d.Momentul),
-                     Q(d.Amprenta)});
 }
 
 }  // namespace
@@ -947,8 +953,9 @@ std::optional<std::vector<std::string>> Registru::DeTrimis() {
         QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT evaluare FROM (SELECT v.evaluare AS evaluare,"
                                                        " MIN(v.modificata) AS momentul") +
                                            VersiuniNetrimise +
-                                           " GROUP BY v.evaluare UNION ALL SELECT evaluare, stearsa FROM stergeri) x"
-                                           " ORDER BY momentul, evaluare")
+                                           " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
+                                           " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
+                                           " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare")
                                               .c_str());
         std::vector<std::string> iduri;
         while (q.next()) iduri.push_back(S(q.value(0)));
@@ -961,9 +968,12 @@ std::optional<long long> Registru::NumaraNetrimise() {
         // Every version recorded as sent is a complete one still here (a deletion takes its
         // records with it), so the difference of two counts, each read from an index, gives
         // the complete versions not sent without looking each one up.
+        // A document of a version not sent goes with it; one of a version sent counts apart.
         QSqlQuery q = Executa(s_->Baza(),
                               "SELECT (SELECT COUNT(*) FROM versiuni WHERE stare = 1) - (SELECT COUNT(*) FROM trimiteri)"
-                              " + (SELECT COUNT(*) FROM stergeri)");
+                              " + (SELECT COUNT(*) FROM stergeri) + (SELECT COUNT(*) FROM documente d WHERE"
+                              " d.trimis = 0 AND EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
+                              " AND t.versiune = d.versiune))");
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }
@@ -1001,20 +1011,26 @@ bool Registru::Primeste(const PachetEvaluare& p) {
                     {Q(p.Id), Q(p.StearsaLa)});
             return;
         }
-        if (p.Versiuni.empty()) return;
-        if (!s_->grilePrimite.count(p.Grila))
-            Executa(db,
-                    "INSERT INTO grile (amprenta, instantaneu, inregistrata) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-                    {Q(p.Grila), Q(p.Instantaneu), Q(acum)});
-        Executa(db,
-                "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, ?, ?)"
-                " ON CONFLICT DO NOTHING",
-                {Q(p.Id), Q(p.Grila), p.Versiuni.back().Numar, Q(p.Creata)});
-        for (const PachetEvaluare::Versiune& v : p.Versiuni) PrimesteVersiunea(db, p, v);
+        // Two copies sending one assessment at once take turns: a document is looked for
+        // before it is added.
+        if (s_->dialect->blocareEvaluare) Executa(db, s_->dialect->blocareEvaluare, {Q(p.Id)});
+        if (!p.Versiuni.empty()) s_->PrimesteVersiunile(db, p, acum);
+        for (const DocumentEvaluare& d : p.Documente) PrimesteDocument(db, p.Id, d);
     });
     // Only once committed: a transaction rolled back leaves no grid behind.
     if (primit && !p.Stearsa && !p.Versiuni.empty()) s_->grilePrimite.insert(p.Grila);
     return primit;
+}
+
+void Registru::Stare::PrimesteVersiunile(const QSqlDatabase& db, const PachetEvaluare& p, const std::string& acum) {
+    if (!grilePrimite.count(p.Grila))
+        Executa(db, "INSERT INTO grile (amprenta, instantaneu, inregistrata) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                {Q(p.Grila), Q(p.Instantaneu), Q(acum)});
+    Executa(db,
+            "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, ?, ?)"
+            " ON CONFLICT DO NOTHING",
+            {Q(p.Id), Q(p.Grila), p.Versiuni.back().Numar, Q(p.Creata)});
+    for (const PachetEvaluare::Versiune& v : p.Versiuni) PrimesteVersiunea(db, p, v);
 }
 
 bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
@@ -1035,6 +1051,11 @@ bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
                         "INSERT INTO trimiteri (evaluare, versiune, trimisa) SELECT ?, ?, ?"
                         " WHERE EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING",
                         {Q(p.Id), v.Numar, Q(acum), Q(p.Id)});
+            for (const DocumentEvaluare& d : p.Documente)
+                Executa(db,
+                        "UPDATE documente SET trimis = 1 WHERE evaluare = ? AND versiune = ? AND tip = ?"
+                        " AND momentul = ?",
+                        {Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Momentul)});
         }
     });
 }

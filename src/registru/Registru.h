@@ -69,7 +69,8 @@ struct DocumentEvaluare {
 };
 
 // What a computer sends of one assessment to the team register: its complete versions not sent
-// yet, with their documents, and the grid it was filled on; or its deletion.
+// yet and the grid it was filled on, the documents not sent yet (of those versions or of one
+// sent before); or its deletion.
 struct PachetEvaluare {
     struct Versiune {
         int Numar = 1;

@@ -61,10 +61,11 @@ const Migrare Versiunea1{1,
                          }};
 
 // Version 2: what a computer has sent to the team register. trimiteri: each complete version
-// sent (a version is sent once; a new version is sent as a row of its own). stergeri: on a
-// computer, assessments deleted after they were sent, whose deletion is still to be sent; in
-// the team register, the assessments deleted (the team's role may only read and add rows, so
-// a deletion is a row of its own there).
+// sent (a version is sent once; a new version is sent as a row of its own). documente.trimis:
+// the document was sent (one printed after its version was sent goes on its own). stergeri:
+// on a computer, assessments deleted after they were sent, whose deletion is still to be
+// sent; in the team register, the assessments deleted (the team's role may only read and add
+// rows, so a deletion is a row of its own there).
 const Migrare Versiunea2{2,
                          {
                              "CREATE TABLE trimiteri ("
@@ -75,6 +76,8 @@ const Migrare Versiunea2{2,
                              "CREATE TABLE stergeri ("
                              " evaluare TEXT PRIMARY KEY,"
                              " stearsa TEXT NOT NULL)",
+                             "ALTER TABLE documente ADD COLUMN trimis INTEGER NOT NULL DEFAULT 0",
+                             "CREATE INDEX documente_netrimise ON documente (trimis, evaluare)",
                          }};
 
 }  // namespace

@@ -42,7 +42,8 @@ Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(lon
             r.Mesaj = local.UltimaEroare();
             break;
         }
-        if (!pachet->Stearsa && pachet->Versiuni.empty()) continue;  // deleted here before it was sent
+        if (!pachet->Stearsa && pachet->Versiuni.empty() && pachet->Documente.empty())
+            continue;  // deleted here before it was sent
         if (!echipa.Primeste(*pachet)) {
             r.Mesaj = echipa.UltimaEroare();
             break;

@@ -71,6 +71,15 @@ TEST_F(TrimitereTest, CompleteleAjungOSinguraDataCuVersiunileSiDocumentele) {
     EXPECT_TRUE(r.Reusita) << r.Mesaj;
     EXPECT_EQ(r.Trimise, 0);
 
+    // Printed after it was sent, unchanged: the print goes on its own, once.
+    ASSERT_TRUE(local->InregistreazaTiparire(pop, "Birou"));
+    EXPECT_EQ(Netrimise(), 1);
+    r = Trimite();
+    EXPECT_EQ(r.Trimise, 1) << r.Mesaj;
+    EXPECT_EQ(Trimite().Trimise, 0);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM documente"), 2);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 3);
+
     // A sent assessment changed: nothing to send while the new version is in progress, then
     // the new version alone; the team lists the assessment once, at its last version.
     ASSERT_TRUE(local->InregistreazaRaspuns(pop, 0, 0, 2));
@@ -80,7 +89,7 @@ TEST_F(TrimitereTest, CompleteleAjungOSinguraDataCuVersiunileSiDocumentele) {
     r = Trimite();
     EXPECT_EQ(r.Trimise, 1) << r.Mesaj;
     EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 4);
-    EXPECT_EQ(PeServer("SELECT count(*) FROM documente"), 2);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM documente"), 3);
     EXPECT_EQ(echipa->Numara("").value_or(-1), 3);
     auto gasite = echipa->Cauta("pop", 10);
     ASSERT_TRUE(gasite && gasite->size() == 1u) << echipa->UltimaEroare();
