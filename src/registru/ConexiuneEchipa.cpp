@@ -35,8 +35,8 @@ struct Parametri {
 Sir Citeste(const std::string& conexiune) {
     Sir sir;
     char* eroare = nullptr;
-    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> optiuni(
-        PQconninfoParse(conexiune.c_str(), &eroare), PQconninfoFree);
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> optiuni(PQconninfoParse(conexiune.c_str(), &eroare),
+                                                                           PQconninfoFree);
     if (!optiuni) {
         sir.Eroare = "Sirul de conectare la registrul echipei nu este corect: " +
                      PrimaLinie(eroare ? eroare : "memorie insuficienta");
@@ -78,9 +78,11 @@ std::string Loc(const std::string& descriere) { return "Registrul echipei (" + d
 
 std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu) {
     const std::string loc = Loc(descriere);
+    // A server that did not answer in time is not asked again (each try waits as long).
+    if (detaliu.find("timeout expired") != std::string::npos)
+        return loc + " nu poate fi contactat: serverul nu raspunde.";
     switch (PQping(conexiune.c_str())) {
-        case PQPING_NO_RESPONSE:
-            return loc + " nu poate fi contactat: serverul nu raspunde.";
+        case PQPING_NO_RESPONSE: return loc + " nu poate fi contactat: serverul nu raspunde.";
         case PQPING_REJECT: return loc + " nu primeste conexiuni acum (serverul porneste sau se opreste).";
         default: break;
     }

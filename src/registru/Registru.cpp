@@ -105,17 +105,20 @@ std::string Loc(const std::string& cale) { return "Registrul de evaluari (" + ca
 // version stops being the current one when a later version of the assessment arrives, not by
 // its "curenta" flag, and a deleted assessment is one named in stergeri.
 struct Dialect {
-    const char* inceputScriere;  // starts a write transaction
-    const char* curente;         // the current versions still in the register, of versiuni v
-    const char* existente;       // the assessments still in the register, of versiuni v
+    const char* inceputScriere;   // starts a write transaction
+    const char* curente;          // the current versions still in the register, of versiuni v
+    const char* existente;        // the assessments still in the register, of versiuni v
     const char* versiuneCurenta;  // the number of the current version of evaluari e
-    const char* trimisa;         // whether version v was sent to the team register
-    const char* blocareSchema;   // keeps two copies from changing the schema at once
-    const char* numaraToate;     // counts the current versions (one per assessment kept)
+    const char* trimisa;          // whether version v was sent to the team register
+    const char* blocareSchema;    // keeps two copies from changing the schema at once
+    const char* numaraToate;      // counts the current versions (one per assessment kept)
     const char* blocareEvaluare;  // one writer at a time for the assessment bound to it
 };
 
-const Dialect DialectLocal{"BEGIN IMMEDIATE", "v.curenta = 1", "1 = 1", "e.versiune_curenta",
+const Dialect DialectLocal{"BEGIN IMMEDIATE",
+                           "v.curenta = 1",
+                           "1 = 1",
+                           "e.versiune_curenta",
                            "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare"
                            " AND t.versiune = v.versiune)",
                            nullptr,  // BEGIN IMMEDIATE locks already
@@ -599,8 +602,8 @@ Registru::Deschidere Registru::DeschideEchipa(const std::string& conexiune, Opti
     const bool deschis = s.Protejat([&] {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), s.conexiune);
         if (!db.isValid())
-            throw EroareRegistru{"Driverul PostgreSQL al bibliotecii Qt lipseste (pachetul libqt6sql6-psql); " +
-                                 s.loc + " nu poate fi folosit."};
+            throw EroareRegistru{"Driverul PostgreSQL al bibliotecii Qt lipseste (pachetul libqt6sql6-psql); " + s.loc +
+                                 " nu poate fi folosit."};
         db.setConnectOptions(Q(sir.Optiuni));
         if (!db.open())
             throw EroareRegistru{ConexiuneEchipa::MesajDeschidere(sir.Optiuni, sir.Descriere,
@@ -838,19 +841,22 @@ void ScrieDocument(const QSqlDatabase& db, const std::string& id, const Curenta&
 }  // namespace
 
 bool Registru::MarcheazaCompleta(const std::string& id) {
-    return s_->Scrie([&](const QSqlDatabase& db) { Completeaza(db, id, CitesteCurenta(db, id, *s_->dialect), s_->Acum()); });
+    return s_->Scrie(
+        [&](const QSqlDatabase& db) { Completeaza(db, id, CitesteCurenta(db, id, *s_->dialect), s_->Acum()); });
 }
 
 bool Registru::InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti) {
     const std::string amprenta = Amprenta(octeti);
     return s_->Scrie([&](const QSqlDatabase& db) {
-        ScrieDocument(db, id, CitesteCurenta(db, id, *s_->dialect), TipDocument::Salvat, cale, "", amprenta, s_->Acum());
+        ScrieDocument(db, id, CitesteCurenta(db, id, *s_->dialect), TipDocument::Salvat, cale, "", amprenta,
+                      s_->Acum());
     });
 }
 
 bool Registru::InregistreazaTiparire(const std::string& id, const std::string& imprimanta) {
     return s_->Scrie([&](const QSqlDatabase& db) {
-        ScrieDocument(db, id, CitesteCurenta(db, id, *s_->dialect), TipDocument::Tiparit, "", imprimanta, "", s_->Acum());
+        ScrieDocument(db, id, CitesteCurenta(db, id, *s_->dialect), TipDocument::Tiparit, "", imprimanta, "",
+                      s_->Acum());
     });
 }
 
@@ -900,8 +906,14 @@ void CitesteVersiuni(const QSqlDatabase& db, PachetEvaluare& p) {
         v.Inceputa = S(q.value(2));
         v.Modificata = S(q.value(3));
         TipulDatePersoana& o = v.Persoana;
-        for (auto [i, camp] : {std::pair{4, &o.Nume}, {5, &o.Prenume}, {6, &o.Varsta}, {7, &o.Adresa},
-                               {8, &o.TipHandicap}, {9, &o.Data}, {10, &o.NumePrenumeComp}, {11, &o.FuncLocMunca}})
+        for (auto [i, camp] : {std::pair{4, &o.Nume},
+                               {5, &o.Prenume},
+                               {6, &o.Varsta},
+                               {7, &o.Adresa},
+                               {8, &o.TipHandicap},
+                               {9, &o.Data},
+                               {10, &o.NumePrenumeComp},
+                               {11, &o.FuncLocMunca}})
             *camp = S(q.value(i));
         v.Raspunsuri = S(q.value(12));
         v.Rezultate = S(q.value(13));
@@ -950,13 +962,14 @@ void PrimesteVersiunea(const QSqlDatabase& db, const PachetEvaluare& p, const Pa
 
 std::optional<std::vector<std::string>> Registru::DeTrimis() {
     return s_->Protejat([&]() -> std::optional<std::vector<std::string>> {
-        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT evaluare FROM (SELECT v.evaluare AS evaluare,"
-                                                       " MIN(v.modificata) AS momentul") +
-                                           VersiuniNetrimise +
-                                           " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
-                                           " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
-                                           " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare")
-                                              .c_str());
+        QSqlQuery q =
+            Executa(s_->Baza(), (std::string("SELECT evaluare FROM (SELECT v.evaluare AS evaluare,"
+                                             " MIN(v.modificata) AS momentul") +
+                                 VersiuniNetrimise +
+                                 " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
+                                 " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
+                                 " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare")
+                                    .c_str());
         std::vector<std::string> iduri;
         while (q.next()) iduri.push_back(S(q.value(0)));
         return iduri;
@@ -969,11 +982,12 @@ std::optional<long long> Registru::NumaraNetrimise() {
         // records with it), so the difference of two counts, each read from an index, gives
         // the complete versions not sent without looking each one up.
         // A document of a version not sent goes with it; one of a version sent counts apart.
-        QSqlQuery q = Executa(s_->Baza(),
-                              "SELECT (SELECT COUNT(*) FROM versiuni WHERE stare = 1) - (SELECT COUNT(*) FROM trimiteri)"
-                              " + (SELECT COUNT(*) FROM stergeri) + (SELECT COUNT(*) FROM documente d WHERE"
-                              " d.trimis = 0 AND EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
-                              " AND t.versiune = d.versiune))");
+        QSqlQuery q =
+            Executa(s_->Baza(),
+                    "SELECT (SELECT COUNT(*) FROM versiuni WHERE stare = 1) - (SELECT COUNT(*) FROM trimiteri)"
+                    " + (SELECT COUNT(*) FROM stergeri) + (SELECT COUNT(*) FROM documente d WHERE"
+                    " d.trimis = 0 AND EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
+                    " AND t.versiune = d.versiune))");
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }
@@ -1102,9 +1116,8 @@ QDate DataEvaluarii(const RezumatEvaluare& r) {
 std::optional<std::vector<RezumatEvaluare>> Registru::FiseNeterminate() {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         return CitesteRezumate(s_->Baza(),
-                               std::string("SELECT ") + ColoaneRezumat +
-                                   " FROM versiuni v WHERE v.stare = 0 AND " + s_->dialect->curente +
-                                   " ORDER BY v.modificata DESC, v.evaluare DESC",
+                               std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.stare = 0 AND " +
+                                   s_->dialect->curente + " ORDER BY v.modificata DESC, v.evaluare DESC",
                                {});
     });
 }
@@ -1127,10 +1140,9 @@ std::optional<long long> Registru::Numara(const std::string& filtru) {
     return s_->Protejat([&]() -> std::optional<long long> {
         std::vector<QVariant> valori;
         const std::string conditie = ConditieFiltru(filtru, valori);
-        const std::string sql = conditie.empty()
-                                    ? std::string(s_->dialect->numaraToate)
-                                    : std::string("SELECT COUNT(*) FROM versiuni v WHERE ") + s_->dialect->curente +
-                                          conditie;
+        const std::string sql =
+            conditie.empty() ? std::string(s_->dialect->numaraToate)
+                             : std::string("SELECT COUNT(*) FROM versiuni v WHERE ") + s_->dialect->curente + conditie;
         QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
         for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
         if (!q.exec()) throw EroareSql{q.lastError()};
@@ -1157,12 +1169,12 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Evolutie(const std::string
 
 std::optional<Evaluator> Registru::UltimulEvaluator() {
     return s_->Protejat([&]() -> std::optional<Evaluator> {
-        QSqlQuery q = Executa(s_->Baza(),
-                              (std::string("SELECT v.evaluator, v.functie_evaluator FROM versiuni v WHERE ") +
-                               s_->dialect->curente +
-                               " AND (v.evaluator <> '' OR v.functie_evaluator <> '') ORDER BY v.modificata DESC"
-                               " LIMIT 1")
-                                  .c_str());
+        QSqlQuery q =
+            Executa(s_->Baza(), (std::string("SELECT v.evaluator, v.functie_evaluator FROM versiuni v WHERE ") +
+                                 s_->dialect->curente +
+                                 " AND (v.evaluator <> '' OR v.functie_evaluator <> '') ORDER BY v.modificata DESC"
+                                 " LIMIT 1")
+                                    .c_str());
         if (!q.next()) return Evaluator{};
         return Evaluator{S(q.value(0)), S(q.value(1))};
     });
@@ -1273,9 +1285,8 @@ std::optional<int> Registru::NrMaximSectiuni() {
 
 bool Registru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
     return s_->Protejat([&] {
-        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT ") + ColoaneRezumat +
-                                           " FROM versiuni v WHERE " + s_->dialect->curente +
-                                           " ORDER BY v.modificata DESC, v.evaluare DESC")
+        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE " +
+                                           s_->dialect->curente + " ORDER BY v.modificata DESC, v.evaluare DESC")
                                               .c_str());
         while (q.next()) vizitator(CitesteRezumat(q));
         if (q.lastError().isValid()) throw EroareSql{q.lastError()};
@@ -1313,7 +1324,8 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& f
         return CitesteRezumate(s_->Baza(),
                                std::string("SELECT ") + ColoaneRezumat + ", " + s_->dialect->trimisa +
                                    " FROM versiuni v WHERE " + s_->dialect->curente + conditie + " ORDER BY " +
-                                   ColoanaOrdine(ordine) + sens + ", v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
+                                   ColoanaOrdine(ordine) + sens +
+                                   ", v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
                                valori, true);
     });
 }

@@ -23,10 +23,10 @@ Setari Citeste(const std::string& fisierSetari) {
     s.Cale = cale.isEmpty() ? Registru::CaleImplicita() : QDir::cleanPath(cale).toStdString();
     // A value with a comma that is not quoted reads as a list.
     const QVariant echipa = fisier.value(QStringLiteral("registru/echipa"));
-    s.Echipa = (echipa.typeId() == QMetaType::QStringList ? echipa.toStringList().join(QLatin1Char(','))
-                                                          : echipa.toString())
-                   .trimmed()
-                   .toStdString();
+    s.Echipa =
+        (echipa.typeId() == QMetaType::QStringList ? echipa.toStringList().join(QLatin1Char(',')) : echipa.toString())
+            .trimmed()
+            .toStdString();
     if (qEnvironmentVariableIsSet("TALVENOR_REGISTRU_ECHIPA"))
         s.Echipa = qEnvironmentVariable("TALVENOR_REGISTRU_ECHIPA").trimmed().toStdString();
     return s;

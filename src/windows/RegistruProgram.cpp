@@ -30,7 +30,7 @@ struct Stare {
     std::unique_ptr<Registru> registru;
     std::string conexiuneEchipa;
     std::unique_ptr<Registru> echipa;  // open for reading while the window shows it
-    TipulGrila grila;  // the run's grid, for a new sheet after an opened one
+    TipulGrila grila;                  // the run's grid, for a new sheet after an opened one
     std::string amprentaGrila;
     std::string id;                      // the assessment of the current sheet, once started
     std::unique_ptr<QLockFile> blocare;  // held while this copy fills that assessment
@@ -59,8 +59,8 @@ Registru* Sursa(Vedere vedere) { return vedere == Vedere::Echipa ? S().echipa.ge
 
 // The box on screen, if one is: a message or a question the user has not answered yet.
 QWidget* CasetaAfisata() {
-    for (QWidget* caseta : {static_cast<QWidget*>(Ferestre::DacaExista<frmMB>()),
-                            static_cast<QWidget*>(Ferestre::DacaExista<frmIB>())})
+    for (QWidget* caseta :
+         {static_cast<QWidget*>(Ferestre::DacaExista<frmMB>()), static_cast<QWidget*>(Ferestre::DacaExista<frmIB>())})
         if (caseta && caseta->isVisible()) return caseta;
     return nullptr;
 }
@@ -322,7 +322,8 @@ std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const Ord
     if (!registru) return randuri;
     // No column chosen: newest first.
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
-    const auto gasite = registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), crescator);
+    const auto gasite =
+        registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), crescator);
     if (!gasite) {
         SpuneOdata(registru);
         return randuri;

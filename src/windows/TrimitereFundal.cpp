@@ -28,8 +28,7 @@ void TrimitereFundal::Cere(bool ceruta) {
 void TrimitereFundal::Porneste() {
     // The thread opens, uses and closes both registers itself: a connection belongs to the
     // thread that made it.
-    fir_.reset(QThread::create(
-        [this] { rezultat_ = TrimitereEchipa::Trimite(caleLocala_, conexiuneEchipa_); }));
+    fir_.reset(QThread::create([this] { rezultat_ = TrimitereEchipa::Trimite(caleLocala_, conexiuneEchipa_); }));
     // finished comes from the thread; its slot runs in this object's thread.
     connect(fir_.get(), &QThread::finished, this, &TrimitereFundal::LaSfarsit, Qt::QueuedConnection);
     fir_->start();

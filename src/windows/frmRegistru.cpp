@@ -47,8 +47,9 @@ QStringList LitereSectiuni() {
 }  // namespace
 
 frmRegistru::frmRegistru()
-    : FereastraSkin(12300, 8400, Infatisare::ListaImagini::Data1,
-                    RegistruProgram::AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")) {
+    : FereastraSkin(
+          12300, 8400, Infatisare::ListaImagini::Data1,
+          RegistruProgram::AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")) {
     setWindowTitle(Titlu(vedere_));
     CreeazaControale();
     CreeazaButoanele();
@@ -119,8 +120,8 @@ void frmRegistru::CreeazaButoanele() {
 
 // The count not sent, the send button and the choice of view, on their own panel.
 void frmRegistru::CreeazaControaleEchipa() {
-    lblNetrimise =
-        Controale::Eticheta(this, QString(), QRect(6270, 870, 1410, 300), FontEticheta(), CuloareEticheta, Qt::AlignLeft);
+    lblNetrimise = Controale::Eticheta(this, QString(), QRect(6270, 870, 1410, 300), FontEticheta(), CuloareEticheta,
+                                       Qt::AlignLeft);
     imgTrimite = new ButonImagine(QStringLiteral("btntrimite"), this, QRect(7740, 810, 1350, 405));
     imgEchipa = new ButonImagine(QStringLiteral("btnechipa"), this, QRect(9150, 810, 2040, 405));
     imgMele = new ButonImagine(QStringLiteral("btnalemele"), this, QRect(9150, 810, 2040, 405));

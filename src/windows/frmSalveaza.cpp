@@ -186,7 +186,8 @@ void frmSalveaza::Scrie(const QString& cale) {
     using namespace FunctiiGenerale;
     std::string octeti;
     try {
-        octeti = SalvareFisaRTF::GenereazaFisa(FisaCurenta(), QFile::encodeName(cale).toStdString(), SeparatorZecimal());
+        octeti =
+            SalvareFisaRTF::GenereazaFisa(FisaCurenta(), QFile::encodeName(cale).toStdString(), SeparatorZecimal());
     } catch (const EroareRulare& eroare) {
         if (!EsteEroareDeScriere(eroare.Numar())) throw;
         // Nothing was written: the dialog stays open and the sheet goes on.

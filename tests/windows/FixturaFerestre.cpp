@@ -39,8 +39,9 @@ FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
     RegistruProgram::Opreste();
-    for (const auto& [nume, valoare] : {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_},
-                                        std::pair{"TALVENOR_REGISTRU_ECHIPA", echipaVeche_}}) {
+    for (const auto& [nume, valoare] :
+         {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_},
+          std::pair{"TALVENOR_REGISTRU_ECHIPA", echipaVeche_}}) {
         if (valoare.isNull())
             qunsetenv(nume);
         else

@@ -181,8 +181,7 @@ TEST(TextTrimise, NumarulSiCuvinteleLui) {
         {120, "Au fost trimise 120 de evaluari in registrul echipei."},
         {200, "Au fost trimise 200 de evaluari in registrul echipei."},
     };
-    for (const auto& c : cazuri)
-        EXPECT_EQ(TrimitereFundal::TextTrimise(c.trimise).toStdString(), c.text) << c.trimise;
+    for (const auto& c : cazuri) EXPECT_EQ(TrimitereFundal::TextTrimise(c.trimise).toStdString(), c.text) << c.trimise;
 }
 
 // The setting turns the register off (the fixture's default).

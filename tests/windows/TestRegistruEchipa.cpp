@@ -169,7 +169,8 @@ TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
     ASSERT_EQ(r.model->rowCount(), 1);
     EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Ionescu"));
     EXPECT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
-    for (ButonImagine* b : {r.imgDeschide, r.imgEvaluareNoua, r.imgSterge}) EXPECT_FALSE(b->isEnabled() || b->isVisible());
+    for (ButonImagine* b : {r.imgDeschide, r.imgEvaluareNoua, r.imgSterge})
+        EXPECT_FALSE(b->isEnabled() || b->isVisible());
 
     r.txtCauta->setText(QStringLiteral("vasile"));
     EXPECT_EQ(r.model->rowCount(), 1);
@@ -202,7 +203,8 @@ TEST_F(RegistruEchipa, EvolutiaSiExportulEchipei) {
     Apasa(r.imgExport);
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Evaluarile echipei au fost scrise in '")))
         << MB().Mesaj().toStdString();
-    QFile csv(QDir(dir_.path()).filePath(QDir(dir_.path()).entryList({QStringLiteral("EVALUARI ECHIPA *.csv")}).value(0)));
+    QFile csv(
+        QDir(dir_.path()).filePath(QDir(dir_.path()).entryList({QStringLiteral("EVALUARI ECHIPA *.csv")}).value(0)));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray text = csv.readAll();
     EXPECT_TRUE(text.contains("Ionescu"));
@@ -258,7 +260,7 @@ TEST_F(TrimitereInFundal, CerereaInTimpulUneiaOFaceIncaOData) {
     ASSERT_TRUE(AsteaptaTrimiterea(trimitere_.get()));
     ASSERT_EQ(terminate.size(), 2);
     EXPECT_EQ(terminate[0].at(0).value<TrimitereEchipa::Rezultat>().Trimise, 1);
-    EXPECT_EQ(terminate[0].at(1).toString(), QString());  // the program's own, successful
+    EXPECT_EQ(terminate[0].at(1).toString(), QString());                        // the program's own, successful
     EXPECT_EQ(terminate[1].at(1).toString(), TrimitereFundal::TextTrimise(0));  // the user's
     EXPECT_EQ(InEchipa(), 1);
 }
