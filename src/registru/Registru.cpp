@@ -49,6 +49,24 @@ struct EroareRegistru {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QVariant& valoare) { return valoare.toString().toStdString(); }
 
+// The text of a statement joined from the program's own pieces (column lists, conditions, a
+// dialect's fragments). It takes no std::string, so nothing a user typed can become part of
+// it: every value goes bound to a "?".
+class TextSql {
+public:
+    TextSql(std::initializer_list<const char*> parti) {
+        for (const char* parte : parti) text_ += parte;
+    }
+    TextSql& Adauga(const char* parte) {
+        text_ += parte;
+        return *this;
+    }
+    const char* c_str() const { return text_.c_str(); }
+
+private:
+    std::string text_;
+};
+
 QSqlQuery Pregateste(const QSqlDatabase& db, const char* sql) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -56,7 +74,8 @@ QSqlQuery Pregateste(const QSqlDatabase& db, const char* sql) {
     return q;
 }
 
-void Ruleaza(QSqlQuery& q, std::initializer_list<QVariant> valori) {
+template <typename Valori>
+void Ruleaza(QSqlQuery& q, const Valori& valori) {
     int i = 0;
     for (const QVariant& v : valori) q.bindValue(i++, v);
     if (!q.exec()) throw EroareSql{q.lastError()};
@@ -66,6 +85,10 @@ QSqlQuery Executa(const QSqlDatabase& db, const char* sql, std::initializer_list
     QSqlQuery q = Pregateste(db, sql);
     Ruleaza(q, valori);
     return q;
+}
+
+QSqlQuery Executa(const QSqlDatabase& db, const TextSql& sql, std::initializer_list<QVariant> valori = {}) {
+    return Executa(db, sql.c_str(), valori);
 }
 
 // A statement that takes no values, unprepared: PostgreSQL prepares neither transaction
@@ -203,6 +226,9 @@ void PregatesteFisierul(const std::string& cale) {
 const char* const ColoaneRezumat =
     "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, v.nume, v.prenume, v.varsta, v.adresa,"
     " v.tip_handicap, v.data_evaluarii, v.evaluator, v.functie_evaluator, v.rezultate";
+
+// One version, by assessment and number.
+const char* const VersiuneaData = " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?";
 
 // ---- The answers and results of a version, as the texts its row keeps ----
 //
@@ -656,11 +682,12 @@ struct Curenta {
 };
 
 Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id, const Dialect& dialect) {
-    const std::string sql = std::string("SELECT ") + dialect.versiuneCurenta +
-                            ", v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e JOIN versiuni v"
-                            " ON v.evaluare = e.id AND v.versiune = " +
-                            dialect.versiuneCurenta + " WHERE e.id = ?";
-    QSqlQuery q = Executa(db, sql.c_str(), {Q(id)});
+    QSqlQuery q = Executa(db,
+                          TextSql{"SELECT ", dialect.versiuneCurenta,
+                                  ", v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e JOIN versiuni v"
+                                  " ON v.evaluare = e.id AND v.versiune = ",
+                                  dialect.versiuneCurenta, " WHERE e.id = ?"},
+                          {Q(id)});
     if (!q.next()) throw EroareRegistru{"Evaluarea " + id + " nu exista in registru."};
     return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2)), S(q.value(3)), S(q.value(4))};
 }
@@ -768,11 +795,7 @@ std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa,
 bool Registru::InregistreazaPersoana(const std::string& id, const TipulDatePersoana& persoana) {
     return s_->Scrie([&](const QSqlDatabase& db) {
         const Curenta c = CitesteCurenta(db, id, *s_->dialect);
-        QSqlQuery q = Executa(
-            db,
-            (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?")
-                .c_str(),
-            {Q(id), c.versiune});
+        QSqlQuery q = Executa(db, TextSql{"SELECT ", ColoaneRezumat, VersiuneaData}, {Q(id), c.versiune});
         if (q.next() && PersoaneEgale(CitesteRezumat(q).Persoana, persoana)) return;
         const std::string acum = s_->Acum();
         const int versiune = VersiunePentruSchimbare(db, id, c, acum);
@@ -893,11 +916,10 @@ const char* const ColoaneVersiune =
 
 void CitesteVersiuni(const QSqlDatabase& db, PachetEvaluare& p) {
     QSqlQuery q = Executa(db,
-                          (std::string("SELECT v.versiune, v.curenta, v.inceputa, v.modificata, v.nume, v.prenume,"
-                                       " v.varsta, v.adresa, v.tip_handicap, v.data_evaluarii, v.evaluator,"
-                                       " v.functie_evaluator, v.raspunsuri, v.rezultate") +
-                           VersiuniNetrimise + " AND v.evaluare = ? ORDER BY v.versiune")
-                              .c_str(),
+                          TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, v.nume, v.prenume,"
+                                  " v.varsta, v.adresa, v.tip_handicap, v.data_evaluarii, v.evaluator,"
+                                  " v.functie_evaluator, v.raspunsuri, v.rezultate",
+                                  VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"},
                           {Q(p.Id)});
     while (q.next()) {
         PachetEvaluare::Versiune v;
@@ -946,30 +968,27 @@ void PrimesteDocument(const QSqlDatabase& db, const std::string& id, const Docum
 }
 
 void PrimesteVersiunea(const QSqlDatabase& db, const PachetEvaluare& p, const PachetEvaluare::Versiune& v) {
-    QSqlQuery q = Pregateste(db, (std::string("INSERT INTO versiuni (") + ColoaneVersiune +
-                                  ") VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                  " ON CONFLICT DO NOTHING")
+    QSqlQuery q = Pregateste(db, TextSql{"INSERT INTO versiuni (", ColoaneVersiune,
+                                         ") VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                         " ON CONFLICT DO NOTHING"}
                                      .c_str());
     std::vector<QVariant> valori{Q(p.Id), v.Numar, v.Curenta ? 1 : 0, Q(v.Inceputa), Q(v.Modificata)};
     for (QVariant& valoare : ValoriPersoana(v.Persoana)) valori.push_back(std::move(valoare));
     valori.push_back(Q(v.Raspunsuri));
     valori.push_back(Q(v.Rezultate));
-    for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
-    if (!q.exec()) throw EroareSql{q.lastError()};
+    Ruleaza(q, valori);
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> Registru::DeTrimis() {
     return s_->Protejat([&]() -> std::optional<std::vector<std::string>> {
-        QSqlQuery q =
-            Executa(s_->Baza(), (std::string("SELECT evaluare FROM (SELECT v.evaluare AS evaluare,"
-                                             " MIN(v.modificata) AS momentul") +
-                                 VersiuniNetrimise +
-                                 " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
-                                 " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
-                                 " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare")
-                                    .c_str());
+        QSqlQuery q = Executa(
+            s_->Baza(), TextSql{"SELECT evaluare FROM (SELECT v.evaluare AS evaluare, MIN(v.modificata) AS momentul",
+                                VersiuniNetrimise,
+                                " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
+                                " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
+                                " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare"});
         std::vector<std::string> iduri;
         while (q.next()) iduri.push_back(S(q.value(0)));
         return iduri;
@@ -1079,12 +1098,10 @@ bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
 namespace {
 
 // cuTrimisa: the query's last column says whether the version was sent to the team register.
-std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const std::string& sql,
+std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const TextSql& sql,
                                              const std::vector<QVariant>& valori, bool cuTrimisa = false) {
     QSqlQuery q = Pregateste(db, sql.c_str());
-    int i = 0;
-    for (const QVariant& v : valori) q.bindValue(i++, v);
-    if (!q.exec()) throw EroareSql{q.lastError()};
+    Ruleaza(q, valori);
     std::vector<RezumatEvaluare> rezumate;
     while (q.next()) {
         rezumate.push_back(CitesteRezumat(q));
@@ -1093,14 +1110,29 @@ std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const std::
     return rezumate;
 }
 
-// " AND v.cheie_cautare LIKE ? ESCAPE '\'" once per word of the filter, and the patterns.
-std::string ConditieFiltru(const std::string& filtru, std::vector<QVariant>& valori) {
-    std::string conditie;
+// " AND v.cheie_cautare LIKE ? ESCAPE '\'" once per word of the filter, and the patterns;
+// false for a filter without words.
+bool AdaugaFiltru(TextSql& sql, const std::string& filtru, std::vector<QVariant>& valori) {
     for (const std::string& cuvant : PliereText::CuvinteCautare(filtru)) {
-        conditie += " AND v.cheie_cautare LIKE ? ESCAPE '\\'";
+        sql.Adauga(" AND v.cheie_cautare LIKE ? ESCAPE '\\'");
         valori.push_back(Q(PliereText::ModelContine(cuvant)));
     }
-    return conditie;
+    return !valori.empty();
+}
+
+// A page of the current versions, with whether each was sent: in the order of a column
+// (nullptr: none), ties newest first.
+std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const Dialect& dialect, const std::string& filtru,
+                                    int limita, int deplasare, const char* coloana, const char* sens) {
+    std::vector<QVariant> valori;
+    TextSql sql{"SELECT ", ColoaneRezumat, ", ", dialect.trimisa, " FROM versiuni v WHERE ", dialect.curente};
+    AdaugaFiltru(sql, filtru, valori);
+    sql.Adauga(" ORDER BY ");
+    if (coloana) sql.Adauga(coloana).Adauga(sens).Adauga(", ");
+    sql.Adauga("v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?");
+    valori.push_back(std::max(0, limita));
+    valori.push_back(std::max(0, deplasare));
+    return CitesteRezumate(db, sql, valori, true);
 }
 
 // The assessment's date for ordering over time: the sheet's own date when it is one
@@ -1116,36 +1148,25 @@ QDate DataEvaluarii(const RezumatEvaluare& r) {
 std::optional<std::vector<RezumatEvaluare>> Registru::FiseNeterminate() {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         return CitesteRezumate(s_->Baza(),
-                               std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.stare = 0 AND " +
-                                   s_->dialect->curente + " ORDER BY v.modificata DESC, v.evaluare DESC",
+                               TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.stare = 0 AND ",
+                                       s_->dialect->curente, " ORDER BY v.modificata DESC, v.evaluare DESC"},
                                {});
     });
 }
 
 std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& filtru, int limita, int deplasare) {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
-        std::vector<QVariant> valori;
-        const std::string conditie = ConditieFiltru(filtru, valori);
-        valori.push_back(std::max(0, limita));
-        valori.push_back(std::max(0, deplasare));
-        return CitesteRezumate(s_->Baza(),
-                               std::string("SELECT ") + ColoaneRezumat + ", " + s_->dialect->trimisa +
-                                   " FROM versiuni v WHERE " + s_->dialect->curente + conditie +
-                                   " ORDER BY v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
-                               valori, true);
+        return Pagina(s_->Baza(), *s_->dialect, filtru, limita, deplasare, nullptr, nullptr);
     });
 }
 
 std::optional<long long> Registru::Numara(const std::string& filtru) {
     return s_->Protejat([&]() -> std::optional<long long> {
         std::vector<QVariant> valori;
-        const std::string conditie = ConditieFiltru(filtru, valori);
-        const std::string sql =
-            conditie.empty() ? std::string(s_->dialect->numaraToate)
-                             : std::string("SELECT COUNT(*) FROM versiuni v WHERE ") + s_->dialect->curente + conditie;
+        TextSql sql{"SELECT COUNT(*) FROM versiuni v WHERE ", s_->dialect->curente};
+        if (!AdaugaFiltru(sql, filtru, valori)) sql = TextSql{s_->dialect->numaraToate};
         QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
-        for (std::size_t i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
-        if (!q.exec()) throw EroareSql{q.lastError()};
+        Ruleaza(q, valori);
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }
@@ -1154,11 +1175,11 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Evolutie(const std::string
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         auto rezumate = CitesteRezumate(
             s_->Baza(),
-            std::string("SELECT ") + ColoaneRezumat +
-                " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND " +
-                s_->dialect->existente +
-                " AND v.versiune = (SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = v.evaluare"
-                " AND w.stare = 1) ORDER BY v.inceputa",
+            TextSql{"SELECT ", ColoaneRezumat,
+                    " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND ",
+                    s_->dialect->existente,
+                    " AND v.versiune = (SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = v.evaluare"
+                    " AND w.stare = 1) ORDER BY v.inceputa"},
             {Q(PliereText::Pliaza(nume)), Q(PliereText::Pliaza(prenume))});
         std::stable_sort(rezumate.begin(), rezumate.end(), [](const RezumatEvaluare& a, const RezumatEvaluare& b) {
             return DataEvaluarii(a) < DataEvaluarii(b);
@@ -1169,12 +1190,10 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Evolutie(const std::string
 
 std::optional<Evaluator> Registru::UltimulEvaluator() {
     return s_->Protejat([&]() -> std::optional<Evaluator> {
-        QSqlQuery q =
-            Executa(s_->Baza(), (std::string("SELECT v.evaluator, v.functie_evaluator FROM versiuni v WHERE ") +
-                                 s_->dialect->curente +
-                                 " AND (v.evaluator <> '' OR v.functie_evaluator <> '') ORDER BY v.modificata DESC"
-                                 " LIMIT 1")
-                                    .c_str());
+        QSqlQuery q = Executa(
+            s_->Baza(), TextSql{"SELECT v.evaluator, v.functie_evaluator FROM versiuni v WHERE ", s_->dialect->curente,
+                                " AND (v.evaluator <> '' OR v.functie_evaluator <> '') ORDER BY v.modificata DESC"
+                                " LIMIT 1"});
         if (!q.next()) return Evaluator{};
         return Evaluator{S(q.value(0)), S(q.value(1))};
     });
@@ -1227,10 +1246,7 @@ struct FisaCitita {
 };
 
 FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiune, const TipulGrila& grila) {
-    QSqlQuery q = Executa(
-        db,
-        (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?").c_str(),
-        {Q(id), versiune});
+    QSqlQuery q = Executa(db, TextSql{"SELECT ", ColoaneRezumat, VersiuneaData}, {Q(id), versiune});
     if (!q.next()) throw EroareRegistru{"Versiunea " + std::to_string(versiune) + " a evaluarii " + id + " nu exista."};
     RezumatEvaluare r = CitesteRezumat(q);
     q = Executa(db, "SELECT raspunsuri FROM versiuni WHERE evaluare = ? AND versiune = ?", {Q(id), versiune});
@@ -1285,9 +1301,9 @@ std::optional<int> Registru::NrMaximSectiuni() {
 
 bool Registru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
     return s_->Protejat([&] {
-        QSqlQuery q = Executa(s_->Baza(), (std::string("SELECT ") + ColoaneRezumat + " FROM versiuni v WHERE " +
-                                           s_->dialect->curente + " ORDER BY v.modificata DESC, v.evaluare DESC")
-                                              .c_str());
+        QSqlQuery q =
+            Executa(s_->Baza(), TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE ", s_->dialect->curente,
+                                        " ORDER BY v.modificata DESC, v.evaluare DESC"});
         while (q.next()) vizitator(CitesteRezumat(q));
         if (q.lastError().isValid()) throw EroareSql{q.lastError()};
         return true;
@@ -1316,16 +1332,7 @@ std::optional<std::vector<RezumatEvaluare>> Registru::Cauta(const std::string& f
                                                             Ordine ordine, bool crescator) {
     if (ordine == Ordine::Modificata && !crescator) return Cauta(filtru, limita, deplasare);
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
-        std::vector<QVariant> valori;
-        const std::string conditie = ConditieFiltru(filtru, valori);
-        valori.push_back(std::max(0, limita));
-        valori.push_back(std::max(0, deplasare));
-        const std::string sens = crescator ? " ASC" : " DESC";
-        return CitesteRezumate(s_->Baza(),
-                               std::string("SELECT ") + ColoaneRezumat + ", " + s_->dialect->trimisa +
-                                   " FROM versiuni v WHERE " + s_->dialect->curente + conditie + " ORDER BY " +
-                                   ColoanaOrdine(ordine) + sens +
-                                   ", v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?",
-                               valori, true);
+        return Pagina(s_->Baza(), *s_->dialect, filtru, limita, deplasare, ColoanaOrdine(ordine),
+                      crescator ? " ASC" : " DESC");
     });
 }
