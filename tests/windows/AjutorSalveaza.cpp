@@ -87,7 +87,10 @@ void MediuSalvare::DeschideIntrarea(frmSalveaza& dialog, const QString& cale) {
     const auto gasite = dialog.lstDir->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
     for (QTreeWidgetItem* intrare : gasite) {
         if (ListaFoldere::CaleIntrare(intrare) != cale) continue;
-        // As a real mouse reports it: press, release, double click, release.
+        // As a user does it: the entry scrolled into view (a machine with more folders above it
+        // lists it lower), then as a real mouse reports it: press, release, double click,
+        // release.
+        dialog.lstDir->scrollToItem(intrare);
         QWidget* suprafata = dialog.lstDir->viewport();
         const QPoint punct = dialog.lstDir->visualItemRect(intrare).center();
         QTest::mouseClick(suprafata, Qt::LeftButton, {}, punct);
