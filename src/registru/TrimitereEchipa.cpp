@@ -35,15 +35,17 @@ Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(lon
         return r;
     }
     std::vector<PachetEvaluare> lot;
-    long long primite = 0;
+    long long primite = 0, nimic = 0;
     for (const std::string& id : *iduri) {
         std::optional<PachetEvaluare> pachet = local.Pachet(id);
         if (!pachet) {
             r.Mesaj = local.UltimaEroare();
             break;
         }
-        if (!pachet->Stearsa && pachet->Versiuni.empty() && pachet->Documente.empty())
-            continue;  // deleted here before it was sent
+        if (!pachet->Stearsa && pachet->Versiuni.empty() && pachet->Documente.empty()) {
+            ++nimic;  // deleted here before it was sent
+            continue;
+        }
         if (!echipa.Primeste(*pachet)) {
             r.Mesaj = echipa.UltimaEroare();
             break;
@@ -54,9 +56,19 @@ Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(lon
     }
     const bool inregistrat = Inregistreaza(local, lot, r);
     r.Reusita = r.Mesaj.empty() && inregistrat;
-    r.Ramase = static_cast<long long>(iduri->size()) - r.Trimise;
+    r.Ramase = static_cast<long long>(iduri->size()) - r.Trimise - nimic;
     return r;
 }
+
+namespace {
+
+// How many assessments wait to be sent (when a send could not start).
+long long DeTrimis(Registru& local) {
+    const auto iduri = local.DeTrimis();
+    return iduri ? static_cast<long long>(iduri->size()) : 0;
+}
+
+}  // namespace
 
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
                  const std::function<void(long long)>& dupaFiecare) {
@@ -65,13 +77,13 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
-    if (!eroare.empty()) return Rezultat{0, local.Registrul->NumaraNetrimise().value_or(0), false, eroare};
+    if (!eroare.empty()) return Rezultat{0, DeTrimis(*local.Registrul), false, eroare};
     if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}};
     Registru::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     Registru::Deschidere echipa = Registru::DeschideEchipa(conexiuneEchipa, optiuni);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
-        return Rezultat{0, local.Registrul->NumaraNetrimise().value_or(0), false,
+        return Rezultat{0, DeTrimis(*local.Registrul), false,
                         echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."};
     return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare);
 }
