@@ -124,6 +124,11 @@ int FisaEvaluare(CititorRegistru& registru, const Argumente& a) {
 int Import(const Argumente& a) {
     Fisa fisa;
     if (!grila::FisaDinRaspunsuri(a.pozitionale[0], a.pozitionale[1], fisa, "registru import")) return 1;
+    const std::string refuz = MotivDatePersoanaRefuzate(fisa.DatePersoana);
+    if (!refuz.empty()) {
+        std::cerr << "grila registru import: " << refuz << "\n";
+        return 1;
+    }
     const std::optional<std::string> amprenta = Registru::AmprentaFisier(a.pozitionale[0]);
     if (!amprenta) {
         std::cerr << "grila registru: nu se poate citi " << a.pozitionale[0] << "\n";
