@@ -77,7 +77,11 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
 // Whether a team register is named (by --conexiune or the settings); when none is, says how
 // to name one.
 bool EchipaAleasa(const Argumente& a) {
-    if (!a.conexiune.empty()) return true;
+    if (!a.conexiune.empty()) {
+        const std::string avertisment = ConexiuneEchipa::Citeste(a.conexiune).Avertisment;
+        if (!avertisment.empty()) std::cerr << "grila registru: " << avertisment << "\n";
+        return true;
+    }
     std::cerr << "grila registru: nu este ales un registru al echipei. Dati-l cu --conexiune CONEXIUNE, "
                  "in variabila TALVENOR_REGISTRU_ECHIPA sau ca echipa=CONEXIUNE in sectiunea [registru] a "
                  "fisierului "
