@@ -24,7 +24,6 @@ bool IncarcaDate(const std::string& cale, TipulGrila& grila) {
     }
 }
 int Utilizare(const char*) { return 2; }
-std::string SeparatorLocal() { return ","; }
 }  // namespace grila
 
 namespace {
