@@ -214,6 +214,8 @@ bool Activ() { return S().registru != nullptr; }
 
 Registru* Registrul() { return S().registru.get(); }
 
+Registru* RegistrulVederii(Vedere vedere) { return Sursa(vedere); }
+
 void PersoanaConfirmata() {
     if (!Activ()) return;
     const Fisa& fisa = FunctiiGenerale::FisaCurenta();

@@ -95,6 +95,9 @@ bool Sterge(const QString& id);
 bool Exporta(Vedere vedere, const QString& cale, QString* eroare);
 DateEvolutie Evolutie(Vedere vedere, const QString& id);
 
+// The register a view reads (nullptr when it is not open), for the windows that compute over it.
+Registru* RegistrulVederii(Vedere vedere);
+
 // The register of the run (nullptr when off or unusable), for tests.
 Registru* Registrul();
 
