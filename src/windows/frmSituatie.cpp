@@ -79,8 +79,7 @@ QChart* GraficSectiuni(const SituatieBirou::Situatie& s) {
     auto* cutii = new QBoxPlotSeries;
     QStringList litere;
     for (const SituatieBirou::Distributie& d : s.Sectiuni) {
-        const QString litera =
-            Q(d.Sectiune.second) + QStringLiteral(" (") + QString::number(d.Numar) + QLatin1Char(')');
+        const QString litera = Q(d.Sectiune.second);
         cutii->append(new QBoxSet(d.Minim, d.Q1, d.Mediana, d.Q3, d.Maxim, litera));
         litere << litera;
     }
@@ -112,6 +111,11 @@ QChart* GraficLuni(const SituatieBirou::Situatie& s) {
     axaY->setRange(0, static_cast<qreal>(maxim));
     axaY->setLabelFormat(QStringLiteral("%d"));
     Ataseaza(grafic, bare, luni, axaY);
+    // A year's months side by side: the labels stand on their side to fit.
+    for (QAbstractAxis* axa : grafic->axes(Qt::Horizontal)) {
+        axa->setLabelsAngle(-90);
+        axa->setLabelsFont(Infatisare::Font(QStringLiteral("Arial"), 7, false));
+    }
     return grafic;
 }
 
@@ -191,7 +195,7 @@ void frmSituatie::CreeazaControale() {
     Controale::Eticheta(this, QStringLiteral("Pana la:"), QRect(3330, 720, 1050, 300), FontEticheta(), CuloareEticheta,
                         Qt::AlignRight);
     dtPana = CampData(this, QDate(an, 12, 31), QRect(4470, 660, 1800, 360));
-    lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 6000, 300), FontEticheta(), CuloareEticheta,
+    lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 5400, 300), FontEticheta(), CuloareEticheta,
                                       Qt::AlignRight);
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
                                       Qt::AlignLeft);

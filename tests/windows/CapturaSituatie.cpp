@@ -2,6 +2,8 @@
 // figures printed to a PDF, for looking at them under a real X server:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" talvenor_captura_situatie <folder>
 // Not a test.
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 8; ++s) p.Titluri[{s, Litere[s]}] = titluri[s];
     frmSituatie& f = Ferestre::Instanta<frmSituatie>();
     f.lblRegistru->setText(QStringLiteral("Registrul echipei"));
+    f.dtDe->setDate(QDate(2025, 1, 1));
+    f.dtPana->setDate(QDate(2025, 12, 31));
     f.AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari, p));
     f.show();
     Captura(folder, QStringLiteral("situatie"));
