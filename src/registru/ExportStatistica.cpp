@@ -297,7 +297,8 @@ std::string CitireSps(const std::string& set, const std::string& cale, const std
         valori += "\n";
     }
     if (!valori.empty()) s += "VALUE LABELS\n" + valori + ".\n";
-    return s + "DATASET NAME " + set + ".\nEXECUTE.\n\n";
+    // A copy under the name stays open when the next GET DATA replaces the active dataset.
+    return s + "DATASET COPY " + set + ".\nEXECUTE.\n\n";
 }
 
 // ---- The codebook ----
@@ -419,7 +420,7 @@ std::string ScriptSps(const Date& d, const Optiuni& o, const std::string& folder
         "SET DECIMAL=COMMA.\n\n";
     s += CitireSps("lung", folder + "/" + FisierLung, ColoaneLung(o));
     s += CitireSps("lat", folder + "/" + FisierLat, ColoaneLat(d, o));
-    return s;
+    return s + "DATASET ACTIVATE lung.\n";
 }
 
 bool Scrie(const Date& d, const std::string& folder, const Optiuni& o, std::string& mesaj) {
