@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
 
 #include <QCryptographicHash>
 
@@ -191,19 +192,43 @@ std::string Titlul(const Date& d, const RezultatSectiune& s) {
     return titlu != d.Titluri.end() ? titlu->second : s.Litera;
 }
 
-std::string Evaluatorul(const RezumatEvaluare& r, const Optiuni& o) {
-    return o.Pseudonim ? Ascuns(r.Persoana.NumePrenumeComp, o) : r.Persoana.NumePrenumeComp;
-}
+// The keys a file repeats (a person's, an evaluator's, an address's), each computed once for
+// every distinct text as typed: folding and hashing cost more than the rest of a row.
+class Chei {
+public:
+    explicit Chei(const Optiuni& o) : o_(o) {}
+    const std::string& Persoana(const TipulDatePersoana& p) {
+        return Memorat(persoane_, p.Nume + '\x1f' + p.Prenume, [&] { return CheiePersoana(p, o_); });
+    }
+    const std::string& Evaluator(const RezumatEvaluare& r) {
+        const std::string& nume = r.Persoana.NumePrenumeComp;
+        return o_.Pseudonim ? Memorat(ascunse_, nume, [&] { return Ascuns(nume, o_); }) : nume;
+    }
+    const std::string& Adresa(const std::string& adresa) {
+        return Memorat(ascunse_, adresa, [&] { return Ascuns(adresa, o_); });
+    }
 
-void RandLat(std::string& csv, const Date& d, const RezumatEvaluare& r, const Optiuni& o) {
+private:
+    template <typename F>
+    static const std::string& Memorat(std::unordered_map<std::string, std::string>& harta, const std::string& text,
+                                      F calculeaza) {
+        const auto gasit = harta.find(text);
+        if (gasit != harta.end()) return gasit->second;
+        return harta.emplace(text, calculeaza()).first->second;
+    }
+    const Optiuni& o_;
+    std::unordered_map<std::string, std::string> persoane_, ascunse_;
+};
+
+void RandLat(std::string& csv, const Date& d, const RezumatEvaluare& r, const Optiuni& o, Chei& chei) {
     const TipulDatePersoana& p = r.Persoana;
     Rand rand(csv);
-    rand.Camp(r.Id).Camp(CheiePersoana(p, o));
+    rand.Camp(r.Id).Camp(chei.Persoana(p));
     if (o.Pseudonim)
-        rand.Camp(Ascuns(p.Adresa, o));
+        rand.Camp(chei.Adresa(p.Adresa));
     else
         rand.Camp(p.Nume).Camp(p.Prenume).Camp(p.Adresa).Camp(p.TipHandicap);
-    rand.Camp(Varsta(p.Varsta)).Camp(Evaluatorul(r, o));
+    rand.Camp(Varsta(p.Varsta)).Camp(chei.Evaluator(r));
     if (!o.Pseudonim) rand.Camp(p.FuncLocMunca);
     rand.Camp(DataIso(SituatieBirou::ZiuaEvaluarii(r))).Camp(Moment(r.Inceputa)).Camp(Moment(r.Modificata));
     rand.Numar(r.Versiune).Numar(r.Stare == StareEvaluare::Completa ? 1 : 0);
@@ -355,8 +380,9 @@ std::string CsvLung(const Date& d, const Optiuni& o) {
     std::string csv;
     csv.reserve(d.Evaluari.size() * static_cast<std::size_t>(d.NrSectiuni + 1) * 140);
     Capul(csv, ColoaneLung(o));
+    Chei chei(o);
     for (const RezumatEvaluare& r : d.Evaluari) {
-        const std::string persoana = CheiePersoana(r.Persoana, o), evaluator = Evaluatorul(r, o);
+        const std::string &persoana = chei.Persoana(r.Persoana), &evaluator = chei.Evaluator(r);
         const std::string data = DataIso(SituatieBirou::ZiuaEvaluarii(r));
         for (const RezultatSectiune& s : r.Rezultate) {
             Rand rand(csv);
@@ -372,7 +398,8 @@ std::string CsvLat(const Date& d, const Optiuni& o) {
     std::string csv;
     csv.reserve(d.Evaluari.size() * (300 + static_cast<std::size_t>(d.NrSectiuni) * 24));
     Capul(csv, ColoaneLat(d, o));
-    for (const RezumatEvaluare& r : d.Evaluari) RandLat(csv, d, r, o);
+    Chei chei(o);
+    for (const RezumatEvaluare& r : d.Evaluari) RandLat(csv, d, r, o, chei);
     return csv;
 }
 
