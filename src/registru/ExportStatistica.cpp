@@ -378,7 +378,9 @@ bool Citeste(Registru& registru, Date& date) {
 
 std::string CsvLung(const Date& d, const Optiuni& o) {
     std::string csv;
-    csv.reserve(d.Evaluari.size() * static_cast<std::size_t>(d.NrSectiuni + 1) * 140);
+    // A row: the id, two keys (64 hex each pseudonymised), the date and the section's fields.
+    const std::size_t rand = o.Pseudonim ? 260 : 150;
+    csv.reserve(d.Evaluari.size() * static_cast<std::size_t>(d.NrSectiuni) * rand);
     Capul(csv, ColoaneLung(o));
     Chei chei(o);
     for (const RezumatEvaluare& r : d.Evaluari) {
