@@ -27,6 +27,9 @@ Setari Citeste(const std::string& fisierSetari) {
         (echipa.typeId() == QMetaType::QStringList ? echipa.toStringList().join(QLatin1Char(',')) : echipa.toString())
             .trimmed()
             .toStdString();
+    bool numar = false;
+    const int luni = fisier.value(QStringLiteral("registru/reevaluare_luni")).toInt(&numar);
+    if (numar && luni > 0) s.LuniReevaluare = luni;
     if (qEnvironmentVariableIsSet("TALVENOR_REGISTRU_ECHIPA"))
         s.Echipa = qEnvironmentVariable("TALVENOR_REGISTRU_ECHIPA").trimmed().toStdString();
     return s;

@@ -6,6 +6,8 @@
 //   cale=/path/to/registru.sqlite  ; another file (default Registru::CaleImplicita())
 //   echipa="host=server dbname=registru user=ana"  ; the team register (libpq connection
 //                                                  ; string, no password; default none)
+//   reevaluare_luni=12           ; a person is due for reassessment when the last complete
+//                                ; assessment is older than this (months, default 12)
 //
 // The environment variable TALVENOR_REGISTRU_ECHIPA, when set, takes the place of echipa
 // (set and empty: no team register).
@@ -19,6 +21,7 @@ struct Setari {
     bool Activ = true;
     std::string Cale;    // the register file to open
     std::string Echipa;  // the team register's connection string (empty: none)
+    int LuniReevaluare = 12;
 };
 
 // $XDG_CONFIG_HOME/talvenor/talvenor.conf ($XDG_CONFIG_HOME when absolute, else ~/.config).

@@ -10,7 +10,7 @@ namespace Ferestre {
 namespace {
 
 // One place per id: the last id of the enumeration closes the list.
-constexpr std::size_t NumarFerestre = static_cast<std::size_t>(Id::frmEvolutie) + 1;
+constexpr std::size_t NumarFerestre = static_cast<std::size_t>(Id::frmSituatie) + 1;
 
 std::array<QPointer<QWidget>, NumarFerestre>& Registru() {
     static std::array<QPointer<QWidget>, NumarFerestre> ferestre;

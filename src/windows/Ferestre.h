@@ -22,7 +22,8 @@ enum class Id {
     frmNF,
     frmPrint,
     frmRegistru,
-    frmEvolutie,  // the last: the registry has a place for every id up to it
+    frmEvolutie,
+    frmSituatie,  // the last: the registry has a place for every id up to it
 };
 
 // The window of this id while it is open (created and not closed yet), else nullptr.

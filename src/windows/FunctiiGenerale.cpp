@@ -118,7 +118,7 @@ bool VerificaCompletare() {
 void InchideProgram() {
     using Ferestre::Id;
     for (Id id : {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmDate, Id::frmMB, Id::frmIB,
-                  Id::frmSplash, Id::frmPrint, Id::frmEvolutie, Id::frmRegistru})
+                  Id::frmSplash, Id::frmPrint, Id::frmEvolutie, Id::frmSituatie, Id::frmRegistru})
         Ferestre::Inchide(id);
 }
 

@@ -224,6 +224,8 @@ bool Activ() { return S().registru != nullptr; }
 
 Registru* Registrul() { return S().registru.get(); }
 
+CititorRegistru* RegistrulVederii(Vedere vedere) { return Sursa(vedere); }
+
 void PersoanaConfirmata() {
     if (!Activ()) return;
     const Fisa& fisa = FunctiiGenerale::FisaCurenta();

@@ -23,6 +23,7 @@
 #include "windows/ModelEvaluari.h"
 #include "windows/frmEvolutie.h"
 
+class CititorRegistru;
 class Registru;
 class TrimitereFundal;
 
@@ -94,6 +95,9 @@ bool EvaluareNoua(const QString& id);
 bool Sterge(const QString& id);
 bool Exporta(Vedere vedere, const QString& cale, QString* eroare);
 DateEvolutie Evolutie(Vedere vedere, const QString& id);
+
+// The register a view reads (nullptr when it is not open), for the windows that compute over it.
+CititorRegistru* RegistrulVederii(Vedere vedere);
 
 // The register of the run (nullptr when off or unusable), for tests.
 Registru* Registrul();

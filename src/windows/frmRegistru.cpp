@@ -16,6 +16,7 @@
 #include "windows/TrimitereFundal.h"
 #include "windows/frmEvolutie.h"
 #include "windows/frmIB.h"
+#include "windows/frmSituatie.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ void frmRegistru::CreeazaButoanele() {
     connect(imgExport, &ButonImagine::clicked, this, &frmRegistru::imgExport_Click);
     connect(imgEvolutie, &ButonImagine::clicked, this, &frmRegistru::imgEvolutie_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmRegistru::imgX_Click);
+    auto* imgSituatie = new ButonImagine(QStringLiteral("btnsituatie"), this, QRect(450, 330, 2040, 405));
+    connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(vedere_); });
 }
 
 // The count not sent, the send button and the choice of view, on their own panel.

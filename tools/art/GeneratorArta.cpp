@@ -106,6 +106,17 @@ QImage FundalEvolutie() {
     return Pictura::FundalFereastra(f);
 }
 
+// The office's figures: the period's panel, two charts, the lists under them.
+QImage FundalSituatie() {
+    Pictura::Fereastra f;
+    f.latime = 1000;
+    f.inaltime = 720;
+    f.caption = QRect(56, 0, 870, 20);
+    f.panouri = {QRect(20, 40, 960, 36), QRect(20, 82, 960, 24)};  // the period; the totals
+    f.adancituri = {QRect(16, 406, 968, 258)};                       // the lists
+    return Pictura::FundalFereastra(f);
+}
+
 QImage FundalSplash() {
     Pictura::Fereastra f;
     f.latime = 491;
@@ -141,6 +152,7 @@ std::vector<Poza> Poze() {
         {d1, "frmregistru", [] { return FundalRegistru(false); }},
         {d1, "frmregistruechipa", [] { return FundalRegistru(true); }},
         {d1, "frmevolutie", FundalEvolutie},
+        {d1, "frmsituatie", FundalSituatie},
     };
     for (bool apasat : {false, true}) {
         const QString n = apasat ? "2" : "1";
@@ -159,6 +171,9 @@ std::vector<Poza> Poze() {
             {d1, "btntrimite" + n, buton(90, 27, "Trimite", Semn::Inainte, apasat, panou)},
             {d1, "btnechipa" + n, buton(136, 27, "Evaluarile echipei", Semn::Niciunul, apasat, panou)},
             {d1, "btnalemele" + n, buton(136, 27, "Evaluarile mele", Semn::Niciunul, apasat, panou)},
+            {d1, "btnsituatie" + n, buton(136, 27, "Situatia biroului", Semn::Niciunul, apasat, fond)},
+            {d1, "btncalculeaza" + n, buton(120, 27, "Calculeaza", Semn::Niciunul, apasat, panou)},
+            {d1, "btnstatistica" + n, buton(136, 27, "Date statistice", Semn::Niciunul, apasat, fond)},
             {d1, "btnnext" + n, buton(93, 39, "Inainte", Semn::Inainte, apasat, fond)},
             {d1, "btnprev" + n, buton(94, 39, "Inapoi", Semn::Inapoi, apasat, fond)},
             {d1, "btnda" + n, rotund(59, 47, "Da", Semn::Niciunul, apasat, fond)},

@@ -19,10 +19,10 @@
 #include "print/ImprimantaQt.h"
 #include "print/Imprimare.h"
 
-namespace {
+namespace {}  // namespace
 
 // Fonts and painting need a GUI application; the tool never opens a window.
-std::unique_ptr<QApplication> AplicatieGrafica() {
+std::unique_ptr<QApplication> grila::AplicatieGrafica() {
     if (QCoreApplication::instance()) return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -30,6 +30,8 @@ std::unique_ptr<QApplication> AplicatieGrafica() {
     static char* argv[] = {nume, nullptr};
     return std::make_unique<QApplication>(argc, argv);
 }
+
+namespace {
 
 bool TiparestePdf(ControlRTF& rtf, const QString& cale) {
     try {
@@ -49,7 +51,7 @@ int ComandaPdf(const std::vector<std::string>& argumente) {
     if (argumente.size() != 2) return grila::Utilizare("pdf FISA.rtf OUT.pdf");
     std::string octeti;
     if (!grila::CitesteFisier(argumente[0], octeti)) return 1;
-    const auto aplicatie = AplicatieGrafica();
+    const auto aplicatie = grila::AplicatieGrafica();
 
     ControlRTF rtf;
     QString motiv;

@@ -225,7 +225,20 @@ bool Potrivite(const Subcomanda& s, const Argumente& a) {
 
 }  // namespace
 
+std::unique_ptr<CititorRegistru> grila::DeschideRegistruCitire(const std::string& cale, bool echipa,
+                                                        const std::string& conexiune) {
+    Argumente a;
+    const SetariRegistru::Setari setari = SetariRegistru::Citeste();
+    a.date = echipa ? static_cast<unsigned>(OptEchipa) : 0u;
+    a.registru = cale.empty() ? setari.Cale : cale;
+    a.conexiune = conexiune.empty() ? setari.Echipa : conexiune;
+    DeschidereRegistru<CititorRegistru> deschis = DeschideRegistrul(a);
+    if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+    return std::move(deschis.Registrul);
+}
+
 int ComandaRegistru(const std::vector<std::string>& argumente) {
+    if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

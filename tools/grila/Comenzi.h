@@ -5,11 +5,18 @@
 // 1 failure, 2 wrong usage). Errors go to standard error.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Fisa.h"
 #include "core/Model.h"
+#ifdef GRILA_CU_REGISTRU
+#include "registru/Registru.h"
+#endif
+#ifdef GRILA_CU_PDF
+class QApplication;
+#endif
 
 int ComandaEncode(const std::vector<std::string>& argumente);
 int ComandaDecode(const std::vector<std::string>& argumente);
@@ -23,6 +30,9 @@ int ComandaPdf(const std::vector<std::string>& argumente);  // ComandaPdf.cpp, w
 #endif
 #ifdef GRILA_CU_REGISTRU
 int ComandaRegistru(const std::vector<std::string>& argumente);  // ComandaRegistru.cpp, with the register
+// registru raport and registru export --statistica (ComandaSituatie.cpp).
+int ComandaSituatie(const std::vector<std::string>& argumente);
+bool EsteComandaSituatie(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {
@@ -51,6 +61,19 @@ std::string SeparatorLocal();
 // "grila COMANDA: ".
 bool FisaDinRaspunsuri(const std::string& caleGrila, const std::string& caleRaspunsuri, Fisa& fisa,
                        const char* comanda);
+#endif
+
+#ifdef GRILA_CU_PDF
+// A GUI application for fonts and painting (none when one exists already); the tool never
+// opens a window.
+std::unique_ptr<QApplication> AplicatieGrafica();
+#endif
+
+#ifdef GRILA_CU_REGISTRU
+// The register a reading command works on: the computer's (cale, or the settings' when empty),
+// or the team's with echipa (conexiune, or the settings' when empty), opened without touching
+// its schema. Prints the message on standard error; an empty result when it cannot be used.
+std::unique_ptr<CititorRegistru> DeschideRegistruCitire(const std::string& cale, bool echipa, const std::string& conexiune);
 #endif
 
 }  // namespace grila

@@ -1,0 +1,24 @@
+// The key that turns a person's name or address into a pseudonym for a statistics export:
+// 32 random bytes kept (hex) in the program's settings file as
+//
+//   [registru]
+//   cheie_pseudonim=...
+//
+// made the first time one is needed, so that the same person keeps the same pseudonym across
+// exports. The settings file holding it is made readable by its owner only (0600).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace CheiePseudonim {
+
+// The key's bytes from fisierSetari, made and written there when missing; nothing (with the
+// cause in mesaj) when the file cannot be written.
+std::optional<std::string> Citeste(const std::string& fisierSetari, std::string& mesaj);
+
+// HMAC-SHA256 of text under the key, lower-case hex.
+std::string Pseudonim(std::string_view cheie, std::string_view text);
+
+}  // namespace CheiePseudonim

@@ -1,0 +1,155 @@
+#include "registru/RaportSituatie.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "registru/ExportCsv.h"
+
+namespace RaportSituatie {
+
+namespace {
+
+using namespace SituatieBirou;
+
+std::string Numar(long long n) { return std::to_string(n); }
+
+std::string Nume(const Persoana& p) { return p.Nume + " " + p.Prenume; }
+
+RaportCifre::Tabel Numarari(const char* cheie, const std::vector<Numarare>& lista) {
+    RaportCifre::Tabel t{{cheie, "Evaluari", "Complete", "Persoane"}, {}, {4, 1, 1, 1}};
+    for (const Numarare& n : lista)
+        t.Randuri.push_back({n.Cheie, Numar(n.Evaluari), Numar(n.Complete), Numar(n.Persoane)});
+    return t;
+}
+
+std::string TitluSectiune(const Distributie& d) { return d.Titlu.empty() ? d.Sectiune.second : d.Titlu; }
+
+std::string Sectiunea(const Situatie& s, const CheieSectiune& cheie) {
+    for (const Distributie& d : s.Sectiuni)
+        if (d.Sectiune == cheie) return TitluSectiune(d);
+    return cheie.second;
+}
+
+std::string TextDiferenta(double d) { return (d > 0 ? "+" : "") + TextZecimal(d); }
+
+}  // namespace
+
+std::string TextPerioada(const Perioada& p) {
+    return (p.De ? TextZi(p.De) : "inceput") + " - " + (p.Pana < 99991231 ? TextZi(p.Pana) : "azi");
+}
+
+std::string TextZecimal(double valoare) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::round(valoare * 100) / 100 + 0.0);
+    std::string t = text;
+    const auto punct = t.find('.');
+    if (punct != std::string::npos) t[punct] = ',';
+    return t;
+}
+
+RaportCifre::Tabel Totaluri(const Situatie& s) {
+    return {{"Perioada", "Evaluari", "Complete", "Persoane evaluate"},
+            {{TextPerioada(s.Intervalul), Numar(s.Evaluari), Numar(s.Complete), Numar(s.Persoane)}},
+            {3, 1, 1, 1}};
+}
+
+RaportCifre::Tabel PeEvaluatori(const Situatie& s) { return Numarari("Evaluator", s.PeEvaluatori); }
+RaportCifre::Tabel PeLuni(const Situatie& s) { return Numarari("Luna", s.PeLuni); }
+
+RaportCifre::Tabel Sectiuni(const Situatie& s) {
+    RaportCifre::Tabel t{
+        {"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim"}, {}, {5, 1, 1, 1, 1, 1, 1, 1}};
+    for (const Distributie& d : s.Sectiuni)
+        t.Randuri.push_back({TitluSectiune(d), Numar(d.Numar), TextZecimal(d.Media), TextZecimal(d.Minim),
+                             TextZecimal(d.Q1), TextZecimal(d.Mediana), TextZecimal(d.Q3), TextZecimal(d.Maxim)});
+    return t;
+}
+
+RaportCifre::Tabel Schimbari(const Situatie& s) {
+    RaportCifre::Tabel t{
+        {"Persoana", "Sectiunea", "Inainte", "Acum", "Diferenta", "Evaluator"}, {}, {3, 3, 2, 2, 1, 2}};
+    for (const Schimbare& c : s.Schimbari)
+        t.Randuri.push_back({Nume(c.Cine), Sectiunea(s, c.Sectiune),
+                             TextZecimal(c.Inainte) + "% (" + TextZi(c.ZiInainte) + ")",
+                             TextZecimal(c.Acum) + "% (" + TextZi(c.Cine.Zi) + ")", TextDiferenta(c.Acum - c.Inainte),
+                             c.Cine.Evaluator});
+    return t;
+}
+
+RaportCifre::Tabel Scadente(const Situatie& s) {
+    RaportCifre::Tabel t{{"Nume", "Prenume", "Ultima evaluare completa", "Evaluator"}, {}, {3, 3, 2, 3}};
+    for (const Persoana& p : s.Scadente)
+        t.Randuri.push_back({p.Nume, p.Prenume, p.Zi ? TextZi(p.Zi) : "", p.Evaluator});
+    return t;
+}
+
+RaportCifre::Tabel Duplicate(const Situatie& s) {
+    RaportCifre::Tabel t{
+        {"Persoana", "Varsta, data", "Poate aceeasi cu", "Varsta, data", "Motiv"}, {}, {3, 2, 3, 2, 2}};
+    const auto varsta = [](const Persoana& p) { return p.Varsta + " ani, " + (p.Zi ? TextZi(p.Zi) : "-"); };
+    for (const Duplicat& d : s.Duplicate) {
+        std::string motiv = d.AcelasiNume ? "acelasi nume" : "";
+        if (d.AceeasiAdresa) motiv += std::string(motiv.empty() ? "" : ", ") + "aceeasi adresa";
+        t.Randuri.push_back({Nume(d.A), varsta(d.A), Nume(d.B), varsta(d.B), motiv});
+    }
+    return t;
+}
+
+std::vector<std::string> Intervale() {
+    std::vector<std::string> etichete;
+    for (int i = 0; i < NrIntervale; ++i)
+        etichete.push_back(std::to_string(i * 10) + "-" + std::to_string(i * 10 + 10));
+    return etichete;
+}
+
+RaportCifre::Grafic Grafic(const Distributie& d) {
+    RaportCifre::Grafic g;
+    g.Titlu = TitluSectiune(d) + " (numar " + Numar(d.Numar) + ", mediana " + TextZecimal(d.Mediana) + "%)";
+    g.Etichete = Intervale();
+    for (long long n : d.Histograma) g.Valori.push_back(static_cast<double>(n));
+    g.Minim = d.Minim;
+    g.Q1 = d.Q1;
+    g.Mediana = d.Mediana;
+    g.Q3 = d.Q3;
+    g.Maxim = d.Maxim;
+    return g;
+}
+
+RaportCifre::Document Document(const Situatie& s, bool echipa, int luni) {
+    RaportCifre::Document d;
+    d.Titlu = "Situatia biroului";
+    d.Antet = std::string("Situatia biroului - ") + (echipa ? "registrul echipei" : "registrul meu") + " - perioada " +
+              TextPerioada(s.Intervalul);
+    d.AdaugaTabel(Totaluri(s));
+    d.AdaugaTitlu("Pe evaluatori");
+    d.AdaugaTabel(PeEvaluatori(s));
+    d.AdaugaTitlu("Pe luni");
+    d.AdaugaTabel(PeLuni(s));
+    d.AdaugaTitlu("Procentele sectiunilor (evaluari complete)");
+    d.AdaugaTabel(Sectiuni(s));
+    for (const Distributie& x : s.Sectiuni) d.AdaugaGrafic(Grafic(x));
+    d.AdaugaTitlu("Schimbari de cel putin 10 puncte intre ultimele doua evaluari complete");
+    d.AdaugaTabel(Schimbari(s));
+    d.AdaugaTitlu("De reevaluat (ultima evaluare completa mai veche de " + Numar(luni) + " luni)");
+    d.AdaugaTabel(Scadente(s));
+    d.AdaugaTitlu("Posibile duplicate (de verificat)");
+    d.AdaugaTabel(Duplicate(s));
+    return d;
+}
+
+std::string Csv(const RaportCifre::Tabel& tabel, const std::string& separatorZecimal) {
+    const char sep = ExportCsv::SeparatorCampuri(separatorZecimal);
+    std::string csv = "\xEF\xBB\xBF";
+    const auto rand = [&](const std::vector<std::string>& campuri) {
+        for (std::size_t i = 0; i < campuri.size(); ++i) {
+            if (i) csv += sep;
+            ExportCsv::AdaugaCamp(csv, campuri[i], sep);
+        }
+        csv += "\r\n";
+    };
+    rand(tabel.Cap);
+    for (const auto& r : tabel.Randuri) rand(r);
+    return csv;
+}
+
+}  // namespace RaportSituatie

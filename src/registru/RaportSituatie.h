@@ -1,0 +1,36 @@
+// The office's figures (SituatieBirou) as tables, charts and a whole document: what the
+// "Situatia biroului" window shows and what it and `grila registru raport` print.
+#pragma once
+
+#include <string>
+
+#include "registru/SituatieBirou.h"
+#include "report/RaportCifre.h"
+
+namespace RaportSituatie {
+
+// "01.01.2026 - 31.12.2026" ("inceput" / "azi" for an open end).
+std::string TextPerioada(const SituatieBirou::Perioada& perioada);
+// A percentage or mean with two decimals and a comma: "52,80".
+std::string TextZecimal(double valoare);
+
+RaportCifre::Tabel Totaluri(const SituatieBirou::Situatie& s);
+RaportCifre::Tabel PeEvaluatori(const SituatieBirou::Situatie& s);
+RaportCifre::Tabel PeLuni(const SituatieBirou::Situatie& s);
+RaportCifre::Tabel Sectiuni(const SituatieBirou::Situatie& s);
+RaportCifre::Tabel Schimbari(const SituatieBirou::Situatie& s);
+RaportCifre::Tabel Scadente(const SituatieBirou::Situatie& s);
+RaportCifre::Tabel Duplicate(const SituatieBirou::Situatie& s);
+RaportCifre::Grafic Grafic(const SituatieBirou::Distributie& d);
+// The labels of the histogram's intervals: "0-10", ..., "90-100".
+std::vector<std::string> Intervale();
+
+// The whole document; echipa names the register (the team's or the computer's), luni the
+// reassessment period the due list was made with.
+RaportCifre::Document Document(const SituatieBirou::Situatie& s, bool echipa, int luni);
+
+// A table as CSV for a spreadsheet (UTF-8 with a byte-order mark, CRLF, the spreadsheet export's
+// field writer and separator).
+std::string Csv(const RaportCifre::Tabel& tabel, const std::string& separatorZecimal);
+
+}  // namespace RaportSituatie

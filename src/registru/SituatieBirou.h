@@ -1,0 +1,131 @@
+// The office's figures over a period, computed from the register's assessments as a list
+// reads them (each by its current version): how many persons and complete assessments per
+// evaluator and per month, how the sections' percentages are spread, who changed by 10 points
+// or more between their last two complete assessments, who is due for reassessment, and
+// which persons are likely typed twice.
+//
+// A person is the folded name and first name, as the register's evolution view takes it. An
+// assessment counts on the date written on its sheet (dd.mm.yyyy), else on the day its
+// version was started. Days are kept as yyyymmdd numbers.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "registru/Registru.h"
+
+namespace SituatieBirou {
+
+// yyyymmdd of "dd.mm.yyyy" (also "d.m.yyyy"), or of a register time "2026-12-13T..."; 0 when
+// the text is neither.
+int ZiDinText(const std::string& text);
+// The day an assessment counts on (0 when neither its sheet nor its start gives one).
+int ZiuaEvaluarii(const RezumatEvaluare& r);
+// yyyymmdd as "dd.mm.yyyy".
+std::string TextZi(int zi);
+// The number of days between two yyyymmdd days (b - a).
+long long ZileIntre(int a, int b);
+
+struct Perioada {
+    int De = 0;           // first day counted (0: from the beginning)
+    int Pana = 99991231;  // last day counted
+    bool Contine(int zi) const { return zi >= De && zi <= Pana; }
+};
+
+// Counts for one evaluator or one month.
+struct Numarare {
+    std::string Cheie;  // the evaluator as first written, or the month "yyyy-mm"
+    long long Evaluari = 0;
+    long long Complete = 0;
+    long long Persoane = 0;  // distinct persons assessed
+};
+
+// A section is told apart by its place in the grid and its letter.
+using CheieSectiune = std::pair<int, std::string>;
+
+constexpr int NrIntervale = 10;  // histogram bins of 10 points: [0,10) ... [90,100]
+
+struct Distributie {
+    CheieSectiune Sectiune;
+    std::string Titlu;  // the grid's title when known, else the letter
+    long long Numar = 0;
+    double Media = 0, Minim = 0, Q1 = 0, Mediana = 0, Q3 = 0, Maxim = 0;
+    std::array<long long, NrIntervale> Histograma{};
+};
+
+// One person's record as the lists show it: the assessment it comes from.
+struct Persoana {
+    std::string Id;
+    std::string Nume, Prenume, Varsta, Adresa;
+    std::string Evaluator;
+    int Zi = 0;
+};
+
+// A section whose percentage moved by at least PragSchimbare between the person's last two
+// complete assessments (Acum - Inainte: positive better, negative worse).
+struct Schimbare {
+    Persoana Cine;  // by the last assessment
+    CheieSectiune Sectiune;
+    int ZiInainte = 0;
+    double Inainte = 0, Acum = 0;
+};
+
+struct Duplicat {
+    Persoana A, B;
+    bool AcelasiNume = false;    // the same folded name, in either order, with ages that fit
+    bool AceeasiAdresa = false;  // the same folded address
+};
+
+struct Situatie {
+    Perioada Intervalul;
+    long long Evaluari = 0, Complete = 0, Persoane = 0;
+    std::vector<Numarare> PeEvaluatori;  // by evaluator, alphabetically
+    std::vector<Numarare> PeLuni;        // by month, in order
+    std::vector<Distributie> Sectiuni;   // by place and letter
+    std::vector<Schimbare> Schimbari;    // largest change first
+    std::vector<Persoana> Scadente;      // last complete assessment first due, oldest first
+    std::vector<Duplicat> Duplicate;
+};
+
+constexpr double PragSchimbare = 10.0;
+// An address shared by more persons than this is an institution's, not a sign of a person
+// typed twice.
+constexpr std::size_t MaximAceeasiAdresa = 20;
+
+struct Parametri {
+    Perioada Intervalul;
+    int Azi = 0;              // yyyymmdd
+    int LuniReevaluare = 12;  // a person is due when the last complete assessment is older
+    // The section titles (by place and letter) when known.
+    std::map<CheieSectiune, std::string> Titluri;
+};
+
+Situatie Calculeaza(const std::vector<RezumatEvaluare>& evaluari, const Parametri& parametri);
+
+// Only the likely duplicates (also part of Calculeaza), over every assessment given.
+std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari);
+
+// Linear-interpolation quantile (the default of common statistics packages) of sorted values.
+double Cuantila(const std::vector<double>& sortate, double p);
+
+// Every current version of the register (false when reading stopped on an error).
+bool Citeste(CititorRegistru& registru, std::vector<RezumatEvaluare>& evaluari);
+// A grid the assessments were filled on, with the sections' places and letters as the
+// assessments give them.
+struct GrilaFolosita {
+    std::vector<CheieSectiune> Sectiuni;
+    TipulGrila Grila;
+};
+// The grids, reading one for each distinct set of section letters.
+std::vector<GrilaFolosita> Grile(CititorRegistru& registru, const std::vector<RezumatEvaluare>& evaluari);
+// The section titles those grids give.
+std::map<CheieSectiune, std::string> Titluri(const std::vector<GrilaFolosita>& grile);
+
+// Today as yyyymmdd, in local time.
+int Astazi();
+
+}  // namespace SituatieBirou

@@ -1,0 +1,344 @@
+#include "windows/frmSituatie.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
+#include <QDate>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include "chrome/ButonImagine.h"
+#include "core/Erori.h"
+#include "print/DesenRaport.h"
+#include "registru/CheiePseudonim.h"
+#include "registru/ExportStatistica.h"
+#include "registru/RaportSituatie.h"
+#include "registru/SetariRegistru.h"
+#include "report/ScriereAtomica.h"
+#include "windows/Controale.h"
+#include "windows/FunctiiGenerale.h"
+
+namespace {
+
+const QColor CuloareEticheta(0, 0, 192);
+QFont FontEticheta() { return Infatisare::Font(QStringLiteral("Arial"), 9.75, true); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+int Zi(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+
+QDateEdit* CampData(QWidget* parinte, const QDate& data, const QRect& twips) {
+    auto* camp = new QDateEdit(data, parinte);
+    camp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    camp->setCalendarPopup(true);
+    camp->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    return camp;
+}
+
+QChartView* Vedere(QWidget* parinte, const QRect& twips) {
+    auto* vedere = new QChartView(parinte);
+    vedere->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    vedere->setRenderHint(QPainter::Antialiasing);
+    return vedere;
+}
+
+QChart* GraficNou(const QString& titlu) {
+    auto* grafic = new QChart;
+    grafic->setTitle(titlu);
+    grafic->setBackgroundRoundness(0);
+    grafic->setAnimationOptions(QChart::NoAnimation);
+    grafic->legend()->setAlignment(Qt::AlignBottom);
+    return grafic;
+}
+
+void Ataseaza(QChart* grafic, QAbstractSeries* serie, const QStringList& categorii, QValueAxis* axaY) {
+    grafic->addSeries(serie);
+    auto* axaX = new QBarCategoryAxis;
+    axaX->append(categorii);
+    grafic->addAxis(axaX, Qt::AlignBottom);
+    grafic->addAxis(axaY, Qt::AlignLeft);
+    serie->attachAxis(axaX);
+    serie->attachAxis(axaY);
+}
+
+// One box per section: least, quartiles, median, greatest of the complete assessments.
+QChart* GraficSectiuni(const SituatieBirou::Situatie& s) {
+    QChart* grafic = GraficNou(QStringLiteral("Procentele sectiunilor (evaluari complete)"));
+    auto* cutii = new QBoxPlotSeries;
+    QStringList litere;
+    for (const SituatieBirou::Distributie& d : s.Sectiuni) {
+        const QString litera = Q(d.Sectiune.second);
+        cutii->append(new QBoxSet(d.Minim, d.Q1, d.Mediana, d.Q3, d.Maxim, litera));
+        litere << litera;
+    }
+    auto* axaY = new QValueAxis;
+    axaY->setRange(0, 100);
+    axaY->setLabelFormat(QStringLiteral("%d%%"));
+    axaY->setTickCount(6);
+    Ataseaza(grafic, cutii, litere, axaY);
+    grafic->legend()->hide();
+    return grafic;
+}
+
+QChart* GraficLuni(const SituatieBirou::Situatie& s) {
+    QChart* grafic = GraficNou(QStringLiteral("Evaluari pe luni"));
+    auto* toate = new QBarSet(QStringLiteral("Evaluari"));
+    auto* complete = new QBarSet(QStringLiteral("Complete"));
+    QStringList luni;
+    long long maxim = 1;
+    for (const SituatieBirou::Numarare& n : s.PeLuni) {
+        luni << Q(n.Cheie).mid(5) + QLatin1Char('.') + Q(n.Cheie).mid(2, 2);
+        *toate << static_cast<qreal>(n.Evaluari);
+        *complete << static_cast<qreal>(n.Complete);
+        maxim = std::max(maxim, n.Evaluari);
+    }
+    auto* bare = new QBarSeries;
+    bare->append(toate);
+    bare->append(complete);
+    auto* axaY = new QValueAxis;
+    axaY->setRange(0, static_cast<qreal>(maxim));
+    axaY->setLabelFormat(QStringLiteral("%d"));
+    Ataseaza(grafic, bare, luni, axaY);
+    // A year's months side by side: the labels stand on their side to fit.
+    for (QAbstractAxis* axa : grafic->axes(Qt::Horizontal)) {
+        axa->setLabelsAngle(-90);
+        axa->setLabelsFont(Infatisare::Font(QStringLiteral("Arial"), 7, false));
+    }
+    return grafic;
+}
+
+void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
+    QChart* vechi = vedere->chart();
+    vedere->setChart(nou);
+    delete vechi;
+}
+
+void Umple(QTableWidget* t, const RaportCifre::Tabel& tabel) {
+    t->clear();
+    t->setColumnCount(static_cast<int>(tabel.Cap.size()));
+    t->setRowCount(static_cast<int>(tabel.Randuri.size()));
+    QStringList cap;
+    for (const std::string& c : tabel.Cap) cap << Q(c);
+    t->setHorizontalHeaderLabels(cap);
+    for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < t->columnCount(); ++c)
+            t->setItem(
+                r, c, new QTableWidgetItem(Q(tabel.Randuri[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    t->resizeColumnsToContents();
+}
+
+QTableWidget* TabelNou(QWidget* parinte) {
+    auto* t = new QTableWidget(parinte);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(20);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setFont(Infatisare::Font(QStringLiteral("Arial"), 9, false));
+    return t;
+}
+
+QString Data() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+bool ScrieFisier(const QString& cale, const std::string& continut) {
+    try {
+        ScriereAtomica::ScrieFisier(QFile::encodeName(cale).toStdString(), continut);
+        return true;
+    } catch (const EroareRulare& e) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(e.Detalii()));
+        return false;
+    }
+}
+
+}  // namespace
+
+frmSituatie::frmSituatie()
+    : FereastraSkin(15000, 10800, Infatisare::ListaImagini::Data1, QStringLiteral("frmsituatie")) {
+    setWindowTitle(QStringLiteral("Situatia biroului"));
+    CreeazaControale();
+    CreeazaButoanele();
+    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("calculeaza pentru perioada aleasa")},
+                  {QStringLiteral("Ctrl+P"), QStringLiteral("tipareste situatia")},
+                  {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")}});
+    CentreazaPeEcran();
+}
+
+void frmSituatie::Arata(RegistruProgram::Vedere vedere) {
+    frmSituatie& fereastra = Ferestre::Instanta<frmSituatie>();
+    fereastra.show();
+    fereastra.Afiseaza(vedere);
+    fereastra.raise();
+    fereastra.activateWindow();
+}
+
+void frmSituatie::CreeazaControale() {
+    lblCaption = Controale::Eticheta(this, QStringLiteral("Situatia biroului"), QRect(840, 0, 13050, 300),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    const int an = QDate::currentDate().year();
+    Controale::Eticheta(this, QStringLiteral("De la:"), QRect(450, 720, 900, 300), FontEticheta(), CuloareEticheta,
+                        Qt::AlignRight);
+    dtDe = CampData(this, QDate(an, 1, 1), QRect(1440, 660, 1800, 360));
+    Controale::Eticheta(this, QStringLiteral("Pana la:"), QRect(3330, 720, 1050, 300), FontEticheta(), CuloareEticheta,
+                        Qt::AlignRight);
+    dtPana = CampData(this, QDate(an, 12, 31), QRect(4470, 660, 1800, 360));
+    lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 5400, 300), FontEticheta(), CuloareEticheta,
+                                      Qt::AlignRight);
+    lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
+                                      Qt::AlignLeft);
+    graficSectiuni = Vedere(this, QRect(300, 1650, 8700, 4350));
+    graficLuni = Vedere(this, QRect(9150, 1650, 5550, 4350));
+    tabListe = new QTabWidget(this);
+    tabListe->setGeometry(Infatisare::DinTwips(300, 6150, 14400, 3780));
+    for (const char* titlu :
+         {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate"}) {
+        tabele.push_back(TabelNou(tabListe));
+        tabListe->addTab(tabele.back(), QString::fromLatin1(titlu));
+    }
+}
+
+void frmSituatie::CreeazaButoanele() {
+    const int sus = 10080;
+    imgCalculeaza = new ButonImagine(QStringLiteral("btncalculeaza"), this, QRect(6450, 660, 1800, 405));
+    imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(450, sus, 1455, 390));
+    imgExport = new ButonImagine(QStringLiteral("btnexport"), this, QRect(2100, sus, 1800, 405));
+    imgStatistica = new ButonImagine(QStringLiteral("btnstatistica"), this, QRect(4080, sus, 2040, 405));
+    imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(14100, 270, 735, 720));
+    connect(imgCalculeaza, &ButonImagine::clicked, this, &frmSituatie::imgCalculeaza_Click);
+    connect(imgTipareste, &ButonImagine::clicked, this, &frmSituatie::imgTipareste_Click);
+    connect(imgExport, &ButonImagine::clicked, this, &frmSituatie::imgExport_Click);
+    connect(imgStatistica, &ButonImagine::clicked, this, &frmSituatie::imgStatistica_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmSituatie::imgX_Click);
+}
+
+CititorRegistru* frmSituatie::Registrul() const { return RegistruProgram::RegistrulVederii(vedere_); }
+
+SituatieBirou::Parametri frmSituatie::Parametrii() const {
+    SituatieBirou::Parametri p;
+    p.Intervalul = {Zi(dtDe->date()), Zi(dtPana->date())};
+    p.Azi = Zi(QDate::currentDate());
+    p.LuniReevaluare = SetariRegistru::Citeste().LuniReevaluare;
+    p.Titluri = titluri_;
+    return p;
+}
+
+void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
+    vedere_ = vedere;
+    lblRegistru->setText(vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Registrul echipei")
+                                                                   : QStringLiteral("Registrul meu"));
+    CititorRegistru* registru = Registrul();
+    if (!registru) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool citit = SituatieBirou::Citeste(*registru, evaluari_);
+    if (citit) titluri_ = SituatieBirou::Titluri(SituatieBirou::Grile(*registru, evaluari_));
+    QApplication::restoreOverrideCursor();
+    if (!citit) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(registru->UltimaEroare()));
+    imgCalculeaza_Click();
+}
+
+void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
+    situatie_ = s;
+    lblTotaluri->setText(QStringLiteral("Perioada %1: %2 evaluari, %3 complete, %4 persoane evaluate.")
+                             .arg(Q(RaportSituatie::TextPerioada(s.Intervalul)))
+                             .arg(s.Evaluari)
+                             .arg(s.Complete)
+                             .arg(s.Persoane));
+    InlocuiesteGraficul(graficSectiuni, GraficSectiuni(s));
+    InlocuiesteGraficul(graficLuni, GraficLuni(s));
+    const RaportCifre::Tabel liste[] = {RaportSituatie::PeEvaluatori(s), RaportSituatie::PeLuni(s),
+                                        RaportSituatie::Sectiuni(s),     RaportSituatie::Schimbari(s),
+                                        RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};
+    for (std::size_t i = 0; i < tabele.size(); ++i) Umple(tabele[i], liste[i]);
+}
+
+void frmSituatie::imgCalculeaza_Click() {
+    if (dtPana->date() < dtDe->date()) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Perioada"),
+                                       QStringLiteral("Data de inceput este dupa data de sfarsit."));
+        return;
+    }
+    AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari_, Parametrii()));
+}
+
+RaportCifre::Document frmSituatie::Document() const {
+    return RaportSituatie::Document(situatie_, vedere_ == RegistruProgram::Vedere::Echipa,
+                                    SetariRegistru::Citeste().LuniReevaluare);
+}
+
+void frmSituatie::imgTipareste_Click() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"), QStringLiteral("Nu exista o imprimanta implicita."));
+        return;
+    }
+    QPrinter imprimanta(info, QPrinter::HighResolution);
+    imprimanta.setDocName(QStringLiteral("Situatia biroului"));
+    imprimanta.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 12, 20, 12),
+                                         QPageLayout::Millimeter));
+    if (!DesenRaport::Deseneaza(Document(), imprimanta))
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"), QStringLiteral("Imprimanta ") + info.printerName() +
+                                                                       QStringLiteral(" nu a putut tipari situatia."));
+}
+
+void frmSituatie::imgExport_Click() {
+    const QString cale =
+        FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DE REEVALUAT ") + Data() + QStringLiteral(".csv"));
+    if (!ScrieFisier(cale,
+                     RaportSituatie::Csv(RaportSituatie::Scadente(situatie_), FunctiiGenerale::SeparatorZecimal())))
+        return;
+    FunctiiGenerale::AfiseazaMesaj(
+        QStringLiteral("Export"),
+        QStringLiteral("Persoanele de reevaluat au fost scrise in '") + cale + QStringLiteral("'."));
+}
+
+// For a statistician: pseudonymised, so that the folder can leave the office.
+void frmSituatie::imgStatistica_Click() {
+    CititorRegistru* registru = Registrul();
+    if (!registru) return;
+    std::string mesaj;
+    const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
+    const QString folder = FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DATE STATISTICE ") + Data());
+    ExportStatistica::Optiuni optiuni{true, cheie.value_or("")};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool scris =
+        cheie && ExportStatistica::Exporta(*registru, QFile::encodeName(folder).toStdString(), optiuni, mesaj);
+    QApplication::restoreOverrideCursor();
+    FunctiiGenerale::AfiseazaMesaj(
+        scris ? QStringLiteral("Export") : QStringLiteral("Eroare"),
+        scris ? QStringLiteral("Datele statistice (cu pseudonime) au fost scrise in '") + folder + QStringLiteral("'.")
+              : Q(mesaj));
+}
+
+void frmSituatie::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+
+void frmSituatie::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        imgX_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        imgCalculeaza_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        e->accept();
+        imgTipareste_Click();
+        return;
+    }
+    FereastraSkin::keyPressEvent(e);
+}

@@ -1,0 +1,80 @@
+// The office's figures for a period, on the register the register window shows (this
+// computer's or the team's): the totals, a box plot of each section's percentages and the
+// assessments per month as charts, and the lists under them (per evaluator, per month, the
+// sections' spread, who changed, who is due for reassessment, likely duplicates). The figures
+// print as a document ("Tipareste"), the due list exports as CSV and the register as data for
+// a statistician (pseudonymised).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chrome/FereastraSkin.h"
+#include "registru/SituatieBirou.h"
+#include "report/RaportCifre.h"
+#include "windows/Ferestre.h"
+#include "windows/RegistruProgram.h"
+
+class ButonImagine;
+class QChartView;
+class QDateEdit;
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+class frmSituatie : public FereastraSkin {
+    Q_OBJECT
+public:
+    static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSituatie;
+
+    frmSituatie();
+
+    // Opens the window (or brings it up) on the register of the view.
+    static void Arata(RegistruProgram::Vedere vedere);
+
+    // Reads the register of the view and shows its figures for the period chosen (the current
+    // year at first).
+    void Afiseaza(RegistruProgram::Vedere vedere);
+    // Shows figures computed elsewhere (tests).
+    void AfiseazaSituatia(const SituatieBirou::Situatie& situatie);
+
+    void imgCalculeaza_Click();
+    void imgTipareste_Click();
+    void imgExport_Click();
+    void imgStatistica_Click();
+    void imgX_Click();
+
+    // The document "Tipareste" prints.
+    RaportCifre::Document Document() const;
+    const SituatieBirou::Situatie& Situatia() const { return situatie_; }
+
+    QLabel* lblCaption = nullptr;
+    QLabel* lblRegistru = nullptr;
+    QLabel* lblTotaluri = nullptr;
+    QDateEdit* dtDe = nullptr;
+    QDateEdit* dtPana = nullptr;
+    QChartView* graficSectiuni = nullptr;
+    QChartView* graficLuni = nullptr;
+    QTabWidget* tabListe = nullptr;
+    std::vector<QTableWidget*> tabele;  // in the order of the tabs
+    ButonImagine* imgCalculeaza = nullptr;
+    ButonImagine* imgTipareste = nullptr;
+    ButonImagine* imgExport = nullptr;
+    ButonImagine* imgStatistica = nullptr;
+    ButonImagine* imgX = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void CreeazaControale();
+    void CreeazaButoanele();
+    SituatieBirou::Parametri Parametrii() const;
+    CititorRegistru* Registrul() const;
+
+    RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
+    std::vector<RezumatEvaluare> evaluari_;
+    std::map<SituatieBirou::CheieSectiune, std::string> titluri_;
+    SituatieBirou::Situatie situatie_;
+};
