@@ -103,9 +103,10 @@ Verificare Verifica(const std::string& cale) {
         const fs::path folder = fs::path(cale).parent_path();
         CreeazaFoldere(folder);
         VerificaFolderul(cale, folder.empty() ? fs::path(".") : folder);
+        // The journal files first: nothing is created beside one that was planted.
+        for (const char* sufix : {"-wal", "-shm"}) VerificaFisierul(cale, cale + sufix, false);
         CreeazaFisierul(cale);
         VerificaFisierul(cale, cale, true);
-        for (const char* sufix : {"-wal", "-shm"}) VerificaFisierul(cale, cale + sufix, false);
         v.DoarCitire = ::access(cale.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
     } catch (const Refuz& r) {
         v.Eroare = r.mesaj;
