@@ -82,8 +82,8 @@ bool ExistaJurnal(const std::string& cale) {
 std::string Codifica(const std::string& cale) {
     std::string rezultat;
     for (const unsigned char c : cale) {
-        const bool simplu = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '/' || c == '.' || c == '_' || c == '-' || c == '~';
+        const bool simplu = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                            c == '.' || c == '_' || c == '-' || c == '~';
         if (simplu) {
             rezultat += static_cast<char>(c);
             continue;

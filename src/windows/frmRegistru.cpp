@@ -51,8 +51,9 @@ QString IntrebareStergere(const RandEvaluare& rand, const QStringList& fise) {
     text += fise.isEmpty() ? QStringLiteral(" ")
                            : QStringLiteral(" Se sterg si fisele salvate din ea:\n") + fise.join(QLatin1Char('\n')) +
                                  QLatin1Char('\n');
-    return text + QStringLiteral("Datele sterse nu mai pot fi recuperate. Exporturile CSV facute inainte raman pe"
-                                 " disc si o pot cuprinde.");
+    return text + QStringLiteral(
+                      "Datele sterse nu mai pot fi recuperate. Exporturile CSV facute inainte raman pe"
+                      " disc si o pot cuprinde.");
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ TEST(ExportCsvCamp, TextulCaOFormulaPrimesteApostrof) {
 }
 
 TEST_F(ExportCsvTest, FormulelePersoanelorNuAjungFormule) {
-    const std::vector<std::string> nume = {"=HYPERLINK(\"http://x\";\"clic\")", "+cmd|' /C calc'!A0", "-2+3",
-                                           "@SUM(1;2)", "\tTab", "\rCR"};
+    const std::vector<std::string> nume = {
+        "=HYPERLINK(\"http://x\";\"clic\")", "+cmd|' /C calc'!A0", "-2+3", "@SUM(1;2)", "\tTab", "\rCR"};
     for (std::size_t i = 0; i < nume.size(); ++i) {
         Fisa fisa = FisaCompleta(nume[i], "=1+1", static_cast<int>(i % 2));
         fisa.DatePersoana.Adresa = "@adresa";

@@ -164,8 +164,8 @@ TEST(FisierePrivate, RegistrulJurnalulSiExportulSuntAleProprietarului) {
     ASSERT_TRUE(ExportCsv::Exporta(*d.Registrul, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
     EXPECT_EQ(Mod(folder / "date"), 0700u);
     EXPECT_EQ(Mod(folder / "date" / "talvenor"), 0700u);
-    for (const fs::path& f : {cale, fs::path(cale.string() + "-wal"), fs::path(cale.string() + "-shm"),
-                              folder / "export.csv"}) {
+    for (const fs::path& f :
+         {cale, fs::path(cale.string() + "-wal"), fs::path(cale.string() + "-shm"), folder / "export.csv"}) {
         ASSERT_TRUE(fs::exists(f)) << f;
         EXPECT_EQ(Mod(f), 0600u) << f;
     }
@@ -199,8 +199,10 @@ TEST(RegistruDoarCitire, FisierulProtejatLaScriereNuLasaNimicInUrma) {
     std::optional<std::vector<RezumatEvaluare>> citite;
     {
         auto d = Registru::Deschide(cale.string());
-        if (d.Registrul) citite = d.Registrul->Cauta("", 10);
-        if (d.Registrul) EXPECT_FALSE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Nou", "X"), ""));
+        if (d.Registrul) {
+            citite = d.Registrul->Cauta("", 10);
+            EXPECT_FALSE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Nou", "X"), ""));
+        }
     }
     const std::set<std::string> dupa = Nume(dosar);
     if (root && (::seteuid(0) != 0 || ::setegid(0) != 0)) std::abort();

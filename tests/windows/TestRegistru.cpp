@@ -220,14 +220,15 @@ TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
     for (const QString& folder : {date, dir_.path()})
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
             if (!f.fileName().endsWith(QStringLiteral(".conf"))) fisiere << f.filePath();
-    for (const QString& asteptat : {QStringLiteral("registru.sqlite"), QStringLiteral("registru.sqlite-wal"),
-                                    QStringLiteral(".lock"), QStringLiteral("Popescu Ion.rtf"), QStringLiteral(".csv"),
-                                    QStringLiteral("EVOLUTIE Popescu Ion.png"), QStringLiteral("PROFIL Popescu Ion.png")})
+    for (const QString& asteptat :
+         {QStringLiteral("registru.sqlite"), QStringLiteral("registru.sqlite-wal"), QStringLiteral(".lock"),
+          QStringLiteral("Popescu Ion.rtf"), QStringLiteral(".csv"), QStringLiteral("EVOLUTIE Popescu Ion.png"),
+          QStringLiteral("PROFIL Popescu Ion.png")})
         EXPECT_TRUE(std::any_of(fisiere.begin(), fisiere.end(), [&](const QString& f) { return f.endsWith(asteptat); }))
             << asteptat.toStdString() << " not written: " << fisiere.join(QLatin1Char(' ')).toStdString();
     for (const QString& f : fisiere)
-        EXPECT_EQ(QFile::permissions(f) & 0x0fff, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ReadUser | QFileDevice::WriteUser)
+        EXPECT_EQ(QFile::permissions(f) & 0x0fff,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
             << f.toStdString();
 }
 
