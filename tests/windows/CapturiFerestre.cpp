@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTableView>
 #include <QTreeWidgetItemIterator>
@@ -21,6 +20,7 @@
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmDate.h"
+#include "windows/frmEvolutie.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
@@ -111,9 +111,11 @@ int main(int argc, char** argv) {
     Captura(QStringLiteral("10c-inchidere-nesalvata"));
     Ferestre::Instanta<frmIB>().imgNu_Click();
 
-    // The save dialog in a home folder of its own, a folder chosen with one click.
-    QTemporaryDir acasa;
-    for (const char* f : {"Dosare 2026", "Arhiva", "Personal"}) QDir(acasa.path()).mkpath(QString::fromLatin1(f));
+    // The save dialog in a home folder of its own beside the pictures (kept, so that the files
+    // the run wrote can be looked at), a folder chosen with one click.
+    QDir acasa(folder + QStringLiteral("/acasa"));
+    acasa.removeRecursively();
+    for (const char* f : {"Dosare 2026", "Arhiva", "Personal"}) acasa.mkpath(QString::fromLatin1(f));
     qputenv("HOME", QFile::encodeName(acasa.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(acasa.path() + QStringLiteral("/.config")));
     FunctiiGenerale::DeschideSalvarea();
@@ -159,8 +161,23 @@ int main(int argc, char** argv) {
             Captura(QStringLiteral("15a-registru-echipei"));
             registru.imgMele_Click();
         }
+        registru.imgExport_Click();
+        Captura(QStringLiteral("15b-export"));
+        Ferestre::Instanta<frmMB>().imgX_Click();
         registru.imgEvolutie_Click();
         Captura(QStringLiteral("16-evolutie"));
+        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+        evolutie.imgSalveazaEvolutia_Click();
+        Ferestre::Instanta<frmMB>().imgX_Click();
+        evolutie.imgSalveazaProfilul_Click();
+        Captura(QStringLiteral("16a-imagine-salvata"));
+        Ferestre::Instanta<frmMB>().imgX_Click();
+        Ferestre::Inchide(Ferestre::Id::frmEvolutie);
+        // The deletion names the sheets saved from the assessment; answered no.
+        registru.tblEvaluari->selectRow(1);
+        registru.imgSterge_Click();
+        Captura(QStringLiteral("17-stergere"));
+        Ferestre::Instanta<frmIB>().imgNu_Click();
     }
     FunctiiGenerale::InchideProgram();
     // The register closes while the application still exists.
