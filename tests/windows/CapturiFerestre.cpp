@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
         Ferestre::Instanta<frmTest>().imgNext_Click();
     }
     Captura(QStringLiteral("10a-principala-toate-rezultatele"));
+    // Printing on the default printer (none: its message), the status window closing itself.
+    Ferestre::Instanta<frmMain>().imgTipareste_Click();
+    Captura(QStringLiteral("10a1-tiparire"));
+    if (!QTest::qWaitFor([] { return !Ferestre::Exista(Ferestre::Id::frmPrint); }, 60000))
+        qWarning("the print status window did not close");
+    if (frmMB* mesaj = Ferestre::DacaExista<frmMB>(); mesaj && mesaj->isVisible()) mesaj->imgX_Click();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(&Ferestre::Instanta<frmMain>(), &f1);
     Captura(QStringLiteral("10b-ajutor-f1"));
