@@ -21,7 +21,7 @@ struct Refuz {
 
 [[noreturn]] void Refuza(const std::string& cale, const std::string& cauza) {
     throw Refuz{"Registrul de evaluari (" + cale + ") nu poate fi deschis: " + cauza +
-                ". Fisierul a ramas neatins; programul merge mai departe fara registru."};
+                ". Fisierul a ramas neatins; registrul nu este folosit."};
 }
 
 // Creates the missing folders of the path, each with mode 0700.
@@ -107,7 +107,8 @@ Verificare Verifica(const std::string& cale) {
         for (const char* sufix : {"-wal", "-shm"}) VerificaFisierul(cale, cale + sufix, false);
         CreeazaFisierul(cale);
         VerificaFisierul(cale, cale, true);
-        v.DoarCitire = ::access(cale.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+        v.DoarCitire =
+            ::faccessat(AT_FDCWD, cale.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
     } catch (const Refuz& r) {
         v.Eroare = r.mesaj;
     }

@@ -121,7 +121,7 @@ TEST(CaleRegistru, CaleaPregatitaDeAltcinevaEsteRefuzata) {
         const auto d = Registru::Deschide(cale.string());
         EXPECT_FALSE(d.Registrul) << caz.nume;
         EXPECT_TRUE(Contine(d.Mesaj, caz.cauza)) << caz.nume << ": " << d.Mesaj;
-        EXPECT_TRUE(Contine(d.Mesaj, "fara registru")) << caz.nume << ": " << d.Mesaj;
+        EXPECT_TRUE(Contine(d.Mesaj, "registrul nu este folosit")) << caz.nume << ": " << d.Mesaj;
 
         std::map<std::string, Stare> dupa;
         for (const auto& intrare : fs::recursive_directory_iterator(folder.Cale()))
