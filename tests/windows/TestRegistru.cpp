@@ -219,17 +219,18 @@ TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
     QStringList fisiere;
     for (const QString& folder : {date, dir_.path()})
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
-            if (!f.fileName().endsWith(QStringLiteral(".conf"))) fisiere << f.filePath();
+            if (f.fileName() != QStringLiteral("resa.dat")) fisiere << f.filePath();  // the test's grid
     for (const QString& asteptat :
          {QStringLiteral("registru.sqlite"), QStringLiteral("registru.sqlite-wal"), QStringLiteral(".lock"),
           QStringLiteral("Popescu Ion.rtf"), QStringLiteral(".csv"), QStringLiteral("EVOLUTIE Popescu Ion.png"),
           QStringLiteral("PROFIL Popescu Ion.png")})
         EXPECT_TRUE(std::any_of(fisiere.begin(), fisiere.end(), [&](const QString& f) { return f.endsWith(asteptat); }))
             << asteptat.toStdString() << " not written: " << fisiere.join(QLatin1Char(' ')).toStdString();
-    for (const QString& f : fisiere)
-        EXPECT_EQ(QFile::permissions(f) & 0x0fff,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
-            << f.toStdString();
+    for (const QString& f : fisiere) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << f.toStdString();
+    }
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
