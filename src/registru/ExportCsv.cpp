@@ -99,7 +99,7 @@ void AdaugaText(std::string& csv, std::string_view text, char separator) {
     AdaugaCamp(csv, text, separator);
 }
 
-bool Construieste(Registru& registru, const std::string& separatorZecimal, std::string& csv) {
+bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal, std::string& csv) {
     const std::optional<int> nrSectiuni = registru.NrMaximSectiuni();
     if (!nrSectiuni) return false;
     const char sep = SeparatorCampuri(separatorZecimal);
@@ -109,7 +109,8 @@ bool Construieste(Registru& registru, const std::string& separatorZecimal, std::
     return registru.Parcurge([&](const RezumatEvaluare& r) { AdaugaRand(csv, r, *nrSectiuni, separatorZecimal, sep); });
 }
 
-bool Exporta(Registru& registru, const std::string& cale, const std::string& separatorZecimal, std::string& mesaj) {
+bool Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal,
+             std::string& mesaj) {
     std::string csv;
     if (!Construieste(registru, separatorZecimal, csv)) {
         mesaj = registru.UltimaEroare();
