@@ -58,7 +58,8 @@ void Umple(const std::string& baza) {
     const std::string i = "[n % 16 + 1]", j = "[(n / 16) % 16 + 1]";
     Server().Sql(
         "INSERT INTO evaluari (id, grila, versiune_curenta, creata) SELECT " + id +
-            ", 'grila', 1, '2023-11-14T22:13:20.000Z' FROM generate_series(0, " + std::to_string(NrEvaluari - 1) +
+            ", (SELECT amprenta FROM grile LIMIT 1), 1, '2023-11-14T22:13:20.000Z' FROM generate_series(0, " +
+            std::to_string(NrEvaluari - 1) +
             ") n;"
             "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
             " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"

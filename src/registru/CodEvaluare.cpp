@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cstdio>
 
 #include "core/Text1252.h"
@@ -31,8 +32,11 @@ std::string CodLitera(const std::string& litera) {
 std::string LiteraDin(const std::string& cod) {
     std::string litera;
     for (std::size_t i = 0; i < cod.size(); ++i) {
-        if (cod[i] == '%' && i + 2 < cod.size()) {
-            litera += static_cast<char>(std::stoi(cod.substr(i + 1, 2), nullptr, 16));
+        unsigned octet = 0;
+        const char* hex = cod.data() + i + 1;
+        if (cod[i] == '%' && i + 2 < cod.size() && std::isxdigit(static_cast<unsigned char>(hex[0])) &&
+            std::from_chars(hex, hex + 2, octet, 16).ptr == hex + 2) {
+            litera += static_cast<char>(octet);
             i += 2;
         } else {
             litera += cod[i];

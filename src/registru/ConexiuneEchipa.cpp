@@ -127,14 +127,9 @@ namespace {
 
 bool Contine(const std::string& text, const char* parte) { return text.find(parte) != std::string::npos; }
 
-// What the server or libpq said of a connection refused, when it is not about the password.
-std::string MotivRefuz(const std::string& loc, const std::string& detaliu, const std::string& utilizator) {
-    if (Contine(detaliu, "is not permitted to log in") || Contine(detaliu, "permission denied for database"))
-        return "Utilizatorul " + utilizator + " nu are dreptul sa se conecteze la " + loc +
-               ". Cereti-l administratorului registrului.";
-    if (Contine(detaliu, "no pg_hba.conf entry") || Contine(detaliu, "pg_hba.conf rejects"))
-        return loc + " nu primeste conexiuni ale utilizatorului " + utilizator +
-               " de la acest calculator. Cereti-i administratorului registrului sa le permita.";
+// A server that offers no TLS, or that could not be checked: said before anything else (the
+// connection stopped there, before a password could be sent).
+std::string MotivTls(const std::string& loc, const std::string& detaliu) {
     if (Contine(detaliu, "does not support SSL") || Contine(detaliu, "SSL is not enabled") ||
         Contine(detaliu, "server does not support"))
         return loc + " nu ofera o conexiune criptata (TLS): programul nu ii trimite parola.";
@@ -145,6 +140,17 @@ std::string MotivRefuz(const std::string& loc, const std::string& detaliu, const
     return {};
 }
 
+// What the server said of a connection refused, when it is not about the password.
+std::string MotivRefuz(const std::string& loc, const std::string& detaliu, const std::string& utilizator) {
+    if (Contine(detaliu, "is not permitted to log in") || Contine(detaliu, "permission denied for database"))
+        return "Utilizatorul " + utilizator + " nu are dreptul sa se conecteze la " + loc +
+               ". Cereti-l administratorului registrului.";
+    if (Contine(detaliu, "no pg_hba.conf entry") || Contine(detaliu, "pg_hba.conf rejects"))
+        return loc + " nu primeste conexiuni ale utilizatorului " + utilizator +
+               " de la acest calculator. Cereti-i administratorului registrului sa le permita.";
+    return MotivTls(loc, detaliu);
+}
+
 }  // namespace
 
 std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu) {
@@ -152,6 +158,8 @@ std::string MesajDeschidere(const std::string& conexiune, const std::string& des
     // A server that did not answer in time is not asked again (each try waits as long).
     if (detaliu.find("timeout expired") != std::string::npos)
         return loc + " nu poate fi contactat: serverul nu raspunde.";
+    const std::string tls = MotivTls(loc, detaliu);
+    if (!tls.empty()) return tls;
     switch (PQping(conexiune.c_str())) {
         case PQPING_NO_RESPONSE: return loc + " nu poate fi contactat: serverul nu raspunde.";
         case PQPING_REJECT: return loc + " nu primeste conexiuni acum (serverul porneste sau se opreste).";

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/FiseSalvate.h"
 #include "registru/PliereText.h"
@@ -98,8 +99,13 @@ void PregatesteTrimiterea(const SetariRegistru::Setari& setari) {
     S().trimitere = std::make_unique<TrimitereFundal>(setari.Cale, setari.Echipa);
     QObject::connect(S().trimitere.get(), &TrimitereFundal::Terminata,
                      [](const TrimitereEchipa::Rezultat&, const QString& mesaj) { SpuneCandCasetaELibera(mesaj); });
-    // Once the windows of the start are up: the start never waits on the team register.
-    QTimer::singleShot(0, S().trimitere.get(), [] { Trimite(false); });
+    // Once the windows of the start are up: the start never waits on the team register. A
+    // connection string that does not check the server is said once.
+    const QString avertisment = QString::fromStdString(ConexiuneEchipa::Citeste(setari.Echipa).Avertisment);
+    QTimer::singleShot(0, S().trimitere.get(), [avertisment] {
+        SpuneCandCasetaELibera(avertisment);
+        Trimite(false);
+    });
 }
 
 void Verifica(bool reusit) {

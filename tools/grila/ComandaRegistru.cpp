@@ -85,7 +85,11 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
 // Whether a team register is named (by --conexiune or the settings); when none is, says how
 // to name one.
 bool EchipaAleasa(const Argumente& a) {
-    if (!a.conexiune.empty()) return true;
+    if (!a.conexiune.empty()) {
+        const std::string avertisment = ConexiuneEchipa::Citeste(a.conexiune).Avertisment;
+        if (!avertisment.empty()) std::cerr << "grila registru: " << avertisment << "\n";
+        return true;
+    }
     std::cerr << "grila registru: nu este ales un registru al echipei. Dati-l cu --conexiune CONEXIUNE, "
                  "in variabila TALVENOR_REGISTRU_ECHIPA sau ca echipa=CONEXIUNE in sectiunea [registru] a "
                  "fisierului "
@@ -132,6 +136,11 @@ int FisaEvaluare(CititorRegistru& registru, const Argumente& a) {
 int Import(const Argumente& a) {
     Fisa fisa;
     if (!grila::FisaDinRaspunsuri(a.pozitionale[0], a.pozitionale[1], fisa, "registru import")) return 1;
+    const std::string refuz = MotivDatePersoanaRefuzate(fisa.DatePersoana);
+    if (!refuz.empty()) {
+        std::cerr << "grila registru import: " << refuz << "\n";
+        return 1;
+    }
     const std::optional<std::string> amprenta = Registru::AmprentaFisier(a.pozitionale[0]);
     if (!amprenta) {
         std::cerr << "grila registru: nu se poate citi " << a.pozitionale[0] << "\n";
