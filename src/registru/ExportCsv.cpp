@@ -54,7 +54,7 @@ void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, cons
                                         modificata,     p.NumePrenumeComp,
                                         p.FuncLocMunca, r.Stare == StareEvaluare::Completa ? "completa" : "in lucru"};
     for (const std::string_view camp : campuri) {
-        AdaugaCamp(csv, camp, sep);
+        AdaugaText(csv, camp, sep);
         csv += sep;
     }
     csv += std::to_string(r.Versiune);
@@ -63,7 +63,7 @@ void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, cons
         if (urmatorul < r.Rezultate.size() && r.Rezultate[urmatorul].Sectiune == k) {
             const RezultatSectiune& s = r.Rezultate[urmatorul++];
             csv += sep;
-            AdaugaCamp(csv, s.Litera, sep);
+            AdaugaText(csv, s.Litera, sep);
             ((csv += sep) += FunctiiGenerale::TextPunctaj(s.Punctaj)) += sep;
             (csv += FunctiiGenerale::TextPunctaj(s.PunctajMaxim)) += sep;
             AdaugaCamp(csv, FunctiiGenerale::TextProcent(s.Procent, zecimal), sep);
@@ -89,6 +89,14 @@ void AdaugaCamp(std::string& csv, std::string_view camp, char separator) {
         csv += c;
     }
     csv += '"';
+}
+
+void AdaugaText(std::string& csv, std::string_view text, char separator) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+        AdaugaCamp(csv, "'" + std::string(text), separator);
+        return;
+    }
+    AdaugaCamp(csv, text, separator);
 }
 
 bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal, std::string& csv) {

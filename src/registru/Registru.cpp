@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "registru/CaleRegistru.h"
 #include "registru/CodEvaluare.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/StareRegistru.h"
@@ -99,6 +100,8 @@ const char* Registru::ConditieTrimisa() const {
 Registru::Deschidere Registru::Deschide(const std::string& cale) { return Deschide(cale, Optiuni{}); }
 
 Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni) {
+    const CaleRegistru::Verificare verificare = CaleRegistru::Verifica(cale);
+    if (!verificare.Eroare.empty()) return Deschidere{nullptr, verificare.Eroare};
     auto stare = std::make_unique<Stare>();
     stare->cale = cale;
     stare->loc = LocRegistru(cale);
@@ -113,14 +116,14 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
         if (!db.isValid())
             throw EroareRegistru{"Driverul SQLite al bibliotecii Qt lipseste; " + LocRegistru(cale) +
                                  " nu poate fi folosit."};
-        db.setDatabaseName(Q(cale));
-        db.setConnectOptions(asteptare);
+        // A file the user may not write is read without a journal file made beside it.
+        db.setDatabaseName(Q(verificare.DoarCitire ? CaleRegistru::AdresaDoarCitire(cale) : cale));
+        db.setConnectOptions(asteptare + (verificare.DoarCitire ? ";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI" : ""));
         if (!db.open()) throw EroareSql{db.lastError()};
         Configureaza(db, s.optiuni.PaginiMaxime);
         if (s.PregatesteSchema(db)) {
-            db.close();
-            db.setConnectOptions(asteptare + QStringLiteral(";QSQLITE_OPEN_READONLY"));
-            if (!db.open()) throw EroareSql{db.lastError()};
+            // Kept as a connection that may write, so that closing it removes its journal files.
+            Executa(db, "PRAGMA query_only = 1");
             s.doarCitire = true;
         }
         RestrangeAccesul(cale);

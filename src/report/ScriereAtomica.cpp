@@ -91,25 +91,17 @@ int ScrieTot(int fd, std::string_view octeti) {
     return 0;
 }
 
-mode_t ModImplicit() {
-    mode_t masca = umask(0);
-    umask(masca);
-    return 0666 & ~masca;
-}
-
-// Refuses a target that is a folder or a read-only file; returns the mode the new file
-// should get.
-mode_t VerificaTinta(const std::string& path) {
+// Refuses a target that is a folder or a read-only file.
+void VerificaTinta(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return ModImplicit();
+        if (errno == ENOENT) return;
         EsueazaSistem(path, errno);
     }
     if (S_ISDIR(st.st_mode)) EsueazaSistem(path, EISDIR);
     // A file without any write permission is read-only even for the superuser.
     if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
         Esueaza(path, Erori::EroareAccesCale, "fisierul este protejat la scriere");
-    return st.st_mode & 07777;
 }
 
 // The kernel's rule for links in a folder everybody may write in and only owners may
@@ -155,11 +147,13 @@ void ScrieFisier(const std::string& cale, std::string_view octeti) {
     std::string nume = bara == std::string::npos ? path : path.substr(bara + 1);
     if (nume.empty()) EsueazaSistem(path, EISDIR);
 
-    mode_t mod = VerificaTinta(path);
+    VerificaTinta(path);
+    // mkstemp makes the file 0600 whatever the umask: what the program writes holds a
+    // person's data, so the new file is the owner's alone even when it replaces one that
+    // others could read.
     FisierTemporar temporar(folder, nume);
     if (!temporar.Deschis()) EsueazaSistem(path, errno);
-
-    fchmod(temporar.Descriptor(), mod);  // best effort: some file systems keep no modes
+    fchmod(temporar.Descriptor(), 0600);  // best effort: some file systems keep no modes
     int eroare = ScrieTot(temporar.Descriptor(), octeti);
     if (eroare == 0 && fsync(temporar.Descriptor()) != 0) eroare = errno;
     int eroareInchidere = temporar.Inchide();

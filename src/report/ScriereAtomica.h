@@ -7,8 +7,8 @@
 
 namespace ScriereAtomica {
 
-// Writes octeti to path. An existing file keeps its permissions; a new one gets the usual
-// ones (0666 less the umask). An existing file that is read-only is refused, not replaced;
+// Writes octeti to path. The file written has mode 0600 (only its owner reads it), new or
+// replacing one with other permissions. An existing file that is read-only is refused, not replaced;
 // so is a symbolic link that another user owns in a world-writable sticky folder.
 // On failure the temporary file is removed, the target is untouched and EroareRulare is
 // raised with the number Erori::DinErrno gives for the cause (76 no folder or a name the

@@ -12,6 +12,7 @@
 
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
+#include "registru/FiseSalvate.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
@@ -112,10 +113,13 @@ void Verifica(bool reusit) {
 }
 
 // Another copy of the program filling in the same assessment holds its lock file.
+// QLockFile makes it with the umask's mode: narrowed to the owner's, as the register's files.
 std::unique_ptr<QLockFile> Blocheaza(const std::string& id) {
-    auto blocare = std::make_unique<QLockFile>(Text(S().registru->Cale() + "." + id + ".lock"));
+    const QString cale = Text(S().registru->Cale() + "." + id + ".lock");
+    auto blocare = std::make_unique<QLockFile>(cale);
     blocare->setStaleLockTime(0);
     if (!blocare->tryLock(0)) return nullptr;
+    QFile::setPermissions(cale, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return blocare;
 }
 
@@ -371,12 +375,30 @@ bool EvaluareNoua(const QString& id) {
     return true;
 }
 
+QStringList FiseSalvate(const QString& id) {
+    QStringList fise;
+    if (!Activ()) return fise;
+    const auto ale = ::FiseSalvate::Ale(*S().registru, id.toStdString());
+    if (!ale) SpuneOdata();
+    for (const std::string& f : ale.value_or(std::vector<std::string>{})) fise << QFile::decodeName(f.c_str());
+    return fise;
+}
+
+// The sheets are read before the assessment goes: the register forgets them with it.
 bool Sterge(const QString& id) {
     if (!Activ()) return false;
+    const auto fise = ::FiseSalvate::Ale(*S().registru, id.toStdString());
     if (id.toStdString() == S().id) FisaNoua();  // the sheet on screen is no longer recorded
-    const bool reusit = S().registru->Sterge(id.toStdString());
+    const bool reusit = fise && S().registru->Sterge(id.toStdString());
     Verifica(reusit);
-    return reusit;
+    if (!reusit) return false;
+    const std::vector<std::string> ramase = ::FiseSalvate::Sterge(*fise);
+    if (!ramase.empty()) {
+        std::string mesaj = "Evaluarea a fost stearsa, dar aceste fise salvate nu au putut fi sterse:";
+        for (const std::string& f : ramase) mesaj += "\n" + f;
+        Spune(mesaj);
+    }
+    return true;
 }
 
 bool Exporta(Vedere vedere, const QString& cale, QString* eroare) {

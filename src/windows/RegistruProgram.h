@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/Fisa.h"
 #include "core/Model.h"
@@ -92,6 +93,10 @@ bool Deschide(const QString& id);
 // The current sheet becomes a new one for the assessment's person (person data filled in,
 // answers empty).
 bool EvaluareNoua(const QString& id);
+// The sheets saved from the assessment that are still on disk as saved (see FiseSalvate).
+QStringList FiseSalvate(const QString& id);
+// Deletes the assessment and the sheets saved from it that are still on disk; a sheet that
+// cannot be deleted is named in a message.
 bool Sterge(const QString& id);
 bool Exporta(Vedere vedere, const QString& cale, QString* eroare);
 DateEvolutie Evolutie(Vedere vedere, const QString& id);

@@ -45,6 +45,18 @@ QStringList LitereSectiuni() {
     return litere;
 }
 
+// The question names what goes with the assessment and what stays on disk.
+QString IntrebareStergere(const RandEvaluare& rand, const QStringList& fise) {
+    QString text = QStringLiteral("Stergeti evaluarea pentru ") + rand.nume + QLatin1Char(' ') + rand.prenume +
+                   QStringLiteral(" din ") + rand.data + QLatin1Char('?');
+    text += fise.isEmpty() ? QStringLiteral(" ")
+                           : QStringLiteral(" Se sterg si fisele salvate din ea:\n") + fise.join(QLatin1Char('\n')) +
+                                 QLatin1Char('\n');
+    return text + QStringLiteral(
+                      "Datele sterse nu mai pot fi recuperate. Exporturile CSV facute inainte raman pe"
+                      " disc si o pot cuprinde.");
+}
+
 }  // namespace
 
 frmRegistru::frmRegistru()
@@ -212,10 +224,8 @@ void frmRegistru::imgSterge_Click() {
     if (!rand) return;
     frmIB::ComandaConfirmare = frmIB::Comanda::StergeEvaluarea;
     frmIB::EvaluareAleasa = rand->id.toStdString();
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Stergeti evaluarea pentru ") + rand->nume +
-                                                                 QLatin1Char(' ') + rand->prenume +
-                                                                 QStringLiteral(" din ") + rand->data +
-                                                                 QStringLiteral("? Datele nu mai pot fi recuperate."));
+    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
+                                  IntrebareStergere(*rand, RegistruProgram::FiseSalvate(rand->id)));
 }
 
 void frmRegistru::imgExport_Click() {

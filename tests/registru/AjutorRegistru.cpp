@@ -42,6 +42,9 @@ unsigned Mod(const fs::path& cale) {
     return st.st_mode & 07777;
 }
 
+Umask::Umask(unsigned masca) : veche_(::umask(static_cast<mode_t>(masca))) {}
+Umask::~Umask() { ::umask(static_cast<mode_t>(veche_)); }
+
 namespace {
 
 TipulIntrebare Intrebare(const std::string& text, std::initializer_list<std::pair<const char*, int>> variante) {

@@ -31,6 +31,22 @@ void ScrieFisier(const std::filesystem::path& cale, const std::string& continut)
 // The permission bits of a file or folder (0600, 0700, ...).
 unsigned Mod(const std::filesystem::path& cale);
 
+// The process's umask for the object's lifetime.
+class Umask {
+public:
+    explicit Umask(unsigned masca);
+    ~Umask();
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    unsigned veche_;
+};
+
+// The id of a user other than the one running the tests ("nobody"), for files that belong to
+// someone else: only the superuser can give a file away.
+constexpr unsigned AltUtilizator = 65534;
+
 // Two sections: "A. Autonomie" with questions of 3 and 2 variants and "Ș. Relatii" (a
 // title starting with a letter outside ASCII) with one question of 3.
 TipulGrila Grila();

@@ -14,6 +14,7 @@
 
 #include "AjutorRegistru.h"
 #include "ServerPostgres.h"
+#include "registru/Registru.h"
 #include "registru/SchemaRegistru.h"
 
 using namespace AjutorRegistru;
@@ -112,7 +113,14 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
     const std::string cuParola = "nu pastreaza parole";
     const Caz cazuri[] = {
         {"registru", 2, ""},
-        {"registru sterge tot" + Registru(), 2, ""},
+        {"registru goleste tot" + Registru(), 2, ""},
+        {"registru sterge" + Registru(), 2, ""},
+        {"registru sterge a b" + Registru(), 2, ""},
+        {"registru sterge a --echipa", 2, ""},
+        {"registru sterge nu-exista" + Registru(), 1, "nu-exista"},
+        {"registru list" + Registru() + " --separator ';'", 2, "poate fi doar"},
+        {"registru export " + Cale("x.csv") + Registru() + " --separator '\\'", 2, "poate fi doar"},
+        {"registru list" + Registru() + " --separator ',,'", 2, "poate fi doar"},
         {"registru export" + Registru(), 2, ""},
         {"registru fisa 1234" + Registru(), 2, ""},
         {"registru list" + Registru() + " --separator", 2, ""},
@@ -141,6 +149,40 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "x.rtf"));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+}
+
+// Deleting an assessment names the sheets saved from it; --fisiere deletes them too.
+TEST_F(ComandaRegistru, StergeSiFiseleSalvate) {
+    const std::string cale = (folder / "r" / "registru.sqlite").string();
+    std::vector<std::string> iduri;
+    {
+        auto d = ::Registru::Deschide(cale);
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        for (const char* nume : {"Pop", "Ion"}) {
+            const std::string id = *d.Registrul->InregistreazaFisaCompleta(FisaCompleta(nume, "A"), "");
+            for (const std::string sufix : {"-1.rtf", "-2.rtf"}) {
+                const std::string fisier = (folder / (nume + sufix)).string();
+                ScrieFisier(fisier, "{\\rtf1 " + id + sufix + "}");
+                ASSERT_TRUE(d.Registrul->InregistreazaSalvare(id, fisier, "{\\rtf1 " + id + sufix + "}"));
+            }
+            iduri.push_back(id);
+        }
+    }
+    const Rezultat faraFisiere = Grila("registru sterge " + iduri[0] + Registru());
+    ASSERT_EQ(faraFisiere.stare, 0) << faraFisiere.erori;
+    EXPECT_TRUE(Contine(faraFisiere.iesire, "raman pe disc")) << faraFisiere.iesire;
+    for (const char* f : {"Pop-1.rtf", "Pop-2.rtf"}) {
+        EXPECT_TRUE(Contine(faraFisiere.iesire, (folder / f).string())) << faraFisiere.iesire;
+        EXPECT_TRUE(std::filesystem::exists(folder / f)) << f;
+    }
+    const Rezultat cuFisiere = Grila("registru sterge " + iduri[1] + " --fisiere" + Registru());
+    ASSERT_EQ(cuFisiere.stare, 0) << cuFisiere.erori;
+    EXPECT_TRUE(Contine(cuFisiere.iesire, "Fise salvate sterse:")) << cuFisiere.iesire;
+    for (const char* f : {"Ion-1.rtf", "Ion-2.rtf"}) {
+        EXPECT_TRUE(Contine(cuFisiere.iesire, (folder / f).string())) << cuFisiere.iesire;
+        EXPECT_FALSE(std::filesystem::exists(folder / f)) << f;
+    }
+    EXPECT_EQ(Grila("registru list" + Registru()).iesire, "");
 }
 
 // The server this test process starts for itself, stopped when the process ends.

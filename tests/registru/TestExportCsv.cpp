@@ -2,6 +2,9 @@
 // are where the header says, the percentages are the sheet's.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "AjutorRegistru.h"
 #include "core/FunctiiGenerale.h"
 #include "registru/ExportCsv.h"
@@ -94,6 +97,63 @@ TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
             }
         }
     }
+}
+
+// A text a spreadsheet would run as a formula gets an apostrophe before it; the rest, and
+// the numbers the program writes, stay as they are.
+TEST(ExportCsvCamp, TextulCaOFormulaPrimesteApostrof) {
+    const struct {
+        const char* text;
+        const char* scris;
+    } cazuri[] = {
+        {"=1+1", "'=1+1"},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"\tTab", "'\tTab"},
+        {"\r=1", "\"'\r=1\""},
+        {"=HYPERLINK(\"http://x\";\"clic\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\""},
+        {"Pop-Ionescu", "Pop-Ionescu"},
+        {"'deja", "'deja"},
+        {" =spatiu", " =spatiu"},
+        {"", ""},
+    };
+    for (const auto& caz : cazuri) {
+        std::string csv;
+        ExportCsv::AdaugaText(csv, caz.text, ';');
+        EXPECT_EQ(csv, caz.scris) << caz.text;
+    }
+}
+
+TEST_F(ExportCsvTest, FormulelePersoanelorNuAjungFormule) {
+    const std::vector<std::string> nume = {
+        "=HYPERLINK(\"http://x\";\"clic\")", "+cmd|' /C calc'!A0", "-2+3", "@SUM(1;2)", "\tTab", "\rCR"};
+    for (std::size_t i = 0; i < nume.size(); ++i) {
+        Fisa fisa = FisaCompleta(nume[i], "=1+1", static_cast<int>(i % 2));
+        fisa.DatePersoana.Adresa = "@adresa";
+        fisa.DatePersoana.Varsta = "-5";
+        ASSERT_TRUE(registru->InregistreazaFisaCompleta(fisa, ""));
+    }
+    std::string mesaj;
+    ASSERT_TRUE(ExportCsv::Exporta(*registru, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
+    const auto randuri = CitesteCsv(CitesteFisier(folder / "export.csv").substr(3), ';');
+    ASSERT_EQ(randuri.size(), nume.size() + 1);
+    std::set<std::string> numeCitite;
+    for (std::size_t r = 1; r < randuri.size(); ++r) {
+        const auto& rand = randuri[r];
+        numeCitite.insert(rand[1]);
+        EXPECT_EQ(rand[2], "'=1+1");
+        EXPECT_EQ(rand[3], "'-5");
+        EXPECT_EQ(rand[4], "'@adresa");
+        for (const std::size_t procent : {16u, 20u}) {
+            EXPECT_FALSE(rand[procent].empty());
+            EXPECT_NE(rand[procent][0], '\'') << rand[procent];
+        }
+        for (const std::string& camp : rand)
+            EXPECT_EQ(std::string_view("=+-@\t\r").find(camp.empty() ? 'x' : camp[0]), std::string_view::npos)
+                << r << ": " << camp;
+    }
+    for (const std::string& n : nume) EXPECT_EQ(numeCitite.count("'" + n), 1u) << n;
 }
 
 TEST_F(ExportCsvTest, ScriereaEsuataLasaFisierulVechi) {

@@ -161,6 +161,9 @@ TEST_F(RegistruIndisponibil, OSchemaMaiNouaSeDeschideDoarPentruCitire) {
     Fisa fisa;
     EXPECT_TRUE(registru.IncarcaFisa(id, fisa));
     EXPECT_EQ(fisa.Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    // Closed, it leaves no journal file behind.
+    d.Registrul.reset();
+    for (const char* sufix : {"-wal", "-shm"}) EXPECT_FALSE(std::filesystem::exists(cale + sufix)) << sufix;
 }
 
 }  // namespace

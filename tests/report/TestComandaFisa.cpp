@@ -84,6 +84,22 @@ TEST_F(ComandaFisa, SeparatorulZecimalImplicitEsteAlLocalizarii) {
     EXPECT_NE(CitesteFisier(folder / "fisa.rtf").find(" 62.5% "), std::string::npos);
 }
 
+// The separator goes into the document as it stands: only the program's two are taken.
+TEST_F(ComandaFisa, SeparatorulEsteVirgulaSauPunct) {
+    ScrieFisierTest(folder / "raspunsuri.json", R"({"answers": [[1, 1]]})");
+    const std::string argumente = Cale("grila.dat") + " " + Cale("raspunsuri.json") + " " + Cale("fisa.rtf");
+    for (const char* separator : {"'{\\field{\\*\\fldinst HYPERLINK x}}'", "';'", "',,'", "'\\'", "'a'", "'%'"}) {
+        const auto r = Ruleaza(argumente + " --separator " + separator);
+        EXPECT_EQ(r.stare, 2) << separator;
+        EXPECT_NE(r.iesire.find("poate fi doar \",\" sau \".\""), std::string::npos) << r.iesire;
+        EXPECT_FALSE(std::filesystem::exists(folder / "fisa.rtf")) << separator;
+    }
+    for (const char* separator : {",", "."}) {
+        EXPECT_EQ(Ruleaza(argumente + " --separator " + separator).stare, 0) << separator;
+        EXPECT_NE(CitesteFisier(folder / "fisa.rtf").find(std::string(" 62") + separator + "5% "), std::string::npos);
+    }
+}
+
 TEST_F(ComandaFisa, RefuzaRaspunsurileDupaLoculLor) {
     const struct {
         const char* json;

@@ -79,16 +79,35 @@ TEST_F(ScriereFisier, DouaApeluriScriuFisiereIdentice) {
     EXPECT_EQ(CitesteFisier(folder / "unu.rtf"), InOcteti1252(DocumentRTF));
 }
 
-TEST_F(ScriereFisier, DocumentulScurtInlocuiesteFisierulLungSiIiPastreazaDrepturile) {
+TEST_F(ScriereFisier, DocumentulScurtInlocuiesteFisierulLung) {
     fs::path tinta = folder / "fisa.rtf";
     ScrieFisierTest(tinta, std::string(100000, 'x'));
-    chmod(tinta.c_str(), 0640);
     DocumentRTF = "{\\rtf1 scurt}";
     ScrieFisier(tinta);
     EXPECT_EQ(CitesteFisier(tinta), "{\\rtf1 scurt}");
-    EXPECT_EQ(fs::status(tinta).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
+}
+
+// What the program writes holds a person's data: with the usual umask (022) a new file, and
+// one written over a file that others could read, is the owner's alone.
+TEST_F(ScriereFisier, FisierulScrisEsteDoarAlProprietarului) {
+    const mode_t umaskVechi = umask(022);
+    const struct {
+        const char* nume;
+        int modVechi;  // -1: no file there before
+    } cazuri[] = {{"new file", -1}, {"readable by all", 0644}, {"writable by all", 0666}, {"group", 0640}};
+    for (const auto& caz : cazuri) {
+        const fs::path tinta = folder / "fisa.rtf";
+        fs::remove(tinta);
+        if (caz.modVechi >= 0) {
+            ScrieFisierTest(tinta, "continut vechi");
+            chmod(tinta.c_str(), static_cast<mode_t>(caz.modVechi));
+        }
+        GenereazaFisa(tinta, ",");
+        EXPECT_EQ(fs::status(tinta).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << caz.nume;
+    }
+    umask(umaskVechi);
 }
 
 TEST_F(ScriereFisier, NumeleRelativSeScrieInFolderulCurent) {

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTableView>
 #include <QTreeWidgetItemIterator>
@@ -21,6 +20,7 @@
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmDate.h"
+#include "windows/frmEvolutie.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
         Ferestre::Instanta<frmTest>().imgNext_Click();
     }
     Captura(QStringLiteral("10a-principala-toate-rezultatele"));
+    // Printing on the default printer (none: its message), the status window closing itself.
+    Ferestre::Instanta<frmMain>().imgTipareste_Click();
+    Captura(QStringLiteral("10a1-tiparire"));
+    if (!QTest::qWaitFor([] { return !Ferestre::Exista(Ferestre::Id::frmPrint); }, 60000))
+        qWarning("the print status window did not close");
+    if (frmMB* mesaj = Ferestre::DacaExista<frmMB>(); mesaj && mesaj->isVisible()) mesaj->imgX_Click();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(&Ferestre::Instanta<frmMain>(), &f1);
     Captura(QStringLiteral("10b-ajutor-f1"));
@@ -111,9 +117,11 @@ int main(int argc, char** argv) {
     Captura(QStringLiteral("10c-inchidere-nesalvata"));
     Ferestre::Instanta<frmIB>().imgNu_Click();
 
-    // The save dialog in a home folder of its own, a folder chosen with one click.
-    QTemporaryDir acasa;
-    for (const char* f : {"Dosare 2026", "Arhiva", "Personal"}) QDir(acasa.path()).mkpath(QString::fromLatin1(f));
+    // The save dialog in a home folder of its own beside the pictures (kept, so that the files
+    // the run wrote can be looked at), a folder chosen with one click.
+    QDir acasa(folder + QStringLiteral("/acasa"));
+    acasa.removeRecursively();
+    for (const char* f : {"Dosare 2026", "Arhiva", "Personal"}) acasa.mkpath(QString::fromLatin1(f));
     qputenv("HOME", QFile::encodeName(acasa.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(acasa.path() + QStringLiteral("/.config")));
     FunctiiGenerale::DeschideSalvarea();
@@ -159,8 +167,23 @@ int main(int argc, char** argv) {
             Captura(QStringLiteral("15a-registru-echipei"));
             registru.imgMele_Click();
         }
+        registru.imgExport_Click();
+        Captura(QStringLiteral("15b-export"));
+        Ferestre::Instanta<frmMB>().imgX_Click();
         registru.imgEvolutie_Click();
         Captura(QStringLiteral("16-evolutie"));
+        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+        evolutie.imgSalveazaEvolutia_Click();
+        Ferestre::Instanta<frmMB>().imgX_Click();
+        evolutie.imgSalveazaProfilul_Click();
+        Captura(QStringLiteral("16a-imagine-salvata"));
+        Ferestre::Instanta<frmMB>().imgX_Click();
+        Ferestre::Inchide(Ferestre::Id::frmEvolutie);
+        // The deletion names the sheets saved from the assessment; answered no.
+        registru.tblEvaluari->selectRow(1);
+        registru.imgSterge_Click();
+        Captura(QStringLiteral("17-stergere"));
+        Ferestre::Instanta<frmIB>().imgNu_Click();
     }
     FunctiiGenerale::InchideProgram();
     // The register closes while the application still exists.

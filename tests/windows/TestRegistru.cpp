@@ -9,7 +9,13 @@
 #include <QChartView>
 #include <QLineSeries>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "FixturaFerestre.h"
+#include "report/SalvareFisaRTF.h"
+#include "report/ScriereAtomica.h"
 #include "registru/Registru.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
@@ -132,6 +138,31 @@ TEST_F(RegistruFerestre, StergereaCereConfirmare) {
     EXPECT_EQ(r.model->rowCount(), 0);
 }
 
+// The sheets saved from the assessment are offered with it: "Nu" leaves both, "Da" deletes both.
+TEST_F(RegistruFerestre, StergereaOferaSiFiseleSalvate) {
+    CompleteazaToate();
+    QStringList fise;
+    for (const char* nume : {"/Popescu Ion.rtf", "/Popescu Ion 2.rtf"}) {
+        const std::string cale = QFile::encodeName(dir_.path() + QLatin1String(nume)).toStdString();
+        const std::string octeti = SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), ",");
+        ScriereAtomica::ScrieFisier(cale, octeti);
+        RegistruProgram::FisaSalvata(cale, octeti);
+        fise << dir_.path() + QLatin1String(nume);
+    }
+    frmRegistru& r = DeschideRegistrul();
+    AlegeRandul(r, 0);
+    for (const bool da : {false, true}) {
+        Apasa(r.imgSterge);
+        const QString intrebare = IB().Mesaj();
+        for (const QString& f : fise) EXPECT_TRUE(intrebare.contains(f)) << intrebare.toStdString();
+        EXPECT_TRUE(intrebare.contains(QStringLiteral("Exporturile CSV facute inainte raman pe disc")))
+            << intrebare.toStdString();
+        Apasa(da ? IB().imgDa : IB().imgNu);
+        EXPECT_EQ(Toate().size(), da ? 0u : 1u);
+        for (const QString& f : fise) EXPECT_EQ(QFile::exists(f), !da) << f.toStdString() << (da ? " after Da" : "");
+    }
+}
+
 TEST_F(RegistruFerestre, EvolutiaSiExportul) {
     CompleteazaToate();
     FunctiiGenerale::FisaCurenta();
@@ -152,6 +183,54 @@ TEST_F(RegistruFerestre, EvolutiaSiExportul) {
         << MB().Mesaj().toStdString();
     const QStringList csv = QDir(dir_.path()).entryList({QStringLiteral("EVALUARI *.csv")});
     EXPECT_EQ(csv.size(), 1);
+}
+
+// With the usual umask (022), every file a run writes is the owner's alone: the register, its
+// journal and lock files, the sheet saved, the export and the charts.
+class FisierePrivate : public RegistruFerestre {
+protected:
+    void SetUp() override {
+        umaskVechi_ = umask(022);
+        RegistruFerestre::SetUp();
+    }
+    void TearDown() override { umask(umaskVechi_); }
+    mode_t umaskVechi_ = 0;
+};
+
+TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
+    CompleteazaToate();
+    const std::string fisa = QFile::encodeName(dir_.path() + QStringLiteral("/Popescu Ion.rtf")).toStdString();
+    const std::string octeti = SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), ",");
+    ScriereAtomica::ScrieFisier(fisa, octeti);
+    RegistruProgram::FisaSalvata(fisa, octeti);
+    qputenv("HOME", QFile::encodeName(dir_.path()));
+    frmRegistru& r = DeschideRegistrul();
+    AlegeRandul(r, 0);
+    Apasa(r.imgExport);
+    Apasa(MB().imgX);
+    Apasa(r.imgEvolutie);
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    Apasa(e.imgSalveazaEvolutia);
+    Apasa(MB().imgX);
+    Apasa(e.imgSalveazaProfilul);
+    Apasa(MB().imgX);
+
+    const QString date = dir_.path() + QStringLiteral("/date/talvenor");
+    QStringList fisiere;
+    for (const QString& folder : {date, dir_.path()})
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+            if (f.fileName() != QStringLiteral("resa.dat")) fisiere << f.filePath();  // the test's grid
+    for (const QString& asteptat :
+         {QStringLiteral("registru.sqlite"), QStringLiteral("registru.sqlite-wal"), QStringLiteral(".lock"),
+          QStringLiteral("Popescu Ion.rtf"), QStringLiteral(".csv"), QStringLiteral("EVOLUTIE Popescu Ion.png"),
+          QStringLiteral("PROFIL Popescu Ion.png")})
+        EXPECT_TRUE(std::any_of(fisiere.begin(), fisiere.end(), [&](const QString& f) { return f.endsWith(asteptat); }))
+            << asteptat.toStdString() << " not written: " << fisiere.join(QLatin1Char(' ')).toStdString();
+    for (const QString& f : fisiere) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << f.toStdString();
+    }
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
@@ -182,6 +261,37 @@ TEST(TextTrimise, NumarulSiCuvinteleLui) {
         {200, "Au fost trimise 200 de evaluari in registrul echipei."},
     };
     for (const auto& c : cazuri) EXPECT_EQ(TrimitereFundal::TextTrimise(c.trimise).toStdString(), c.text) << c.trimise;
+}
+
+// A register path that is a link (another user could have planted it) is refused: the program
+// says why and goes on without a register, and the link's target is left as it was.
+class RegistruPrinLegatura : public FixturaFerestre {};
+
+TEST_F(RegistruPrinLegatura, EsteRefuzatSiProgramulMergeFaraRegistru) {
+    FolosesteRegistrul(true);
+    const QString tinta = dir_.path() + QStringLiteral("/tinta.sqlite");
+    const QString legatura = dir_.path() + QStringLiteral("/registru.sqlite");
+    {
+        QFile f(tinta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("al altcuiva");
+    }
+    ASSERT_TRUE(QFile::link(tinta, legatura));
+    {
+        QFile setari(dir_.path() + QStringLiteral("/config/talvenor/talvenor.conf"));
+        ASSERT_TRUE(setari.open(QIODevice::Append));
+        setari.write("cale=" + QFile::encodeName(legatura) + "\n");
+    }
+    Porneste();
+    EXPECT_FALSE(RegistruProgram::Activ());
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("legatura simbolica"))) << MB().Mesaj().toStdString();
+    Apasa(MB().imgX);
+    ConfirmaDate();
+    Raspunde(0, {1, 0, 7});
+    QFile f(tinta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("al altcuiva"));
+    EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("*.sqlite*")}, QDir::Files | QDir::System).size(), 2);
 }
 
 // The setting turns the register off (the fixture's default).

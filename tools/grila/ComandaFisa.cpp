@@ -9,7 +9,8 @@
 //  "answers": [[v0, v1, ...], ...]}     one array per section, one variant index per question
 //
 // Missing fields are empty and missing answers stay 0 (the first variant). The decimal
-// separator is the user's locale's unless --separator gives one.
+// separator is the user's locale's unless --separator gives one ("," or "." only: it is
+// written into the document as it stands).
 #include <algorithm>
 #include <clocale>
 #include <fstream>
@@ -164,10 +165,16 @@ std::string SeparatorLocal() {
     std::string separator = ".";
     if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const char* punct = std::localeconv()->decimal_point;
-        if (punct != nullptr && *punct != '\0') separator = punct;
+        if (punct != nullptr && std::string(punct) == ",") separator = ",";
     }
     std::setlocale(LC_NUMERIC, "C");
     return separator;
+}
+
+bool SeparatorAcceptat(const std::string& separator, const char* comanda) {
+    if (separator == "," || separator == ".") return true;
+    std::cerr << "grila " << comanda << ": separatorul zecimal dat cu --separator poate fi doar \",\" sau \".\".\n";
+    return false;
 }
 
 bool FisaDinRaspunsuri(const std::string& caleGrila, const std::string& caleRaspunsuri, Fisa& fisa,
@@ -197,7 +204,10 @@ int ComandaFisa(const std::vector<std::string>& argumente) {
     } catch (const EroareUtilizare&) {
         return grila::Utilizare(Sintaxa);
     }
-    if (a.separator.empty()) a.separator = grila::SeparatorLocal();
+    if (a.separator.empty())
+        a.separator = grila::SeparatorLocal();
+    else if (!grila::SeparatorAcceptat(a.separator, "fisa"))
+        return 2;
     Fisa fisa;
     if (!grila::FisaDinRaspunsuri(a.grila, a.raspunsuri, fisa, "fisa")) return 1;
     // A failed write raises EroareRulare, which the tool reports with its number.

@@ -2,6 +2,9 @@
 // grila registru export OUT.csv                 the register as CSV
 // grila registru fisa ID OUT.rtf                the sheet of a stored assessment, as it was saved
 // grila registru import IN.dat RASPUNSURI.json  records a complete assessment, prints its id
+// grila registru sterge ID [--fisiere]          deletes an assessment; names the sheets saved from
+//                                               it that are still on disk, or with --fisiere
+//                                               deletes them too
 // grila registru init CONEXIUNE                 creates the team register's tables, or brings an
 //                                               older schema up to date
 // grila registru trimite                        sends the assessments not sent yet to the team
@@ -14,6 +17,7 @@
 // use them. trimite sends to --conexiune, or to the settings' team register. init is the one
 // step that needs the right to create tables, and is run by the register's administrator.
 // --separator C is the decimal separator of the percentages (default: the locale's).
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -23,6 +27,7 @@
 #include "grila/Comenzi.h"
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
+#include "registru/FiseSalvate.h"
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
 #include "registru/SchemaRegistru.h"
@@ -36,11 +41,12 @@ const char* const Sintaxa =
     "registru list [FILTRU] | export OUT.csv | fisa ID OUT.rtf"
     " [--registru CALE | --echipa | --conexiune CONEXIUNE] [--separator C]\n"
     "           grila registru import IN.dat RASPUNSURI.json [--registru CALE]\n"
+    "           grila registru sterge ID [--fisiere] [--registru CALE]\n"
     "           grila registru init CONEXIUNE\n"
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]";
 
 // The options, as bits of what a subcommand accepts and of what was given.
-enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8 };
+enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8, OptFisiere = 16 };
 
 struct Argumente {
     std::string subcomanda;
@@ -65,6 +71,8 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
             *optiune->second.second = argumente[++i];
         } else if (arg == "--echipa") {
             a.date |= OptEchipa;
+        } else if (arg == "--fisiere") {
+            a.date |= OptFisiere;
         } else if (a.subcomanda.empty()) {
             a.subcomanda = arg;
         } else {
@@ -150,6 +158,41 @@ int Import(const Argumente& a) {
     return 0;
 }
 
+void ScrieFisiere(const char* titlu, const std::vector<std::string>& fisiere) {
+    if (fisiere.empty()) return;
+    std::cout << titlu << "\n";
+    for (const std::string& f : fisiere) std::cout << "  " << f << "\n";
+}
+
+// The sheets saved from the assessment are read before it goes: the register forgets them
+// with it.
+int StergeEvaluare(const Argumente& a) {
+    Registru::Deschidere deschis = Registru::Deschide(a.registru);
+    if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+    if (!deschis.Registrul) return 1;
+    Registru& registru = *deschis.Registrul;
+    const std::string& id = a.pozitionale[0];
+    const std::optional<std::vector<std::string>> fise = FiseSalvate::Ale(registru, id);
+    if (!fise || !registru.Sterge(id)) {
+        std::cerr << "grila registru: " << registru.UltimaEroare() << "\n";
+        return 1;
+    }
+    std::cout << "Evaluarea " << id << " a fost stearsa din registru.\n";
+    if (a.date & OptFisiere) {
+        const std::vector<std::string> ramase = FiseSalvate::Sterge(*fise);
+        std::vector<std::string> sterse;
+        for (const std::string& f : *fise)
+            if (std::find(ramase.begin(), ramase.end(), f) == ramase.end()) sterse.push_back(f);
+        ScrieFisiere("Fise salvate sterse:", sterse);
+        ScrieFisiere("Fise salvate care nu au putut fi sterse:", ramase);
+        if (!ramase.empty()) return 1;
+    } else {
+        ScrieFisiere("Fisele salvate din ea raman pe disc (le sterge --fisiere):", *fise);
+    }
+    std::cout << "Exporturile CSV facute inainte raman pe disc si o pot cuprinde.\n";
+    return 0;
+}
+
 // The register a reading works on: the computer's, or the team's with --echipa or --conexiune
 // (its schema as it is: preparing it is init's work).
 DeschidereRegistru<CititorRegistru> DeschideRegistrul(const Argumente& a) {
@@ -211,6 +254,7 @@ const std::map<std::string, Subcomanda> Subcomenzi{
     {"export", {&CuRegistru<&Export>, 1, 1, OptCitire}},
     {"fisa", {&CuRegistru<&FisaEvaluare>, 2, 2, OptCitire}},
     {"import", {&Import, 2, 2, OptRegistru | OptSeparator}},
+    {"sterge", {&StergeEvaluare, 1, 1, OptRegistru | OptFisiere}},
     {"init", {&Init, 1, 1, 0}},
     {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
 };
@@ -243,7 +287,10 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);
     if (subcomanda == Subcomenzi.end() || !Potrivite(subcomanda->second, a)) return grila::Utilizare(Sintaxa);
-    if (a.separator.empty()) a.separator = grila::SeparatorLocal();
+    if (a.separator.empty())
+        a.separator = grila::SeparatorLocal();
+    else if (!grila::SeparatorAcceptat(a.separator, "registru"))
+        return 2;
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
     if (a.registru.empty()) a.registru = setari.Cale;
     if (a.conexiune.empty()) a.conexiune = setari.Echipa;

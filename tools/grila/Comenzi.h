@@ -52,8 +52,13 @@ bool IncarcaDate(const std::string& cale, TipulGrila& grila);
 int Utilizare(const char* sintaxa);
 
 #ifdef GRILA_CU_FISA
-// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG).
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG): "," where it is
+// one, else ".".
 std::string SeparatorLocal();
+
+// Whether a separator given with --separator is one of the program's two ("," or "."); when
+// not, says so on standard error, prefixed with "grila COMANDA: ".
+bool SeparatorAcceptat(const std::string& separator, const char* comanda);
 
 // The sheet a data file and an answers file give (ComandaFisa.cpp): the grid loaded with
 // the program's reader, the person record and chosen variants applied, every section

@@ -32,8 +32,9 @@ const ComandaGrila kComenzi[] = {
      &ComandaFisa},
 #endif
 #ifdef GRILA_CU_REGISTRU
-    {"registru", "list|export|fisa|import|init|trimite|raport ... [--registru CALE] [--separator C]",
-     "evaluarile din registru: list [FILTRU], export OUT.csv, fisa ID OUT.rtf, import IN.dat RASPUNSURI.json;\n"
+    {"registru", "list|export|fisa|import|sterge|init|trimite|raport ... [--registru CALE] [--separator C]",
+     "evaluarile din registru: list [FILTRU], export OUT.csv, fisa ID OUT.rtf, import IN.dat RASPUNSURI.json,\n"
+     "      sterge ID [--fisiere] (cu --fisiere se sterg si fisele salvate din evaluare);\n"
      "      situatia biroului: raport [--de DATA] [--pana DATA] OUT.pdf|OUT.rtf;\n"
      "      date statistice: export --statistica DOSAR [--pseudonim];\n"
      "      registrul echipei: init CONEXIUNE, trimite [--conexiune CONEXIUNE], list|export|fisa --echipa",
