@@ -69,7 +69,7 @@ programe() {
 
 # talvenor on the offscreen platform, with its register in the work folder. Without a data
 # file it must end at once with error 53 naming both places; with the installed one it must
-# still run once the splash has read it (2 s).
+# still run once the splash has read it (2 s) and have opened its register.
 porneste() {
   local prefix=$1 secunde=$2
   local acasa="$lucru/acasa"
@@ -91,6 +91,8 @@ talvenor_porneste() {
   cod=0
   porneste "$prefix" 8 || cod=$?
   [ "$cod" -eq 124 ] || esec "$ce: talvenor ended with $cod instead of running: $(cat "$lucru/talvenor.err")"
+  # The register is on by default: its file shows that the SQLite driver was found.
+  [ -f "$lucru/acasa/date/talvenor/registru.sqlite" ] || esec "$ce: talvenor made no register"
 }
 
 echo "== programs of the package"
