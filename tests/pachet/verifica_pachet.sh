@@ -104,6 +104,8 @@ intrare="$radacina/usr/share/applications/talvenor.desktop"
 desktop-file-validate "$intrare" || esec "desktop-file-validate"
 grep -qx 'Exec=/usr/bin/talvenor' "$intrare" || esec "the desktop entry does not start /usr/bin/talvenor"
 [ -z "$metainfo" ] || appstreamcli validate --no-net "$metainfo" || esec "appstreamcli validate"
+# The metainfo together with the desktop entry and the icon it names.
+appstreamcli validate-tree --no-net "$radacina" || esec "appstreamcli validate-tree"
 for pagina in talvenor grila; do
   avertismente=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l \
     "$radacina/usr/share/man/man1/$pagina.1.gz" 2>&1 >/dev/null)
