@@ -6,6 +6,7 @@
 #include "RegistruMare.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
 
 namespace EchipaMare {
@@ -25,7 +26,7 @@ AjutorRegistru::ServerPostgres& Server() {
 
 std::string RegistruNou() {
     const std::string conexiune = Server().Conexiune(Server().BazaNoua());
-    if (!Registru::DeschideEchipa(conexiune).Registrul) std::abort();
+    if (!RegistruEchipa::Deschide(conexiune).Registrul) std::abort();
     return conexiune;
 }
 
@@ -82,7 +83,7 @@ const std::string& Conexiune() {
     static const std::string conexiune = [] {
         const std::string baza = Server().BazaNoua();
         const std::string c = Server().Conexiune(baza);
-        if (!Registru::DeschideEchipa(c).Registrul) std::abort();
+        if (!RegistruEchipa::Deschide(c).Registrul) std::abort();
         Umple(baza);
         return c;
     }();
