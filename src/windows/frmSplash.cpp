@@ -1,21 +1,19 @@
 #include "windows/frmSplash.h"
 
 #include <string>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
+#include "core/DateProgram.h"
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
-
-#ifndef TALVENOR_VERSIUNE
-#define TALVENOR_VERSIUNE "1.1.1"
-#endif
 
 namespace {
 
@@ -32,7 +30,7 @@ frmSplash::frmSplash() : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Dat
     CentreazaPeEcran();
 
     // Load steps: the version, then the outline and the background.
-    lblVersion->setText(QStringLiteral("Versiunea " TALVENOR_VERSIUNE));
+    lblVersion->setText(QStringLiteral("Versiunea ") + QString::fromLatin1(DateProgram::Versiune()));
     Controale::CresteDupaText(lblVersion, QRect(5790, 2865, 1275, 285));
     AplicaChrome();
 
@@ -80,16 +78,21 @@ void frmSplash::tmrWait_Timer() {
     if (neterminata) IncepePrimaFisa();
 }
 
-// Reads the grid and refuses one the main window cannot list or that has nothing to fill in. A failure carries the
-// file's path, so the report names the file, the error and where reading stopped.
+// Reads the grid (beside the program, else where the installed program keeps it) and refuses one the main window
+// cannot list or that has nothing to fill in. A failure carries the file's path, so the report names the file, the
+// error and where reading stopped; a missing file names every place it was looked for.
 void frmSplash::CitesteGrila() {
-    const std::string cale = FunctiiGenerale::CaleAplicatie + NumeFisierGrila;
+    const std::vector<std::string> locuri = DateProgram::Locuri(FunctiiGenerale::CaleAplicatie, NumeFisierGrila);
+    const std::string cale = DateProgram::Cauta(locuri);
     TipulGrila grila;
     try {
         FunctiiBD::CitesteIntrebari(cale, grila);
     } catch (const EroareRulare& e) {
         std::string detalii = "Fisierul " + cale;
         if (!e.Detalii().empty() && e.Detalii() != cale) detalii += ": " + e.Detalii();
+        if (e.Numar() == Erori::FisierNegasit)
+            for (const std::string& loc : locuri)
+                if (loc != cale) detalii += " (cautat si la " + loc + ")";
         throw EroareGrila(e.Numar(), detalii, e.Offset());
     }
     // A grid without sections would open an empty main window and save an empty sheet.

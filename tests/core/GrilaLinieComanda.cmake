@@ -1,5 +1,5 @@
 # Runs the grila tool on the shipped grid and on broken files.
-#   cmake -DGRILA=... -DSURSA=data/grila.txt -DLUCRU=folder -P GrilaLinieComanda.cmake
+#   cmake -DGRILA=... -DSURSA=data/grila.txt -DLUCRU=folder -DVERSIUNE=x.y.z -P GrilaLinieComanda.cmake
 file(REMOVE_RECURSE ${LUCRU})
 file(MAKE_DIRECTORY ${LUCRU})
 
@@ -103,5 +103,24 @@ if(EXISTS ${LUCRU}/gresit.dat)
 endif()
 grila(2 encode ${LUCRU}/gresit.txt)
 grila(2 nimic)
+
+# The version, and without IN.dat the program's own data file: beside grila, else in
+# ../share/talvenor/ (the installed tree); when neither holds it the error names the first.
+grila(0 --version)
+contine("${iesire}" "^grila ${VERSIUNE}\n$")
+set(instalat ${LUCRU}/instalat)
+file(COPY ${GRILA} DESTINATION ${instalat}/bin)
+set(GRILA ${instalat}/bin/grila)
+grila(1 check)
+contine("${erori}" "^${instalat}/bin/resa.dat: eroarea 53 \\(File not found\\)")
+file(MAKE_DIRECTORY ${instalat}/share/talvenor)
+file(COPY_FILE ${LUCRU}/a.dat ${instalat}/share/talvenor/resa.dat)
+grila(0 check)
+contine("${iesire}" "^${instalat}/share/talvenor/resa.dat: 8 sectiuni")
+grila(0 json)
+file(COPY_FILE ${LUCRU}/fara_intrebari.dat ${instalat}/bin/resa.dat)
+grila(1 check)
+contine("${iesire}" "^${instalat}/bin/resa.dat: 2 sectiuni")
+grila(2 check ${LUCRU}/a.dat ${LUCRU}/a.dat)
 
 file(REMOVE_RECURSE ${LUCRU})

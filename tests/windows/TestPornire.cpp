@@ -1,5 +1,6 @@
 // Start-up: the splash, its first tick, the section rows, and the report of a data file
 // that cannot be used.
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,49 @@ TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente) {
     for (int i = 0; i < NrRanduriSectiuni; ++i) {
         EXPECT_FALSE(Principala().imgTest[i]->isHidden());
         EXPECT_TRUE(Principala().lblProc[i]->isHidden());
+    }
+}
+
+// The grid beside the program comes first; the installed program (bin/) reads the one in
+// share/talvenor/ beside its folder.
+struct LocGrila {
+    const char* nume;
+    int alaturi;   // sections of the grid beside the program, 0 for none
+    int instalat;  // sections of the grid in ../share/talvenor/, 0 for none
+    int incarcate;
+    friend void PrintTo(const LocGrila& l, std::ostream* os) { *os << l.nume; }
+};
+
+class GrilaGasita : public FixturaFerestre, public ::testing::WithParamInterface<LocGrila> {};
+
+TEST_P(GrilaGasita, AlaturiApoiInFolderulInstalat) {
+    const LocGrila& caz = GetParam();
+    QDir().mkpath(QString::fromStdString(Folder() + "bin"));
+    QDir().mkpath(QString::fromStdString(Folder() + "share/talvenor"));
+    if (caz.alaturi) GrilaDeTest::Scrie(Folder() + "bin/resa.dat", GrilaDeTest::Sectiuni(caz.alaturi));
+    if (caz.instalat) GrilaDeTest::Scrie(Folder() + "share/talvenor/resa.dat", GrilaDeTest::Sectiuni(caz.instalat));
+    PornesteFaraTick();
+    FunctiiGenerale::CaleAplicatie = Folder() + "bin/";
+    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+    Proceseaza();
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, caz.incarcate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locuri, GrilaGasita,
+                         ::testing::Values(LocGrila{"doarAlaturi", 2, 0, 2}, LocGrila{"doarInstalata", 0, 5, 5},
+                                           LocGrila{"amandoua", 2, 5, 2}),
+                         [](const auto& info) { return std::string(info.param.nume); });
+
+TEST_F(Pornire, OGrilaNegasitaNumesteAmbeleLocuri) {
+    PornesteFaraTick();
+    FunctiiGenerale::CaleAplicatie = Folder() + "bin/";
+    try {
+        Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+        FAIL() << "no error";
+    } catch (const EroareGrila& e) {
+        EXPECT_EQ(e.Numar(), Erori::FisierNegasit);
+        EXPECT_EQ(e.Detalii(),
+                  "Fisierul " + Folder() + "bin/resa.dat (cautat si la " + Folder() + "share/talvenor/resa.dat)");
     }
 }
 

@@ -127,7 +127,7 @@ QImage FundalSplash() {
 
 std::vector<Poza> Poze() {
     const QColor fond = Pictura::Culori::Fereastra;
-    const QColor rand = QColor(255, 232, 200);  // a section row, under its start button
+    const QColor rand = QColor(255, 232, 200);   // a section row, under its start button
     const QColor panou = QColor(255, 233, 202);  // a panel, half way down its shading
     auto buton = [](int w, int h, QString text, Semn semn, bool apasat, QColor sub) {
         return [=] { return Pictura::Buton(w, h, text, semn, apasat, sub); };
@@ -214,6 +214,8 @@ int main(int argc, char** argv) {
             ++erori;
         }
     }
+    // The task-bar icon (built into the program) and the larger one of the desktop's menu.
     if (!Pictura::Iconita(128).save(radacina + "/talvenor.png")) ++erori;
+    if (!Pictura::Iconita(256).save(radacina + "/talvenor-256.png")) ++erori;
     return erori == 0 ? 0 : 1;
 }

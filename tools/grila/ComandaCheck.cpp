@@ -1,4 +1,4 @@
-// grila check IN.dat: counts, warnings, and status 1 for a grid no sheet can be made from
+// grila check [IN.dat]: counts, warnings, and status 1 for a grid no sheet can be made from
 #include <algorithm>
 #include <iostream>
 
@@ -79,9 +79,10 @@ int Refuzuri(const TipulGrila& grila) {
 }  // namespace
 
 int ComandaCheck(const std::vector<std::string>& argumente) {
-    if (argumente.size() != 1) return grila::Utilizare("check IN.dat");
+    if (argumente.size() > 1) return grila::Utilizare("check [IN.dat]");
+    const std::string intrare = grila::DateIntrare(argumente);
     TipulGrila g;
-    if (!grila::IncarcaDate(argumente[0], g)) return 1;
+    if (!grila::IncarcaDate(intrare, g)) return 1;
     long long intrebari = 0;
     long long variante = 0;
     for (std::int16_t k = 0; k < g.NrSectiuni; ++k) {
@@ -91,7 +92,7 @@ int ComandaCheck(const std::vector<std::string>& argumente) {
             variante += std::max<std::int16_t>(s.Intrebari[j].NrVariante, 0);
         }
     }
-    std::cout << argumente[0] << ": " << g.NrSectiuni << " sectiuni, " << intrebari << " intrebari, " << variante
+    std::cout << intrare << ": " << g.NrSectiuni << " sectiuni, " << intrebari << " intrebari, " << variante
               << " variante\n";
     Avertismente(g);
     return Refuzuri(g) == 0 ? 0 : 1;

@@ -1,18 +1,19 @@
-// grila decode IN.dat
+// grila decode [IN.dat]
 #include <iostream>
 
 #include "grila/Comenzi.h"
 #include "grila/SursaGrila.h"
 
 int ComandaDecode(const std::vector<std::string>& argumente) {
-    if (argumente.size() != 1) return grila::Utilizare("decode IN.dat");
+    if (argumente.size() > 1) return grila::Utilizare("decode [IN.dat]");
+    const std::string intrare = grila::DateIntrare(argumente);
     TipulGrila g;
-    if (!grila::IncarcaDate(argumente[0], g)) return 1;
+    if (!grila::IncarcaDate(intrare, g)) return 1;
     try {
         std::cout << grila::ScrieSursa(g);
         return 0;
     } catch (const grila::EroareSursa& e) {
-        std::cerr << argumente[0] << ": " << e.what() << "\n";
+        std::cerr << intrare << ": " << e.what() << "\n";
         return 1;
     }
 }

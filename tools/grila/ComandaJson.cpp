@@ -1,4 +1,4 @@
-// grila json IN.dat
+// grila json [IN.dat]
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -21,9 +21,10 @@ Json Intrebare(const TipulIntrebare& q) {
 }  // namespace
 
 int ComandaJson(const std::vector<std::string>& argumente) {
-    if (argumente.size() != 1) return grila::Utilizare("json IN.dat");
+    if (argumente.size() > 1) return grila::Utilizare("json [IN.dat]");
+    const std::string intrare = grila::DateIntrare(argumente);
     TipulGrila g;
-    if (!grila::IncarcaDate(argumente[0], g)) return 1;
+    if (!grila::IncarcaDate(intrare, g)) return 1;
     Json sectiuni = Json::array();
     for (std::int16_t k = 0; k < g.NrSectiuni; ++k) {
         const TipulSectiune& s = g.Sectiuni[k];

@@ -37,6 +37,11 @@ bool EsteComandaSituatie(const std::vector<std::string>& argumente);
 // Helpers the commands share.
 namespace grila {
 
+// The data file a reading command works on: its one argument, or without one the program's
+// own (resa.dat beside grila, else in the installed folder; the first place when neither
+// holds it, so that the error names it).
+std::string DateIntrare(const std::vector<std::string>& argumente);
+
 // Reads a whole file; false (and a message on standard error) when it cannot.
 bool CitesteFisier(const std::string& cale, std::string& continut);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DateProgram.h"
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
 #include "report/ScriereAtomica.h"
@@ -24,9 +25,9 @@ struct ComandaGrila {
 
 const ComandaGrila kComenzi[] = {
     {"encode", "GRID.txt OUT.dat", "construieste fisierul de date din sursa lizibila a grilei", &ComandaEncode},
-    {"decode", "IN.dat", "scrie sursa lizibila a unui fisier de date", &ComandaDecode},
-    {"check", "IN.dat", "incarca fisierul de date ca programul si avertizeaza despre ce ar esua", &ComandaCheck},
-    {"json", "IN.dat", "scrie grila incarcata in format JSON (texte UTF-8)", &ComandaJson},
+    {"decode", "[IN.dat]", "scrie sursa lizibila a unui fisier de date", &ComandaDecode},
+    {"check", "[IN.dat]", "incarca fisierul de date ca programul si avertizeaza despre ce ar esua", &ComandaCheck},
+    {"json", "[IN.dat]", "scrie grila incarcata in format JSON (texte UTF-8)", &ComandaJson},
 #ifdef GRILA_CU_FISA
     {"fisa", "IN.dat RASPUNSURI.json OUT.rtf [--separator C]", "scrie fisa completata pentru raspunsurile date",
      &ComandaFisa},
@@ -46,16 +47,24 @@ const ComandaGrila kComenzi[] = {
 };
 
 int Ajutor(std::ostream& out, int stare) {
-    out << "Utilizare: grila COMANDA ARGUMENTE\n\nComenzi:\n";
+    out << "Utilizare: grila COMANDA ARGUMENTE\n       grila --version\n\nComenzi:\n";
     for (const ComandaGrila& c : kComenzi) {
         out << "  " << c.nume << " " << c.argumente << "\n      " << c.descriere << "\n";
     }
+    out << "\nFara IN.dat, decode, check si json citesc fisierul de date al programului: resa.dat\n"
+           "din folderul lui grila sau din "
+        << DateProgram::FolderInstalat << " fata de acesta.\n";
     return stare;
 }
 
 }  // namespace
 
 namespace grila {
+
+std::string DateIntrare(const std::vector<std::string>& argumente) {
+    if (!argumente.empty()) return argumente[0];
+    return DateProgram::Cauta(DateProgram::Locuri(DateProgram::FolderExecutabil(), "resa.dat"));
+}
 
 bool CitesteFisier(const std::string& cale, std::string& continut) {
     std::ifstream in(cale, std::ios::binary);
@@ -107,6 +116,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return Ajutor(std::cerr, 2);
     const std::string nume = argv[1];
     if (nume == "-h" || nume == "--help" || nume == "help") return Ajutor(std::cout, 0);
+    if (nume == "--version") {
+        std::cout << "grila " << DateProgram::Versiune() << "\n";
+        return 0;
+    }
     for (const ComandaGrila& c : kComenzi) {
         if (nume != c.nume) continue;
         try {
