@@ -154,7 +154,7 @@ public:
     explicit Rand(std::string& csv) : csv_(csv) {}
     Rand& Camp(std::string_view text) {
         Separa();
-        ExportCsv::AdaugaCamp(csv_, text, Sep);
+        ExportCsv::AdaugaText(csv_, text, Sep);
         return *this;
     }
     Rand& Numar(long long n) {
