@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,29 @@ TEST(Imagini2x, FiecareImagineAreVariantaDubla) {
         EXPECT_GT(perechi, 0) << prefix;
         EXPECT_EQ(fisiere.size(), 2 * perechi) << prefix;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// On a screen at 200 % (the test run with QT_SCALE_FACTOR=2) the pictures are the 2x ones,
+// at device pixel ratio 2, and the controls keep the size they are laid out with.
+TEST(Imagini2x, LaScara2SeDeseneazaDinImaginileDuble) {
+    if (qGuiApp->devicePixelRatio() <= 1.0) GTEST_SKIP() << "doar cu QT_SCALE_FACTOR=2";
+    const QPixmap imagine = Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("btnok1"));
+    EXPECT_EQ(imagine.devicePixelRatio(), 2.0);
+    EXPECT_EQ(imagine.size(), QSize(98, 96));
+    EXPECT_EQ(imagine.deviceIndependentSize(), QSizeF(49, 48));
+
+    QWidget fereastra;
+    fereastra.resize(200, 100);
+    auto* buton = new ButonImagine(QStringLiteral("btnok"), &fereastra);
+    EXPECT_EQ(buton->size(), QSize(49, 48));
+    Infatisare::AplicaFundal(&fereastra, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb"));
+    const QPixmap fundal = fereastra.palette().brush(QPalette::Window).texture();
+    EXPECT_EQ(fundal.devicePixelRatio(), 2.0);
+    EXPECT_EQ(fundal.size(), QSize(400, 200));
 }
 
 }  // namespace
