@@ -178,9 +178,11 @@ TEST_F(Tastatura, OFisaIntreagaFaraMouse) {
     ASSERT_TRUE(TabPana(Principala().imgTipareste));
     Tasta(Qt::Key_Space);
     EXPECT_EQ(imprimanta->Numara("SfarsitDocument"), 1);
-    Ferestre::Inchide(Id::frmPrint);  // the status window closes by its timer
-    Principala().activateWindow();
+    // The status window, until its timer closes it; then the keyboard is in the main window.
+    ASSERT_TRUE(Ferestre::Exista(Id::frmPrint));
+    Ferestre::Instanta<frmPrint>().tmrWait10secs_Timer();
     Proceseaza();
+    EXPECT_TRUE(Principala().isActiveWindow());
 
     ASSERT_TRUE(TabPana(Principala().imgFisaNoua));
     Tasta(Qt::Key_Space);
