@@ -1,6 +1,7 @@
 #include "chrome/Accesibilitate.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QVariant>
@@ -50,6 +51,42 @@ QAccessibleInterface* Fabrica(const QString&, QObject* obiect) {
     return new InterfataControl(static_cast<QWidget*>(obiect), static_cast<QAccessible::Role>(rol.toInt()));
 }
 
+// Which the person used last, the keyboard or the mouse: the focus frame follows it, so a
+// window that opens after a key shows its focus at once and a mouse user never sees one.
+class UltimaIntrare : public QObject {
+public:
+    bool tastatura = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress: Schimba(true); break;
+            case QEvent::MouseButtonPress: Schimba(false); break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    void Schimba(bool dinTastatura) {
+        if (tastatura == dinTastatura) return;
+        tastatura = dinTastatura;
+        if (QWidget* focus = QApplication::focusWidget()) focus->update();
+    }
+};
+
+UltimaIntrare* Intrarea() {
+    static UltimaIntrare* intrare = [] {
+        auto* nou = new UltimaIntrare;
+        if (QCoreApplication* aplicatie = QCoreApplication::instance()) {
+            nou->setParent(aplicatie);
+            aplicatie->installEventFilter(nou);
+        }
+        return nou;
+    }();
+    return intrare;
+}
+
 void Anunta(QWidget* w, QAccessible::Event tip) {
     if (!w->isVisible() || !QAccessible::isActive()) return;
     QAccessibleEvent eveniment(w, tip);
@@ -61,6 +98,7 @@ void Anunta(QWidget* w, QAccessible::Event tip) {
 void Instaleaza() {
     static const bool instalat = [] {
         QAccessible::installFactory(Fabrica);
+        Intrarea();
         return true;
     }();
     (void)instalat;
@@ -99,10 +137,7 @@ void AnuntaAlerta(QWidget* w) {
     Anunta(w, QAccessible::DescriptionChanged);
 }
 
-bool FocusDinTastatura(const QWidget* w) {
-    const QWidget* fereastra = w->window();
-    return fereastra && fereastra->testAttribute(Qt::WA_KeyboardFocusChange);
-}
+bool FocusDinTastatura(const QWidget*) { return Intrarea()->tastatura; }
 
 void DeseneazaCadruFocus(QWidget* w) {
     QPainter p(w);

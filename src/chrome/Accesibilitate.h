@@ -34,8 +34,8 @@ QString NumeDinEticheta(const QString& text);
 // Tells a screen reader that the alert w has opened, with its name and description.
 void AnuntaAlerta(QWidget* w);
 
-// Whether the focus of w's window moved by the keyboard, so that a control with the
-// focus draws its focus frame (a mouse user never sees one).
+// Whether the keyboard, not the mouse, was used last, so that a control with the focus
+// draws its focus frame (a mouse user never sees one).
 bool FocusDinTastatura(const QWidget* w);
 // Draws the focus frame on w (call from its paint event while FocusDinTastatura(w) and
 // w has the focus).

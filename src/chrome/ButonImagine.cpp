@@ -76,11 +76,6 @@ void ButonImagine::hideEvent(QHideEvent* e) {
 }
 
 void ButonImagine::keyPressEvent(QKeyEvent* e) {
-    // Any key shows that the keyboard is in use: the focus frame appears.
-    if (QWidget* fereastra = window(); !fereastra->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        fereastra->setAttribute(Qt::WA_KeyboardFocusChange);
-        update();
-    }
     switch (e->key()) {
         case Qt::Key_Space:
         case Qt::Key_Return:

@@ -44,12 +44,6 @@ protected:
         if (hasFocus() && Accesibilitate::FocusDinTastatura(this)) Accesibilitate::DeseneazaCadruFocus(this);
     }
 
-    void keyPressEvent(QKeyEvent* e) override {
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        update();
-        QRadioButton::keyPressEvent(e);
-    }
-
     bool hitButton(const QPoint& punct) const override { return rect().contains(punct); }
 
 private:

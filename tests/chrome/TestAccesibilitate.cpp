@@ -112,9 +112,10 @@ TEST_F(ButonAccesibil, TabIlAtingeUnClicNuIiDaFocusul) {
     EXPECT_TRUE(buton_->hasFocus());
 }
 
-// The pixel at the button's top-left focus frame: the picture's own colour until the
-// keyboard moved the focus there.
+// The pixel at the top of the button's focus frame: the picture's own colour while the mouse
+// was used last, the frame's once a key was pressed.
 TEST_F(ButonAccesibil, CadrulFocusuluiDoarDupaTastatura) {
+    QTest::mouseClick(&fereastra_, Qt::LeftButton, {}, QPoint(250, 150));  // the mouse was used last
     const QImage fara = buton_->grab().toImage();
     buton_->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(buton_->grab().toImage(), fara);  // the mouse user's picture, unchanged
@@ -125,6 +126,9 @@ TEST_F(ButonAccesibil, CadrulFocusuluiDoarDupaTastatura) {
     EXPECT_NE(cu, fara);
     const QPoint latura(buton_->width() / 2, 1);
     EXPECT_NE(cu.pixelColor(latura), fara.pixelColor(latura));
+    QTest::mouseClick(&fereastra_, Qt::LeftButton, {}, QPoint(250, 150));  // back to the mouse
+    EXPECT_TRUE(buton_->hasFocus());
+    EXPECT_EQ(buton_->grab().toImage(), fara);
 }
 
 TEST(EtichetaAccesibila, NumesteCasutaFaraDouaPuncte) {
