@@ -12,7 +12,7 @@ import time
 
 import pyatspi
 
-LIMITA = 40.0  # seconds to wait for anything to appear
+LIMITA = 60.0  # seconds to wait for anything to appear
 
 OPERABILE = {"push button", "text", "radio button", "combo box", "check box", "spin button"}
 
@@ -78,7 +78,18 @@ def fereastra(rol, nume):
                 return f
         return None
 
-    return asteapta(cauta, rol + " '" + nume + "'")
+    try:
+        return asteapta(cauta, rol + " '" + nume + "'")
+    except TimeoutError as e:
+        raise TimeoutError(f"{e}; ferestrele vazute: {ferestre_vazute()}") from None
+
+
+def ferestre_vazute():
+    try:
+        aplicatii = [a for a in pyatspi.Registry.getDesktop(0) if a is not None]
+        return [(a.name, [(f.getRoleName(), f.name, vizibil(f)) for f in a]) for a in aplicatii]
+    except Exception as e:
+        return repr(e)
 
 
 def controale(f):

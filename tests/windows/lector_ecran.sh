@@ -14,5 +14,7 @@ trap 'rm -rf "$lucru"' EXIT
 export XDG_DATA_HOME="$lucru/date" XDG_CONFIG_HOME="$lucru/config" XDG_RUNTIME_DIR="$lucru/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
-timeout -k 5 150 xvfb-run -a -s "-screen 0 1280x1024x24" \
+# A display number of its own, picked at random: tests of other builds on this machine start
+# virtual screens too, and xvfb-run -a alone starts them all at the same number.
+timeout -k 5 150 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
   dbus-run-session -- /usr/bin/python3 "$cititor" "$program"
