@@ -10,6 +10,7 @@
 #include "EchipaMare.h"
 #include "RegistruMare.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,7 @@ void BM_EchipaPrimaPagina(benchmark::State& state, const char* filtru) {
     for (auto _ : state) {
         Registru::Optiuni optiuni;
         optiuni.ActualizeazaSchema = false;
-        auto d = Registru::DeschideEchipa(conexiune, optiuni);
+        auto d = RegistruEchipa::Deschide(conexiune, optiuni);
         if (!d.Registrul) state.SkipWithError(d.Mesaj.c_str());
         benchmark::DoNotOptimize(d.Registrul->Numara(filtru));
         auto pagina = d.Registrul->Cauta(filtru, 50, 0);
@@ -64,7 +65,7 @@ BENCHMARK_CAPTURE(BM_EchipaPrimaPagina, filtru_frecvent, "ion")->Unit(benchmark:
 
 // The parts of it: the count, and the first page alone, on a connection kept open.
 void BM_EchipaParte(benchmark::State& state, bool numara) {
-    auto d = Registru::DeschideEchipa(EchipaMare::Conexiune());
+    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune());
     for (auto _ : state) {
         if (numara)
             benchmark::DoNotOptimize(d.Registrul->Numara(""));

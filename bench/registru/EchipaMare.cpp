@@ -6,6 +6,7 @@
 #include "RegistruMare.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
 
 namespace EchipaMare {
@@ -25,7 +26,7 @@ AjutorRegistru::ServerPostgres& Server() {
 
 std::string RegistruNou() {
     const std::string conexiune = Server().Conexiune(Server().BazaNoua());
-    if (!Registru::DeschideEchipa(conexiune).Registrul) std::abort();
+    if (!RegistruEchipa::Deschide(conexiune).Registrul) std::abort();
     return conexiune;
 }
 
@@ -57,7 +58,8 @@ void Umple(const std::string& baza) {
     const std::string i = "[n % 16 + 1]", j = "[(n / 16) % 16 + 1]";
     Server().Sql(
         "INSERT INTO evaluari (id, grila, versiune_curenta, creata) SELECT " + id +
-            ", 'grila', 1, '2023-11-14T22:13:20.000Z' FROM generate_series(0, " + std::to_string(NrEvaluari - 1) +
+            ", (SELECT amprenta FROM grile LIMIT 1), 1, '2023-11-14T22:13:20.000Z' FROM generate_series(0, " +
+            std::to_string(NrEvaluari - 1) +
             ") n;"
             "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
             " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
@@ -82,7 +84,7 @@ const std::string& Conexiune() {
     static const std::string conexiune = [] {
         const std::string baza = Server().BazaNoua();
         const std::string c = Server().Conexiune(baza);
-        if (!Registru::DeschideEchipa(c).Registrul) std::abort();
+        if (!RegistruEchipa::Deschide(c).Registrul) std::abort();
         Umple(baza);
         return c;
     }();

@@ -4,6 +4,34 @@
 
 #include "core/FunctiiGenerale.h"
 
+std::string MotivDatePersoanaRefuzate(const TipulDatePersoana& p) {
+    struct Camp {
+        const std::string& text;
+        const char* eticheta;
+        bool maiMulteRanduri;
+    };
+    const Camp campuri[] = {{p.Nume, "Nume", false},
+                            {p.Prenume, "Prenume", false},
+                            {p.Varsta, "Varsta", false},
+                            {p.Adresa, "Adresa", true},
+                            {p.TipHandicap, "Tip handicap", true},
+                            {p.NumePrenumeComp, "Numele si prenumele persoanei care completeaza grila", false},
+                            {p.FuncLocMunca, "Functia si locul de munca", false},
+                            {p.Data, "Data completarii", false}};
+    for (const Camp& c : campuri) {
+        const bool refuzat = std::any_of(c.text.begin(), c.text.end(), [&](char ch) {
+            const auto cod = static_cast<unsigned char>(ch);
+            if (cod >= 0x20 || cod == '\t') return false;
+            return !(c.maiMulteRanduri && (cod == '\n' || cod == '\r'));
+        });
+        if (refuzat)
+            return std::string("Campul \"") + c.eticheta +
+                   "\" contine caractere de control (de exemplu un caracter nul), care nu pot fi pastrate. "
+                   "Stergeti-le si incercati din nou.";
+    }
+    return {};
+}
+
 Fisa::Fisa(TipulGrila grila) { IncarcaGrila(std::move(grila)); }
 
 Fisa::Fisa(const Fisa& alta)

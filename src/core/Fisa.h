@@ -23,6 +23,13 @@ struct TipulDatePersoana {
     std::string FuncLocMunca;
 };
 
+// Why the person record cannot be kept as typed: the first field that holds a control
+// character (NUL or another C0 code but tab; line breaks too, except in the address and the
+// disability type, which have several lines), named by its label; empty when every field can.
+// Such characters come from a paste or an edited file, never from typing, and a register or a
+// server would cut or refuse the text at them.
+std::string MotivDatePersoanaRefuzate(const TipulDatePersoana& p);
+
 class Fisa {
 public:
     // Called with the section index and its new state after every MarcheazaCompletata (also

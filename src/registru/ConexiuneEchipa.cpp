@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace ConexiuneEchipa {
@@ -26,9 +28,50 @@ std::string PrimaLinie(const std::string& text) {
 }
 
 struct Parametri {
-    std::string dbname, host, port, user;
-    bool areParola = false, areTimeout = false;
+    std::string dbname, host, port, user, sslmode, channelBinding;
+    bool areParola = false, areTimeout = false, hostaddr = false;
 };
+
+std::string Mediu(const char* nume) {
+    const char* valoare = std::getenv(nume);
+    return valoare ? valoare : "";
+}
+
+// Whether the connection goes over TCP: a host that is not a socket folder, or an address.
+bool PeRetea(const Parametri& p) {
+    if (p.hostaddr) return true;
+    const std::string host = p.host.empty() ? Mediu("PGHOST") : p.host;
+    if (!Mediu("PGHOSTADDR").empty() && p.host.empty()) return true;
+    std::size_t inceput = 0;
+    while (inceput <= host.size() && !host.empty()) {
+        const std::size_t sfarsit = std::min(host.find(',', inceput), host.size());
+        const std::string una = host.substr(inceput, sfarsit - inceput);
+        if (!una.empty() && una[0] != '/' && una[0] != '@') return true;
+        inceput = sfarsit + 1;
+    }
+    return false;
+}
+
+void Adauga(std::string& optiuni, const std::string& cheie, const char* valoare) {
+    optiuni += (optiuni.empty() ? "" : " ") + cheie + "=" + Citat(valoare);
+}
+
+// Over TCP the server is checked unless the string asks otherwise: its certificate against
+// the system's roots (or sslrootcert) and its name, so that a server that is not the one
+// meant, or one without TLS, never gets to ask for the password; with SCRAM the password's
+// proof is bound to that TLS channel.
+void CereVerificarea(const Parametri& p, Sir& sir) {
+    if (!PeRetea(p)) return;
+    const std::string mod = p.sslmode.empty() ? Mediu("PGSSLMODE") : p.sslmode;
+    if (mod.empty()) {
+        Adauga(sir.Optiuni, "sslmode", "verify-full");
+    } else if (mod != "verify-full") {
+        sir.Avertisment = Loc(sir.Descriere) + " nu este verificat (sslmode=" + mod +
+                          "): programul nu stie daca vorbeste cu serverul echipei. Folositi sslmode=verify-full.";
+    }
+    if (p.channelBinding.empty() && Mediu("PGCHANNELBINDING").empty() && (mod.empty() || mod == "verify-full"))
+        Adauga(sir.Optiuni, "channel_binding", "require");
+}
 
 }  // namespace
 
@@ -51,6 +94,9 @@ Sir Citeste(const std::string& conexiune) {
         if (cheie == "connect_timeout") p.areTimeout = true;
         if (cheie == "dbname") p.dbname = o->val;
         if (cheie == "host" || (cheie == "hostaddr" && p.host.empty())) p.host = o->val;
+        if (cheie == "hostaddr") p.hostaddr = true;
+        if (cheie == "sslmode") p.sslmode = o->val;
+        if (cheie == "channel_binding") p.channelBinding = o->val;
         if (cheie == "port") p.port = o->val;
         if (cheie == "user") p.user = o->val;
         // Qt's driver turns every ';' of its options into a space.
@@ -66,21 +112,54 @@ Sir Citeste(const std::string& conexiune) {
             "Scoateti-o din sir si puneti-o in ~/.pgpass (mod 0600) sau in variabila PGPASSWORD.";
         return sir;
     }
-    if (!p.areTimeout) sir.Optiuni += (sir.Optiuni.empty() ? "" : " ") + std::string("connect_timeout='10'");
+    if (!p.areTimeout) Adauga(sir.Optiuni, "connect_timeout", "10");
     const std::string baza = p.dbname.empty() ? (p.user.empty() ? "registru" : p.user) : p.dbname;
     std::string gazda = p.host.empty() || p.host[0] == '/' ? "acest calculator" : p.host;
     if (!p.port.empty() && !p.host.empty() && p.host[0] != '/') gazda += ":" + p.port;
     sir.Descriere = baza + " pe " + gazda;
+    CereVerificarea(p, sir);
     return sir;
 }
 
 std::string Loc(const std::string& descriere) { return "Registrul echipei (" + descriere + ")"; }
+
+namespace {
+
+bool Contine(const std::string& text, const char* parte) { return text.find(parte) != std::string::npos; }
+
+// A server that offers no TLS, or that could not be checked: said before anything else (the
+// connection stopped there, before a password could be sent).
+std::string MotivTls(const std::string& loc, const std::string& detaliu) {
+    if (Contine(detaliu, "does not support SSL") || Contine(detaliu, "SSL is not enabled") ||
+        Contine(detaliu, "server does not support"))
+        return loc + " nu ofera o conexiune criptata (TLS): programul nu ii trimite parola.";
+    if (Contine(detaliu, "certificate") || Contine(detaliu, "does not match host name") ||
+        Contine(detaliu, "SSL error") || Contine(detaliu, "channel binding"))
+        return loc + " nu a putut fi verificat (" + PrimaLinie(detaliu) +
+               "): programul nu ii trimite parola. Verificati sslrootcert si numele serverului.";
+    return {};
+}
+
+// What the server said of a connection refused, when it is not about the password.
+std::string MotivRefuz(const std::string& loc, const std::string& detaliu, const std::string& utilizator) {
+    if (Contine(detaliu, "is not permitted to log in") || Contine(detaliu, "permission denied for database"))
+        return "Utilizatorul " + utilizator + " nu are dreptul sa se conecteze la " + loc +
+               ". Cereti-l administratorului registrului.";
+    if (Contine(detaliu, "no pg_hba.conf entry") || Contine(detaliu, "pg_hba.conf rejects"))
+        return loc + " nu primeste conexiuni ale utilizatorului " + utilizator +
+               " de la acest calculator. Cereti-i administratorului registrului sa le permita.";
+    return MotivTls(loc, detaliu);
+}
+
+}  // namespace
 
 std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu) {
     const std::string loc = Loc(descriere);
     // A server that did not answer in time is not asked again (each try waits as long).
     if (detaliu.find("timeout expired") != std::string::npos)
         return loc + " nu poate fi contactat: serverul nu raspunde.";
+    const std::string tls = MotivTls(loc, detaliu);
+    if (!tls.empty()) return tls;
     switch (PQping(conexiune.c_str())) {
         case PQPING_NO_RESPONSE: return loc + " nu poate fi contactat: serverul nu raspunde.";
         case PQPING_REJECT: return loc + " nu primeste conexiuni acum (serverul porneste sau se opreste).";
@@ -89,13 +168,16 @@ std::string MesajDeschidere(const std::string& conexiune, const std::string& des
     std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb(conexiune.c_str()), PQfinish);
     if (!c || PQstatus(c.get()) == CONNECTION_OK) return loc + " nu poate fi folosit: " + PrimaLinie(detaliu);
     const std::string utilizator = PQuser(c.get()) ? PQuser(c.get()) : "";
+    const std::string eroare = PQerrorMessage(c.get());
+    const std::string motiv = MotivRefuz(loc, eroare, utilizator);
+    if (!motiv.empty()) return motiv;
     if (PQconnectionNeedsPassword(c.get()))
         return loc + " cere o parola pentru utilizatorul " + utilizator +
                ". Programul nu pastreaza parole: puneti-o in ~/.pgpass (mod 0600) sau in variabila PGPASSWORD.";
-    if (PQconnectionUsedPassword(c.get()))
+    if (PQconnectionUsedPassword(c.get()) && Contine(eroare, "password authentication failed"))
         return "Parola utilizatorului " + utilizator + " pentru " + loc +
                " nu este corecta. Corectati-o in ~/.pgpass sau in variabila PGPASSWORD.";
-    return loc + " nu poate fi folosit: " + PrimaLinie(PQerrorMessage(c.get()));
+    return loc + " nu poate fi folosit: " + PrimaLinie(eroare);
 }
 
 std::string MesajEroare(const std::string& sqlstate, const std::string& detaliu, const std::string& descriere,

@@ -15,10 +15,14 @@ struct Sir {
     std::string Descriere;
     // Why the string cannot be used (empty when it can).
     std::string Eroare;
+    // Said once to the user: the string asks for a connection that does not check the server.
+    std::string Avertisment;
 };
 
 // Reads a connection string. A string without connect_timeout gets one of 10 seconds, so
-// that an unreachable server is reported instead of waiting on the network for minutes.
+// that an unreachable server is reported instead of waiting on the network for minutes. Over
+// TCP, a string without sslmode gets sslmode=verify-full and, unless it names one,
+// channel_binding=require; a weaker sslmode is kept and named in Avertisment.
 Sir Citeste(const std::string& conexiune);
 
 // "Registrul echipei (dbname pe host)".

@@ -91,7 +91,7 @@ void AdaugaCamp(std::string& csv, std::string_view camp, char separator) {
     csv += '"';
 }
 
-bool Construieste(Registru& registru, const std::string& separatorZecimal, std::string& csv) {
+bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal, std::string& csv) {
     const std::optional<int> nrSectiuni = registru.NrMaximSectiuni();
     if (!nrSectiuni) return false;
     const char sep = SeparatorCampuri(separatorZecimal);
@@ -101,7 +101,8 @@ bool Construieste(Registru& registru, const std::string& separatorZecimal, std::
     return registru.Parcurge([&](const RezumatEvaluare& r) { AdaugaRand(csv, r, *nrSectiuni, separatorZecimal, sep); });
 }
 
-bool Exporta(Registru& registru, const std::string& cale, const std::string& separatorZecimal, std::string& mesaj) {
+bool Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal,
+             std::string& mesaj) {
     std::string csv;
     if (!Construieste(registru, separatorZecimal, csv)) {
         mesaj = registru.UltimaEroare();

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "registru/Registru.h"
+#include "registru/CititorRegistru.h"
 
 namespace ExportCsv {
 
@@ -24,10 +24,11 @@ void AdaugaCamp(std::string& csv, std::string_view camp, char separator);
 
 // The whole text of the file (with its byte-order mark); false when the register could not
 // be read (its message in registru.UltimaEroare()).
-bool Construieste(Registru& registru, const std::string& separatorZecimal, std::string& csv);
+bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal, std::string& csv);
 
 // Writes the file through the program's whole-or-nothing writer; false with the cause in
 // mesaj (the file is then as it was).
-bool Exporta(Registru& registru, const std::string& cale, const std::string& separatorZecimal, std::string& mesaj);
+bool Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal,
+             std::string& mesaj);
 
 }  // namespace ExportCsv

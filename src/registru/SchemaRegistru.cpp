@@ -80,10 +80,22 @@ const Migrare Versiunea2{2,
                              "CREATE INDEX documente_netrimise ON documente (trimis, evaluare)",
                          }};
 
+// Version 3: who sent each row to the team register (its server fills it from the login, never
+// from what the sender says) and each version's content fingerprint there, against which a
+// version sent again is compared. A computer's register leaves them empty.
+const Migrare Versiunea3{3,
+                         {
+                             "ALTER TABLE evaluari ADD COLUMN expeditor TEXT NOT NULL DEFAULT ''",
+                             "ALTER TABLE versiuni ADD COLUMN expeditor TEXT NOT NULL DEFAULT ''",
+                             "ALTER TABLE versiuni ADD COLUMN amprenta TEXT NOT NULL DEFAULT ''",
+                             "ALTER TABLE documente ADD COLUMN expeditor TEXT NOT NULL DEFAULT ''",
+                             "ALTER TABLE stergeri ADD COLUMN expeditor TEXT NOT NULL DEFAULT ''",
+                         }};
+
 }  // namespace
 
 const std::vector<Migrare>& Migrari() {
-    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2};
+    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2, Versiunea3};
     return migrari;
 }
 

@@ -5,6 +5,7 @@
 
 #include "registru/ConexiuneEchipa.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 
 namespace TrimitereEchipa {
 
@@ -25,9 +26,16 @@ bool Inregistreaza(Registru& local, std::vector<PachetEvaluare>& lot, Rezultat& 
     return true;
 }
 
+// The user's message for a send that ended with refusals: each one on its line.
+std::string MesajRefuzuri(const Rezultat& r) {
+    std::string mesaj;
+    for (const std::string& refuz : r.Refuzate) mesaj += (mesaj.empty() ? "" : "\n") + refuz;
+    return mesaj;
+}
+
 }  // namespace
 
-Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(long long)>& dupaFiecare) {
+Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare) {
     Rezultat r;
     const auto iduri = local.DeTrimis();
     if (!iduri) {
@@ -46,15 +54,21 @@ Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(lon
             ++nimic;  // deleted here before it was sent
             continue;
         }
-        if (!echipa.Primeste(*pachet)) {
+        const RegistruEchipa::Primire primire = echipa.Primeste(*pachet);
+        if (primire == RegistruEchipa::Primire::Esec) {
             r.Mesaj = echipa.UltimaEroare();
             break;
+        }
+        if (primire != RegistruEchipa::Primire::Primit) {
+            r.Refuzate.push_back(echipa.UltimaEroare());
+            continue;
         }
         lot.push_back(std::move(*pachet));
         if (dupaFiecare) dupaFiecare(++primite);
         if (lot.size() >= MarimeLot && !Inregistreaza(local, lot, r)) break;
     }
     const bool inregistrat = Inregistreaza(local, lot, r);
+    if (r.Mesaj.empty()) r.Mesaj = MesajRefuzuri(r);
     r.Reusita = r.Mesaj.empty() && inregistrat;
     r.Ramase = static_cast<long long>(iduri->size()) - r.Trimise - nimic;
     return r;
@@ -79,9 +93,9 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
     if (!eroare.empty()) return Rezultat{0, DeTrimis(*local.Registrul), false, eroare};
     if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}};
-    Registru::Optiuni optiuni;
+    RegistruEchipa::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
-    Registru::Deschidere echipa = Registru::DeschideEchipa(conexiuneEchipa, optiuni);
+    RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
         return Rezultat{0, DeTrimis(*local.Registrul), false,
                         echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."};

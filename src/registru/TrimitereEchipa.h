@@ -8,21 +8,27 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Registru;
+class RegistruEchipa;
 
 namespace TrimitereEchipa {
 
 struct Rezultat {
     long long Trimise = 0;  // assessments sent now
-    long long Ramase = 0;   // assessments still to send (after a failure)
+    long long Ramase = 0;   // assessments still to send (after a failure or a refusal)
     bool Reusita = false;   // everything there was to send was sent
-    std::string Mesaj;      // why the send stopped (empty when it did not)
+    std::string Mesaj;      // why the send stopped, or what was refused (empty when nothing was)
+    // The assessments the team register refused (a version there with another content, one
+    // another login sent, one it cannot take): each one's message. The others went on.
+    std::vector<std::string> Refuzate;
 };
 
 // Sends from local to echipa. dupaFiecare, when given, hears the count after each
-// assessment sent (a progress display; a test stopping the server half way).
-Rezultat Trimite(Registru& local, Registru& echipa, const std::function<void(long long)>& dupaFiecare = {});
+// assessment sent (a progress display; a test stopping the server half way). An assessment
+// the team register refuses is left to send and the send goes on with the others.
+Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare = {});
 
 // Opens both registers (the local file and the team's connection string), then sends; with
 // nothing to send, the team register is not opened.

@@ -10,9 +10,11 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/SetariRegistru.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
@@ -29,8 +31,8 @@ struct Stare {
     std::unique_ptr<TrimitereFundal> trimitere;
     std::unique_ptr<Registru> registru;
     std::string conexiuneEchipa;
-    std::unique_ptr<Registru> echipa;  // open for reading while the window shows it
-    TipulGrila grila;                  // the run's grid, for a new sheet after an opened one
+    std::unique_ptr<RegistruEchipa> echipa;  // open for reading while the window shows it
+    TipulGrila grila;                        // the run's grid, for a new sheet after an opened one
     std::string amprentaGrila;
     std::string id;                      // the assessment of the current sheet, once started
     std::unique_ptr<QLockFile> blocare;  // held while this copy fills that assessment
@@ -49,13 +51,16 @@ void Spune(const std::string& mesaj) {
 }
 
 // A failure of the register is said once; the program goes on without it.
-void SpuneOdata(Registru* registru) {
+void SpuneOdata(CititorRegistru* registru) {
     if (registru) Spune(registru->MesajDeAfisat());
 }
 
 void SpuneOdata() { SpuneOdata(S().registru.get()); }
 
-Registru* Sursa(Vedere vedere) { return vedere == Vedere::Echipa ? S().echipa.get() : S().registru.get(); }
+CititorRegistru* Sursa(Vedere vedere) {
+    if (vedere == Vedere::Echipa) return S().echipa.get();
+    return S().registru.get();
+}
 
 // The box on screen, if one is: a message or a question the user has not answered yet.
 QWidget* CasetaAfisata() {
@@ -93,8 +98,13 @@ void PregatesteTrimiterea(const SetariRegistru::Setari& setari) {
     S().trimitere = std::make_unique<TrimitereFundal>(setari.Cale, setari.Echipa);
     QObject::connect(S().trimitere.get(), &TrimitereFundal::Terminata,
                      [](const TrimitereEchipa::Rezultat&, const QString& mesaj) { SpuneCandCasetaELibera(mesaj); });
-    // Once the windows of the start are up: the start never waits on the team register.
-    QTimer::singleShot(0, S().trimitere.get(), [] { Trimite(false); });
+    // Once the windows of the start are up: the start never waits on the team register. A
+    // connection string that does not check the server is said once.
+    const QString avertisment = QString::fromStdString(ConexiuneEchipa::Citeste(setari.Echipa).Avertisment);
+    QTimer::singleShot(0, S().trimitere.get(), [avertisment] {
+        SpuneCandCasetaELibera(avertisment);
+        Trimite(false);
+    });
 }
 
 void Verifica(bool reusit) {
@@ -182,7 +192,7 @@ QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
 // The sheet of a stored assessment; nothing (and the register's message, once) when it
 // cannot be read.
 std::optional<Fisa> FisaDinRegistru(const QString& id, Vedere vedere = Vedere::Locala) {
-    Registru* registru = Sursa(vedere);
+    CititorRegistru* registru = Sursa(vedere);
     if (!registru) return std::nullopt;
     Fisa fisa;
     if (registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
@@ -306,7 +316,7 @@ bool DeschideEchipa() {
     if (!AreEchipa()) return false;
     Registru::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;  // the program's role may only read and add rows
-    Registru::Deschidere d = Registru::DeschideEchipa(S().conexiuneEchipa, optiuni);
+    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(S().conexiuneEchipa, optiuni);
     // Reading is all the window does: a schema newer than this program's reads as well.
     if (!d.Registrul) Spune(d.Mesaj);
     S().echipa = std::move(d.Registrul);
@@ -318,7 +328,7 @@ void InchideEchipa() { S().echipa.reset(); }
 std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
                                  int limita) {
     std::vector<RandEvaluare> randuri;
-    Registru* registru = Sursa(vedere);
+    CititorRegistru* registru = Sursa(vedere);
     if (!registru) return randuri;
     // No column chosen: newest first.
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
@@ -368,7 +378,7 @@ bool Sterge(const QString& id) {
 }
 
 bool Exporta(Vedere vedere, const QString& cale, QString* eroare) {
-    Registru* registru = Sursa(vedere);
+    CititorRegistru* registru = Sursa(vedere);
     if (!registru) {
         if (eroare) *eroare = QStringLiteral("Registrul evaluarilor nu este folosit.");
         return false;
@@ -390,7 +400,7 @@ DateEvolutie Evolutie(Vedere vedere, const QString& id) {
     for (int j = 0; j < fisa.NrSectiuni; ++j)
         if (fisa.EsteCompletata(static_cast<std::int16_t>(j)))
             date.profil[Text(fisa.Sectiuni[j].Titlu).left(1)] = fisa.Sectiuni[j].Procent;
-    Registru* registru = Sursa(vedere);
+    CititorRegistru* registru = Sursa(vedere);
     const auto serie = registru->Evolutie(p.Nume, p.Prenume);
     if (!serie) {
         SpuneOdata(registru);

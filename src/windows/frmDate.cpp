@@ -162,6 +162,15 @@ void frmDate::imgOK_Click() {
         {Text(txtData), "DATA_COMPLETARII", &DatePersoana.Data},
     };
 
+    // Nothing is kept while a field holds what the sheet and the register cannot.
+    const TipulDatePersoana citite{campuri[0].text, campuri[1].text, campuri[2].text, campuri[3].text,
+                                   campuri[4].text, campuri[7].text, campuri[5].text, campuri[6].text};
+    const std::string refuz = MotivDatePersoanaRefuzate(citite);
+    if (!refuz.empty()) {
+        AfiseazaMesaj(QStringLiteral("Eroare"), QString::fromStdString(refuz));
+        return;
+    }
+
     QString goale;
     bool existaGoale = false;
     for (const Camp& c : campuri) {

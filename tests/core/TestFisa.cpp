@@ -158,3 +158,38 @@ TEST(FisaDinGrila, IncepeFaraRaspunsuriSiFaraSectiuniCompletate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatePersoanaRefuzate, CaractereleDeControlSuntRefuzateUndeNuAuLoc) {
+    struct Caz {
+        const char* descriere;
+        std::string TipulDatePersoana::*camp;
+        std::string text;
+        const char* eticheta;  // nullptr: accepted
+    };
+    const Caz cazuri[] = {
+        {"nume obisnuit cu diacritice", &TipulDatePersoana::Nume, "Ștefănescu", nullptr},
+        {"tab in nume", &TipulDatePersoana::Nume, "Pop\tIon", nullptr},
+        {"randuri in adresa", &TipulDatePersoana::Adresa, "Str. Lunga 1\r\nBl. 2", nullptr},
+        {"randuri in tipul de handicap", &TipulDatePersoana::TipHandicap, "locomotor\nmediu", nullptr},
+        {"nul in nume", &TipulDatePersoana::Nume, std::string("Ra\0du", 5), "\"Nume\""},
+        {"rand nou in prenume", &TipulDatePersoana::Prenume, "Ion\nel", "\"Prenume\""},
+        {"escape in data", &TipulDatePersoana::Data, "01.\x1b[2J", "\"Data completarii\""},
+        {"nul in adresa", &TipulDatePersoana::Adresa, std::string("a\0b", 3), "\"Adresa\""},
+        {"CR in evaluator", &TipulDatePersoana::NumePrenumeComp, "Ana\r", "\"Numele si prenumele"},
+    };
+    for (const Caz& caz : cazuri) {
+        TipulDatePersoana p{"Pop", "Ion", "45", "Str. 1", "locomotor", "01.03.2024", "Ana Radu", "asistent"};
+        p.*caz.camp = caz.text;
+        const std::string motiv = MotivDatePersoanaRefuzate(p);
+        if (caz.eticheta == nullptr) {
+            EXPECT_EQ(motiv, "") << caz.descriere;
+        } else {
+            EXPECT_NE(motiv.find(caz.eticheta), std::string::npos) << caz.descriere << ": " << motiv;
+            EXPECT_NE(motiv.find("caractere de control"), std::string::npos) << caz.descriere;
+        }
+    }
+}
+
+}  // namespace

@@ -25,8 +25,9 @@ RegistruDeTest::RegistruDeTest(Motor motor) : motor_(motor) {
 }
 
 Registru::Deschidere RegistruDeTest::Deschide(Registru::Optiuni optiuni) const {
-    return motor_ == Motor::SQLite ? Registru::Deschide(adresa_, std::move(optiuni))
-                                   : Registru::DeschideEchipa(adresa_, std::move(optiuni));
+    // The team register is written only by what computers send it (see TestTrimitereEchipa).
+    if (motor_ != Motor::SQLite) return {nullptr, "registrul echipei se scrie doar prin trimitere"};
+    return Registru::Deschide(adresa_, std::move(optiuni));
 }
 
 }  // namespace AjutorRegistru

@@ -519,7 +519,11 @@ struct ServerPostgres::Stare {
             "log_timezone=UTC",
             "log_checkpoints=off",
         };
-        for (const std::string& s : setari) {
+        std::vector<std::string> toate = setari;
+        if (!optiuni.CertificatTls.empty())
+            toate.insert(toate.end(), {"ssl=on", "ssl_cert_file=" + date + "/server.crt",
+                                       "ssl_key_file=" + date + "/server.key", "log_connections=on"});
+        for (const std::string& s : toate) {
             comanda.push_back("-c");
             comanda.push_back(s);
         }
@@ -579,9 +583,21 @@ struct ServerPostgres::Stare {
             "# role with its password.\n"
             "local all postgres trust\n"
             "local all all scram-sha-256\n";
-        if (optiuni.Tcp) hba += "host all all 127.0.0.1/32 scram-sha-256\n";
+        if (optiuni.Tcp)
+            hba += std::string(optiuni.CertificatTls.empty() ? "host" : "hostssl") + " all all 127.0.0.1/32 scram-sha-256\n";
         const std::string cale = date + "/pg_hba.conf";
         ScrieTot(cale, hba);
+        if (!optiuni.CertificatTls.empty()) {
+            for (const auto& [sursa, nume] : {std::pair{optiuni.CertificatTls, "/server.crt"},
+                                              std::pair{optiuni.CheieTls, "/server.key"}}) {
+                const std::string tinta = date + nume;
+                std::ifstream in(sursa, std::ios::binary);
+                ScrieTot(tinta, std::string(std::istreambuf_iterator<char>(in), {}));
+                if (::chmod(tinta.c_str(), 0600) != 0 ||
+                    (utilizator.Schimba && ::chown(tinta.c_str(), utilizator.Uid, utilizator.Gid) != 0))
+                    throw EroareSistem(tinta);
+            }
+        }
         if (::chmod(cale.c_str(), 0600) != 0 ||
             (utilizator.Schimba && ::chown(cale.c_str(), utilizator.Uid, utilizator.Gid) != 0))
             throw EroareSistem(cale);

@@ -21,6 +21,9 @@ public:
     struct Optiuni {
         // Also listen on 127.0.0.1, on a port that was free when the server started.
         bool Tcp = false;
+        // With Tcp: TLS with this certificate and key (PEM files; copied into the server's own
+        // folder), and connections over TCP only with TLS. Every connection is logged.
+        std::string CertificatTls, CheieTls;
     };
 
     ServerPostgres();

@@ -68,6 +68,15 @@ protected:
     FolderTemporar folder;
 };
 
+// A name pasted with a NUL in it: refused where it enters, nothing recorded.
+TEST_F(ComandaRegistru, ImportulRefuzaCaractereleDeControlDinDatelePersoanei) {
+    ScrieFisier(folder / "nul.json", "{\"person\": {\"Nume\": \"Ra\\u0000du\"}, \"answers\": []}");
+    const Rezultat r = Grila("registru import '" RESA_DAT "' " + Cale("nul.json") + Registru());
+    EXPECT_EQ(r.stare, 1) << r.iesire;
+    EXPECT_TRUE(Contine(r.erori, "caractere de control")) << r.erori;
+    EXPECT_EQ(Grila("registru list" + Registru()).iesire, "");
+}
+
 TEST_F(ComandaRegistru, FisaInregistrataEsteFisaSalvata) {
     for (const char* separator : {",", "."}) {
         const std::string sep = std::string(" --separator ") + separator;

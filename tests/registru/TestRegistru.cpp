@@ -1,5 +1,4 @@
-// The register through the real drivers, on both engines (a computer's SQLite file, the
-// team's PostgreSQL database): a sheet stored as it is filled and loaded back whole, versions
+// A computer's register through the real driver: a sheet stored as it is filled and loaded back whole, versions
 // of a complete assessment, search, series of one person, deletion.
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@ namespace {
 
 const std::string AmprentaGrila = Registru::Amprenta("grila de test");
 
-class RegistruTest : public ::testing::TestWithParam<Motor> {
+class RegistruTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto d = baza.Deschide({1000, 0, Ceas()});
@@ -45,11 +44,9 @@ protected:
         return iduri;
     }
 
-    RegistruDeTest baza{GetParam()};
+    RegistruDeTest baza{Motor::SQLite};
     std::unique_ptr<Registru> registru;
 };
-
-INSTANTIATE_TEST_SUITE_P(Motoare, RegistruTest, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), NumeMotor);
 
 void ExpectFiseEgale(const Fisa& a, const Fisa& b) {
     EXPECT_EQ(SalvareFisaRTF::ConstruiesteFisa(a, ","), SalvareFisaRTF::ConstruiesteFisa(b, ","));
@@ -75,7 +72,7 @@ TEST(InstantaneuGrila, RefaceGrilaDinCareAFostScris) {
 }
 
 // The windows' path: person data, then answers one by one, then each section's results.
-TEST_P(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
+TEST_F(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     Fisa goala(Grila());
     goala.DatePersoana.Data = "13.12.2026";
     const std::string id = Incepe(goala);
@@ -100,7 +97,7 @@ TEST_P(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     EXPECT_EQ(incarcata.Sectiuni[1].Intrebari[0].VariantaAleasa, 1);
 }
 
-TEST_P(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
+TEST_F(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
     Fisa fisa(Grila());
     std::vector<std::pair<std::int16_t, bool>> anuntate;
@@ -109,7 +106,7 @@ TEST_P(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     EXPECT_NE(std::find(anuntate.begin(), anuntate.end(), std::pair<std::int16_t, bool>{1, true}), anuntate.end());
 }
 
-TEST_P(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
+TEST_F(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     const std::string id = Incepe(Fisa(Grila()));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 0, 3));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 2, 0));
@@ -119,7 +116,7 @@ TEST_P(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     EXPECT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 2));
 }
 
-TEST_P(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
+TEST_F(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     const std::string vechi = Incepe(FisaCompleta("Ionescu", "Maria"));
     const std::string nou = Incepe(FisaCompleta("Popescu", "Ion"));
     auto neterminate = registru->FiseNeterminate();
@@ -132,7 +129,7 @@ TEST_P(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     EXPECT_EQ(Iduri(registru->FiseNeterminate()), std::vector<std::string>{vechi});
 }
 
-TEST_P(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
+TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
     const Fisa original = FisaCompleta("Pop", "Ion", 1);
     const std::string id = Incepe(original);
     const std::string octeti = SalvareFisaRTF::OctetiFisa(original, ",");
@@ -176,7 +173,7 @@ TEST_P(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
 }
 
 // One register holding these people; each filter finds exactly the expected ones.
-TEST_P(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
+TEST_F(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     const std::vector<std::pair<std::string, std::string>> persoane = {
         {"Ștefănescu", "Ion"},  // comma below
         {"ŞTEFAN", "Maria"},    // cedilla, capitals
@@ -216,7 +213,7 @@ TEST_P(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     EXPECT_EQ(Incarca(id[4]).DatePersoana.Nume, "'); DROP TABLE versiuni; --");
 }
 
-TEST_P(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
+TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     std::vector<std::string> iduri;
     for (int i = 0; i < 7; ++i) iduri.insert(iduri.begin(), Incepe(FisaCompleta("Pop", std::to_string(i))));
     std::vector<std::string> citite;
@@ -229,7 +226,7 @@ TEST_P(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     EXPECT_EQ(registru->Cauta("pop", 3, 6)->size(), 1u);
 }
 
-TEST_P(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
+TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     Fisa anul2025 = FisaCompleta("Ștefan", "Ion", 0);
     anul2025.DatePersoana.Data = "10.03.2025";
     Fisa anul2024 = FisaCompleta("STEFAN", "ion", 2);
@@ -253,7 +250,7 @@ TEST_P(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     EXPECT_EQ((*serie)[1].Versiune, 1);
 }
 
-TEST_P(RegistruTest, UltimulEvaluatorSiStergerea) {
+TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {
     EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "");
     Fisa prima = FisaCompleta("Pop", "Ion");
     const std::string id = Incepe(prima);
@@ -277,7 +274,7 @@ TEST_P(RegistruTest, UltimulEvaluatorSiStergerea) {
 }
 
 // Two copies of the program, and a thread, each with its own connection to one register.
-TEST_P(RegistruTest, MaiMulteConexiuniLaUnRegistru) {
+TEST_F(RegistruTest, MaiMulteConexiuniLaUnRegistru) {
     auto alta = baza.Deschide();
     ASSERT_TRUE(alta.Registrul) << alta.Mesaj;
     const std::string id1 = Incepe(FisaCompleta("Unu", "A"));

@@ -13,6 +13,7 @@
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 
 using namespace AjutorRegistru;
 
@@ -41,7 +42,7 @@ Proces Lanseaza(const std::string& registru, const std::string& conexiune, int n
 class TrimitereConcurentaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto d = Registru::DeschideEchipa(conexiune);
+        auto d = RegistruEchipa::Deschide(conexiune);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
     }
 

@@ -9,6 +9,7 @@
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
 
@@ -24,7 +25,7 @@ protected:
         auto l = Registru::Deschide(caleLocala, {1000, 0, Ceas()});
         ASSERT_TRUE(l.Registrul) << l.Mesaj;
         local = std::move(l.Registrul);
-        auto e = Registru::DeschideEchipa(conexiune);  // the administrator prepares the schema
+        auto e = RegistruEchipa::Deschide(conexiune);  // the administrator prepares the schema
         ASSERT_TRUE(e.Registrul) << e.Mesaj;
         echipa = std::move(e.Registrul);
     }
@@ -44,7 +45,8 @@ protected:
     std::string caleLocala = (folder / "registru.sqlite").string();
     std::string baza = Server().BazaNoua();
     std::string conexiune = Server().Conexiune(baza);
-    std::unique_ptr<Registru> local, echipa;
+    std::unique_ptr<Registru> local;
+    std::unique_ptr<RegistruEchipa> echipa;
 };
 
 TEST_F(TrimitereTest, CompleteleAjungOSinguraDataCuVersiunileSiDocumentele) {
@@ -107,8 +109,8 @@ TEST_F(TrimitereTest, UnPachetPrimitDinNouNuAdaugaNimic) {
     ASSERT_TRUE(local->InregistreazaSalvare(id, "/tmp/pop.rtf", "x"));
     auto pachet = local->Pachet(id);
     ASSERT_TRUE(pachet) << local->UltimaEroare();
-    ASSERT_TRUE(echipa->Primeste(*pachet)) << echipa->UltimaEroare();
-    ASSERT_TRUE(echipa->Primeste(*pachet)) << echipa->UltimaEroare();
+    ASSERT_EQ(echipa->Primeste(*pachet), RegistruEchipa::Primire::Primit) << echipa->UltimaEroare();
+    ASSERT_EQ(echipa->Primeste(*pachet), RegistruEchipa::Primire::Primit) << echipa->UltimaEroare();
     auto r = Trimite();  // the local register had not recorded it
     EXPECT_TRUE(r.Reusita) << r.Mesaj;
     for (const char* tabel : {"evaluari", "versiuni", "documente"})
@@ -162,13 +164,8 @@ TEST_F(TrimitereTest, ServerulOpritLaMijlocLasaRestulPentruTrimitereaUrmatoare) 
     EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 20);
 }
 
-// The rights the README's SQL gives the evaluators' role, word for word.
-const char* const RolEvaluatori =
-    "CREATE ROLE evaluatori NOLOGIN;"
-    "GRANT CONNECT ON DATABASE %BAZA% TO evaluatori;"
-    "GRANT USAGE ON SCHEMA public TO evaluatori;"
-    "GRANT SELECT, INSERT ON ALL TABLES IN SCHEMA public TO evaluatori;"
-    "CREATE ROLE ana LOGIN PASSWORD 'parola-anei' IN ROLE evaluatori;";
+// An evaluator as the README adds one (the password set here, in the test, in the statement).
+const char* const RolEvaluatori = "CREATE ROLE ana LOGIN PASSWORD 'parola-anei' IN ROLE talvenor_evaluator;";
 
 std::string CuBaza(std::string sql, const std::string& baza) {
     for (std::size_t p; (p = sql.find("%BAZA%")) != std::string::npos;) sql.replace(p, 6, baza);
@@ -188,7 +185,7 @@ protected:
     void TearDown() override {
         echipa.reset();
         Server().Sql("DROP DATABASE " + baza + " WITH (FORCE)");
-        Server().Sql("DROP ROLE IF EXISTS ana, cititor, evaluatori");
+        Server().Sql("DROP ROLE IF EXISTS ana, cititor");
     }
 
     // The connection string of a user, with a password file holding parola for it.
@@ -202,15 +199,14 @@ protected:
     std::string id;
 };
 
-TEST_F(RoluriTest, RolulCareCitesteSiAdaugaTrimiteDarNuSchimba) {
+TEST_F(RoluriTest, EvaluatorulTrimiteSiIsiCitesteEvaluarile) {
     auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
     EXPECT_TRUE(r.Reusita) << r.Mesaj;
     EXPECT_EQ(r.Trimise, 1);
-    auto ana = Registru::DeschideEchipa(Ca("ana", "parola-anei"), {1000, 0, {}, false});
+    auto ana = RegistruEchipa::Deschide(Ca("ana", "parola-anei"), {1000, 0, {}, false});
     ASSERT_TRUE(ana.Registrul) << ana.Mesaj;
     EXPECT_EQ(ana.Registrul->Numara("").value_or(-1), 1);
-    EXPECT_FALSE(ana.Registrul->Sterge(id));
-    EXPECT_TRUE(Contine(ana.Registrul->UltimaEroare(), "nu are dreptul")) << ana.Registrul->UltimaEroare();
+    EXPECT_EQ(Server().Valoare("SELECT expeditor FROM evaluari", baza), "ana");
 }
 
 TEST_F(RoluriTest, ParolaGresitaSauLipsaSiRolulDoarCuCitire) {
@@ -254,7 +250,7 @@ TEST(ConexiuneEchipa, SiruriCareNuDucLaUnServer) {
         {"host=a;b dbname=registru", "';'"},
     };
     for (const Caz& caz : cazuri) {
-        auto d = Registru::DeschideEchipa(caz.conexiune);
+        auto d = RegistruEchipa::Deschide(caz.conexiune);
         EXPECT_FALSE(d.Registrul) << caz.conexiune;
         EXPECT_TRUE(Contine(d.Mesaj, caz.mesaj)) << caz.conexiune << ": " << d.Mesaj;
         EXPECT_FALSE(Contine(d.Mesaj, "secreta")) << d.Mesaj;
@@ -265,7 +261,7 @@ TEST_F(TrimitereTest, SchemaNepregatitaSeSpuneSiNuSeCreeazaDeProgram) {
     const std::string goala = Server().BazaNoua();
     Registru::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
-    auto d = Registru::DeschideEchipa(Server().Conexiune(goala), optiuni);
+    auto d = RegistruEchipa::Deschide(Server().Conexiune(goala), optiuni);
     EXPECT_FALSE(d.Registrul);
     EXPECT_TRUE(Contine(d.Mesaj, "grila registru init")) << d.Mesaj;
     EXPECT_EQ(Server().Valoare("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'", goala), "0");

@@ -8,6 +8,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
+#include "windows/frmMB.h"
 #include "windows/frmMain.h"
 
 using Ferestre::Id;
@@ -37,6 +38,18 @@ TEST_F(IntroducereDate, ConfirmareaCompletaArataPrincipalaCuPersoana) {
     EXPECT_EQ(m.lblVarsta->text(), QStringLiteral("45 ani"));
     EXPECT_EQ(m.lbladresa->text(), QStringLiteral("Str. Lunga 1"));
     EXPECT_EQ(m.lblTipHandicap->text(), QStringLiteral("Locomotor, grad mediu"));
+}
+
+// A name pasted with a NUL in it: said, and nothing of the record is kept.
+TEST_F(IntroducereDate, CaractereleDeControlSuntRefuzateSiNimicNuSePastreaza) {
+    Date().txtNume->setText(QString::fromUtf8("Ra\0du", 5));
+    Date().txtPrenume->setText(QStringLiteral("Ion"));
+    Apasa(Date().imgOK);
+    EXPECT_EQ(MB().lblCaption->text(), QStringLiteral("Eroare"));
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("\"Nume\" contine caractere de control")))
+        << MB().Mesaj().toStdString();
+    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().DatePersoana.Prenume.empty());
+    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
 }
 
 TEST_F(IntroducereDate, TotulGolAvertizeazaCuToateNumeleSiPastreazaTextele) {

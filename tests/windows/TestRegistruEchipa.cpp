@@ -12,6 +12,7 @@
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
@@ -50,7 +51,7 @@ protected:
         if (!Server().Pornit()) Server().Porneste();
         baza_ = Server().BazaNoua();
         conexiune_ = Server().Conexiune(baza_);
-        const Registru::Deschidere d = Registru::DeschideEchipa(conexiune_);
+        const ::RegistruEchipa::Deschidere d = ::RegistruEchipa::Deschide(conexiune_);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
     }
 
@@ -92,7 +93,7 @@ protected:
     // A complete assessment of the person on another computer, sent from there.
     void TrimiteDeAltundeva(const std::string& nume, const std::string& prenume) {
         auto altul = Registru::Deschide(Folder() + "alt-calculator.sqlite");
-        auto echipa = Registru::DeschideEchipa(conexiune_);
+        auto echipa = ::RegistruEchipa::Deschide(conexiune_);
         ASSERT_TRUE(altul.Registrul && echipa.Registrul);
         Fisa fisa = FunctiiGenerale::FisaCurenta();
         fisa.DatePersoana.Nume = nume;

@@ -22,7 +22,7 @@ xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash -c '
     kill -0 $pid || { echo "the program ended before the screenshot" >&2; exit 1; }
     import -window root "$2" 2>/dev/null || continue
     punct=$(convert "$2" -format "%[pixel:p{370,512}]" info:)
-    case "$punct" in *black*|"srgb(0,0,0)") ;; *) break ;; esac
+    case "$punct" in *black*|"srgb(0,0,0)"|"gray(0)") ;; *) break ;; esac
   done
   kill $pid
   wait $pid 2>/dev/null || true
@@ -34,6 +34,6 @@ abatere=$(convert "$captura" -colorspace Gray -format '%[fx:standard_deviation]'
 awk -v a="$abatere" 'BEGIN { exit !(a > 0.05) }' || { echo "blank screenshot ($abatere)" >&2; exit 1; }
 punct=$(convert "$captura" -format '%[pixel:p{370,512}]' info:)
 case "$punct" in
-  *"black"*|"srgb(0,0,0)") echo "no person data window at 370,512 ($punct)" >&2; exit 1 ;;
+  *"black"*|"srgb(0,0,0)"|"gray(0)") echo "no person data window at 370,512 ($punct)" >&2; exit 1 ;;
 esac
 echo "screenshot $captura: contrast $abatere, window pixel $punct"

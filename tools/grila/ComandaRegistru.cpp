@@ -24,6 +24,7 @@
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/SchemaRegistru.h"
 #include "registru/SetariRegistru.h"
 #include "registru/TrimitereEchipa.h"
@@ -76,7 +77,11 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
 // Whether a team register is named (by --conexiune or the settings); when none is, says how
 // to name one.
 bool EchipaAleasa(const Argumente& a) {
-    if (!a.conexiune.empty()) return true;
+    if (!a.conexiune.empty()) {
+        const std::string avertisment = ConexiuneEchipa::Citeste(a.conexiune).Avertisment;
+        if (!avertisment.empty()) std::cerr << "grila registru: " << avertisment << "\n";
+        return true;
+    }
     std::cerr << "grila registru: nu este ales un registru al echipei. Dati-l cu --conexiune CONEXIUNE, "
                  "in variabila TALVENOR_REGISTRU_ECHIPA sau ca echipa=CONEXIUNE in sectiunea [registru] a "
                  "fisierului "
@@ -92,7 +97,7 @@ void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
     std::cout << '\n';
 }
 
-int Lista(Registru& registru, const Argumente& a) {
+int Lista(CititorRegistru& registru, const Argumente& a) {
     if (a.pozitionale.empty())
         return registru.Parcurge([&](const RezumatEvaluare& r) { ScrieRand(r, a.separator); }) ? 0 : 1;
     // A page at a time, as the register window reads it.
@@ -105,14 +110,14 @@ int Lista(Registru& registru, const Argumente& a) {
     }
 }
 
-int Export(Registru& registru, const Argumente& a) {
+int Export(CititorRegistru& registru, const Argumente& a) {
     std::string mesaj;
     if (ExportCsv::Exporta(registru, a.pozitionale[0], a.separator, mesaj)) return 0;
     std::cerr << "grila registru: " << mesaj << "\n";
     return 1;
 }
 
-int FisaEvaluare(Registru& registru, const Argumente& a) {
+int FisaEvaluare(CititorRegistru& registru, const Argumente& a) {
     Fisa fisa;
     if (!registru.IncarcaFisa(a.pozitionale[0], fisa)) return 1;
     // A failed write raises EroareRulare, which the tool reports with its number.
@@ -120,36 +125,51 @@ int FisaEvaluare(Registru& registru, const Argumente& a) {
     return 0;
 }
 
-int Import(Registru& registru, const Argumente& a) {
+int Import(const Argumente& a) {
     Fisa fisa;
     if (!grila::FisaDinRaspunsuri(a.pozitionale[0], a.pozitionale[1], fisa, "registru import")) return 1;
+    const std::string refuz = MotivDatePersoanaRefuzate(fisa.DatePersoana);
+    if (!refuz.empty()) {
+        std::cerr << "grila registru import: " << refuz << "\n";
+        return 1;
+    }
     const std::optional<std::string> amprenta = Registru::AmprentaFisier(a.pozitionale[0]);
     if (!amprenta) {
         std::cerr << "grila registru: nu se poate citi " << a.pozitionale[0] << "\n";
         return 1;
     }
-    const std::optional<std::string> id = registru.InregistreazaFisaCompleta(fisa, *amprenta);
-    if (!id) return 1;
+    Registru::Deschidere deschis = Registru::Deschide(a.registru);
+    if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+    if (!deschis.Registrul) return 1;
+    const std::optional<std::string> id = deschis.Registrul->InregistreazaFisaCompleta(fisa, *amprenta);
+    if (!id) {
+        std::cerr << "grila registru: " << deschis.Registrul->UltimaEroare() << "\n";
+        return 1;
+    }
     std::cout << *id << "\n";
     return 0;
 }
 
-// The register a reading or an import works on: the computer's, or the team's with --echipa or
-// --conexiune (its schema as it is: preparing it is init's work).
-Registru::Deschidere DeschideRegistrul(const Argumente& a) {
-    if (!(a.date & (OptEchipa | OptConexiune))) return Registru::Deschide(a.registru);
+// The register a reading works on: the computer's, or the team's with --echipa or --conexiune
+// (its schema as it is: preparing it is init's work).
+DeschidereRegistru<CititorRegistru> DeschideRegistrul(const Argumente& a) {
+    if (!(a.date & (OptEchipa | OptConexiune))) {
+        Registru::Deschidere d = Registru::Deschide(a.registru);
+        return {std::move(d.Registrul), d.Mesaj};
+    }
     if (!EchipaAleasa(a)) return {};
-    Registru::Optiuni optiuni;
+    RegistruEchipa::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
-    return Registru::DeschideEchipa(a.conexiune, optiuni);
+    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(a.conexiune, optiuni);
+    return {std::move(d.Registrul), d.Mesaj};
 }
 
-template <int (*Executa)(Registru&, const Argumente&)>
+template <int (*Executa)(CititorRegistru&, const Argumente&)>
 int CuRegistru(const Argumente& a) {
-    Registru::Deschidere deschis = DeschideRegistrul(a);
+    DeschidereRegistru<CititorRegistru> deschis = DeschideRegistrul(a);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
-    Registru& registru = *deschis.Registrul;
+    CititorRegistru& registru = *deschis.Registrul;
     const int stare = Executa(registru, a);
     if (stare == 1 && !registru.UltimaEroare().empty())
         std::cerr << "grila registru: " << registru.UltimaEroare() << "\n";
@@ -157,7 +177,7 @@ int CuRegistru(const Argumente& a) {
 }
 
 int Init(const Argumente& a) {
-    Registru::Deschidere deschis = Registru::DeschideEchipa(a.pozitionale[0]);
+    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.pozitionale[0]);
     if (!deschis.Registrul || deschis.Registrul->DoarCitire()) {
         std::cerr << "grila registru: " << deschis.Mesaj << "\n";
         return 1;
@@ -173,6 +193,7 @@ int Trimite(const Argumente& a) {
     std::cout << "Trimise: " << r.Trimise << "\n";
     if (r.Reusita) return 0;
     std::cout << "Raman de trimis: " << r.Ramase << "\n";
+    for (const std::string& refuz : r.Refuzate) std::cout << "Refuzata: " << refuz << "\n";
     std::cerr << "grila registru: " << r.Mesaj << "\n";
     return 1;
 }
@@ -189,7 +210,7 @@ const std::map<std::string, Subcomanda> Subcomenzi{
     {"list", {&CuRegistru<&Lista>, 0, 1, OptCitire}},
     {"export", {&CuRegistru<&Export>, 1, 1, OptCitire}},
     {"fisa", {&CuRegistru<&FisaEvaluare>, 2, 2, OptCitire}},
-    {"import", {&CuRegistru<&Import>, 2, 2, OptRegistru | OptSeparator}},
+    {"import", {&Import, 2, 2, OptRegistru | OptSeparator}},
     {"init", {&Init, 1, 1, 0}},
     {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
 };

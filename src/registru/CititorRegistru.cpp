@@ -1,0 +1,411 @@
+#include "registru/CititorRegistru.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <atomic>
+
+#include <libpq-fe.h>
+
+#include "registru/CodEvaluare.h"
+#include "registru/ConexiuneEchipa.h"
+#include "registru/InstantaneuGrila.h"
+#include "registru/PliereText.h"
+#include "registru/SchemaRegistru.h"
+#include "registru/StareRegistru.h"
+
+using namespace SqlRegistru;
+using namespace CodEvaluare;
+
+std::string LocRegistru(const std::string& cale) { return "Registrul de evaluari (" + cale + ")"; }
+
+namespace {
+
+// The user's message for a failure of the database; SQLite's result code is the driver's
+// native code (extended codes keep the primary one in their low byte).
+std::string MesajEroare(const QSqlError& eroare, const std::string& cale) {
+    bool numar = false;
+    const int cod = eroare.nativeErrorCode().toInt(&numar) & 0xff;
+    switch (numar ? cod : -1) {
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return LocRegistru(cale) + " este folosit de alta copie a programului.";
+        case 8:  // SQLITE_READONLY
+            return LocRegistru(cale) + " se poate doar citi.";
+        case 10:  // SQLITE_IOERR
+            return "Eroare de citire sau scriere in " + LocRegistru(cale) + ".";
+        case 11:  // SQLITE_CORRUPT
+        case 26:  // SQLITE_NOTADB
+            return LocRegistru(cale) + " este deteriorat.";
+        case 13:  // SQLITE_FULL
+            return "Discul este plin: " + LocRegistru(cale) + " nu mai poate fi scris.";
+        case 14:  // SQLITE_CANTOPEN
+            return LocRegistru(cale) + " nu poate fi deschis.";
+        default: return LocRegistru(cale) + " nu poate fi folosit: " + eroare.text().toStdString();
+    }
+}
+
+std::atomic<int> numarConexiuni{0};
+
+}  // namespace
+
+std::string MesajDoarCitire(const std::string& loc) {
+    return loc + " a fost scris de o versiune mai noua a programului; se poate doar citi.";
+}
+
+// ---- State of one open register ----
+
+QString CititorRegistru::Stare::NumeConexiune() { return QStringLiteral("talvenor_registru_%1").arg(++numarConexiuni); }
+
+CititorRegistru::Stare::~Stare() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(conexiune, false);
+        if (db.isValid()) db.close();
+    }
+    QSqlDatabase::removeDatabase(conexiune);
+}
+
+std::string CititorRegistru::Stare::Acum() const { return PliereText::MomentUtc(Ms()); }
+
+std::string CititorRegistru::Stare::Mesaj(const QSqlError& eroare) const {
+    if (!echipa) return MesajEroare(eroare, cale);
+    // Every error the server sends carries a SQLSTATE; one without comes from the
+    // client's side of a connection that broke.
+    const std::string sqlstate = eroare.nativeErrorCode().toStdString();
+    return ConexiuneEchipa::MesajEroare(sqlstate, eroare.databaseText().toStdString(), cale,
+                                        sqlstate.empty() || LegaturaPierduta());
+}
+
+bool CititorRegistru::Stare::LegaturaPierduta() const {
+    const QSqlDatabase db = Baza();
+    if (!db.isValid() || !db.isOpen()) return true;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
+    PGconn* legatura = *static_cast<PGconn* const*>(h.constData());
+    return legatura == nullptr || PQstatus(legatura) == CONNECTION_BAD;
+}
+
+bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {
+    const int versiune = VersiuneaSchemei(db);
+    if (versiune > SchemaRegistru::VersiuneCurenta()) return true;
+    if (versiune < SchemaRegistru::VersiuneCurenta()) {
+        if (!optiuni.ActualizeazaSchema)
+            throw EroareRegistru{loc +
+                                 " nu este pregatit pentru aceasta versiune a programului: administratorul lui"
+                                 " trebuie sa ruleze \"grila registru init\"."};
+        Migreaza(db);
+    }
+    return false;
+}
+
+const TipulGrila& CititorRegistru::Stare::Grila(const QSqlDatabase& db, const std::string& amprenta) {
+    auto gasita = grile.find(amprenta);
+    if (gasita != grile.end()) return *gasita->second;
+    QSqlQuery q = Executa(db, "SELECT instantaneu FROM grile WHERE amprenta = ?", {Q(amprenta)});
+    auto grila = std::make_unique<TipulGrila>();
+    if (!q.next() || !InstantaneuGrila::Citeste(S(q.value(0)), *grila))
+        throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + loc + "."};
+    return *grile.emplace(amprenta, std::move(grila)).first->second;
+}
+
+int CititorRegistru::Stare::VersiuneaSchemei(const QSqlDatabase& db) {
+    if (!db.tables().contains(QStringLiteral("schema_registru"))) return 0;
+    QSqlQuery q = Executa(db, "SELECT MAX(versiune) FROM schema_registru");
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// Each migration in its own transaction, after reading the version again under the write
+// lock: another copy of the program may have done it meanwhile.
+void CititorRegistru::Stare::Migreaza(const QSqlDatabase& db) {
+    for (const SchemaRegistru::Migrare& m : SchemaRegistru::Migrari()) {
+        Tranzactie t(db, inceputScriere);
+        if (blocareSchema) Executa(db, blocareSchema);
+        if (VersiuneaSchemei(db) >= m.Versiune) continue;
+        for (const char* instructiune : m.Instructiuni) ExecutaDirect(db, instructiune);
+        Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
+        t.Confirma();
+    }
+}
+
+// ---- The register ----
+
+CititorRegistru::CititorRegistru(std::unique_ptr<Stare> stare) : s_(std::move(stare)) {}
+CititorRegistru::~CititorRegistru() = default;
+
+const char* CititorRegistru::ConditieTrimisa() const { return "1 = 1"; }
+
+bool CititorRegistru::Echipa() const { return s_->echipa; }
+const std::string& CititorRegistru::Cale() const { return s_->cale; }
+bool CititorRegistru::DoarCitire() const { return s_->doarCitire; }
+const std::string& CititorRegistru::UltimaEroare() const { return s_->ultimaEroare; }
+
+std::string CititorRegistru::MesajDeAfisat() {
+    if (s_->anuntat || s_->ultimaEroare.empty()) return {};
+    s_->anuntat = true;
+    return s_->ultimaEroare;
+}
+
+std::string CititorRegistru::Amprenta(std::string_view octeti) {
+    return QCryptographicHash::hash(QByteArray::fromRawData(octeti.data(), static_cast<qsizetype>(octeti.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+std::optional<std::string> CititorRegistru::AmprentaFisier(const std::string& cale) {
+    QFile fisier(Q(cale));
+    if (!fisier.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&fisier)) return std::nullopt;
+    return hash.result().toHex().toStdString();
+}
+
+// ---- Reading ----
+
+namespace {
+
+// cuTrimisa: the query's last column says whether the version was sent to the team register.
+std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const TextSql& sql,
+                                             const std::vector<QVariant>& valori, bool cuTrimisa = false) {
+    QSqlQuery q = Pregateste(db, sql.c_str());
+    Ruleaza(q, valori);
+    std::vector<RezumatEvaluare> rezumate;
+    while (q.next()) {
+        rezumate.push_back(CitesteRezumat(q));
+        if (cuTrimisa) rezumate.back().Trimisa = q.value(14).toBool();
+    }
+    return rezumate;
+}
+
+// " AND v.cheie_cautare LIKE ? ESCAPE '\'" once per word of the filter, and the patterns;
+// false for a filter without words.
+bool AdaugaFiltru(TextSql& sql, const std::string& filtru, std::vector<QVariant>& valori) {
+    for (const std::string& cuvant : PliereText::CuvinteCautare(filtru)) {
+        sql.Adauga(" AND v.cheie_cautare LIKE ? ESCAPE '\\'");
+        valori.push_back(Q(PliereText::ModelContine(cuvant)));
+    }
+    return !valori.empty();
+}
+
+// A page of the current versions, with whether each was sent: in the order of a column
+// (nullptr: none), ties newest first.
+std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const char* trimisa, const std::string& filtru, int limita,
+                                    int deplasare, const char* coloana, const char* sens) {
+    std::vector<QVariant> valori;
+    TextSql sql{"SELECT ", ColoaneRezumat, ", ", trimisa, " FROM versiuni v WHERE v.curenta = 1"};
+    AdaugaFiltru(sql, filtru, valori);
+    sql.Adauga(" ORDER BY ");
+    if (coloana) sql.Adauga(coloana).Adauga(sens).Adauga(", ");
+    sql.Adauga("v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?");
+    valori.push_back(std::max(0, limita));
+    valori.push_back(std::max(0, deplasare));
+    return CitesteRezumate(db, sql, valori, true);
+}
+
+// The assessment's date for ordering over time: the sheet's own date when it is one
+// (dd.mm.yyyy), else the day its version was started.
+QDate DataEvaluarii(const RezumatEvaluare& r) {
+    const QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (data.isValid()) return data;
+    return QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+}
+
+}  // namespace
+
+std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        return CitesteRezumate(
+            s_->Baza(),
+            TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.stare = 0 AND v.curenta = 1",
+                    " ORDER BY v.modificata DESC, v.evaluare DESC"},
+            {});
+    });
+}
+
+std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Cauta(const std::string& filtru, int limita,
+                                                                   int deplasare) {
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        return Pagina(s_->Baza(), ConditieTrimisa(), filtru, limita, deplasare, nullptr, nullptr);
+    });
+}
+
+std::optional<long long> CititorRegistru::Numara(const std::string& filtru) {
+    return s_->Protejat([&]() -> std::optional<long long> {
+        std::vector<QVariant> valori;
+        TextSql sql{"SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1"};
+        AdaugaFiltru(sql, filtru, valori);
+        QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
+        Ruleaza(q, valori);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    });
+}
+
+std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Evolutie(const std::string& nume,
+                                                                      const std::string& prenume) {
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        auto rezumate = CitesteRezumate(
+            s_->Baza(),
+            TextSql{"SELECT ", ColoaneRezumat,
+                    " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND ",
+                    " EXISTS (SELECT 1 FROM versiuni c WHERE c.evaluare = v.evaluare AND c.curenta = 1)",
+                    " AND v.versiune = (SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = v.evaluare"
+                    " AND w.stare = 1) ORDER BY v.inceputa"},
+            {Q(PliereText::Pliaza(nume)), Q(PliereText::Pliaza(prenume))});
+        std::stable_sort(rezumate.begin(), rezumate.end(), [](const RezumatEvaluare& a, const RezumatEvaluare& b) {
+            return DataEvaluarii(a) < DataEvaluarii(b);
+        });
+        return rezumate;
+    });
+}
+
+std::optional<Evaluator> CititorRegistru::UltimulEvaluator() {
+    return s_->Protejat([&]() -> std::optional<Evaluator> {
+        QSqlQuery q = Executa(s_->Baza(),
+                              TextSql{"SELECT v.evaluator, v.functie_evaluator FROM versiuni v WHERE v.curenta = 1",
+                                      " AND (v.evaluator <> '' OR v.functie_evaluator <> '') ORDER BY v.modificata DESC"
+                                      " LIMIT 1"});
+        if (!q.next()) return Evaluator{};
+        return Evaluator{S(q.value(0)), S(q.value(1))};
+    });
+}
+
+std::optional<std::vector<VersiuneEvaluare>> CititorRegistru::Versiuni(const std::string& id) {
+    return s_->Protejat([&]() -> std::optional<std::vector<VersiuneEvaluare>> {
+        QSqlQuery q = Executa(s_->Baza(),
+                              "SELECT versiune, stare, inceputa, modificata FROM versiuni WHERE evaluare = ?"
+                              " ORDER BY versiune",
+                              {Q(id)});
+        std::vector<VersiuneEvaluare> versiuni;
+        while (q.next())
+            versiuni.push_back({q.value(0).toInt(),
+                                q.value(1).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru,
+                                S(q.value(2)), S(q.value(3))});
+        return versiuni;
+    });
+}
+
+std::optional<std::vector<DocumentEvaluare>> CititorRegistru::Documente(const std::string& id) {
+    return s_->Protejat([&]() -> std::optional<std::vector<DocumentEvaluare>> {
+        QSqlQuery q = Executa(s_->Baza(),
+                              "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
+                              " WHERE evaluare = ? ORDER BY momentul, versiune",
+                              {Q(id)});
+        std::vector<DocumentEvaluare> documente;
+        while (q.next())
+            documente.push_back({q.value(0).toInt(),
+                                 q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat, S(q.value(2)),
+                                 S(q.value(3)), S(q.value(4)), S(q.value(5))});
+        return documente;
+    });
+}
+
+bool CititorRegistru::GrilaEvaluarii(const std::string& id, TipulGrila& grila) {
+    return s_->Protejat([&] {
+        const QSqlDatabase db = s_->Baza();
+        grila = s_->Grila(db, CitesteCurenta(db, id).grila);
+        return true;
+    });
+}
+
+namespace {
+
+struct FisaCitita {
+    TipulDatePersoana persoana;
+    std::vector<std::string> raspunsuri;  // per section, a digit per question
+    std::vector<RezultatSectiune> rezultate;
+};
+
+FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiune, const TipulGrila& grila) {
+    QSqlQuery q = Executa(db, TextSql{"SELECT ", ColoaneRezumat, VersiuneaData}, {Q(id), versiune});
+    if (!q.next()) throw EroareRegistru{"Versiunea " + std::to_string(versiune) + " a evaluarii " + id + " nu exista."};
+    RezumatEvaluare r = CitesteRezumat(q);
+    q = Executa(db, "SELECT raspunsuri FROM versiuni WHERE evaluare = ? AND versiune = ?", {Q(id), versiune});
+    FisaCitita f{std::move(r.Persoana), Desparte(q.next() ? S(q.value(0)) : "", '/'), std::move(r.Rezultate)};
+    for (std::size_t j = 0; j < f.raspunsuri.size(); ++j)
+        for (std::size_t i = 0; i < f.raspunsuri[j].size(); ++i)
+            VerificaRaspuns(
+                grila, static_cast<std::int16_t>(j), static_cast<std::int16_t>(i),
+                static_cast<std::int16_t>(VariantaDin(f.raspunsuri, static_cast<int>(j), static_cast<int>(i))));
+    for (const RezultatSectiune& rezultat : f.rezultate) VerificaSectiune(grila, rezultat.Sectiune);
+    return f;
+}
+
+}  // namespace
+
+bool CititorRegistru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiune) {
+    return s_->Protejat([&] {
+        const QSqlDatabase db = s_->Baza();
+        const Curenta c = CitesteCurenta(db, id);
+        const TipulGrila& grila = s_->Grila(db, c.grila);
+        const FisaCitita citita = CitesteFisa(db, id, versiune > 0 ? versiune : c.versiune, grila);
+        // Everything is read and checked: the sheet changes only now, and its completion
+        // subscribers hear of every row.
+        fisa.IncarcaGrila(grila);
+        fisa.DatePersoana = citita.persoana;
+        for (std::size_t j = 0; j < citita.raspunsuri.size(); ++j)
+            for (std::size_t i = 0; i < citita.raspunsuri[j].size(); ++i)
+                fisa.Sectiuni[static_cast<long long>(j)].Intrebari[static_cast<long long>(i)].VariantaAleasa =
+                    static_cast<std::int16_t>(VariantaDin(citita.raspunsuri, static_cast<int>(j), static_cast<int>(i)));
+        for (const RezultatSectiune& r : citita.rezultate) {
+            TipulSectiune& s = fisa.Sectiuni[r.Sectiune];
+            s.Punctaj = r.Punctaj;
+            s.PunctajMaxim = r.PunctajMaxim;
+            s.Procent = r.Procent;
+            if (r.Sectiune < NrRanduriSectiuni) fisa.MarcheazaCompletata(r.Sectiune, r.Completata);
+        }
+        return true;
+    });
+}
+
+std::optional<int> CititorRegistru::NrMaximSectiuni() {
+    return s_->Protejat([&]() -> std::optional<int> {
+        const QSqlDatabase db = s_->Baza();
+        std::vector<std::string> amprente;
+        for (QSqlQuery q = Executa(db, "SELECT DISTINCT grila FROM evaluari"); q.next();)
+            amprente.push_back(S(q.value(0)));
+        int maxim = 0;
+        for (const std::string& amprenta : amprente) maxim = std::max<int>(maxim, s_->Grila(db, amprenta).NrSectiuni);
+        return maxim;
+    });
+}
+
+bool CititorRegistru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
+    return s_->Protejat([&] {
+        QSqlQuery q = Executa(s_->Baza(), TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.curenta = 1",
+                                                  " ORDER BY v.modificata DESC, v.evaluare DESC"});
+        while (q.next()) vizitator(CitesteRezumat(q));
+        if (q.lastError().isValid()) throw EroareSql{q.lastError()};
+        return true;
+    });
+}
+
+namespace {
+
+// The ORDER BY of each order, from this fixed list only (nothing the user typed).
+const char* ColoanaOrdine(CititorRegistru::Ordine ordine) {
+    switch (ordine) {
+        case CititorRegistru::Ordine::Nume: return "v.cheie_nume";
+        case CititorRegistru::Ordine::Prenume: return "v.cheie_prenume";
+        case CititorRegistru::Ordine::Varsta: return "v.varsta";
+        case CititorRegistru::Ordine::Data: return "v.data_evaluarii";
+        case CititorRegistru::Ordine::Evaluator: return "v.evaluator";
+        case CititorRegistru::Ordine::Stare: return "v.stare";
+        case CititorRegistru::Ordine::Modificata: break;
+    }
+    return "v.modificata";
+}
+
+}  // namespace
+
+std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Cauta(const std::string& filtru, int limita, int deplasare,
+                                                                   Ordine ordine, bool crescator) {
+    if (ordine == Ordine::Modificata && !crescator) return Cauta(filtru, limita, deplasare);
+    return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
+        return Pagina(s_->Baza(), ConditieTrimisa(), filtru, limita, deplasare, ColoanaOrdine(ordine),
+                      crescator ? " ASC" : " DESC");
+    });
+}

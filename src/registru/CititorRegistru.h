@@ -1,0 +1,154 @@
+// Reading an assessment register: the lists, the search, a person's series, the sheet of a
+// stored assessment, an export's walk. Both registers are read the same way: a computer's
+// (Registru, SQLite) and the team's (RegistruEchipa, PostgreSQL), which keep one schema and
+// the same meaning of "current version" (the team's server keeps it for what it receives).
+//
+// No operation throws: each reports failure by its result (false, nothing), keeps a Romanian
+// message in UltimaEroare and leaves what the register holds as it was.
+//
+// One register object is one connection: use it from one thread at a time (create one per
+// thread).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Fisa.h"
+#include "core/Model.h"
+
+enum class StareEvaluare : int { InLucru = 0, Completa = 1 };
+
+// A section's results as the sheet shows them.
+struct RezultatSectiune {
+    std::int16_t Sectiune = 0;
+    std::string Litera;  // the first character of the section's title
+    std::int16_t Punctaj = 0;
+    std::int16_t PunctajMaxim = 0;
+    float Procent = 0.0f;
+    bool Completata = false;
+};
+
+// One assessment in a list: its current version (or, in Evolutie, its last complete one).
+struct RezumatEvaluare {
+    std::string Id;
+    int Versiune = 1;
+    StareEvaluare Stare = StareEvaluare::InLucru;
+    std::string Inceputa;    // when this version was started, UTC ("2026-12-13T14:05:00.000Z")
+    std::string Modificata;  // its last change, UTC
+    TipulDatePersoana Persoana;
+    std::vector<RezultatSectiune> Rezultate;  // one per section of the grid, in order
+    // Whether this version was sent to the team register (in Cauta only; every assessment
+    // read from the team register was).
+    bool Trimisa = false;
+};
+
+struct VersiuneEvaluare {
+    int Versiune = 1;
+    StareEvaluare Stare = StareEvaluare::InLucru;
+    std::string Inceputa, Modificata;
+};
+
+enum class TipDocument : int { Salvat = 0, Tiparit = 1 };
+
+struct DocumentEvaluare {
+    int Versiune = 1;
+    TipDocument Tip = TipDocument::Salvat;
+    std::string Cale;        // the file saved
+    std::string Imprimanta;  // the printer
+    std::string Momentul;    // UTC
+    std::string Amprenta;    // SHA-256 (hex) of the bytes saved
+};
+
+struct Evaluator {
+    std::string NumePrenume;  // TipulDatePersoana::NumePrenumeComp
+    std::string Functie;      // TipulDatePersoana::FuncLocMunca
+};
+
+// The result of opening a register: the register (empty when it cannot be used) and a message
+// for the user (the cause when it cannot be used; why it is read-only when it opened so).
+template <typename T>
+struct DeschidereRegistru {
+    std::unique_ptr<T> Registrul;
+    std::string Mesaj;
+};
+
+class CititorRegistru {
+public:
+    struct Optiuni {
+        // How long a write waits for another copy of the program that is writing.
+        int AsteptareMs = 2000;
+        // The largest size the file may grow to, in pages (0: as large as the disk allows).
+        long long PaginiMaxime = 0;
+        // Milliseconds since the epoch, for the times the register writes (the system
+        // clock when empty).
+        std::function<long long()> Ceas;
+        // Whether opening creates the tables or brings an older schema up to date. The program
+        // opens the team register without: "grila registru init" prepares it.
+        bool ActualizeazaSchema = true;
+    };
+
+    virtual ~CititorRegistru();
+    CititorRegistru(const CititorRegistru&) = delete;
+    CititorRegistru& operator=(const CititorRegistru&) = delete;
+
+    // Whether this is the team register.
+    bool Echipa() const;
+    // The file, or the team register's description ("dbname pe host").
+    const std::string& Cale() const;
+    bool DoarCitire() const;
+
+    // The message of the last failed operation (empty when none failed).
+    const std::string& UltimaEroare() const;
+    // The message of the first failure, once: later calls give an empty text, so that the
+    // user is told once that the register cannot be used.
+    std::string MesajDeAfisat();
+
+    // SHA-256 (lower-case hex) of bytes, and of a file's bytes (nothing if unreadable).
+    static std::string Amprenta(std::string_view octeti);
+    static std::optional<std::string> AmprentaFisier(const std::string& cale);
+
+    // The assessments whose current version is in progress, newest change first.
+    std::optional<std::vector<RezumatEvaluare>> FiseNeterminate();
+    // The sheet of an assessment (version 0: the current one) on the grid it was filled on:
+    // person record, answers, results as recorded and completion.
+    bool IncarcaFisa(const std::string& id, Fisa& fisa, int versiune = 0);
+    bool GrilaEvaluarii(const std::string& id, TipulGrila& grila);
+    // The evaluator of the sheet changed last.
+    std::optional<Evaluator> UltimulEvaluator();
+    // Current versions, last changed first, whose folded "name first-name" holds every
+    // word of the filter (an empty filter takes all); at most limita from deplasare on.
+    std::optional<std::vector<RezumatEvaluare>> Cauta(const std::string& filtru, int limita, int deplasare = 0);
+    std::optional<long long> Numara(const std::string& filtru);
+    // The same page in another order, by a column of the register window's table (ties
+    // newest first).
+    enum class Ordine { Modificata, Nume, Prenume, Varsta, Data, Evaluator, Stare };
+    std::optional<std::vector<RezumatEvaluare>> Cauta(const std::string& filtru, int limita, int deplasare,
+                                                      Ordine ordine, bool crescator);
+    // The person's complete assessments (same folded name and first name), each by its
+    // last complete version, oldest first.
+    std::optional<std::vector<RezumatEvaluare>> Evolutie(const std::string& nume, const std::string& prenume);
+    std::optional<std::vector<VersiuneEvaluare>> Versiuni(const std::string& id);
+    std::optional<std::vector<DocumentEvaluare>> Documente(const std::string& id);
+    // Every current version, last changed first, one at a time (for an export); false when
+    // the reading stopped on an error.
+    bool Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator);
+    // The largest number of sections of any grid an assessment was filled on.
+    std::optional<int> NrMaximSectiuni();
+
+    struct Stare;
+
+protected:
+    explicit CititorRegistru(std::unique_ptr<Stare> stare);
+    // Whether a version v of a list was sent to the team register (every version the team
+    // register holds was).
+    virtual const char* ConditieTrimisa() const;
+    Stare& Intern() const { return *s_; }
+
+private:
+    std::unique_ptr<Stare> s_;
+};

@@ -1,0 +1,206 @@
+#include "registru/CodEvaluare.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cstdio>
+
+#include "core/Text1252.h"
+#include "registru/PliereText.h"
+#include "registru/SqlRegistru.h"
+
+using namespace SqlRegistru;
+
+namespace CodEvaluare {
+
+namespace {
+
+std::string CodLitera(const std::string& litera) {
+    std::string cod;
+    for (char c : litera) {
+        if (c == '%' || c == ',' || c == ';') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            cod += hex;
+        } else {
+            cod += c;
+        }
+    }
+    return cod;
+}
+
+std::string LiteraDin(const std::string& cod) {
+    std::string litera;
+    for (std::size_t i = 0; i < cod.size(); ++i) {
+        unsigned octet = 0;
+        const char* hex = cod.data() + i + 1;
+        if (cod[i] == '%' && i + 2 < cod.size() && std::isxdigit(static_cast<unsigned char>(hex[0])) &&
+            std::from_chars(hex, hex + 2, octet, 16).ptr == hex + 2) {
+            litera += static_cast<char>(octet);
+            i += 2;
+        } else {
+            litera += cod[i];
+        }
+    }
+    return litera;
+}
+
+std::string CodRezultat(const RezultatSectiune& r) {
+    char procent[32];
+    const auto scris = std::to_chars(procent, procent + sizeof procent, r.Procent);
+    return std::to_string(r.Punctaj) + ',' + std::to_string(r.PunctajMaxim) + ',' + std::string(procent, scris.ptr) +
+           ',' + (r.Completata ? '1' : '0') + ',' + CodLitera(r.Litera);
+}
+
+// The next part of text up to the separator (or the end), moving past it.
+std::string_view Urmatoarea(std::string_view& text, char separator) {
+    const std::size_t sfarsit = std::min(text.find(separator), text.size());
+    const std::string_view parte = text.substr(0, sfarsit);
+    text.remove_prefix(std::min(sfarsit + 1, text.size()));
+    return parte;
+}
+
+template <typename T>
+bool Numar(std::string_view text, T& valoare) {
+    const auto citit = std::from_chars(text.data(), text.data() + text.size(), valoare);
+    return citit.ec == std::errc() && citit.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+// Read for every row of a list or an export, so without a copy of any part.
+std::vector<RezultatSectiune> CitesteRezultate(std::string_view cod) {
+    std::vector<RezultatSectiune> rezultate;
+    rezultate.reserve(NrRanduriSectiuni);
+    while (!cod.empty()) {
+        std::string_view intrare = Urmatoarea(cod, ';');
+        RezultatSectiune r;
+        r.Sectiune = static_cast<std::int16_t>(rezultate.size());
+        const bool bun = Numar(Urmatoarea(intrare, ','), r.Punctaj) &&
+                         Numar(Urmatoarea(intrare, ','), r.PunctajMaxim) && Numar(Urmatoarea(intrare, ','), r.Procent);
+        const std::string_view completata = Urmatoarea(intrare, ',');
+        if (!bun || (completata != "0" && completata != "1"))
+            throw EroareRegistru{"Rezultatele unei evaluari din registru sunt deteriorate."};
+        r.Completata = completata == "1";
+        r.Litera = LiteraDin(std::string(intrare));
+        rezultate.push_back(std::move(r));
+    }
+    return rezultate;
+}
+
+std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
+    std::vector<std::string> intrari;
+    for (const RezultatSectiune& r : rezultate) intrari.push_back(CodRezultat(r));
+    return Uneste(intrari, ';');
+}
+
+const char* const ColoaneRezumat =
+    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, v.nume, v.prenume, v.varsta, v.adresa,"
+    " v.tip_handicap, v.data_evaluarii, v.evaluator, v.functie_evaluator, v.rezultate";
+
+// One version, by assessment and number.
+const char* const VersiuneaData = " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?";
+
+std::vector<std::string> Desparte(const std::string& text, char separator) {
+    std::vector<std::string> parti;
+    std::size_t inceput = 0;
+    for (std::size_t sfarsit; (sfarsit = text.find(separator, inceput)) != std::string::npos; inceput = sfarsit + 1)
+        parti.push_back(text.substr(inceput, sfarsit - inceput));
+    parti.push_back(text.substr(inceput));
+    return parti;
+}
+
+std::string Uneste(const std::vector<std::string>& parti, char separator) {
+    std::string text;
+    for (std::size_t i = 0; i < parti.size(); ++i) {
+        if (i > 0) text += separator;
+        text += parti[i];
+    }
+    return text;
+}
+
+std::string CodRaspunsuri(const Fisa& fisa) {
+    std::vector<std::string> sectiuni;
+    for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j) {
+        std::string cifre;
+        for (std::int16_t i = 0; i < fisa.Sectiuni[j].NrIntrebari; ++i)
+            cifre += static_cast<char>('0' + fisa.Sectiuni[j].Intrebari[i].VariantaAleasa);
+        sectiuni.push_back(cifre);
+    }
+    return Uneste(sectiuni, '/');
+}
+
+int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i) {
+    if (j >= static_cast<int>(sectiuni.size()) || i >= static_cast<int>(sectiuni[j].size())) return 0;
+    return sectiuni[j][i] - '0';
+}
+// The first character of a section's title, as the sheet names the section.
+std::string Litera(const std::string& titlu) {
+    std::size_t pos = 0;
+    if (!titlu.empty()) Text1252::UrmatorulCod(titlu, pos);
+    return titlu.substr(0, pos);
+}
+
+RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata) {
+    return {j, Litera(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
+}
+
+RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
+    RezumatEvaluare r;
+    r.Id = S(q.value(0));
+    r.Versiune = q.value(1).toInt();
+    r.Stare = q.value(2).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru;
+    r.Inceputa = S(q.value(3));
+    r.Modificata = S(q.value(4));
+    TipulDatePersoana& p = r.Persoana;
+    const std::pair<int, std::string*> campuri[] = {
+        {5, &p.Nume},        {6, &p.Prenume}, {7, &p.Varsta},           {8, &p.Adresa},
+        {9, &p.TipHandicap}, {10, &p.Data},   {11, &p.NumePrenumeComp}, {12, &p.FuncLocMunca}};
+    for (const auto& [i, camp] : campuri) *camp = S(q.value(i));
+    r.Rezultate = CitesteRezultate(q.value(13).toString().toStdString());
+    return r;
+}
+
+std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p) {
+    return {Q(p.Nume),
+            Q(p.Prenume),
+            Q(p.Varsta),
+            Q(p.Adresa),
+            Q(p.TipHandicap),
+            Q(p.Data),
+            Q(p.NumePrenumeComp),
+            Q(p.FuncLocMunca),
+            Q(PliereText::Pliaza(p.Nume)),
+            Q(PliereText::Pliaza(p.Prenume)),
+            Q(PliereText::Pliaza(p.Nume + " " + p.Prenume))};
+}
+
+bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b) {
+    return a.Nume == b.Nume && a.Prenume == b.Prenume && a.Varsta == b.Varsta && a.Adresa == b.Adresa &&
+           a.TipHandicap == b.TipHandicap && a.Data == b.Data && a.NumePrenumeComp == b.NumePrenumeComp &&
+           a.FuncLocMunca == b.FuncLocMunca;
+}
+
+Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {
+    QSqlQuery q = Executa(db,
+                          "SELECT e.versiune_curenta, v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e"
+                          " JOIN versiuni v ON v.evaluare = e.id AND v.versiune = e.versiune_curenta WHERE e.id = ?",
+                          {Q(id)});
+    if (!q.next()) throw EroareRegistru{"Evaluarea " + id + " nu exista in registru."};
+    return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2)), S(q.value(3)), S(q.value(4))};
+}
+
+void VerificaSectiune(const TipulGrila& g, std::int16_t sectiune) {
+    if (sectiune < 0 || sectiune >= g.NrSectiuni)
+        throw EroareRegistru{"Sectiunea " + std::to_string(sectiune + 1) + " nu exista in grila evaluarii."};
+}
+
+void VerificaRaspuns(const TipulGrila& g, std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
+    VerificaSectiune(g, sectiune);
+    const TipulSectiune& s = g.Sectiuni[sectiune];
+    if (intrebare < 0 || intrebare >= s.NrIntrebari || varianta < 0 || varianta >= s.Intrebari[intrebare].NrVariante)
+        throw EroareRegistru{"Raspunsul nu exista in grila evaluarii (sectiunea " + std::to_string(sectiune + 1) +
+                             ", intrebarea " + std::to_string(intrebare + 1) + ")."};
+}
+
+}  // namespace CodEvaluare

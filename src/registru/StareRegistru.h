@@ -1,0 +1,88 @@
+// The state of one open register, shared by its reading and by the writing of the class that
+// opened it. Internal to src/registru.
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/Model.h"
+#include "registru/CititorRegistru.h"
+#include "registru/SqlRegistru.h"
+
+// "Registrul de evaluari (cale)".
+std::string LocRegistru(const std::string& cale);
+std::string MesajDoarCitire(const std::string& loc);
+
+struct CititorRegistru::Stare {
+    std::string cale;  // the file, or the team register's description
+    std::string loc;   // how the user's messages name the register
+    bool echipa = false;
+    QString conexiune;  // the name of Qt's connection
+    Optiuni optiuni;
+    // How a write transaction starts, and the lock a schema change takes besides (none on
+    // SQLite, whose write transaction locks the file).
+    const char* inceputScriere = "BEGIN";
+    const char* blocareSchema = nullptr;
+    bool doarCitire = false;
+    std::string ultimaEroare;
+    bool anuntat = false;
+    std::map<std::string, std::unique_ptr<TipulGrila>> grile;  // snapshots read, by fingerprint
+
+    // A new name for Qt's connection of a register opened now.
+    static QString NumeConexiune();
+    ~Stare();
+
+    QSqlDatabase Baza() const { return QSqlDatabase::database(conexiune, false); }
+
+    long long Ms() const { return optiuni.Ceas ? optiuni.Ceas() : QDateTime::currentMSecsSinceEpoch(); }
+    std::string Acum() const;
+
+    void Raporteaza(std::string mesaj) { ultimaEroare = std::move(mesaj); }
+
+    // Runs f, turning every failure into the register's message and the empty result.
+    template <typename F>
+    auto Protejat(F&& f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const SqlRegistru::EroareSql& e) {
+            Raporteaza(Mesaj(e.eroare));
+        } catch (const SqlRegistru::EroareRegistru& e) {
+            Raporteaza(e.mesaj);
+        } catch (const std::exception& e) {
+            Raporteaza(loc + " nu poate fi folosit: " + e.what());
+        }
+        return {};
+    }
+
+    // Runs f in one write transaction; true once it is committed.
+    template <typename F>
+    bool Scrie(F&& f) {
+        return Protejat([&] {
+            if (doarCitire) throw SqlRegistru::EroareRegistru{MesajDoarCitire(loc)};
+            QSqlDatabase db = Baza();
+            SqlRegistru::Tranzactie t(db, inceputScriere);
+            f(db);
+            t.Confirma();
+            return true;
+        });
+    }
+
+    std::string Mesaj(const QSqlError& eroare) const;
+    // Whether the server is gone (the driver's own connection is broken).
+    bool LegaturaPierduta() const;
+
+    const TipulGrila& Grila(const QSqlDatabase& db, const std::string& amprenta);
+    int VersiuneaSchemei(const QSqlDatabase& db);
+    void Migreaza(const QSqlDatabase& db);
+    // Brings an older schema up to date (when the options allow it); true when it is newer
+    // than this program's, so that the register may only be read.
+    bool PregatesteSchema(const QSqlDatabase& db);
+};

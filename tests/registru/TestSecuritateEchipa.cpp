@@ -1,0 +1,286 @@
+// The team register as an office sets it up (init, one login per person in the roles init
+// makes), tried as a colleague would try it: reading another evaluator's assessments, writing
+// rows of his own by hand into every table, a grid stored in advance under another grid's
+// fingerprint, results the answers do not give, a version already there with another content.
+// Each case checks what the victim (the evaluator, the coordinator) sees afterwards.
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "AjutorRegistru.h"
+#include "RegistruDeTest.h"
+#include "registru/ExportCsv.h"
+#include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
+#include "registru/TrimitereEchipa.h"
+#include "report/SalvareFisaRTF.h"
+
+using namespace AjutorRegistru;
+
+namespace {
+
+bool Contine(const std::string& text, const std::string& parte) { return text.find(parte) != std::string::npos; }
+
+// One statement as a given login, straight through libpq: its first value, or why it failed.
+struct Raspuns {
+    bool reusit = false;
+    std::string valoare;  // the first row's first column
+    std::string sqlstate;
+    int randuri = 0;  // rows returned, or rows changed
+};
+
+Raspuns Ca(const std::string& conexiune, const std::string& sql, const std::vector<std::string>& parametri = {}) {
+    std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb(conexiune.c_str()), PQfinish);
+    Raspuns r;
+    if (PQstatus(c.get()) != CONNECTION_OK) {
+        r.sqlstate = "conexiune";
+        return r;
+    }
+    std::vector<const char*> valori;
+    for (const std::string& p : parametri) valori.push_back(p.c_str());
+    std::unique_ptr<PGresult, void (*)(PGresult*)> rez(
+        PQexecParams(c.get(), sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr,
+                     0),
+        PQclear);
+    const ExecStatusType stare = PQresultStatus(rez.get());
+    r.reusit = stare == PGRES_TUPLES_OK || stare == PGRES_COMMAND_OK;
+    if (!r.reusit) {
+        const char* cod = PQresultErrorField(rez.get(), PG_DIAG_SQLSTATE);
+        r.sqlstate = cod ? cod : "";
+        return r;
+    }
+    r.randuri = stare == PGRES_TUPLES_OK ? PQntuples(rez.get()) : std::atoi(PQcmdTuples(rez.get()));
+    if (stare == PGRES_TUPLES_OK && PQntuples(rez.get()) > 0) r.valoare = PQgetvalue(rez.get(), 0, 0);
+    return r;
+}
+
+// Every table of the register, the program's own tables among them.
+const char* const Tabele[] = {"schema_registru", "grile", "evaluari", "versiuni", "documente", "stergeri", "trimiteri"};
+
+class SecuritateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The administrator prepares the register; the office adds its people as the README says.
+        auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza));
+        ASSERT_TRUE(admin.Registrul) << admin.Mesaj;
+        Server().Sql(
+            "CREATE ROLE ana LOGIN PASSWORD 'pa' IN ROLE talvenor_evaluator;"
+            "CREATE ROLE dan LOGIN PASSWORD 'pd' IN ROLE talvenor_evaluator;"
+            "CREATE ROLE sef LOGIN PASSWORD 'ps' IN ROLE talvenor_coordonator;",
+            baza);
+        ::unsetenv("PGPASSWORD");
+        ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);
+        for (const char* cine : {"ana", "dan"}) {
+            auto l = Registru::Deschide((folder / (std::string(cine) + ".sqlite")).string(), {1000, 0, Ceas()});
+            ASSERT_TRUE(l.Registrul) << l.Mesaj;
+            (std::string(cine) == "ana" ? ana : dan) = std::move(l.Registrul);
+        }
+    }
+    void TearDown() override {
+        Server().Sql("DROP DATABASE " + baza + " WITH (FORCE)");
+        Server().Sql("DROP ROLE IF EXISTS ana, dan, sef");
+    }
+
+    std::string Conexiune(const std::string& utilizator) {
+        const std::map<std::string, std::string> parole{{"ana", "pa"}, {"dan", "pd"}, {"sef", "ps"}};
+        const auto fisier = folder / ("pgpass-" + utilizator);
+        ScrieFisier(fisier, "*:*:*:" + utilizator + ":" + parole.at(utilizator) + "\n");
+        std::filesystem::permissions(fisier, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        return Server().Conexiune(baza, utilizator) + " passfile=" + fisier.string();
+    }
+
+    std::unique_ptr<RegistruEchipa> Echipa(const std::string& utilizator) {
+        RegistruEchipa::Optiuni optiuni;
+        optiuni.ActualizeazaSchema = false;
+        auto d = RegistruEchipa::Deschide(Conexiune(utilizator), optiuni);
+        EXPECT_TRUE(d.Registrul) << d.Mesaj;
+        return std::move(d.Registrul);
+    }
+
+    std::string Completa(Registru& r, const std::string& nume) {
+        auto id = r.InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), Registru::Amprenta("grila"));
+        EXPECT_TRUE(id) << r.UltimaEroare();
+        return id.value_or("");
+    }
+
+    TrimitereEchipa::Rezultat Trimite(Registru& local, const std::string& cine) {
+        auto echipa = Echipa(cine);
+        return echipa ? TrimitereEchipa::Trimite(local, *echipa) : TrimitereEchipa::Rezultat{};
+    }
+
+    std::string ExportCoordonator() {
+        std::string csv;
+        auto sef = Echipa("sef");
+        EXPECT_TRUE(sef && ExportCsv::Construieste(*sef, ",", csv)) << (sef ? sef->UltimaEroare() : "");
+        return csv;
+    }
+
+    FolderTemporar folder;
+    std::string baza = Server().BazaNoua();
+    std::unique_ptr<Registru> ana, dan;
+};
+
+TEST_F(SecuritateTest, FiecareEvaluatorIsiCitesteDoarEvaluarileSaleIarCoordonatorulPeToate) {
+    const std::string aPop = Completa(*ana, "Pop");
+    ASSERT_TRUE(ana->InregistreazaSalvare(aPop, "/home/ana/pop.rtf", "octeti"));
+    Completa(*ana, "Radu");
+    Completa(*dan, "Dinu");
+    ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
+    ASSERT_TRUE(Trimite(*dan, "dan").Reusita);
+
+    EXPECT_EQ(Echipa("dan")->Numara("").value_or(-1), 1);
+    EXPECT_TRUE(Echipa("dan")->Cauta("pop", 10)->empty());
+    Fisa fisa;
+    EXPECT_FALSE(Echipa("dan")->IncarcaFisa(aPop, fisa));
+    EXPECT_EQ(Echipa("ana")->Numara("").value_or(-1), 2);
+    EXPECT_EQ(Echipa("sef")->Numara("").value_or(-1), 3);
+    for (const char* tabel : {"evaluari", "versiuni", "documente", "stergeri"}) {
+        const Raspuns r =
+            Ca(Conexiune("dan"), std::string("SELECT count(*) FROM ") + tabel + " WHERE expeditor <> 'dan'");
+        EXPECT_TRUE(r.reusit) << tabel << " " << r.sqlstate;
+        EXPECT_EQ(r.valoare, "0") << tabel;
+    }
+    EXPECT_EQ(Ca(Conexiune("dan"), "SELECT count(*) FROM trimiteri").sqlstate, "42501");
+}
+
+// Every row of every table copied by the colleague with one column changed, as an INSERT; every
+// table updated and emptied: all refused. The coordinator's export is as before, and the first
+// evaluator goes on sending.
+TEST_F(SecuritateTest, RandurileScriseDeManaDeUnColegSuntRefuzate) {
+    const std::string aPop = Completa(*ana, "Pop");
+    ASSERT_TRUE(ana->InregistreazaSalvare(aPop, "/home/ana/pop.rtf", "octeti"));
+    const std::string aRadu = Completa(*ana, "Radu");
+    ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
+    ASSERT_TRUE(ana->Sterge(aRadu));
+    ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
+    Server().Sql("INSERT INTO trimiteri VALUES ('x', 1, 'y')", baza);
+    const std::string inainte = ExportCoordonator();
+
+    int incercari = 0;
+    for (const char* tabel : Tabele) {
+        // The administrator lists each row with one column changed, as JSON.
+        const std::string copii = Server().Valoare(
+            std::string("SELECT coalesce(string_agg(c.rand::text, E'\\n'), '') FROM (SELECT jsonb_set(to_jsonb(t), "
+                        "ARRAY[k], CASE WHEN jsonb_typeof(to_jsonb(t)->k) = 'number' THEN to_jsonb((to_jsonb(t)->>k)::"
+                        "bigint + 1) ELSE to_jsonb((to_jsonb(t)->>k) || 'x') END) AS rand FROM ") +
+                tabel + " t, jsonb_object_keys(to_jsonb(t)) k) c",
+            baza);
+        std::size_t inceput = 0;
+        while (inceput < copii.size()) {
+            const std::size_t sfarsit = std::min(copii.find('\n', inceput), copii.size());
+            const std::string rand = copii.substr(inceput, sfarsit - inceput);
+            inceput = sfarsit + 1;
+            const Raspuns r = Ca(Conexiune("dan"),
+                                 std::string("INSERT INTO ") + tabel +
+                                     " SELECT * FROM jsonb_populate_record(NULL::" + tabel + ", $1::jsonb)",
+                                 {rand});
+            ++incercari;
+            EXPECT_FALSE(r.reusit) << tabel << ": " << rand;
+        }
+        for (const std::string& sql : {std::string("UPDATE ") + tabel + " SET " +
+                                           (std::string(tabel) == "trimiteri" ? "trimisa" : "expeditor") + " = 'dan'",
+                                       std::string("DELETE FROM ") + tabel}) {
+            if (std::string(tabel) == "schema_registru" && sql.rfind("UPDATE", 0) == 0) continue;
+            const Raspuns r = Ca(Conexiune("dan"), sql);
+            EXPECT_TRUE(!r.reusit || r.randuri == 0) << sql;
+        }
+    }
+    EXPECT_GT(incercari, 40);
+    EXPECT_FALSE(Ca(Conexiune("dan"), "UPDATE schema_registru SET versiune = 99").reusit);
+    // Through the function: a deletion and a new version of an assessment dan did not send.
+    for (const std::string& pachet : {"{\"id\": \"" + aPop + "\", \"stearsa\": true}",
+                                      "{\"id\": \"" + aPop +
+                                          "\", \"grila\": \"x\", \"versiuni\": [{\"numar\": 9, \"raspunsuri\": \"\", "
+                                          "\"rezultate\": \"\"}]}"}) {
+        const Raspuns r = Ca(Conexiune("dan"), "SELECT talvenor_primeste($1::jsonb)", {pachet});
+        EXPECT_EQ(r.sqlstate, "TV006") << pachet;
+    }
+
+    EXPECT_EQ(ExportCoordonator(), inainte);
+    Completa(*ana, "Ionescu");
+    auto r = Trimite(*ana, "ana");
+    EXPECT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 1);
+    EXPECT_EQ(Echipa("sef")->Numara("").value_or(-1), 2);
+}
+
+TEST_F(SecuritateTest, OGrilaSubAmprentaAlteiGrileEsteRefuzata) {
+    const std::string id = Completa(*ana, "Pop");
+    const auto pachet = ana->Pachet(id);
+    ASSERT_TRUE(pachet);
+    std::string falsa = pachet->Instantaneu;
+    falsa.replace(falsa.find("\"puncte\":"), 10, "\"puncte\":9");
+    const Raspuns r = Ca(Conexiune("dan"), "SELECT talvenor_primeste($1::jsonb)",
+                         {"{\"id\": \"00000000-0000-7000-8000-000000000001\", \"grila\": \"" + pachet->Grila +
+                          "\", \"instantaneu\": " + Server().Valoare("SELECT to_jsonb($$" + falsa + "$$::text)") +
+                          ", \"versiuni\": [{\"numar\": 1, \"raspunsuri\": \"00/0\", \"rezultate\": \"\"}]}"});
+    EXPECT_EQ(r.sqlstate, "TV002");
+    EXPECT_EQ(Server().Valoare("SELECT count(*) FROM grile", baza), "0");
+
+    ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
+    Fisa aAnei, dinEchipa;
+    ASSERT_TRUE(ana->IncarcaFisa(id, aAnei));
+    ASSERT_TRUE(Echipa("sef")->IncarcaFisa(id, dinEchipa));
+    EXPECT_EQ(SalvareFisaRTF::ConstruiesteFisa(dinEchipa, ","), SalvareFisaRTF::ConstruiesteFisa(aAnei, ","));
+}
+
+// An evaluator who sends results his answers do not give: the team shows what the answers give.
+TEST_F(SecuritateTest, RezultateleSuntCeleDateDeRaspunsuri) {
+    const std::string id = Completa(*ana, "Pop");
+    auto pachet = ana->Pachet(id);
+    ASSERT_TRUE(pachet);
+    const std::string adevarate = pachet->Versiuni[0].Rezultate;
+    pachet->Versiuni[0].Rezultate = "99,99,100,1,A;99,99,100,1,%C8";
+    ASSERT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Primit);
+    Fisa aAnei, dinEchipa;
+    ASSERT_TRUE(ana->IncarcaFisa(id, aAnei));
+    ASSERT_TRUE(Echipa("sef")->IncarcaFisa(id, dinEchipa));
+    for (std::int16_t j = 0; j < aAnei.NrSectiuni; ++j) {
+        EXPECT_EQ(dinEchipa.Sectiuni[j].Punctaj, aAnei.Sectiuni[j].Punctaj) << j;
+        EXPECT_EQ(dinEchipa.Sectiuni[j].PunctajMaxim, aAnei.Sectiuni[j].PunctajMaxim) << j;
+        EXPECT_FLOAT_EQ(dinEchipa.Sectiuni[j].Procent, aAnei.Sectiuni[j].Procent) << j;
+    }
+    pachet->Versiuni[0].Raspunsuri = "9";
+    EXPECT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Refuzat);
+}
+
+TEST_F(SecuritateTest, OVersiuneCuAltContinutEsteUnConflictIarCeleleltePleaca) {
+    const std::string pop = Completa(*ana, "Pop");
+    auto pachet = ana->Pachet(pop);
+    ASSERT_TRUE(pachet);
+    pachet->Versiuni[0].Persoana.Adresa = "alta adresa";
+    ASSERT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Primit);  // another computer's copy
+    Completa(*ana, "Radu");
+
+    auto r = Trimite(*ana, "ana");
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Trimise, 1);
+    EXPECT_EQ(r.Ramase, 1);
+    ASSERT_EQ(r.Refuzate.size(), 1u);
+    EXPECT_TRUE(Contine(r.Refuzate[0], "Pop Ion")) << r.Refuzate[0];
+    EXPECT_TRUE(Contine(r.Refuzate[0], "versiunea 1, difera de cea din registrul echipei")) << r.Refuzate[0];
+    EXPECT_EQ(ana->NumaraNetrimise().value_or(-1), 1);
+    auto lista = ana->Cauta("pop", 10);
+    ASSERT_TRUE(lista && lista->size() == 1u);
+    EXPECT_FALSE(lista->front().Trimisa);
+}
+
+// An assessment the server cannot take (a NUL in a name) between two clean ones: they go.
+TEST_F(SecuritateTest, OEvaluareRefuzataNuOpresteCeleleltePleaca) {
+    Completa(*ana, "Pop");
+    Completa(*ana, std::string("Ra\0du", 5));
+    Completa(*ana, "Ionescu");
+    auto r = Trimite(*ana, "ana");
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Trimise, 2);
+    EXPECT_EQ(r.Ramase, 1);
+    EXPECT_EQ(r.Refuzate.size(), 1u);
+    EXPECT_EQ(Echipa("sef")->Numara("").value_or(-1), 2);
+}
+
+}  // namespace
