@@ -155,6 +155,9 @@ def citeste_programul():
 def main():
     program = sys.argv[1]
     mediu = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    # The accessibility bus and its registry are started (on demand) before the program,
+    # which registers itself with them as it starts: a program started first goes unseen.
+    asteapta(lambda: pyatspi.Registry.getDesktop(0) is not None, "registrul AT-SPI")
     proces = subprocess.Popen([program], env=mediu)
     try:
         citeste_programul()
