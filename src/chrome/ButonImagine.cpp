@@ -1,22 +1,49 @@
 #include "chrome/ButonImagine.h"
 
+#include <QHash>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/Infatisare.h"
 
 namespace {
 constexpr int Eliberat = 1;
 constexpr int Apasat = 2;
+
+// The name of a button whose window gives none: the word of its key.
+QString NumeImplicit(const QString& cheie) {
+    static const QHash<QString, QString> nume = {
+        {QStringLiteral("btnok"), QStringLiteral("OK")},        {QStringLiteral("btnx"), QStringLiteral("Inchide")},
+        {QStringLiteral("btnda"), QStringLiteral("Da")},        {QStringLiteral("btnnu"), QStringLiteral("Nu")},
+        {QStringLiteral("btnnext"), QStringLiteral("Inainte")}, {QStringLiteral("btnprev"), QStringLiteral("Inapoi")},
+    };
+    return nume.value(cheie);
+}
+
 }  // namespace
 
 ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte) : ImagineFixa(parinte), cheie_(cheie) {
     ArataImaginea(Eliberat);
-    resize(pixmap().size());
+    resize(pixmap().deviceIndependentSize().toSize());
+    Accesibilitate::SeteazaRol(this, QAccessible::Button);
+    Accesibilitate::Numeste(this, NumeImplicit(cheie));
+    // Tab reaches the button; a click leaves the focus where it was, as it always did.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte, const QRect& twips) : ButonImagine(cheie, parinte) {
     setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+}
+
+ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte, const QRect& twips, const QString& nume)
+    : ButonImagine(cheie, parinte, twips) {
+    Accesibilitate::Numeste(this, nume);
+}
+
+void ButonImagine::Apasa() {
+    if (isEnabled() && isVisible()) emit clicked();
 }
 
 void ButonImagine::ArataImaginea(int stare) {
@@ -46,4 +73,34 @@ void ButonImagine::hideEvent(QHideEvent* e) {
         ArataImaginea(Eliberat);
     }
     ImagineFixa::hideEvent(e);
+}
+
+void ButonImagine::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (e->modifiers() & ~Qt::KeypadModifier) break;
+            e->accept();
+            Apasa();
+            return;
+        default: break;
+    }
+    // The window's own keys (digits, letters, Escape) reach the window.
+    e->ignore();
+}
+
+void ButonImagine::focusInEvent(QFocusEvent* e) {
+    ImagineFixa::focusInEvent(e);
+    update();
+}
+
+void ButonImagine::focusOutEvent(QFocusEvent* e) {
+    ImagineFixa::focusOutEvent(e);
+    update();
+}
+
+void ButonImagine::paintEvent(QPaintEvent* e) {
+    ImagineFixa::paintEvent(e);
+    if (hasFocus() && Accesibilitate::FocusDinTastatura(this)) Accesibilitate::DeseneazaCadruFocus(this);
 }

@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/TragereCaption.h"
 
 namespace {
@@ -27,6 +28,8 @@ QPointer<QWidget>& UltimaActiva() {
 FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista,
                              const QString& cheieFundal, QWidget* parinte)
     : QWidget(parinte, Qt::Tool | Qt::FramelessWindowHint), lista_(lista), cheieFundal_(cheieFundal) {
+    // Read as a window (a frame to a screen reader), named by its title.
+    Accesibilitate::SeteazaRol(this, QAccessible::Window);
     // A tool window has no task-bar entry; it still ends the program as the last window.
     setAttribute(Qt::WA_QuitOnClose, true);
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -47,7 +50,14 @@ void FereastraSkin::CentreazaPeEcran() {
 
 QString FereastraSkin::TextAjutor() const {
     QStringList randuri{QStringLiteral("Taste")};
-    for (const auto& [tasta, efect] : taste_) randuri << tasta + QStringLiteral(": ") + efect;
+    bool areTab = false;
+    for (const auto& [tasta, efect] : taste_) {
+        randuri << tasta + QStringLiteral(": ") + efect;
+        areTab = areTab || tasta.startsWith(QStringLiteral("Tab"));
+    }
+    // The keys every window shares: the focus moves with Tab, a button is pressed from it.
+    if (!areTab) randuri << QStringLiteral("Tab, Shift+Tab: controlul urmator / anterior");
+    randuri << QStringLiteral("Spatiu, Enter pe un buton ales cu Tab: apasa butonul");
     randuri << QStringLiteral("F1: aceasta lista");
     return randuri.join(QLatin1Char('\n'));
 }
@@ -84,6 +94,14 @@ void FereastraSkin::AplicaChrome() {
 }
 
 void FereastraSkin::FaCaption(QLabel* lbl) { tragere_ = new TragereCaption(lbl, this); }
+
+void FereastraSkin::OrdineTab(std::initializer_list<QWidget*> ordine) {
+    QWidget* inainte = nullptr;
+    for (QWidget* w : ordine) {
+        if (inainte) setTabOrder(inainte, w);
+        inainte = w;
+    }
+}
 
 bool FereastraSkin::EsteActivare() const { return afisataDeCurand_ || UltimaActiva() != this; }
 

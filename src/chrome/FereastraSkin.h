@@ -10,6 +10,7 @@
 // still ends the program when it is the last one closed.
 #pragma once
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,9 @@ protected:
 
     // Makes lbl the caption label by which the window is dragged.
     void FaCaption(QLabel* lbl);
+    // Tab goes through the controls in this order (the reading order of the window), and
+    // from the last back to the first.
+    static void OrdineTab(std::initializer_list<QWidget*> ordine);
 
     bool event(QEvent* e) override;
     // F1 shows the window's keys in a small help box; other keys go on as usual.

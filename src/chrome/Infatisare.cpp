@@ -1,6 +1,7 @@
 #include "chrome/Infatisare.h"
 
 #include <QBrush>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
@@ -57,10 +58,17 @@ QRect DinTwips(int stanga, int sus, int latime, int inaltime) {
 
 QPixmap Imagine(ListaImagini lista, const QString& cheie) {
     if (!CheieValida(cheie)) return QPixmap();
-    const QString cale = Prefix(lista) + cheie + QStringLiteral(".jpg");
+    // A screen above 100 % takes the picture drawn at 2x, at its own device pixel ratio:
+    // the same size on screen, drawn sharp (at 150 % it is scaled down, never up).
+    const auto* aplicatie = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const int scara = aplicatie && aplicatie->devicePixelRatio() > 1.0 ? 2 : 1;
+    const QString cale = Prefix(lista) + cheie + (scara == 2 ? QStringLiteral("@2x.jpg") : QStringLiteral(".jpg"));
     QPixmap imagine;
     if (QPixmapCache::find(cale, &imagine)) return imagine;
-    if (imagine.load(cale, "JPG")) QPixmapCache::insert(cale, imagine);
+    if (imagine.load(cale, "JPG")) {
+        imagine.setDevicePixelRatio(scara);
+        QPixmapCache::insert(cale, imagine);
+    }
     return imagine;
 }
 
@@ -91,10 +99,13 @@ void ZonaRotunjita(QWidget* fereastra) {
 void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie) {
     // The picture at its own size from the top-left corner; whatever it does not cover
     // keeps the window's colour, so the picture is never tiled.
-    QPixmap fundal(fereastra->size());
+    const qreal scara = fereastra->devicePixelRatioF();
+    QPixmap fundal(fereastra->size() * scara);
+    fundal.setDevicePixelRatio(scara);
     fundal.fill(CuloareFereastra());
     {
         QPainter p(&fundal);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(0, 0, Imagine(lista, cheie));
     }
     QPalette paleta = fereastra->palette();

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "chrome/Accesibilitate.h"
+
 #include <algorithm>
 
 #include "windows/Controale.h"
@@ -20,6 +22,8 @@ QFont FontMesaj() { return Infatisare::Font(QStringLiteral("Arial"), 9, true); }
 CasetaModala::CasetaModala(Id cealalta)
     : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")), cealalta_(cealalta) {
     setFocusPolicy(Qt::StrongFocus);
+    // Read as an alert: its caption is its name, its message its description.
+    Accesibilitate::SeteazaRol(this, QAccessible::AlertMessage);
     lblCaption = Controale::Eticheta(this, QString(), QRect(840, 0, 2655, 255),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
@@ -29,11 +33,17 @@ CasetaModala::CasetaModala(Id cealalta)
     CentreazaPeEcran();
 }
 
-void CasetaModala::SeteazaCaption(const QString& caption) { lblCaption->setText(caption); }
+void CasetaModala::SeteazaCaption(const QString& caption) {
+    lblCaption->setText(caption);
+    Accesibilitate::Numeste(this, caption);
+}
 
 void CasetaModala::SeteazaMesaj(const QString& mesaj) {
     mesaj_ = mesaj;
     lblMessage->setText(Controale::RanduriPentruAfisare(mesaj));
+    Accesibilitate::Numeste(this, accessibleName(), mesaj.simplified());
+    // A question that changes while the box is open (yes/no in two steps) is announced again.
+    if (isActiveWindow()) Accesibilitate::AnuntaAlerta(this);
     // A long text (every person field empty, an error report) may grow down over the
     // panel's bottom margin; if it needs more still, its letters get smaller until it fits
     // inside the border.
@@ -51,6 +61,7 @@ void CasetaModala::SeteazaMesaj(const QString& mesaj) {
 
 void CasetaModala::LaActivare() {
     AplicaChrome();
+    Accesibilitate::AnuntaAlerta(this);
     DezactiveazaCelelalte();
 }
 

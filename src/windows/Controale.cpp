@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/Infatisare.h"
 
 namespace Controale {
@@ -23,6 +24,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(rect(), imagine_);
+        p.end();
+        // A picture that takes the focus (the results panel) shows that it has it.
+        if (hasFocus() && Accesibilitate::FocusDinTastatura(this)) Accesibilitate::DeseneazaCadruFocus(this);
     }
 
 private:

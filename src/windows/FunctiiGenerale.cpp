@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRadioButton>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Ferestre.h"
 #include "windows/Platforma.h"
@@ -66,6 +67,7 @@ void AfiseazaSectiuni() {
         principala.lblSectiune[i]->setToolTip(titlu);  // a title too long for its row
         principala.lblSectiune[i]->show();
         principala.imgTest[i]->show();
+        principala.NumesteRand(static_cast<std::int16_t>(i));
     }
 }
 
@@ -81,6 +83,7 @@ void AscundeVariante() {
                                          test.lblLabelPunctajFinal, test.lblLabelPunctajMaxim, test.lblLabelProcent})
         l->hide();
     test.lblProgres->hide();
+    test.grupVariante->hide();
 }
 
 void AfiseazaIntrebare(const TipulIntrebare& q) {
@@ -97,7 +100,12 @@ void AfiseazaIntrebare(const TipulIntrebare& q) {
         test.lblPunctaj[i]->show();
         test.imgBackVarianta[i]->show();
     }
-    test.optVariante[sectiune.Intrebari[test.IntrebareCurenta].VariantaAleasa]->setChecked(true);
+    QRadioButton* aleasa = test.optVariante[sectiune.Intrebari[test.IntrebareCurenta].VariantaAleasa];
+    aleasa->setChecked(true);
+    Accesibilitate::Numeste(test.grupVariante, QString::fromStdString(q.Text));
+    test.grupVariante->show();
+    // The keyboard starts on the chosen variant: the arrow keys choose another, Enter goes on.
+    aleasa->setFocus();
     if (sectiune.NrIntrebari > 0) {
         test.lblProgres->setText(
             QStringLiteral("Intrebarea %1 din %2").arg(test.IntrebareCurenta + 1).arg(sectiune.NrIntrebari));

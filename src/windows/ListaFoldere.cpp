@@ -1,5 +1,7 @@
 #include "windows/ListaFoldere.h"
 
+#include <QKeyEvent>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -56,6 +58,15 @@ bool ListaFoldere::SeteazaCale(const QString& cale) {
 }
 
 void ListaFoldere::Reciteste() { Umple(); }
+
+void ListaFoldere::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
+        e->accept();
+        Deschide(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+}
 
 void ListaFoldere::Deschide(QTreeWidgetItem* intrare) {
     const QString cale = CaleIntrare(intrare);

@@ -30,6 +30,8 @@ public:
 protected:
     // The entries are indented without branch marks: nothing here folds.
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+    // Enter on an entry does what a double click does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Deschide(QTreeWidgetItem* intrare);

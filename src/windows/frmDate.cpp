@@ -1,7 +1,6 @@
 #include "windows/frmDate.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <string>
 
 #include <QFontMetrics>
@@ -11,6 +10,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
@@ -100,7 +100,9 @@ void frmDate::CreeazaCasute() {
     QWidget* ordine[] = {txtNume,        txtPrenume,         txtVarsta,       txtAdresa,
                          txtTipHandicap, txtNumePrenumeComp, txtFuncLocMunca, txtData};
     for (QWidget* casuta : ordine) casuta->setFocusPolicy(Qt::StrongFocus);
-    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
+    // Then OK and the close button, and from there back to the first box.
+    OrdineTab({txtNume, txtPrenume, txtVarsta, txtAdresa, txtTipHandicap, txtNumePrenumeComp, txtFuncLocMunca, txtData,
+               imgOK, imgX});
     connect(txtData, &QLineEdit::returnPressed, this, &frmDate::imgOK_Click);
     txtNume->setFocus();
 }
@@ -113,27 +115,32 @@ void frmDate::CreeazaEtichetele() {
     struct Eticheta {
         const char* text;
         QRect twips;
+        QWidget* casuta;  // the box the label names
     };
     const Eticheta laDreapta[] = {
-        {"Nume:", QRect(3075, 960, 555, 195)},
-        {"Prenume:", QRect(2820, 1440, 810, 195)},
-        {"Varsta:", QRect(3015, 1935, 615, 195)},
-        {"Adresa:", QRect(2970, 2415, 660, 195)},
-        {"Tip si grad de handicap:", QRect(1545, 3165, 2085, 195)},
-        {"Functia si locul de munca:", QRect(1380, 4950, 2250, 195)},
-        {"Data:", QRect(3150, 5430, 480, 195)},
+        {"Nume:", QRect(3075, 960, 555, 195), txtNume},
+        {"Prenume:", QRect(2820, 1440, 810, 195), txtPrenume},
+        {"Varsta:", QRect(3015, 1935, 615, 195), txtVarsta},
+        {"Adresa:", QRect(2970, 2415, 660, 195), txtAdresa},
+        {"Tip si grad de handicap:", QRect(1545, 3165, 2085, 195), txtTipHandicap},
+        {"Functia si locul de munca:", QRect(1380, 4950, 2250, 195), txtFuncLocMunca},
+        {"Data:", QRect(3150, 5430, 480, 195), txtData},
     };
     for (const Eticheta& e : laDreapta) {
         QLabel* l = Controale::Eticheta(this, QString::fromLatin1(e.text), e.twips, font, albastru, Qt::AlignRight);
         Controale::CresteDupaText(l, e.twips);
+        Accesibilitate::LeagaEticheta(l, e.casuta);
     }
     // "ani" follows the age box at the design's distance, however wide the box has grown.
     const int dupaVarsta = txtVarsta->geometry().right() + 1 + Infatisare::Px(4500 - 3960 - 450);
     const QRect zonaAni(std::max(4500, dupaVarsta * Infatisare::TwipsPePixel), 1920, 270, 195);
     QLabel* ani = Controale::Eticheta(this, QStringLiteral("ani"), zonaAni, font, albastru, Qt::AlignLeft);
     Controale::CresteDupaText(ani, zonaAni);
-    Controale::Eticheta(this, QStringLiteral("Numele si prenumele persoanei care completeaza grila:"),
-                        QRect(495, 4095, 3135, 435), font, albastru, Qt::AlignRight);
+    QLabel* completeaza =
+        Controale::Eticheta(this, QStringLiteral("Numele si prenumele persoanei care completeaza grila:"),
+                            QRect(495, 4095, 3135, 435), font, albastru, Qt::AlignRight);
+    Accesibilitate::LeagaEticheta(completeaza, txtNumePrenumeComp);
+    Accesibilitate::Numeste(txtVarsta, QStringLiteral("Varsta, ani"));
 }
 
 void frmDate::imgOK_Click() {

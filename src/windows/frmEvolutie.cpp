@@ -9,11 +9,15 @@
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineSeries>
+#include <QTableWidget>
 #include <QValueAxis>
 
 #include <set>
+#include <utility>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "report/ScriereAtomica.h"
@@ -104,6 +108,29 @@ QChartView* Vedere(QWidget* parinte, const QRect& twips) {
     return vedere;
 }
 
+QString TextProcent(double procent) { return QString::number(procent, 'f', 0) + QStringLiteral(" %"); }
+
+// What the line chart shows, in words.
+QString DescriereEvolutie(const DateEvolutie& date) {
+    if (date.puncte.empty()) return QStringLiteral("Nicio evaluare completa.");
+    QStringList litere;
+    for (const QString& litera : Litere(date)) litere << litera;
+    return QStringLiteral(
+               "O linie pentru fiecare sectiune (%1), procentul ei la fiecare din cele %2 evaluari, "
+               "de la %3 pana la %4. Butonul Date arata valorile ca tabel.")
+        .arg(litere.join(QStringLiteral(", ")))
+        .arg(date.puncte.size())
+        .arg(date.puncte.front().data.toString(QStringLiteral("dd.MM.yyyy")),
+             date.puncte.back().data.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+// What the bar chart shows, in words: every section's percentage.
+QString DescriereProfil(const DateEvolutie& date) {
+    QStringList bare;
+    for (const auto& [litera, procent] : date.profil) bare << litera + QStringLiteral(": ") + TextProcent(procent);
+    return QStringLiteral("Procentul fiecarei sectiuni: ") + bare.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 // A view gives back the chart it showed when it takes another; that one goes.
 void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
     QChart* vechi = vedere->chart();
@@ -131,6 +158,7 @@ frmEvolutie::frmEvolutie()
     connect(imgSalveazaEvolutia, &ButonImagine::clicked, this, &frmEvolutie::imgSalveazaEvolutia_Click);
     connect(imgSalveazaProfilul, &ButonImagine::clicked, this, &frmEvolutie::imgSalveazaProfilul_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmEvolutie::imgX_Click);
+    CreeazaTabelul();
     CentreazaPeEcran();
 }
 
@@ -140,6 +168,7 @@ void frmEvolutie::Afiseaza(const DateEvolutie& date) {
                       QString::number(date.puncte.size()) + QStringLiteral(" evaluari complete)"));
     InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date));
     InlocuiesteGraficul(graficProfil, GraficProfil(date));
+    UmpleTabelul(date);
 }
 
 QString frmEvolutie::CaleImagine(const QString& prefix) const {
@@ -171,3 +200,71 @@ void frmEvolutie::imgSalveazaEvolutia_Click() { SalveazaGrafic(graficEvolutie, Q
 void frmEvolutie::imgSalveazaProfilul_Click() { SalveazaGrafic(graficProfil, QStringLiteral("PROFIL")); }
 
 void frmEvolutie::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+
+void frmEvolutie::CreeazaTabelul() {
+    imgDate = new ButonImagine(QStringLiteral("btndate"), this, QRect(450, 7560, 1800, 405), QStringLiteral("Date"));
+    Accesibilitate::Numeste(imgDate, imgDate->accessibleName(),
+                            QStringLiteral("Arata valorile graficelor ca tabel, sau din nou graficele"));
+    connect(imgDate, &ButonImagine::clicked, this, &frmEvolutie::imgDate_Click);
+    tblDate = new QTableWidget(this);
+    // In the place of both charts.
+    tblDate->setGeometry(graficEvolutie->geometry().united(graficProfil->geometry()));
+    tblDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblDate->setTabKeyNavigation(false);
+    tblDate->hide();
+    for (const auto& [grafic, nume] : {std::pair{graficEvolutie, QStringLiteral("Gradul de integrare in timp")},
+                                       std::pair{graficProfil, QStringLiteral("Profilul evaluarii alese")}}) {
+        Accesibilitate::Numeste(grafic, nume);
+        Accesibilitate::Numeste(grafic->viewport(), nume);
+    }
+    Accesibilitate::Numeste(tblDate, QStringLiteral("Datele graficelor"),
+                            QStringLiteral("Un rand pentru fiecare evaluare completa si unul pentru profilul evaluarii "
+                                           "alese; o coloana pentru fiecare sectiune, cu procentul ei."));
+    for (QWidget* grafic : {static_cast<QWidget*>(graficEvolutie), static_cast<QWidget*>(graficProfil)})
+        grafic->setFocusPolicy(Qt::TabFocus);
+    OrdineTab({graficEvolutie, graficProfil, tblDate, imgDate, imgSalveazaEvolutia, imgSalveazaProfilul, imgX});
+    Accesibilitate::Numeste(imgSalveazaEvolutia, QStringLiteral("Salveaza PNG, evolutia"));
+    Accesibilitate::Numeste(imgSalveazaProfilul, QStringLiteral("Salveaza PNG, profilul"));
+    imgDate->setFocus();
+    SeteazaTaste({{QStringLiteral("Tab pe Date, Spatiu"), QStringLiteral("arata datele ca tabel / graficele")},
+                  {QStringLiteral("Sageti in tabel"), QStringLiteral("celula urmatoare")}});
+}
+
+void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {
+    std::set<QString> litere = Litere(date);
+    for (const auto& [litera, procent] : date.profil) litere.insert(litera);
+    const QStringList coloane(litere.begin(), litere.end());
+    tblDate->clear();
+    tblDate->setColumnCount(static_cast<int>(coloane.size()));
+    tblDate->setHorizontalHeaderLabels(coloane);
+    tblDate->setRowCount(static_cast<int>(date.puncte.size()) + 1);
+    QStringList randuri;
+    auto umple = [&](int rand, const std::map<QString, double>& procente) {
+        for (int c = 0; c < coloane.size(); ++c) {
+            const auto gasit = procente.find(coloane[c]);
+            tblDate->setItem(
+                rand, c,
+                new QTableWidgetItem(gasit == procente.end() ? QStringLiteral("-") : TextProcent(gasit->second)));
+        }
+    };
+    for (std::size_t i = 0; i < date.puncte.size(); ++i) {
+        randuri << date.puncte[i].data.toString(QStringLiteral("dd.MM.yyyy"));
+        umple(static_cast<int>(i), date.puncte[i].procente);
+    }
+    randuri << QStringLiteral("Profilul ales");
+    umple(static_cast<int>(date.puncte.size()), date.profil);
+    tblDate->setVerticalHeaderLabels(randuri);
+    for (const auto& [grafic, descriere] :
+         {std::pair{graficEvolutie, DescriereEvolutie(date)}, std::pair{graficProfil, DescriereProfil(date)}}) {
+        Accesibilitate::Numeste(grafic, grafic->accessibleName(), descriere);
+        Accesibilitate::Numeste(grafic->viewport(), grafic->accessibleName(), descriere);
+    }
+}
+
+void frmEvolutie::imgDate_Click() {
+    const bool tabel = tblDate->isHidden();
+    tblDate->setVisible(tabel);
+    graficEvolutie->setVisible(!tabel);
+    graficProfil->setVisible(!tabel);
+    if (tabel) tblDate->setFocus();
+}

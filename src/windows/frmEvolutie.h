@@ -16,6 +16,7 @@
 class ButonImagine;
 class QChartView;
 class QLabel;
+class QTableWidget;
 
 // One complete assessment on the chart: when it was made and each section's percentage
 // by the section's letter (a section titled differently in another grid keeps its letter).
@@ -43,6 +44,8 @@ public:
     void imgSalveazaEvolutia_Click();
     void imgSalveazaProfilul_Click();
     void imgX_Click();
+    // Shows the charts' data as a table in the charts' place, or the charts again.
+    void imgDate_Click();
 
     QLabel* lblCaption = nullptr;
     QLabel* lblTitlu = nullptr;
@@ -51,6 +54,10 @@ public:
     ButonImagine* imgSalveazaEvolutia = nullptr;
     ButonImagine* imgSalveazaProfilul = nullptr;
     ButonImagine* imgX = nullptr;
+    // The same data as a table, for anyone who cannot see the lines: one row per
+    // assessment and one for the chosen profile, one column per section.
+    ButonImagine* imgDate = nullptr;
+    QTableWidget* tblDate = nullptr;
 
     // Where a chart is saved: the folder of the last saved sheet (else the home folder)
     // and "<prefix> <person>.png", with "/" in the name turned into "-".
@@ -58,6 +65,8 @@ public:
 
 private:
     void SalveazaGrafic(QChartView* grafic, const QString& prefix);
+    void CreeazaTabelul();
+    void UmpleTabelul(const DateEvolutie& date);
 
     QString persoana_;
 };

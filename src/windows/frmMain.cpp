@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPalette>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
@@ -36,7 +37,8 @@ frmMain::frmMain() : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1,
     SeteazaTaste({{QStringLiteral("1-8"), QStringLiteral("completeaza sectiunea")},
                   {QStringLiteral("S"), QStringLiteral("salveaza fisa")},
                   {QStringLiteral("T"), QStringLiteral("tipareste fisa")},
-                  {QStringLiteral("N"), QStringLiteral("fisa noua")}});
+                  {QStringLiteral("N"), QStringLiteral("fisa noua")},
+                  {QStringLiteral("R"), QStringLiteral("evaluarile inregistrate")}});
     abonament_ = fisa.AbonareCompletare([this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
 }
 
@@ -66,10 +68,18 @@ void frmMain::CreeazaControale() {
 
     for (int i = 0; i < NrRanduriSectiuni; ++i) CreeazaRand(i);
 
-    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(3240, 7920, 1485, 405));
-    imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(4920, 7920, 1455, 390));
-    imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this, QRect(6600, 7935, 1455, 375));
-    imgEvaluari = new ButonImagine(QStringLiteral("btnevaluari"), this, QRect(8280, 7920, 1455, 390));
+    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(3240, 7920, 1485, 405),
+                                       QStringLiteral("Salveaza fisa"));
+    imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(4920, 7920, 1455, 390),
+                                    QStringLiteral("Tipareste"));
+    imgFisaNoua = new ButonImagine(QStringLiteral("btnfisanoua"), this, QRect(6600, 7935, 1455, 375),
+                                   QStringLiteral("Fisa noua"));
+    imgEvaluari =
+        new ButonImagine(QStringLiteral("btnevaluari"), this, QRect(8280, 7920, 1455, 390), QStringLiteral("Evaluari"));
+    // The section rows top to bottom, the buttons under them, the close button last.
+    OrdineTab({imgTest[0], imgTest[1], imgTest[2], imgTest[3], imgTest[4], imgTest[5], imgTest[6], imgTest[7],
+               imgSalveazaFisa, imgTipareste, imgFisaNoua, imgEvaluari, imgX});
+    imgTest[0]->setFocus();
 
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
@@ -108,6 +118,7 @@ void frmMain::CreeazaRand(int i) {
 
 void frmMain::SeteazaProcent(std::int16_t s, const QString& text, float procent) {
     lblProc[s]->setText(text);
+    NumesteRand(s);
     // The bar is drawn from the unrounded percentage: 1700 twips at 100 %.
     const float twips = procent * static_cast<float>(LatimeBaraTwips) / 100.0f;
     const int px = std::max(0, static_cast<int>(std::nearbyint(twips / Infatisare::TwipsPePixel)));
@@ -119,6 +130,17 @@ void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata) {
     if (s < 0 || s >= NrRanduriSectiuni) return;
     shpProcent[s]->setVisible(completata);
     lblProc[s]->setVisible(completata);
+    NumesteRand(s);
+}
+
+void frmMain::NumesteRand(std::int16_t s) {
+    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    const bool completata = s < fisa.NrSectiuni && fisa.EsteCompletata(s);
+    const QString titlu = lblSectiune[s]->text();
+    Accesibilitate::Numeste(imgTest[s],
+                            completata ? titlu + QStringLiteral(", completata, ") + lblProc[s]->text()
+                                       : titlu + QStringLiteral(", necompletata"),
+                            QStringLiteral("Completeaza sectiunea (tasta %1)").arg(s + 1));
 }
 
 void frmMain::LaActivare() {
@@ -128,6 +150,7 @@ void frmMain::LaActivare() {
     lblVarsta->setText(DatePersoana.Varsta.empty() ? QString() : Text(DatePersoana.Varsta) + QStringLiteral(" ani"));
     lbladresa->setText(Text(DatePersoana.Adresa));
     lblTipHandicap->setText(Text(DatePersoana.TipHandicap));
+    for (std::int16_t s = 0; s < NrRanduriSectiuni; ++s) NumesteRand(s);
     AplicaChrome();
 }
 

@@ -26,6 +26,9 @@ public:
     // Row s shows the percentage text and a bar of procent % of its full width. Whether
     // they are visible follows the section's completion.
     void SeteazaProcent(std::int16_t s, const QString& text, float procent);
+    // Names row s's start button for a screen reader: the section's title, whether it is
+    // completed and its percentage.
+    void NumesteRand(std::int16_t s);
 
     QLabel* lblCaption = nullptr;
     ButonImagine* imgX = nullptr;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "chrome/Infatisare.h"
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "windows/Controale.h"
@@ -31,6 +32,9 @@ frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStr
     txtDir->setPalette(paleta);
 
     imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(4125, 345, 735, 720));
+    Accesibilitate::Numeste(txtDir, QStringLiteral("Numele folderului nou"), txtDir->toolTip());
+    OrdineTab({txtDir, imgOK});
+    txtDir->setFocus();
     connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
     connect(txtDir, &QLineEdit::returnPressed, this, &frmNF::imgOK_Click);
     SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("creeaza folderul")},
@@ -43,7 +47,14 @@ void frmNF::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
+    Inchide();
+}
+
+void frmNF::Inchide() {
     Ferestre::Inchide(IdFereastra);
+    // The save dialog takes the keyboard again (without a window manager nothing would).
+    if (frmSalveaza* salveaza = Ferestre::DacaExista<frmSalveaza>(); salveaza && salveaza->isVisible())
+        salveaza->activateWindow();
 }
 
 void frmNF::imgOK_Click() {
@@ -64,5 +75,5 @@ void frmNF::imgOK_Click() {
         if (cod != Platforma::FaraEroare) return;
         salveaza.RecitesteFoldere();
     }
-    Ferestre::Inchide(IdFereastra);
+    Inchide();
 }

@@ -26,4 +26,7 @@ public:
 protected:
     // Escape closes the dialog without creating anything.
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Inchide();
 };

@@ -65,6 +65,8 @@ void IncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
 frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setAttribute(Qt::WA_QuitOnClose, true);
+    // A status window takes no input: the keyboard stays where the print was started.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     setWindowTitle(QStringLiteral("Se tipareste fisa"));
     setFixedSize(Infatisare::Px(2460), Infatisare::Px(645));
     QPalette paleta = palette();
@@ -90,7 +92,12 @@ void frmPrint::Form_Activate() {
 
 void frmPrint::tmrWait10secs_Timer() {
     tmrWait10secs->stop();
+    const bool activa = isActiveWindow();
     Ferestre::Inchide(IdFereastra);
+    // Where the window system made the status window the active one, the main window
+    // takes the keyboard back (without a window manager nothing else would).
+    QWidget* principala = Ferestre::Deschisa(Ferestre::Id::frmMain);
+    if (activa && principala && principala->isVisible()) principala->activateWindow();
 }
 
 bool frmPrint::event(QEvent* e) {

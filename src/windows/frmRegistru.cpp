@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <utility>
+
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
@@ -67,9 +70,11 @@ frmRegistru::frmRegistru()
     CreeazaControale();
     CreeazaButoanele();
     if (RegistruProgram::AreEchipa()) CreeazaControaleEchipa();
+    PregatesteTastatura();
     tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !RegistruProgram::AreEchipa());
     SeteazaTaste({{QStringLiteral("Enter, dublu clic"), QStringLiteral("deschide evaluarea aleasa")},
-                  {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")}});
+                  {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")},
+                  {QStringLiteral("Sageti in tabel"), QStringLiteral("alege evaluarea")}});
     CentreazaPeEcran();
     model->sort(-1, Qt::AscendingOrder);  // the first page, newest first
 }
@@ -83,9 +88,10 @@ void frmRegistru::CreeazaControale() {
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
     FaCaption(lblCaption);
-    Controale::Eticheta(this, QStringLiteral("Cauta dupa nume:"), QRect(450, 870, 1800, 300), FontEticheta(),
-                        CuloareEticheta, Qt::AlignRight);
+    QLabel* cauta = Controale::Eticheta(this, QStringLiteral("Cauta dupa nume:"), QRect(450, 870, 1800, 300),
+                                        FontEticheta(), CuloareEticheta, Qt::AlignRight);
     txtCauta = new QLineEdit(this);
+    Accesibilitate::LeagaEticheta(cauta, txtCauta);
     txtCauta->setGeometry(Infatisare::DinTwips(2340, 810, 3450, 360));
     txtCauta->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
     txtCauta->setPlaceholderText(QStringLiteral("nume sau prenume"));
@@ -282,4 +288,33 @@ void frmRegistru::keyPressEvent(QKeyEvent* e) {
         return;
     }
     FereastraSkin::keyPressEvent(e);
+}
+
+void frmRegistru::PregatesteTastatura() {
+    using Accesibilitate::Numeste;
+    Numeste(
+        tblEvaluari, QStringLiteral("Tabelul evaluarilor"),
+        QStringLiteral("Un rand pentru fiecare evaluare, cea mai noua prima: persoana, data, evaluatorul, starea si "
+                       "procentul fiecarei sectiuni. Sagetile aleg evaluarea, Enter o deschide."));
+    // Tab leaves the table (the arrow keys move inside it).
+    tblEvaluari->setTabKeyNavigation(false);
+    const std::pair<ButonImagine*, const char*> nume[] = {
+        {imgDeschide, "Deschide"},
+        {imgEvaluareNoua, "Evaluare noua"},
+        {imgSterge, "Sterge"},
+        {imgExport, "Export"},
+        {imgEvolutie, "Evolutie"},
+        {imgTrimite, "Trimite"},
+        {imgEchipa, "Evaluarile echipei"},
+        {imgMele, "Evaluarile mele"},
+    };
+    for (const auto& [buton, text] : nume)
+        if (buton) Numeste(buton, QString::fromLatin1(text));
+    if (lblNetrimise) {
+        OrdineTab({txtCauta, imgTrimite, imgEchipa, imgMele, tblEvaluari, imgDeschide, imgEvaluareNoua, imgSterge,
+                   imgExport, imgEvolutie, imgX});
+    } else {
+        OrdineTab({txtCauta, tblEvaluari, imgDeschide, imgEvaluareNoua, imgSterge, imgExport, imgEvolutie, imgX});
+    }
+    txtCauta->setFocus();
 }

@@ -73,6 +73,8 @@ private:
     void CreeazaControale();
     void CreeazaButoanele();
     void CreeazaControaleEchipa();
+    // Names for a screen reader and the order of Tab.
+    void PregatesteTastatura();
     void ArataVederea(RegistruProgram::Vedere vedere);
     void AfiseazaNetrimise();
     void DupaTrimitere(long long trimise);

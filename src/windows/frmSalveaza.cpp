@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "chrome/Infatisare.h"
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
@@ -74,7 +75,9 @@ frmSalveaza::frmSalveaza() : FereastraSkin(6135, 3225, Infatisare::ListaImagini:
     SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("salveaza fisa")},
                   {QStringLiteral("Escape"), QStringLiteral("inchide fara a salva")},
                   {QStringLiteral("Clic pe un folder"), QStringLiteral("fisa se salveaza in el")},
-                  {QStringLiteral("Dublu clic"), QStringLiteral("arata subfolderele lui")}});
+                  {QStringLiteral("Dublu clic"), QStringLiteral("arata subfolderele lui")},
+                  {QStringLiteral("Sageti in lista"), QStringLiteral("alege folderul")},
+                  {QStringLiteral("Enter in lista"), QStringLiteral("arata subfolderele lui")}});
 }
 
 void frmSalveaza::CreeazaControale() {
@@ -97,9 +100,20 @@ void frmSalveaza::CreeazaControale() {
     lstDrive->setFont(Infatisare::Font(QStringLiteral("MS Sans Serif"), 8.25, false));
     lstDrive->addItems(Platforma::Unitati());
 
-    imgNewFolder = new ButonImagine(QStringLiteral("btnnf"), this, QRect(4335, 1200, 525, 510));
-    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(4335, 1710, 1485, 405));
+    imgNewFolder =
+        new ButonImagine(QStringLiteral("btnnf"), this, QRect(4335, 1200, 525, 510), QStringLiteral("Folder nou"));
+    imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(4335, 1710, 1485, 405),
+                                       QStringLiteral("Salveaza fisa"));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(5040, 330, 735, 720));
+    Accesibilitate::Numeste(txtFileName, QStringLiteral("Numele fisierului"));
+    Accesibilitate::Numeste(lstDir, QStringLiteral("Folderul in care se salveaza"),
+                            QStringLiteral("Sagetile aleg folderul, Enter arata subfolderele lui"));
+    // On Linux a drop-down list is read by its value: what it is goes into the description.
+    Accesibilitate::Numeste(lstDrive, QStringLiteral("Unitatea"),
+                            QStringLiteral("Unitatea din care se alege folderul"));
+    // Top to bottom on the left, then the buttons on the right, the close button last.
+    OrdineTab({txtFileName, lstDir, lstDrive, imgNewFolder, imgSalveazaFisa, imgX});
+    txtFileName->setFocus();
 
     for (QWidget* intrare :
          {static_cast<QWidget*>(lstDrive), static_cast<QWidget*>(lstDir), static_cast<QWidget*>(txtFileName)})

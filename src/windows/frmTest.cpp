@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "core/Numere16.h"
 #include "windows/Controale.h"
@@ -39,6 +40,8 @@ protected:
         p.drawText(zonaText, Qt::AlignLeft | Qt::AlignVCenter, tasta);
         zonaText.setLeft(zonaText.left() + fontMetrics().horizontalAdvance(QStringLiteral("8. ")));
         p.drawText(zonaText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+        p.end();
+        if (hasFocus() && Accesibilitate::FocusDinTastatura(this)) Accesibilitate::DeseneazaCadruFocus(this);
     }
 
     bool hitButton(const QPoint& punct) const override { return rect().contains(punct); }
@@ -76,6 +79,20 @@ const QRect ZonaProcent(5700, 3885, 1185, 495);
 
 QFont FontRezultat() { return Infatisare::Font(QStringLiteral("Arial"), 18, true); }
 
+// The results as one line: "Sectiunea A, Autonomie: 12 puncte din 20, 60 %". The letter is
+// the one the title starts with ("A. Autonomie"), else the section's place.
+QString TextRezultate(int s, const std::string& titluSectiune, const QString& punctaj, const QString& maxim,
+                      QString procent) {
+    QString titlu = QString::fromStdString(titluSectiune).trimmed();
+    QString litera = QString(QChar(u'A' + s));
+    if (titlu.size() > 2 && titlu.at(0).isLetter() && titlu.at(1) == QLatin1Char('.')) {
+        litera = titlu.left(1);
+        titlu = titlu.mid(2).trimmed();
+    }
+    if (procent.endsWith(QLatin1Char('%'))) procent.insert(procent.size() - 1, QLatin1Char(' '));
+    return QStringLiteral("Sectiunea %1, %2: %3 puncte din %4, %5").arg(litera, titlu, punctaj, maxim, procent);
+}
+
 }  // namespace
 
 frmTest::frmTest() : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")) {
@@ -90,6 +107,7 @@ frmTest::frmTest() : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, 
     CreeazaRandurile();
     CreeazaButoanele();
     SeteazaTaste({{QStringLiteral("1-8"), QStringLiteral("alege varianta")},
+                  {QStringLiteral("Sageti sus, jos"), QStringLiteral("varianta anterioara / urmatoare")},
                   {QStringLiteral("Enter"), QStringLiteral("intrebarea urmatoare")},
                   {QStringLiteral("Backspace"), QStringLiteral("intrebarea anterioara")},
                   {QStringLiteral("Escape"), QStringLiteral("inchide sectiunea")}});
@@ -106,6 +124,13 @@ void frmTest::CreeazaRandurile() {
         imgBackVarianta[i] = Controale::Imagine(this, QRect(r.fundalStanga, r.fundalSus, 8820, 690), fundal);
     }
     grup_ = new QButtonGroup(this);
+    // The variants lie in a group that a screen reader names by the question.
+    const QRect zonaGrup =
+        Infatisare::DinTwips(OptiuneStanga, Randuri[0].optiuneSus, Randuri[0].optiuneLatime,
+                             Randuri[NrMaximVariante - 1].optiuneSus + OptiuneInaltime - Randuri[0].optiuneSus);
+    grupVariante = new QWidget(this);
+    grupVariante->setGeometry(zonaGrup.adjusted(0, 0, Infatisare::Px(30), 0));
+    Accesibilitate::SeteazaRol(grupVariante, QAccessible::Grouping);
     for (int i = 0; i < NrMaximVariante; ++i) {
         lblPunctaj[i] =
             Controale::Eticheta(this, QStringLiteral("0 p"), ZonaPunctaj(i),
@@ -114,11 +139,14 @@ void frmTest::CreeazaRandurile() {
     }
     for (int i = 0; i < NrMaximVariante; ++i) {
         const RandVarianta& r = Randuri[i];
-        auto* optiune = new OptiuneVarianta(this, i);
+        auto* optiune = new OptiuneVarianta(grupVariante, i);
         optiune->setText(QStringLiteral("y"));
-        optiune->setGeometry(Infatisare::DinTwips(OptiuneStanga, r.optiuneSus, r.optiuneLatime, OptiuneInaltime));
+        optiune->setGeometry(Infatisare::DinTwips(OptiuneStanga, r.optiuneSus, r.optiuneLatime, OptiuneInaltime)
+                                 .translated(-zonaGrup.topLeft()));
         optiune->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
-        optiune->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the variants (the arrow keys then choose among them); a click leaves
+        // the focus where it was.
+        optiune->setFocusPolicy(Qt::TabFocus);
         QPalette paleta = optiune->palette();
         paleta.setColor(QPalette::WindowText, QColor(0, 0, 128));
         paleta.setColor(QPalette::Window, QColor(255, 255, 192));
@@ -134,6 +162,9 @@ void frmTest::CreeazaRandurile() {
 void frmTest::CreeazaRezultatele() {
     imgBackRez = Controale::Imagine(this, QRect(2430, 2175, 4650, 2520),
                                     Infatisare::Imagine(Infatisare::ListaImagini::Data1, QStringLiteral("backrez")));
+    // The panel takes the focus on the results page, where a screen reader reads its one line.
+    Accesibilitate::SeteazaRol(imgBackRez, QAccessible::StaticText);
+    imgBackRez->setFocusPolicy(Qt::TabFocus);
     const QColor albastru(0, 0, 192);
     const QColor rosu(192, 0, 0);
     auto eticheta = [&](const QString& text, const QRect& twips, const QColor& culoare, Qt::Alignment aliniere) {
@@ -155,6 +186,8 @@ void frmTest::CreeazaButoanele() {
     imgPrev = new ButonImagine(QStringLiteral("btnprev"), this, QRect(6165, 6900, 1410, 585));
     imgNext = new ButonImagine(QStringLiteral("btnnext"), this, QRect(7545, 6900, 1395, 585));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(8460, 285, 735, 720));
+    OrdineTab({optVariante[0], optVariante[1], optVariante[2], optVariante[3], optVariante[4], optVariante[5],
+               optVariante[6], optVariante[7], imgBackRez, imgPrev, imgNext, imgX});
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
     connect(imgNext, &ButonImagine::clicked, this, &frmTest::imgNext_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
@@ -243,6 +276,9 @@ void frmTest::AfisareRezultate() {
     for (QWidget* l : std::initializer_list<QWidget*>{imgBackRez, lblPunctajMaxim, lblPunctajFinal, lblProcent,
                                                       lblLabelPunctajFinal, lblLabelPunctajMaxim, lblLabelProcent})
         l->show();
+    Accesibilitate::Numeste(
+        imgBackRez, TextRezultate(s, sectiune.Titlu, lblPunctajFinal->text(), lblPunctajMaxim->text(), procent));
+    imgBackRez->setFocus();
 
     Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
     fisa.MarcheazaCompletata(s, true);

@@ -43,6 +43,8 @@ public:
     QLabel* lblIntrebare = nullptr;
     // "Intrebarea 3 din 12" under the variants of a question page.
     QLabel* lblProgres = nullptr;
+    // The variants' group, named by the question for a screen reader.
+    QWidget* grupVariante = nullptr;
     TablouFix<QRadioButton*, NrMaximVariante> optVariante;
     TablouFix<QLabel*, NrMaximVariante> lblPunctaj;
     TablouFix<QWidget*, NrMaximVariante> imgBackVarianta;
@@ -61,7 +63,8 @@ public:
     void SeteazaPunctaj(int i, const QString& text);
 
 protected:
-    // Digits 1 to 8 choose a variant, Enter and Backspace turn the page, Escape closes.
+    // Digits 1 to 8 (or the arrow keys on the variants) choose a variant, Enter and
+    // Backspace turn the page, Escape closes.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

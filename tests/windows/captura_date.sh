@@ -13,7 +13,8 @@ export XDG_DATA_HOME="$lucru/date" XDG_CONFIG_HOME="$lucru/config"
 
 # The person data window (563 x 412 px, centred) covers a point that the splash
 # (492 x 288 px) does not: 270 px left of the centre.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# A display number picked at random: other test runs on this machine start virtual screens too.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash -c '
   # The program draws on the virtual screen whatever platform the caller chose for Qt.
   QT_QPA_PLATFORM=xcb "$1" & pid=$!
   for _ in $(seq 60); do

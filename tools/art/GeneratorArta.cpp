@@ -168,6 +168,7 @@ std::vector<Poza> Poze() {
             {d1, "btnexport" + n, buton(120, 27, "Export", Semn::Niciunul, apasat, fond)},
             {d1, "btnevolutie" + n, buton(120, 27, "Evolutie", Semn::Niciunul, apasat, fond)},
             {d1, "btnsalveazapng" + n, buton(120, 27, "Salveaza PNG", Semn::Niciunul, apasat, fond)},
+            {d1, "btndate" + n, buton(120, 27, "Date", Semn::Niciunul, apasat, fond)},
             {d1, "btntrimite" + n, buton(90, 27, "Trimite", Semn::Inainte, apasat, panou)},
             {d1, "btnechipa" + n, buton(136, 27, "Evaluarile echipei", Semn::Niciunul, apasat, panou)},
             {d1, "btnalemele" + n, buton(136, 27, "Evaluarile mele", Semn::Niciunul, apasat, panou)},
@@ -202,18 +203,24 @@ int main(int argc, char** argv) {
     const QString radacina = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TALVENOR_ASSETS);
     QTextStream err(stderr);
     int erori = 0;
-    for (const Poza& poza : Poze()) {
-        QDir dir(radacina + "/" + poza.lista);
-        if (!dir.mkpath(".")) {
-            err << "nu se poate crea " << dir.path() << "\n";
-            return 1;
-        }
-        const QString cale = dir.filePath(poza.cheie + ".jpg");
-        if (!Scrie(poza.deseneaza(), cale)) {
-            err << "nu se poate scrie " << cale << "\n";
-            ++erori;
+    // Each picture at 1x as KEY.jpg and at 2x as KEY@2x.jpg, Qt's name for a screen at 200 %.
+    for (int scara : {1, 2}) {
+        Pictura::SeteazaScara(scara);
+        const QString sufix = scara == 1 ? QString() : QStringLiteral("@%1x").arg(scara);
+        for (const Poza& poza : Poze()) {
+            QDir dir(radacina + "/" + poza.lista);
+            if (!dir.mkpath(".")) {
+                err << "nu se poate crea " << dir.path() << "\n";
+                return 1;
+            }
+            const QString cale = dir.filePath(poza.cheie + sufix + ".jpg");
+            if (!Scrie(poza.deseneaza(), cale)) {
+                err << "nu se poate scrie " << cale << "\n";
+                ++erori;
+            }
         }
     }
+    Pictura::SeteazaScara(1);
     // The task-bar icon (built into the program) and the larger one of the desktop's menu.
     if (!Pictura::Iconita(128).save(radacina + "/talvenor.png")) ++erori;
     if (!Pictura::Iconita(256).save(radacina + "/talvenor-256.png")) ++erori;

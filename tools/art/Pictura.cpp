@@ -19,8 +19,12 @@ const QColor AdancituraLumina(255, 216, 172);
 const QColor RandFata(255, 232, 200);
 const QColor RandMargine(196, 124, 62);
 
-QImage Gol(int latime, int inaltime, const QColor& fond) {
-    QImage imagine(latime, inaltime, QImage::Format_RGB32);
+int scaraCurenta = 1;
+
+// A picture of the given size in pixels of the windows, at the current scale.
+QImage Gol(int latime, int inaltime, const QColor& fond, QImage::Format format = QImage::Format_RGB32) {
+    QImage imagine(latime * scaraCurenta, inaltime * scaraCurenta, format);
+    imagine.setDevicePixelRatio(scaraCurenta);
     imagine.fill(fond);
     return imagine;
 }
@@ -230,6 +234,8 @@ void Text(QPainter& p, const QRectF& r, const QString& text, const QFont& font, 
 
 }  // namespace
 
+void SeteazaScara(int scara) { scaraCurenta = std::max(1, scara); }
+
 QImage FundalFereastra(const Fereastra& f) {
     QImage imagine = Gol(f.latime, f.inaltime, Culori::Fereastra);
     QPainter p(&imagine);
@@ -335,8 +341,7 @@ QImage ButonRotund(int latime, int inaltime, const QString& text, Semn semn, boo
 }
 
 QImage Iconita(int latura) {
-    QImage imagine(latura, latura, QImage::Format_ARGB32_Premultiplied);
-    imagine.fill(Qt::transparent);
+    QImage imagine = Gol(latura, latura, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&imagine);
     Netezit(p);
     DeseneazaLogo(p, QRectF(0, 0, latura, latura));

@@ -38,6 +38,10 @@ struct Fereastra {
 
 QImage FundalFereastra(const Fereastra& f);
 
+// Every picture made after this call is drawn at scara image pixels to one pixel of its
+// size (1, or 2 for screens at 200 %): the same drawing, sharper, with that device pixel ratio.
+void SeteazaScara(int scara);
+
 // Background of one variant row, one section row and the results panel.
 QImage RandVarianta(int latime, int inaltime);
 // A section row; the percentage bar of the row starts inceputBara pixels from its left.
