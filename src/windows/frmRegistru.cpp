@@ -136,6 +136,7 @@ void frmRegistru::CreeazaButoanele() {
     connect(imgEvolutie, &ButonImagine::clicked, this, &frmRegistru::imgEvolutie_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmRegistru::imgX_Click);
     auto* imgSituatie = new ButonImagine(QStringLiteral("btnsituatie"), this, QRect(450, 330, 2040, 405));
+    Accesibilitate::Numeste(imgSituatie, QStringLiteral("Situatia biroului"));
     connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(vedere_); });
 }
 

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "print/DesenRaport.h"
@@ -189,12 +190,14 @@ void frmSituatie::CreeazaControale() {
                                      Qt::AlignHCenter);
     FaCaption(lblCaption);
     const int an = QDate::currentDate().year();
-    Controale::Eticheta(this, QStringLiteral("De la:"), QRect(450, 720, 900, 300), FontEticheta(), CuloareEticheta,
-                        Qt::AlignRight);
+    QLabel* de = Controale::Eticheta(this, QStringLiteral("De la:"), QRect(450, 720, 900, 300), FontEticheta(),
+                                     CuloareEticheta, Qt::AlignRight);
     dtDe = CampData(this, QDate(an, 1, 1), QRect(1440, 660, 1800, 360));
-    Controale::Eticheta(this, QStringLiteral("Pana la:"), QRect(3330, 720, 1050, 300), FontEticheta(), CuloareEticheta,
-                        Qt::AlignRight);
+    Accesibilitate::LeagaEticheta(de, dtDe);
+    QLabel* pana = Controale::Eticheta(this, QStringLiteral("Pana la:"), QRect(3330, 720, 1050, 300), FontEticheta(),
+                                       CuloareEticheta, Qt::AlignRight);
     dtPana = CampData(this, QDate(an, 12, 31), QRect(4470, 660, 1800, 360));
+    Accesibilitate::LeagaEticheta(pana, dtPana);
     lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 5400, 300), FontEticheta(), CuloareEticheta,
                                       Qt::AlignRight);
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
@@ -203,10 +206,23 @@ void frmSituatie::CreeazaControale() {
     graficLuni = Vedere(this, QRect(9150, 1650, 5550, 4350));
     tabListe = new QTabWidget(this);
     tabListe->setGeometry(Infatisare::DinTwips(300, 6150, 14400, 3780));
+    Accesibilitate::Numeste(tabListe, QStringLiteral("Listele situatiei"));
     for (const char* titlu :
          {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate"}) {
         tabele.push_back(TabelNou(tabListe));
         tabListe->addTab(tabele.back(), QString::fromLatin1(titlu));
+        Accesibilitate::Numeste(tabele.back(), QString::fromLatin1(titlu));
+    }
+    const std::pair<QChartView*, std::pair<const char*, const char*>> grafice[] = {
+        {graficSectiuni,
+         {"Procentele sectiunilor", "Pentru fiecare sectiune, mediana, quartilele si extremele procentelor "
+                                    "evaluarilor complete din perioada; aceleasi cifre sunt in fila Sectiuni."}},
+        {graficLuni,
+         {"Evaluari pe luni", "Numarul evaluarilor din fiecare luna a perioadei; aceleasi cifre sunt in fila Pe luni."}}};
+    for (const auto& [grafic, text] : grafice) {
+        // The chart and its drawing area, which takes the focus, read alike.
+        for (QWidget* w : {static_cast<QWidget*>(grafic), grafic->viewport()})
+            Accesibilitate::Numeste(w, QString::fromLatin1(text.first), QString::fromLatin1(text.second));
     }
 }
 
@@ -217,6 +233,11 @@ void frmSituatie::CreeazaButoanele() {
     imgExport = new ButonImagine(QStringLiteral("btnexport"), this, QRect(2100, sus, 1800, 405));
     imgStatistica = new ButonImagine(QStringLiteral("btnstatistica"), this, QRect(4080, sus, 2040, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(14100, 270, 735, 720));
+    const std::pair<ButonImagine*, const char*> nume[] = {{imgCalculeaza, "Calculeaza"},
+                                                          {imgTipareste, "Tipareste"},
+                                                          {imgExport, "Export, cei de reevaluat"},
+                                                          {imgStatistica, "Date statistice"}};
+    for (const auto& [buton, text] : nume) Accesibilitate::Numeste(buton, QString::fromLatin1(text));
     connect(imgCalculeaza, &ButonImagine::clicked, this, &frmSituatie::imgCalculeaza_Click);
     connect(imgTipareste, &ButonImagine::clicked, this, &frmSituatie::imgTipareste_Click);
     connect(imgExport, &ButonImagine::clicked, this, &frmSituatie::imgExport_Click);

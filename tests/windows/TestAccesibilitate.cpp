@@ -9,6 +9,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmEvolutie.h"
+#include "windows/frmSituatie.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
@@ -207,6 +208,13 @@ QWidget* Evolutie(CititorEcran& t, bool tabel) {
     return &e;
 }
 
+QWidget* Situatie(CititorEcran& t) {
+    Registru(t);
+    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
+    t.Proceseaza();
+    return &Ferestre::Instanta<frmSituatie>();
+}
+
 QWidget* Splash(CititorEcran& t) {
     t.PornesteFaraTick();
     return &Ferestre::Instanta<frmSplash>();
@@ -220,6 +228,7 @@ const std::vector<Asteptat> ButoaneRegistru = {
     {Rol::Button, "Sterge"},
     {Rol::Button, "Export"},
     {Rol::Button, "Evolutie"},
+    {Rol::Button, "Situatia biroului"},
     {Rol::Button, "Inchide"},
 };
 
@@ -285,6 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Fereastra{"EvolutieTabel",
                                 [](CititorEcran& t) { return Evolutie(t, true); },
                                 {{Rol::Table, "Datele graficelor"}, {Rol::Button, "Date"}}},
+                      Fereastra{"Situatie",
+                                Situatie,
+                                {{Rol::Button, "Calculeaza"},
+                                 {Rol::Button, "Tipareste"},
+                                 {Rol::Button, "Export, cei de reevaluat"},
+                                 {Rol::Button, "Date statistice"},
+                                 {Rol::Button, "Inchide"}}},
                       Fereastra{"Splash", Splash, {}}),
     [](const ::testing::TestParamInfo<Fereastra>& info) { return std::string(info.param.nume); });
 
