@@ -385,13 +385,36 @@ bool CititorRegistru::Parcurge(const std::function<void(const RezumatEvaluare&)>
 
 namespace {
 
+// The sheet's date (d.M.yyyy, day and month of one or two digits) as yyyymmdd, so that text
+// order is date order; '' for a text that is no such date. Only functions both engines have
+// (no regular expressions, no instr/strpos): p is the first dot's position, the year the last
+// four characters, the month what lies between.
+std::string CheieData() {
+    const std::string t = "trim(v.data_evaluarii)";
+    const std::string p = "(CASE WHEN substr(" + t + ", 2, 1) = '.' THEN 2 ELSE 3 END)";
+    const std::string luna = "substr(" + t + ", " + p + " + 1, length(" + t + ") - 5 - " + p + ")";
+    return "(CASE WHEN length(" + t + ") BETWEEN 8 AND 10 AND ltrim(replace(" + t +
+           ", '.', ''), '0123456789') = '' AND length(" + t + ") - length(replace(" + t +
+           ", '.', '')) = 2 AND substr(" + t + ", length(" + t + ") - 4, 1) = '.' AND substr(" + t + ", " + p +
+           ", 1) = '.' AND length(" + t + ") - 5 - " + p + " BETWEEN 1 AND 2 THEN substr(" + t + ", length(" + t +
+           ") - 3) || (CASE WHEN length(" + luna + ") = 1 THEN '0' ELSE '' END) || " + luna + " || (CASE WHEN " + p +
+           " = 2 THEN '0' ELSE '' END) || substr(" + t + ", 1, " + p + " - 1) ELSE '' END)";
+}
+
+// The age as a number; -1 for a text that is not one (first in ascending order on both engines,
+// which place NULL differently).
+constexpr const char* CheieVarsta =
+    "(CASE WHEN trim(v.varsta) <> '' AND length(trim(v.varsta)) <= 9 AND ltrim(trim(v.varsta), '0123456789') = ''"
+    " THEN CAST(trim(v.varsta) AS INTEGER) ELSE -1 END)";
+
 // The ORDER BY of each order, from this fixed list only (nothing the user typed).
 const char* ColoanaOrdine(CititorRegistru::Ordine ordine) {
+    static const std::string cheieData = CheieData();
     switch (ordine) {
         case CititorRegistru::Ordine::Nume: return "v.cheie_nume";
         case CititorRegistru::Ordine::Prenume: return "v.cheie_prenume";
-        case CititorRegistru::Ordine::Varsta: return "v.varsta";
-        case CititorRegistru::Ordine::Data: return "v.data_evaluarii";
+        case CititorRegistru::Ordine::Varsta: return CheieVarsta;
+        case CititorRegistru::Ordine::Data: return cheieData.c_str();
         case CititorRegistru::Ordine::Evaluator: return "v.evaluator";
         case CititorRegistru::Ordine::Stare: return "v.stare";
         case CititorRegistru::Ordine::Modificata: break;

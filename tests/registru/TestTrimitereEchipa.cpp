@@ -142,6 +142,43 @@ TEST_F(TrimitereTest, StergereaUneiEvaluariTrimiseAjungeLaEchipa) {
     EXPECT_EQ(exportate, 1);
 }
 
+// Dates sort as dates and ages as numbers, on both engines and across pages: a text that is
+// neither comes first in ascending order.
+TEST_F(TrimitereTest, DateleSiVarsteleSeOrdoneazaCaValoriPeAmbeleMotoare) {
+    struct Caz {
+        const char* nume;
+        const char* data;
+        const char* varsta;
+    };
+    const Caz cazuri[] = {{"Azi", "01.12.2026", "25"},  {"Anul", "02.01.2025", "100"}, {"Scurta", "5.6.2025", "9"},
+                          {"Lipsa", "", "necunoscuta"}, {"Luna", "15.7.2025", "007"},  {"Zi", "3.11.2025", " 30 "}};
+    for (const Caz& c : cazuri) {
+        Fisa fisa = FisaCompleta(c.nume, "Ion");
+        fisa.DatePersoana.Data = c.data;
+        fisa.DatePersoana.Varsta = c.varsta;
+        ASSERT_TRUE(local->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"))) << local->UltimaEroare();
+    }
+    ASSERT_TRUE(Trimite().Reusita);
+    const std::vector<std::string> dupaData{"Lipsa", "Anul", "Scurta", "Luna", "Zi", "Azi"};
+    const std::vector<std::string> dupaVarsta{"Lipsa", "Luna", "Scurta", "Azi", "Zi", "Anul"};
+    for (CititorRegistru* registru :
+         {static_cast<CititorRegistru*>(local.get()), static_cast<CititorRegistru*>(echipa.get())}) {
+        for (auto [ordine, asteptate] :
+             {std::pair{Registru::Ordine::Data, dupaData}, std::pair{Registru::Ordine::Varsta, dupaVarsta}}) {
+            std::vector<std::string> nume;
+            for (int deplasare = 0; deplasare < 6; deplasare += 4) {
+                auto pagina = registru->Cauta("", 4, deplasare, ordine, true);
+                ASSERT_TRUE(pagina) << registru->UltimaEroare();
+                for (const RezumatEvaluare& r : *pagina) nume.push_back(r.Persoana.Nume);
+            }
+            EXPECT_EQ(nume, asteptate) << (registru->Echipa() ? "echipa" : "local");
+            auto invers = registru->Cauta("", 1, 0, ordine, false);
+            ASSERT_TRUE(invers) << registru->UltimaEroare();
+            EXPECT_EQ(invers->at(0).Persoana.Nume, asteptate.back());
+        }
+    }
+}
+
 // The server goes away after seven of twenty: those seven are recorded as sent, the rest
 // wait, and the next send takes them without doubling any.
 TEST_F(TrimitereTest, ServerulOpritLaMijlocLasaRestulPentruTrimitereaUrmatoare) {
