@@ -206,15 +206,13 @@ std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const char* trimisa,
     return CitesteRezumate(db, sql, valori, true);
 }
 
-// The assessment's date for ordering over time: the sheet's own date when it is one
-// (dd.mm.yyyy), else the day its version was started.
-QDate DataEvaluarii(const RezumatEvaluare& r) {
-    const QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
-    if (data.isValid()) return data;
-    return QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
-}
-
 }  // namespace
+
+std::string ZiuaEvaluarii(const RezumatEvaluare& r) {
+    QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!data.isValid()) data = QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+    return data.toString(Qt::ISODate).toStdString();
+}
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
@@ -256,7 +254,7 @@ std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Evolutie(const std:
                     " AND w.stare = 1) ORDER BY v.inceputa"},
             {Q(PliereText::Pliaza(nume)), Q(PliereText::Pliaza(prenume))});
         std::stable_sort(rezumate.begin(), rezumate.end(), [](const RezumatEvaluare& a, const RezumatEvaluare& b) {
-            return DataEvaluarii(a) < DataEvaluarii(b);
+            return ZiuaEvaluarii(a) < ZiuaEvaluarii(b);
         });
         return rezumate;
     });

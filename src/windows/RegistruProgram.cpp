@@ -181,12 +181,9 @@ Registru::Ordine OrdineRegistru(int coloana) {
     }
 }
 
-// When an assessment was made, for the chart: the sheet's own date when it is one, else
-// its last change.
+// When an assessment was made, for the chart: the day the series is ordered by.
 QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
-    const QDate data = QDate::fromString(Text(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
-    if (data.isValid()) return data.startOfDay();
-    return QDateTime::fromString(Text(r.Modificata), Qt::ISODateWithMs);
+    return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
 }
 
 // The sheet of a stored assessment; nothing (and the register's message, once) when it

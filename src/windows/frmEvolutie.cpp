@@ -153,8 +153,12 @@ void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {
     QByteArray octeti;
     QBuffer buffer(&octeti);
     buffer.open(QIODevice::WriteOnly);
-    grafic->grab().save(&buffer, "PNG");
     const QString cale = CaleImagine(prefix);
+    if (!grafic->grab().save(&buffer, "PNG")) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Imaginea nu a putut fi scrisa in '") +
+                                                                     cale + QStringLiteral("'."));
+        return;
+    }
     try {
         ScriereAtomica::ScrieFisier(QFile::encodeName(cale).toStdString(),
                                     std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())));

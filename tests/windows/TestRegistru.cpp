@@ -154,6 +154,30 @@ TEST_F(RegistruFerestre, EvolutiaSiExportul) {
     EXPECT_EQ(csv.size(), 1);
 }
 
+// A person's series is drawn at the days it is ordered by: a sheet without a date at the day
+// it was started, not at its last change (which would run the line backwards).
+TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
+    CompleteazaToate();
+    Fisa fisa = FunctiiGenerale::FisaCurenta();
+    const std::string cale = RegistruProgram::Registrul()->Cale();
+    auto la = [&cale](long long ms) {
+        auto d = Registru::Deschide(cale, {1000, 0, [ms] { return ms; }});
+        EXPECT_TRUE(d.Registrul) << d.Mesaj;
+        return std::move(d.Registrul);
+    };
+    fisa.DatePersoana.Data.clear();
+    const std::optional<std::string> fara = la(1577880000000LL)->IncepeEvaluare(fisa, "");  // 2020-01-01
+    ASSERT_TRUE(fara);
+    ASSERT_TRUE(la(1798761600000LL)->MarcheazaCompleta(*fara));  // 2027-01-01
+    fisa.DatePersoana.Data = "01.06.2023";
+    ASSERT_TRUE(la(1798761600000LL)->InregistreazaFisaCompleta(fisa, ""));
+
+    const DateEvolutie date = RegistruProgram::Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara));
+    ASSERT_EQ(date.puncte.size(), 2u);
+    EXPECT_EQ(date.puncte[0].data.date(), QDate(2020, 1, 1));
+    EXPECT_EQ(date.puncte[1].data.date(), QDate(2023, 6, 1));
+}
+
 // Without a team register the window is as it always was: no mark, count, send or team view.
 TEST_F(RegistruFerestre, FaraRegistrulEchipeiNimicDinEl) {
     EXPECT_EQ(RegistruProgram::Trimiterea(), nullptr);
