@@ -410,16 +410,14 @@ std::optional<std::vector<std::string>> Registru::DeTrimis() {
 
 std::optional<long long> Registru::NumaraNetrimise() {
     return Intern().Protejat([&]() -> std::optional<long long> {
-        // Every version recorded as sent is a complete one still here (a deletion takes its
-        // records with it), so the difference of two counts, each read from an index, gives
-        // the complete versions not sent without looking each one up.
-        // A document of a version not sent goes with it; one of a version sent counts apart.
+        // Assessments, as a send counts them: one with a complete version not sent, one with a
+        // document of a version already sent (a document of a version not sent goes with it),
+        // one deleted after it was sent; each once, however many of these it has.
         QSqlQuery q =
-            Executa(Intern().Baza(),
-                    "SELECT (SELECT COUNT(*) FROM versiuni WHERE stare = 1) - (SELECT COUNT(*) FROM trimiteri)"
-                    " + (SELECT COUNT(*) FROM stergeri) + (SELECT COUNT(*) FROM documente d WHERE"
-                    " d.trimis = 0 AND EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
-                    " AND t.versiune = d.versiune))");
+            Executa(Intern().Baza(), TextSql{"SELECT COUNT(*) FROM (SELECT v.evaluare", VersiuniNetrimise,
+                                             " UNION SELECT d.evaluare FROM documente d WHERE d.trimis = 0 AND EXISTS"
+                                             " (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
+                                             " AND t.versiune = d.versiune) UNION SELECT evaluare FROM stergeri) x"});
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }

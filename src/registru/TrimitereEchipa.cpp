@@ -40,6 +40,7 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
     const auto iduri = local.DeTrimis();
     if (!iduri) {
         r.Mesaj = local.UltimaEroare();
+        r.Ramase = NecunoscutRamase;
         return r;
     }
     std::vector<PachetEvaluare> lot;
@@ -76,10 +77,17 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
 
 namespace {
 
-// How many assessments wait to be sent (when a send could not start).
-long long DeTrimis(Registru& local) {
-    const auto iduri = local.DeTrimis();
-    return iduri ? static_cast<long long>(iduri->size()) : 0;
+// A send that could not start: why, and how many assessments wait (unknown, and said so, when
+// the local register cannot tell).
+Rezultat Nepornita(Registru& local, const std::string& motiv) {
+    Rezultat r;
+    r.Ramase = NecunoscutRamase;
+    r.Mesaj = motiv;
+    if (const auto ramase = local.NumaraNetrimise())
+        r.Ramase = *ramase;
+    else
+        r.Mesaj += "\n" + local.UltimaEroare();
+    return r;
 }
 
 }  // namespace
@@ -91,14 +99,14 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
-    if (!eroare.empty()) return Rezultat{0, DeTrimis(*local.Registrul), false, eroare};
+    if (!eroare.empty()) return Nepornita(*local.Registrul, eroare);
     if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}};
     RegistruEchipa::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
-        return Rezultat{0, DeTrimis(*local.Registrul), false,
-                        echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."};
+        return Nepornita(*local.Registrul,
+                         echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare.");
     return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare);
 }
 

@@ -15,9 +15,12 @@ class RegistruEchipa;
 
 namespace TrimitereEchipa {
 
+// Rezultat::Ramase when the local register could not tell what is left (its message says why).
+constexpr long long NecunoscutRamase = -1;
+
 struct Rezultat {
     long long Trimise = 0;  // assessments sent now
-    long long Ramase = 0;   // assessments still to send (after a failure or a refusal)
+    long long Ramase = 0;   // assessments still to send (after a failure or a refusal), or NecunoscutRamase
     bool Reusita = false;   // everything there was to send was sent
     std::string Mesaj;      // why the send stopped, or what was refused (empty when nothing was)
     // The assessments the team register refused (a version there with another content, one

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "registru/Registru.h"
@@ -140,6 +143,44 @@ TEST_F(TrimitereTest, StergereaUneiEvaluariTrimiseAjungeLaEchipa) {
     long long exportate = 0;
     ASSERT_TRUE(echipa->Parcurge([&](const RezumatEvaluare&) { ++exportate; }));
     EXPECT_EQ(exportate, 1);
+}
+
+// What is left is counted in assessments, as a send counts what it sent: two complete versions
+// of one, or two documents printed after it was sent, are one.
+TEST_F(TrimitereTest, NetrimiseSuntEvaluariNuRanduri) {
+    const std::string pop = Completa("Pop");
+    ASSERT_TRUE(local->InregistreazaRaspuns(pop, 0, 0, 2));
+    ASSERT_TRUE(local->MarcheazaCompleta(pop));
+    Completa("Ionescu");
+    EXPECT_EQ(Netrimise(), 2);
+    auto r = Trimite();
+    ASSERT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 2);
+
+    ASSERT_TRUE(local->InregistreazaTiparire(pop, "Birou"));
+    ASSERT_TRUE(local->InregistreazaSalvare(pop, "/home/ana/pop.rtf", "octeti"));
+    EXPECT_EQ(Netrimise(), 1);
+    EXPECT_EQ(Trimite().Trimise, 1);
+}
+
+// A send that cannot reach the team and cannot read what is left here says both, never "0 left".
+TEST_F(TrimitereTest, CeRamaneNecititEsteOEroareNu0) {
+    Completa("Pop");
+    local.reset();
+    // The list of deletions is gone: the register opens, what is left cannot be read.
+    const std::string fara = "host=" + (folder / "niciun-server").string() + " dbname=" + baza;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stricare"));
+        db.setDatabaseName(QString::fromStdString(caleLocala));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP TABLE stergeri")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("stricare"));
+    const auto r = TrimitereEchipa::Trimite(caleLocala, fara);
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Ramase, TrimitereEchipa::NecunoscutRamase) << r.Mesaj;
+    EXPECT_TRUE(Contine(r.Mesaj, "stergeri")) << r.Mesaj;
 }
 
 // Dates sort as dates and ages as numbers, on both engines and across pages: a text that is
