@@ -195,6 +195,17 @@ void ScrieGrila(const QSqlDatabase& db, const std::string& amprenta, const Tipul
 }  // namespace
 
 std::optional<std::string> Registru::IncepeEvaluare(const Fisa& fisa, const std::string& amprentaGrila) {
+    return Inregistreaza(fisa, amprentaGrila, StareEvaluare::InLucru);
+}
+
+// A sheet brought in complete is written complete in the one transaction: nothing can leave
+// it half way, offered as unfinished.
+std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila) {
+    return Inregistreaza(fisa, amprentaGrila, StareEvaluare::Completa);
+}
+
+std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::string& amprentaGrila,
+                                                   StareEvaluare stare) {
     std::string id;
     const bool scris = Intern().Scrie([&](const QSqlDatabase& db) {
         TipulGrila grila;
@@ -213,21 +224,11 @@ std::optional<std::string> Registru::IncepeEvaluare(const Fisa& fisa, const std:
                 "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume,"
                 " varsta, adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume,"
                 " cheie_prenume, cheie_cautare, raspunsuri, rezultate)"
-                " VALUES (?, 1, 1, 0, ?, ?, '', '', '', '', '', '', '', '', '', '', '', ?, ?)",
-                {Q(id), Q(acum), Q(acum), Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
+                " VALUES (?, 1, 1, ?, ?, ?, '', '', '', '', '', '', '', '', '', '', '', ?, ?)",
+                {Q(id), static_cast<int>(stare), Q(acum), Q(acum), Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
         ScriePersoana(db, id, 1, fisa.DatePersoana);
     });
     if (!scris) return std::nullopt;
-    return id;
-}
-
-std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila) {
-    std::optional<std::string> id = IncepeEvaluare(fisa, amprentaGrila);
-    if (!id) return std::nullopt;
-    if (!MarcheazaCompleta(*id)) {
-        Sterge(*id);
-        return std::nullopt;
-    }
     return id;
 }
 
