@@ -3,8 +3,17 @@
 // the roles and passwords an office gets wrong.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -218,6 +227,53 @@ TEST_F(TrimitereTest, DateleSiVarsteleSeOrdoneazaCaValoriPeAmbeleMotoare) {
             EXPECT_EQ(invers->at(0).Persoana.Nume, asteptate.back());
         }
     }
+}
+
+// A query kept waiting by another session's lock ends by itself, said in Romanian; the lock is
+// let go after 40 seconds in any case, so that a query waiting without limit fails the test.
+TEST_F(TrimitereTest, OInterogareBlocataSeOpresteInTimpCuUnMesaj) {
+    Completa("Pop");
+    ASSERT_TRUE(Trimite().Reusita);
+    PGconn* tine = PQconnectdb(conexiune.c_str());
+    ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
+    PQclear(PQexec(tine, "BEGIN"));
+    PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
+    std::promise<void> gata;
+    std::thread paza([&tine, terminat = gata.get_future()]() mutable {
+        terminat.wait_for(std::chrono::seconds(40));
+        PQfinish(tine);
+    });
+    const auto inceput = std::chrono::steady_clock::now();
+    const auto pagina = echipa->Cauta("", 10);
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    gata.set_value();
+    paza.join();
+    EXPECT_FALSE(pagina);
+    EXPECT_LT(durata, std::chrono::seconds(30));
+    EXPECT_TRUE(Contine(echipa->UltimaEroare(), "tine datele blocate")) << echipa->UltimaEroare();
+}
+
+// A server that takes the connection and then never answers: the open ends within its
+// timeout and says the server does not answer.
+TEST(ServerMut, DeschidereaSeTerminaInTimpCuUnMesaj) {
+    const int ascultare = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(ascultare, 0);
+    sockaddr_in adresa{};
+    adresa.sin_family = AF_INET;
+    adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t lungime = sizeof adresa;
+    ASSERT_EQ(::bind(ascultare, reinterpret_cast<sockaddr*>(&adresa), lungime), 0);
+    ASSERT_EQ(::listen(ascultare, 4), 0);
+    ASSERT_EQ(::getsockname(ascultare, reinterpret_cast<sockaddr*>(&adresa), &lungime), 0);
+    const std::string sir = "host=127.0.0.1 port=" + std::to_string(ntohs(adresa.sin_port)) +
+                            " dbname=registru sslmode=disable connect_timeout=2";
+    const auto inceput = std::chrono::steady_clock::now();
+    const auto d = RegistruEchipa::Deschide(sir);
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    ::close(ascultare);
+    EXPECT_FALSE(d.Registrul);
+    EXPECT_LT(durata, std::chrono::seconds(10));
+    EXPECT_TRUE(Contine(d.Mesaj, "nu raspunde")) << d.Mesaj;
 }
 
 // The server goes away after seven of twenty: those seven are recorded as sent, the rest
