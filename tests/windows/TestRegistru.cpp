@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QTableView>
 #include <QChartView>
 #include <QLineSeries>
@@ -130,6 +131,41 @@ TEST_F(RegistruFerestre, StergereaCereConfirmare) {
     Apasa(IB().imgDa);
     EXPECT_TRUE(Toate().empty());
     EXPECT_EQ(r.model->rowCount(), 0);
+}
+
+// A sheet another running copy has open (its lock file held, here by the test) is shown as
+// such and can be neither opened nor deleted; reopening the sheet this copy fills keeps its lock.
+TEST_F(RegistruFerestre, FisaDeschisaInAltaCopieNuSeDeschideNiciNuSeSterge) {
+    CompleteazaToate();
+    Fisa alta = FunctiiGenerale::FisaCurenta();
+    alta.DatePersoana.Nume = "Ionescu";
+    const std::optional<std::string> straina = RegistruProgram::Registrul()->IncepeEvaluare(alta, "");
+    ASSERT_TRUE(straina);
+    const std::string cale = RegistruProgram::Registrul()->Cale();
+    QLockFile altaCopie(QString::fromStdString(cale + "." + *straina + ".lock"));
+    ASSERT_TRUE(altaCopie.tryLock(0));
+
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 2);
+    const int randStrain = r.model->Rand(0)->id.toStdString() == *straina ? 0 : 1;
+    EXPECT_EQ(r.model->Rand(randStrain)->stare, QStringLiteral("in alta copie"));
+    EXPECT_EQ(r.model->Rand(1 - randStrain)->stare, QStringLiteral("in lucru"));
+    AlegeRandul(r, randStrain);
+    Apasa(r.imgDeschide);
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("alta copie"))) << MB().Mesaj().toStdString();
+    Apasa(MB().imgX);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    Apasa(r.imgSterge);
+    Apasa(IB().imgDa);
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("alta copie"))) << MB().Mesaj().toStdString();
+    Apasa(MB().imgX);
+    EXPECT_EQ(Toate().size(), 2u);
+
+    const std::string proprie = r.model->Rand(1 - randStrain)->id.toStdString();
+    AlegeRandul(r, 1 - randStrain);
+    Apasa(r.imgDeschide);
+    QLockFile aDouaCopie(QString::fromStdString(cale + "." + proprie + ".lock"));
+    EXPECT_FALSE(aDouaCopie.tryLock(0));
 }
 
 TEST_F(RegistruFerestre, EvolutiaSiExportul) {
