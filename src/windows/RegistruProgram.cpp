@@ -423,9 +423,11 @@ DateEvolutie Evolutie(Vedere vedere, const QString& id) {
     const Fisa& fisa = *incarcata;
     const TipulDatePersoana& p = fisa.DatePersoana;
     date.persoana = Text(p.Nume + " " + p.Prenume);
-    for (int j = 0; j < fisa.NrSectiuni; ++j)
-        if (fisa.EsteCompletata(static_cast<std::int16_t>(j)))
-            date.profil[Text(fisa.Sectiuni[j].Titlu).left(1)] = fisa.Sectiuni[j].Procent;
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        const QString titlu = Text(fisa.Sectiuni[j].Titlu);
+        date.titluri.emplace(titlu.left(1), titlu);
+        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
+    }
     CititorRegistru* registru = Sursa(vedere);
     const auto serie = registru->Evolutie(p.Nume, p.Prenume);
     if (!serie) {

@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include <iterator>
 #include <set>
 
 #include "chrome/ButonImagine.h"
@@ -55,9 +56,12 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
     QValueAxis* axaY = AxaProcente();
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
+    int k = 0;
     for (const QString& litera : Litere(date)) {
         auto* linie = new QLineSeries;
-        linie->setName(litera);
+        const auto titlu = date.titluri.find(litera);
+        linie->setName(titlu != date.titluri.end() ? titlu->second : litera);
+        linie->setPen(frmEvolutie::CreionSerie(k++));
         linie->setPointsVisible(true);
         for (const PunctEvolutie& p : date.puncte) {
             const auto gasit = p.procente.find(litera);
@@ -112,6 +116,17 @@ void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
 }
 
 }  // namespace
+
+QPen frmEvolutie::CreionSerie(int k) {
+    // Hues far apart whose greys are at least 15 levels apart (0 to 192), neighbours in the
+    // legend dark and light in turn; the dash patterns and widths tell apart what grey alone may not.
+    static const QRgb culori[] = {0x1f3a93, 0xff7f0e, 0x1e7b34, 0x6cc4e8, 0xd62728, 0xe8d230, 0x000000, 0x9467bd};
+    static const Qt::PenStyle stiluri[] = {Qt::SolidLine,      Qt::DashLine,  Qt::DotLine,  Qt::DashDotLine,
+                                           Qt::DashDotDotLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    constexpr int n = static_cast<int>(std::size(culori));
+    const int i = ((k % n) + n) % n;
+    return QPen(QColor(culori[i]), i < n / 2 ? 2.0 : 3.5, stiluri[i]);
+}
 
 frmEvolutie::frmEvolutie()
     : FereastraSkin(13500, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmevolutie")) {

@@ -214,6 +214,34 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     EXPECT_EQ(date.puncte[1].data.date(), QDate(2023, 6, 1));
 }
 
+// Eight sections: eight lines apart in colour and in grey (printed), each named by its
+// section's title.
+TEST_F(RegistruFerestre, GraficulCuOptSectiuniAreLiniiDeosebite) {
+    DateEvolutie date;
+    date.persoana = QStringLiteral("Pop Ion");
+    PunctEvolutie punct{QDateTime(QDate(2026, 1, 5), QTime()), {}};
+    for (char litera = 'A'; litera < 'I'; ++litera) {
+        const QString l(QChar::fromLatin1(litera));
+        date.titluri[l] = l + QStringLiteral(". Sectiunea ") + l;
+        punct.procente[l] = 10.0 * (litera - 'A');
+    }
+    date.puncte.push_back(punct);
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    e.Afiseaza(date);
+    const auto serii = e.graficEvolutie->chart()->series();
+    ASSERT_EQ(serii.size(), 8);
+    for (int a = 0; a < 8; ++a) {
+        const auto* linie = static_cast<QLineSeries*>(serii[a]);
+        const QChar litera = QChar::fromLatin1(static_cast<char>('A' + a));
+        EXPECT_EQ(linie->name(), QString(litera) + QStringLiteral(". Sectiunea ") + litera);
+        for (int b = 0; b < a; ++b) {
+            const QPen pa = linie->pen(), pb = static_cast<QLineSeries*>(serii[b])->pen();
+            EXPECT_NE(pa.color(), pb.color()) << a << " " << b;
+            EXPECT_GE(std::abs(qGray(pa.color().rgb()) - qGray(pb.color().rgb())), 15) << a << " " << b;
+        }
+    }
+}
+
 // Without a team register the window is as it always was: no mark, count, send or team view.
 TEST_F(RegistruFerestre, FaraRegistrulEchipeiNimicDinEl) {
     EXPECT_EQ(RegistruProgram::Trimiterea(), nullptr);
