@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QChartView>
 #include <QLineSeries>
@@ -240,6 +241,28 @@ TEST_F(RegistruFerestre, GraficulCuOptSectiuniAreLiniiDeosebite) {
             EXPECT_GE(std::abs(qGray(pa.color().rgb()) - qGray(pb.color().rgb())), 15) << a << " " << b;
         }
     }
+}
+
+class RegistruOptSectiuni : public RegistruFerestre {
+protected:
+    void SetUp() override {
+        FolosesteRegistrul(true);
+        Porneste(GrilaDeTest::Sectiuni(8));
+        ConfirmaDate();
+    }
+};
+
+// Eight sections: every column is in the table's width, no horizontal scroll bar.
+TEST_F(RegistruOptSectiuni, TabelulArataToateColoaneleFaraDerulareOrizontala) {
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->columnCount(), ModelEvaluari::PrimaSectiune + 8);
+    Proceseaza();
+    EXPECT_EQ(r.tblEvaluari->horizontalScrollBar()->maximum(), 0);
+    const int ultima = r.model->columnCount() - 1;
+    EXPECT_LE(r.tblEvaluari->columnViewportPosition(ultima) + r.tblEvaluari->columnWidth(ultima),
+              r.tblEvaluari->viewport()->width());
+    for (int c = 0; c < r.model->columnCount(); ++c)
+        EXPECT_TRUE(r.tblEvaluari->isColumnHidden(c) || r.tblEvaluari->columnWidth(c) >= 36) << c;
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
