@@ -83,10 +83,19 @@ std::string CititorRegistru::Stare::Mesaj(const QSqlError& eroare) const {
 bool CititorRegistru::Stare::LegaturaPierduta() const {
     const QSqlDatabase db = Baza();
     if (!db.isValid() || !db.isOpen()) return true;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
-    PGconn* legatura = *static_cast<PGconn* const*>(h.constData());
+    if (!echipa) return false;
+    PGconn* legatura = Legatura();
     return legatura == nullptr || PQstatus(legatura) == CONNECTION_BAD;
+}
+
+PGconn* CititorRegistru::Stare::Legatura() const {
+    const QSqlDatabase db = Baza();
+    if (!db.isValid()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    // The driver's type, named by Qt as the struct behind libpq's typedef.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
 }
 
 bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {

@@ -35,7 +35,50 @@ std::string MesajRefuzuri(const Rezultat& r) {
 
 }  // namespace
 
-Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare) {
+void Anulare::Anuleaza() {
+    std::lock_guard<std::mutex> blocare(m_);
+    anulata_ = true;
+    if (anulator_) anulator_();
+}
+
+bool Anulare::Anulata() const {
+    std::lock_guard<std::mutex> blocare(m_);
+    return anulata_;
+}
+
+void Anulare::Foloseste(std::function<void()> anulator) {
+    std::lock_guard<std::mutex> blocare(m_);
+    anulator_ = std::move(anulator);
+    if (anulata_ && anulator_) anulator_();
+}
+
+namespace {
+
+const char* const MesajAnulata =
+    "Trimiterea a fost oprita; ce nu a fost trimis ramane pe acest calculator si va fi trimis data viitoare.";
+
+// While it lives, a cancellation reaches the team connection's running statement.
+class AnulareFolosita {
+public:
+    AnulareFolosita(Anulare* anulare, RegistruEchipa& echipa) : anulare_(anulare) {
+        if (anulare_) anulare_->Foloseste(echipa.Anulator());
+    }
+    ~AnulareFolosita() {
+        if (anulare_) anulare_->Foloseste({});
+    }
+    AnulareFolosita(const AnulareFolosita&) = delete;
+    AnulareFolosita& operator=(const AnulareFolosita&) = delete;
+    bool Anulata() const { return anulare_ && anulare_->Anulata(); }
+
+private:
+    Anulare* anulare_;
+};
+
+}  // namespace
+
+Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare,
+                 Anulare* anulare) {
+    const AnulareFolosita folosita(anulare, echipa);
     Rezultat r;
     const auto iduri = local.DeTrimis();
     if (!iduri) {
@@ -46,6 +89,10 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
     std::vector<PachetEvaluare> lot;
     long long primite = 0, nimic = 0;
     for (const std::string& id : *iduri) {
+        if (folosita.Anulata()) {
+            r.Mesaj = MesajAnulata;
+            break;
+        }
         std::optional<PachetEvaluare> pachet = local.Pachet(id);
         if (!pachet) {
             r.Mesaj = local.UltimaEroare();
@@ -57,7 +104,7 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
         }
         const RegistruEchipa::Primire primire = echipa.Primeste(*pachet);
         if (primire == RegistruEchipa::Primire::Esec) {
-            r.Mesaj = echipa.UltimaEroare();
+            r.Mesaj = folosita.Anulata() ? MesajAnulata : echipa.UltimaEroare();
             break;
         }
         if (primire != RegistruEchipa::Primire::Primit) {
@@ -93,7 +140,7 @@ Rezultat Nepornita(Registru& local, const std::string& motiv) {
 }  // namespace
 
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare) {
+                 const std::function<void(long long)>& dupaFiecare, Anulare* anulare) {
     Registru::Deschidere local = Registru::Deschide(caleLocala);
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj};
     // A setting that cannot work is said at once; with nothing to send, the server is not
@@ -107,7 +154,7 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
         return Nepornita(*local.Registrul,
                          echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare.");
-    return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare);
+    return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare, anulare);
 }
 
 }  // namespace TrimitereEchipa

@@ -253,6 +253,32 @@ TEST_F(TrimitereTest, OInterogareBlocataSeOpresteInTimpCuUnMesaj) {
     EXPECT_TRUE(Contine(echipa->UltimaEroare(), "tine datele blocate")) << echipa->UltimaEroare();
 }
 
+// Quitting during a send that waits on the server: the send is cancelled from another thread
+// and ends at once, nothing is marked sent that was not, and the next send takes it all.
+TEST_F(TrimitereTest, OTrimitereAsteptandServerulSeOpresteLaCerere) {
+    Completa("Pop");
+    Completa("Ionescu");
+    PGconn* tine = PQconnectdb(conexiune.c_str());
+    ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
+    PQclear(PQexec(tine, "BEGIN"));
+    PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
+    TrimitereEchipa::Anulare anulare;
+    TrimitereEchipa::Rezultat r;
+    std::thread fir([&] { r = TrimitereEchipa::Trimite(caleLocala, conexiune, {}, &anulare); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto inceput = std::chrono::steady_clock::now();
+    anulare.Anuleaza();
+    fir.join();
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    PQfinish(tine);
+    EXPECT_LT(durata, std::chrono::seconds(3));
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Trimise, 0);
+    EXPECT_TRUE(Contine(r.Mesaj, "a fost oprita")) << r.Mesaj;
+    EXPECT_EQ(Netrimise(), 2);
+    EXPECT_EQ(Trimite().Trimise, 2);
+}
+
 // A server that takes the connection and then never answers: the open ends within its
 // timeout and says the server does not answer.
 TEST(ServerMut, DeschidereaSeTerminaInTimpCuUnMesaj) {
