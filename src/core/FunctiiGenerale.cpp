@@ -1,5 +1,6 @@
 #include "core/FunctiiGenerale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -40,6 +41,10 @@ void CalculeazaRezultate(TipulSectiune& s) {
     s.Punctaj = PunctajSectiune(s);
     s.PunctajMaxim = PunctajMaximSectiune(s);
     s.Procent = ProcentSectiune(s.Punctaj, s.PunctajMaxim);
+}
+
+bool RaspunsAcceptat(const TipulIntrebare& q, long long varianta) {
+    return varianta >= 0 && varianta < std::max<long long>(q.NrVariante, 1);
 }
 
 std::int16_t PunctajMaximIntrebare(const TipulIntrebare& q) {

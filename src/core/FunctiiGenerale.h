@@ -21,6 +21,11 @@ std::int16_t PunctajMaximSectiune(const TipulSectiune& s);
 // checked 16-bit arithmetic like every other result.
 float ProcentSectiune(std::int16_t punctaj, std::int16_t maxim);
 
+// Whether a grid accepts the answer to its question: the index of one of the question's
+// variants, or 0 for a question without variants (it stays unanswered, worth 0 points). The
+// one rule for every way an answer enters: the questionnaire, an answers file, a register.
+bool RaspunsAcceptat(const TipulIntrebare& q, long long varianta);
+
 // The highest points among the question's variants (slot 0 when it has none).
 std::int16_t PunctajMaximIntrebare(const TipulIntrebare& q);
 

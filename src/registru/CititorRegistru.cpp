@@ -83,10 +83,19 @@ std::string CititorRegistru::Stare::Mesaj(const QSqlError& eroare) const {
 bool CititorRegistru::Stare::LegaturaPierduta() const {
     const QSqlDatabase db = Baza();
     if (!db.isValid() || !db.isOpen()) return true;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return false;
-    PGconn* legatura = *static_cast<PGconn* const*>(h.constData());
+    if (!echipa) return false;
+    PGconn* legatura = Legatura();
     return legatura == nullptr || PQstatus(legatura) == CONNECTION_BAD;
+}
+
+PGconn* CititorRegistru::Stare::Legatura() const {
+    const QSqlDatabase db = Baza();
+    if (!db.isValid()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    // The driver's type, named by Qt as the struct behind libpq's typedef.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
 }
 
 bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {
@@ -206,15 +215,13 @@ std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const char* trimisa,
     return CitesteRezumate(db, sql, valori, true);
 }
 
-// The assessment's date for ordering over time: the sheet's own date when it is one
-// (dd.mm.yyyy), else the day its version was started.
-QDate DataEvaluarii(const RezumatEvaluare& r) {
-    const QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
-    if (data.isValid()) return data;
-    return QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
-}
-
 }  // namespace
+
+std::string ZiuaEvaluarii(const RezumatEvaluare& r) {
+    QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!data.isValid()) data = QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+    return data.toString(Qt::ISODate).toStdString();
+}
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
@@ -256,7 +263,7 @@ std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Evolutie(const std:
                     " AND w.stare = 1) ORDER BY v.inceputa"},
             {Q(PliereText::Pliaza(nume)), Q(PliereText::Pliaza(prenume))});
         std::stable_sort(rezumate.begin(), rezumate.end(), [](const RezumatEvaluare& a, const RezumatEvaluare& b) {
-            return DataEvaluarii(a) < DataEvaluarii(b);
+            return ZiuaEvaluarii(a) < ZiuaEvaluarii(b);
         });
         return rezumate;
     });
@@ -385,13 +392,36 @@ bool CititorRegistru::Parcurge(const std::function<void(const RezumatEvaluare&)>
 
 namespace {
 
+// The sheet's date (d.M.yyyy, day and month of one or two digits) as yyyymmdd, so that text
+// order is date order; '' for a text that is no such date. Only functions both engines have
+// (no regular expressions, no instr/strpos): p is the first dot's position, the year the last
+// four characters, the month what lies between.
+std::string CheieData() {
+    const std::string t = "trim(v.data_evaluarii)";
+    const std::string p = "(CASE WHEN substr(" + t + ", 2, 1) = '.' THEN 2 ELSE 3 END)";
+    const std::string luna = "substr(" + t + ", " + p + " + 1, length(" + t + ") - 5 - " + p + ")";
+    return "(CASE WHEN length(" + t + ") BETWEEN 8 AND 10 AND ltrim(replace(" + t +
+           ", '.', ''), '0123456789') = '' AND length(" + t + ") - length(replace(" + t +
+           ", '.', '')) = 2 AND substr(" + t + ", length(" + t + ") - 4, 1) = '.' AND substr(" + t + ", " + p +
+           ", 1) = '.' AND length(" + t + ") - 5 - " + p + " BETWEEN 1 AND 2 THEN substr(" + t + ", length(" + t +
+           ") - 3) || (CASE WHEN length(" + luna + ") = 1 THEN '0' ELSE '' END) || " + luna + " || (CASE WHEN " + p +
+           " = 2 THEN '0' ELSE '' END) || substr(" + t + ", 1, " + p + " - 1) ELSE '' END)";
+}
+
+// The age as a number; -1 for a text that is not one (first in ascending order on both engines,
+// which place NULL differently).
+constexpr const char* CheieVarsta =
+    "(CASE WHEN trim(v.varsta) <> '' AND length(trim(v.varsta)) <= 9 AND ltrim(trim(v.varsta), '0123456789') = ''"
+    " THEN CAST(trim(v.varsta) AS INTEGER) ELSE -1 END)";
+
 // The ORDER BY of each order, from this fixed list only (nothing the user typed).
 const char* ColoanaOrdine(CititorRegistru::Ordine ordine) {
+    static const std::string cheieData = CheieData();
     switch (ordine) {
         case CititorRegistru::Ordine::Nume: return "v.cheie_nume";
         case CititorRegistru::Ordine::Prenume: return "v.cheie_prenume";
-        case CititorRegistru::Ordine::Varsta: return "v.varsta";
-        case CititorRegistru::Ordine::Data: return "v.data_evaluarii";
+        case CititorRegistru::Ordine::Varsta: return CheieVarsta;
+        case CititorRegistru::Ordine::Data: return cheieData.c_str();
         case CititorRegistru::Ordine::Evaluator: return "v.evaluator";
         case CititorRegistru::Ordine::Stare: return "v.stare";
         case CititorRegistru::Ordine::Modificata: break;

@@ -53,6 +53,10 @@ struct VersiuneEvaluare {
     std::string Inceputa, Modificata;
 };
 
+// The day an assessment was made, as yyyy-mm-dd: the sheet's own date when it is one (d.M.yyyy),
+// else the day its version was started. A person's series is ordered and drawn by it.
+std::string ZiuaEvaluarii(const RezumatEvaluare& r);
+
 enum class TipDocument : int { Salvat = 0, Tiparit = 1 };
 
 struct DocumentEvaluare {

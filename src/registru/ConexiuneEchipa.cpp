@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace ConexiuneEchipa {
 
@@ -28,8 +29,9 @@ std::string PrimaLinie(const std::string& text) {
 }
 
 struct Parametri {
-    std::string dbname, host, port, user, sslmode, channelBinding;
+    std::string dbname, host, port, user, sslmode, channelBinding, options;
     bool areParola = false, areTimeout = false, hostaddr = false;
+    std::vector<std::string> date;  // the keywords the string gives
 };
 
 std::string Mediu(const char* nume) {
@@ -73,6 +75,26 @@ void CereVerificarea(const Parametri& p, Sir& sir) {
         Adauga(sir.Optiuni, "channel_binding", "require");
 }
 
+// A server that stops answering in the middle (a network gone) ends a query within a bounded
+// time, not only the connection: TCP keepalives find a silent peer, tcp_user_timeout a peer
+// that stops acknowledging what is sent, and the server itself stops a statement that runs too
+// long or waits too long for a lock. What the string sets itself is kept.
+void LimiteazaAsteptarea(const Parametri& p, Sir& sir) {
+    const auto dat = [&p](const char* cheie) { return std::find(p.date.begin(), p.date.end(), cheie) != p.date.end(); };
+    const std::pair<const char*, const char*> implicite[] = {{"keepalives", "1"},
+                                                             {"keepalives_idle", "15"},
+                                                             {"keepalives_interval", "5"},
+                                                             {"keepalives_count", "3"},
+                                                             {"tcp_user_timeout", "30000"}};
+    for (const auto& [cheie, valoare] : implicite)
+        if (!dat(cheie)) Adauga(sir.Optiuni, cheie, valoare);
+    std::string optiuni = p.options;
+    for (const auto& [setare, valoare] : {std::pair{"statement_timeout", "120s"}, std::pair{"lock_timeout", "10s"}})
+        if (optiuni.find(setare) == std::string::npos)
+            optiuni += std::string(optiuni.empty() ? "" : " ") + "-c " + setare + "=" + valoare;
+    Adauga(sir.Optiuni, "options", optiuni.c_str());
+}
+
 }  // namespace
 
 Sir Citeste(const std::string& conexiune) {
@@ -99,10 +121,15 @@ Sir Citeste(const std::string& conexiune) {
         if (cheie == "channel_binding") p.channelBinding = o->val;
         if (cheie == "port") p.port = o->val;
         if (cheie == "user") p.user = o->val;
+        p.date.push_back(cheie);
         // Qt's driver turns every ';' of its options into a space.
         if (std::string(o->val).find(';') != std::string::npos) {
             sir.Eroare = "Sirul de conectare la registrul echipei nu poate contine ';' (in " + cheie + ").";
             return sir;
+        }
+        if (cheie == "options") {
+            p.options = o->val;
+            continue;
         }
         if (cheie != "password") sir.Optiuni += (sir.Optiuni.empty() ? "" : " ") + cheie + "=" + Citat(o->val);
     }
@@ -113,6 +140,7 @@ Sir Citeste(const std::string& conexiune) {
         return sir;
     }
     if (!p.areTimeout) Adauga(sir.Optiuni, "connect_timeout", "10");
+    LimiteazaAsteptarea(p, sir);
     const std::string baza = p.dbname.empty() ? (p.user.empty() ? "registru" : p.user) : p.dbname;
     std::string gazda = p.host.empty() || p.host[0] == '/' ? "acest calculator" : p.host;
     if (!p.port.empty() && !p.host.empty() && p.host[0] != '/') gazda += ":" + p.port;
@@ -195,8 +223,11 @@ std::string MesajEroare(const std::string& sqlstate, const std::string& detaliu,
         return loc + " nu este pregatit: administratorul lui trebuie sa ruleze \"grila registru init\".";
     if (sqlstate == "25006") return loc + " se poate doar citi.";
     if (sqlstate == "53100") return "Discul serverului este plin: " + loc + " nu mai poate fi scris.";
-    if (sqlstate == "40001" || sqlstate == "40P01" || sqlstate == "55P03")
-        return loc + " este ocupat; operatia va fi incercata din nou.";
+    if (sqlstate == "40001" || sqlstate == "40P01") return loc + " este ocupat; operatia va fi incercata din nou.";
+    if (sqlstate == "55P03")
+        return loc + " este ocupat: alta operatie tine datele blocate de prea mult timp. Incercati din nou mai tarziu.";
+    if (sqlstate == "57014")
+        return loc + " nu a raspuns in timpul ingaduit; operatia a fost oprita. Incercati din nou mai tarziu.";
     return loc + " nu poate fi folosit: " + PrimaLinie(detaliu);
 }
 

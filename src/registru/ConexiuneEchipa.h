@@ -22,7 +22,9 @@ struct Sir {
 // Reads a connection string. A string without connect_timeout gets one of 10 seconds, so
 // that an unreachable server is reported instead of waiting on the network for minutes. Over
 // TCP, a string without sslmode gets sslmode=verify-full and, unless it names one,
-// channel_binding=require; a weaker sslmode is kept and named in Avertisment.
+// channel_binding=require; a weaker sslmode is kept and named in Avertisment. Every query
+// ends within a bounded time: TCP keepalives and tcp_user_timeout, and the server's
+// statement_timeout (2 minutes) and lock_timeout (10 seconds), unless the string sets them.
 Sir Citeste(const std::string& conexiune);
 
 // "Registrul echipei (dbname pe host)".

@@ -64,6 +64,11 @@ void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, cons
             const RezultatSectiune& s = r.Rezultate[urmatorul++];
             csv += sep;
             AdaugaText(csv, s.Litera, sep);
+            // A section not completed has no result yet: empty, as the window shows it, never a 0.
+            if (!s.Completata) {
+                csv.append(3, sep);
+                continue;
+            }
             ((csv += sep) += FunctiiGenerale::TextPunctaj(s.Punctaj)) += sep;
             (csv += FunctiiGenerale::TextPunctaj(s.PunctajMaxim)) += sep;
             AdaugaCamp(csv, FunctiiGenerale::TextProcent(s.Procent, zecimal), sep);

@@ -198,6 +198,17 @@ void ScrieGrila(const QSqlDatabase& db, const std::string& amprenta, const Tipul
 }  // namespace
 
 std::optional<std::string> Registru::IncepeEvaluare(const Fisa& fisa, const std::string& amprentaGrila) {
+    return Inregistreaza(fisa, amprentaGrila, StareEvaluare::InLucru);
+}
+
+// A sheet brought in complete is written complete in the one transaction: nothing can leave
+// it half way, offered as unfinished.
+std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila) {
+    return Inregistreaza(fisa, amprentaGrila, StareEvaluare::Completa);
+}
+
+std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::string& amprentaGrila,
+                                                   StareEvaluare stare) {
     std::string id;
     const bool scris = Intern().Scrie([&](const QSqlDatabase& db) {
         TipulGrila grila;
@@ -216,21 +227,11 @@ std::optional<std::string> Registru::IncepeEvaluare(const Fisa& fisa, const std:
                 "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume,"
                 " varsta, adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume,"
                 " cheie_prenume, cheie_cautare, raspunsuri, rezultate)"
-                " VALUES (?, 1, 1, 0, ?, ?, '', '', '', '', '', '', '', '', '', '', '', ?, ?)",
-                {Q(id), Q(acum), Q(acum), Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
+                " VALUES (?, 1, 1, ?, ?, ?, '', '', '', '', '', '', '', '', '', '', '', ?, ?)",
+                {Q(id), static_cast<int>(stare), Q(acum), Q(acum), Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
         ScriePersoana(db, id, 1, fisa.DatePersoana);
     });
     if (!scris) return std::nullopt;
-    return id;
-}
-
-std::optional<std::string> Registru::InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila) {
-    std::optional<std::string> id = IncepeEvaluare(fisa, amprentaGrila);
-    if (!id) return std::nullopt;
-    if (!MarcheazaCompleta(*id)) {
-        Sterge(*id);
-        return std::nullopt;
-    }
     return id;
 }
 
@@ -413,16 +414,14 @@ std::optional<std::vector<std::string>> Registru::DeTrimis() {
 
 std::optional<long long> Registru::NumaraNetrimise() {
     return Intern().Protejat([&]() -> std::optional<long long> {
-        // Every version recorded as sent is a complete one still here (a deletion takes its
-        // records with it), so the difference of two counts, each read from an index, gives
-        // the complete versions not sent without looking each one up.
-        // A document of a version not sent goes with it; one of a version sent counts apart.
+        // Assessments, as a send counts them: one with a complete version not sent, one with a
+        // document of a version already sent (a document of a version not sent goes with it),
+        // one deleted after it was sent; each once, however many of these it has.
         QSqlQuery q =
-            Executa(Intern().Baza(),
-                    "SELECT (SELECT COUNT(*) FROM versiuni WHERE stare = 1) - (SELECT COUNT(*) FROM trimiteri)"
-                    " + (SELECT COUNT(*) FROM stergeri) + (SELECT COUNT(*) FROM documente d WHERE"
-                    " d.trimis = 0 AND EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
-                    " AND t.versiune = d.versiune))");
+            Executa(Intern().Baza(), TextSql{"SELECT COUNT(*) FROM (SELECT v.evaluare", VersiuniNetrimise,
+                                             " UNION SELECT d.evaluare FROM documente d WHERE d.trimis = 0 AND EXISTS"
+                                             " (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
+                                             " AND t.versiune = d.versiune) UNION SELECT evaluare FROM stergeri) x"});
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }

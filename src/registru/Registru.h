@@ -45,7 +45,8 @@ public:
     // sheet already holds (answers, results, completion) is recorded with it. Gives the id (a
     // time-ordered UUID).
     std::optional<std::string> IncepeEvaluare(const Fisa& fisa, const std::string& amprentaGrila);
-    // The same, for a sheet that is complete already (an earlier sheet brought in).
+    // The same, for a sheet that is complete already (an earlier sheet brought in), complete
+    // in the same transaction.
     std::optional<std::string> InregistreazaFisaCompleta(const Fisa& fisa, const std::string& amprentaGrila);
 
     bool InregistreazaPersoana(const std::string& id, const TipulDatePersoana& persoana);
@@ -76,6 +77,7 @@ public:
 
 private:
     explicit Registru(std::unique_ptr<Stare> stare);
+    std::optional<std::string> Inregistreaza(const Fisa& fisa, const std::string& amprentaGrila, StareEvaluare stare);
     static Deschidere Deschis(std::unique_ptr<Stare> stare, bool deschis);
     const char* ConditieTrimisa() const override;
 };

@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <memory>
+
+#include <libpq-fe.h>
 
 #include "registru/CodEvaluare.h"
 #include "registru/ConexiuneEchipa.h"
@@ -171,4 +174,16 @@ RegistruEchipa::Primire RegistruEchipa::Primeste(const PachetEvaluare& p) {
     }
     s.Raporteaza(MesajRefuz(p, sqlstate, q.lastError(), s.loc));
     return sqlstate == SchemaEchipa::Conflict ? Primire::Conflict : Primire::Refuzat;
+}
+
+std::function<void()> RegistruEchipa::Anulator() {
+    PGconn* legatura = Intern().Legatura();
+    if (!legatura) return {};
+    // Made here, on the connection's thread; PQcancel itself may run on any thread.
+    std::shared_ptr<PGcancel> anulare(PQgetCancel(legatura), PQfreeCancel);
+    if (!anulare) return {};
+    return [anulare] {
+        char eroare[256];
+        PQcancel(anulare.get(), eroare, sizeof eroare);
+    };
 }

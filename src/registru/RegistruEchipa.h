@@ -5,6 +5,8 @@
 // it is given.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ public:
     // (the same assessment and version, the same deletion, the same document) is left as it
     // is, so that sending a package again adds nothing.
     Primire Primeste(const PachetEvaluare& pachet);
+
+    // What cancels the statement this connection is running (PQcancel), callable from any
+    // thread, also after the connection is closed; empty when there is no connection.
+    std::function<void()> Anulator();
 
 private:
     explicit RegistruEchipa(std::unique_ptr<Stare> stare);

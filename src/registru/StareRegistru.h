@@ -2,6 +2,8 @@
 // opened it. Internal to src/registru.
 #pragma once
 
+struct pg_conn;
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -78,6 +80,8 @@ struct CititorRegistru::Stare {
     std::string Mesaj(const QSqlError& eroare) const;
     // Whether the server is gone (the driver's own connection is broken).
     bool LegaturaPierduta() const;
+    // The driver's libpq connection (nullptr on SQLite or when closed).
+    pg_conn* Legatura() const;
 
     const TipulGrila& Grila(const QSqlDatabase& db, const std::string& amprenta);
     int VersiuneaSchemei(const QSqlDatabase& db);

@@ -35,16 +35,64 @@ std::string MesajRefuzuri(const Rezultat& r) {
 
 }  // namespace
 
-Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare) {
+void Anulare::Anuleaza() {
+    std::lock_guard<std::mutex> blocare(m_);
+    anulata_ = true;
+    if (anulator_) anulator_();
+}
+
+bool Anulare::Anulata() const {
+    std::lock_guard<std::mutex> blocare(m_);
+    return anulata_;
+}
+
+void Anulare::Foloseste(std::function<void()> anulator) {
+    std::lock_guard<std::mutex> blocare(m_);
+    anulator_ = std::move(anulator);
+    if (anulata_ && anulator_) anulator_();
+}
+
+namespace {
+
+const char* const MesajAnulata =
+    "Trimiterea a fost oprita; ce nu a fost trimis ramane pe acest calculator si va fi trimis data viitoare.";
+
+// While it lives, a cancellation reaches the team connection's running statement.
+class AnulareFolosita {
+public:
+    AnulareFolosita(Anulare* anulare, RegistruEchipa& echipa) : anulare_(anulare) {
+        if (anulare_) anulare_->Foloseste(echipa.Anulator());
+    }
+    ~AnulareFolosita() {
+        if (anulare_) anulare_->Foloseste({});
+    }
+    AnulareFolosita(const AnulareFolosita&) = delete;
+    AnulareFolosita& operator=(const AnulareFolosita&) = delete;
+    bool Anulata() const { return anulare_ && anulare_->Anulata(); }
+
+private:
+    Anulare* anulare_;
+};
+
+}  // namespace
+
+Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare,
+                 Anulare* anulare) {
+    const AnulareFolosita folosita(anulare, echipa);
     Rezultat r;
     const auto iduri = local.DeTrimis();
     if (!iduri) {
         r.Mesaj = local.UltimaEroare();
+        r.Ramase = NecunoscutRamase;
         return r;
     }
     std::vector<PachetEvaluare> lot;
     long long primite = 0, nimic = 0;
     for (const std::string& id : *iduri) {
+        if (folosita.Anulata()) {
+            r.Mesaj = MesajAnulata;
+            break;
+        }
         std::optional<PachetEvaluare> pachet = local.Pachet(id);
         if (!pachet) {
             r.Mesaj = local.UltimaEroare();
@@ -56,7 +104,7 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
         }
         const RegistruEchipa::Primire primire = echipa.Primeste(*pachet);
         if (primire == RegistruEchipa::Primire::Esec) {
-            r.Mesaj = echipa.UltimaEroare();
+            r.Mesaj = folosita.Anulata() ? MesajAnulata : echipa.UltimaEroare();
             break;
         }
         if (primire != RegistruEchipa::Primire::Primit) {
@@ -76,30 +124,37 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
 
 namespace {
 
-// How many assessments wait to be sent (when a send could not start).
-long long DeTrimis(Registru& local) {
-    const auto iduri = local.DeTrimis();
-    return iduri ? static_cast<long long>(iduri->size()) : 0;
+// A send that could not start: why, and how many assessments wait (unknown, and said so, when
+// the local register cannot tell).
+Rezultat Nepornita(Registru& local, const std::string& motiv) {
+    Rezultat r;
+    r.Ramase = NecunoscutRamase;
+    r.Mesaj = motiv;
+    if (const auto ramase = local.NumaraNetrimise())
+        r.Ramase = *ramase;
+    else
+        r.Mesaj += "\n" + local.UltimaEroare();
+    return r;
 }
 
 }  // namespace
 
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare) {
+                 const std::function<void(long long)>& dupaFiecare, Anulare* anulare) {
     Registru::Deschidere local = Registru::Deschide(caleLocala);
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj};
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
-    if (!eroare.empty()) return Rezultat{0, DeTrimis(*local.Registrul), false, eroare};
+    if (!eroare.empty()) return Nepornita(*local.Registrul, eroare);
     if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}};
     RegistruEchipa::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
-        return Rezultat{0, DeTrimis(*local.Registrul), false,
-                        echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."};
-    return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare);
+        return Nepornita(*local.Registrul,
+                         echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare.");
+    return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare, anulare);
 }
 
 }  // namespace TrimitereEchipa

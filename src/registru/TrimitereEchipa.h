@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@ class RegistruEchipa;
 
 namespace TrimitereEchipa {
 
+// Rezultat::Ramase when the local register could not tell what is left (its message says why).
+constexpr long long NecunoscutRamase = -1;
+
 struct Rezultat {
     long long Trimise = 0;  // assessments sent now
-    long long Ramase = 0;   // assessments still to send (after a failure or a refusal)
+    long long Ramase = 0;   // assessments still to send (after a failure or a refusal), or NecunoscutRamase
     bool Reusita = false;   // everything there was to send was sent
     std::string Mesaj;      // why the send stopped, or what was refused (empty when nothing was)
     // The assessments the team register refused (a version there with another content, one
@@ -25,14 +29,31 @@ struct Rezultat {
     std::vector<std::string> Refuzate;
 };
 
+// Stops a send from another thread (the program quitting): the statement running on the team
+// register is cancelled and no other assessment starts; what the team register received is
+// recorded here, the rest goes the next time.
+class Anulare {
+public:
+    void Anuleaza();
+    bool Anulata() const;
+    // The send's own thread: what cancels its team connection's statement (empty: none now).
+    void Foloseste(std::function<void()> anulator);
+
+private:
+    mutable std::mutex m_;
+    bool anulata_ = false;
+    std::function<void()> anulator_;
+};
+
 // Sends from local to echipa. dupaFiecare, when given, hears the count after each
 // assessment sent (a progress display; a test stopping the server half way). An assessment
 // the team register refuses is left to send and the send goes on with the others.
-Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare = {});
+Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare = {},
+                 Anulare* anulare = nullptr);
 
 // Opens both registers (the local file and the team's connection string), then sends; with
 // nothing to send, the team register is not opened.
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare = {});
+                 const std::function<void(long long)>& dupaFiecare = {}, Anulare* anulare = nullptr);
 
 }  // namespace TrimitereEchipa

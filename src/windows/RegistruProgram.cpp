@@ -123,9 +123,27 @@ std::unique_ptr<QLockFile> Blocheaza(const std::string& id) {
     return blocare;
 }
 
-void Urmareste(const std::string& id) {
+// This copy fills the assessment and holds its lock.
+bool AlNostru(const std::string& id) { return id == S().id && S().blocare; }
+
+// Another running copy of the program has the assessment open.
+bool DeschisaInAltaCopie(const std::string& id) { return !AlNostru(id) && !Blocheaza(id); }
+
+// The assessment's lock for an opening or a deletion: taken over from the sheet this copy
+// fills, or taken now; nothing (and the user told why) when another copy holds it.
+std::optional<std::unique_ptr<QLockFile>> BlocareaPentru(const std::string& id) {
+    if (AlNostru(id)) return std::move(S().blocare);
+    std::unique_ptr<QLockFile> blocare = Blocheaza(id);
+    if (blocare) return blocare;
+    Spune(
+        "Evaluarea este deschisa in alta copie a programului: nu poate fi deschisa sau stearsa aici cat timp este"
+        " deschisa acolo.");
+    return std::nullopt;
+}
+
+void Urmareste(const std::string& id, std::unique_ptr<QLockFile> blocare = nullptr) {
     S().id = id;
-    S().blocare = Blocheaza(id);
+    S().blocare = blocare ? std::move(blocare) : Blocheaza(id);
 }
 
 QString TextData(const RezumatEvaluare& r) {
@@ -185,12 +203,9 @@ Registru::Ordine OrdineRegistru(int coloana) {
     }
 }
 
-// When an assessment was made, for the chart: the sheet's own date when it is one, else
-// its last change.
+// When an assessment was made, for the chart: the day the series is ordered by.
 QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
-    const QDate data = QDate::fromString(Text(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
-    if (data.isValid()) return data.startOfDay();
-    return QDateTime::fromString(Text(r.Modificata), Qt::ISODateWithMs);
+    return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
 }
 
 // The sheet of a stored assessment; nothing (and the register's message, once) when it
@@ -346,15 +361,24 @@ std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const Ord
     }
     const QStringList litere = LitereGrila();
     randuri.reserve(gasite->size());
-    for (const RezumatEvaluare& r : *gasite) randuri.push_back(Rand(r, litere));
+    for (const RezumatEvaluare& r : *gasite) {
+        randuri.push_back(Rand(r, litere));
+        if (vedere == Vedere::Locala && r.Stare == StareEvaluare::InLucru && DeschisaInAltaCopie(r.Id))
+            randuri.back().stare = QStringLiteral("in alta copie");
+    }
     return randuri;
 }
 
 bool Deschide(const QString& id) {
+    std::optional<std::unique_ptr<QLockFile>> blocare = BlocareaPentru(id.toStdString());
+    if (!blocare) return false;
     const std::optional<Fisa> fisa = FisaDinRegistru(id);
-    if (!fisa) return false;
+    if (!fisa) {
+        if (id.toStdString() == S().id) S().blocare = std::move(*blocare);  // still filled here
+        return false;
+    }
     FunctiiGenerale::FisaCurenta() = *fisa;
-    Urmareste(id.toStdString());
+    Urmareste(id.toStdString(), std::move(*blocare));
     S().grilaStraina = true;  // a new sheet goes back to the run's grid in every case
     return true;
 }
@@ -387,6 +411,8 @@ QStringList FiseSalvate(const QString& id) {
 // The sheets are read before the assessment goes: the register forgets them with it.
 bool Sterge(const QString& id) {
     if (!Activ()) return false;
+    const std::optional<std::unique_ptr<QLockFile>> blocare = BlocareaPentru(id.toStdString());  // held till done
+    if (!blocare) return false;
     const auto fise = ::FiseSalvate::Ale(*S().registru, id.toStdString());
     if (id.toStdString() == S().id) FisaNoua();  // the sheet on screen is no longer recorded
     const bool reusit = fise && S().registru->Sterge(id.toStdString());
@@ -421,9 +447,11 @@ DateEvolutie Evolutie(Vedere vedere, const QString& id) {
     const Fisa& fisa = *incarcata;
     const TipulDatePersoana& p = fisa.DatePersoana;
     date.persoana = Text(p.Nume + " " + p.Prenume);
-    for (int j = 0; j < fisa.NrSectiuni; ++j)
-        if (fisa.EsteCompletata(static_cast<std::int16_t>(j)))
-            date.profil[Text(fisa.Sectiuni[j].Titlu).left(1)] = fisa.Sectiuni[j].Procent;
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        const QString titlu = Text(fisa.Sectiuni[j].Titlu);
+        date.titluri.emplace(titlu.left(1), titlu);
+        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
+    }
     CititorRegistru* registru = Sursa(vedere);
     const auto serie = registru->Evolutie(p.Nume, p.Prenume);
     if (!serie) {

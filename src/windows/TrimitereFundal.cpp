@@ -4,12 +4,23 @@
 
 #include <QThread>
 
+namespace {
+
+constexpr unsigned long AsteptareLaInchidereMs = 2000;
+
+}  // namespace
+
 TrimitereFundal::TrimitereFundal(std::string caleLocala, std::string conexiuneEchipa, QObject* parinte)
     : QObject(parinte), caleLocala_(std::move(caleLocala)), conexiuneEchipa_(std::move(conexiuneEchipa)) {}
 
 TrimitereFundal::~TrimitereFundal() {
     oprita_ = true;
-    if (fir_) fir_->wait();
+    if (!fir_) return;
+    // A send about to end gets a moment; one that waits on the server is cancelled (its running
+    // statement), so that quitting never waits on the network.
+    if (fir_->wait(AsteptareLaInchidereMs)) return;
+    anulare_.Anuleaza();
+    fir_->wait();
 }
 
 bool TrimitereFundal::InCurs() const { return fir_ != nullptr; }
@@ -28,7 +39,8 @@ void TrimitereFundal::Cere(bool ceruta) {
 void TrimitereFundal::Porneste() {
     // The thread opens, uses and closes both registers itself: a connection belongs to the
     // thread that made it.
-    fir_.reset(QThread::create([this] { rezultat_ = TrimitereEchipa::Trimite(caleLocala_, conexiuneEchipa_); }));
+    fir_.reset(QThread::create(
+        [this] { rezultat_ = TrimitereEchipa::Trimite(caleLocala_, conexiuneEchipa_, {}, &anulare_); }));
     // finished comes from the thread; its slot runs in this object's thread.
     connect(fir_.get(), &QThread::finished, this, &TrimitereFundal::LaSfarsit, Qt::QueuedConnection);
     fir_->start();

@@ -22,7 +22,8 @@ class TrimitereFundal : public QObject {
     Q_OBJECT
 public:
     TrimitereFundal(std::string caleLocala, std::string conexiuneEchipa, QObject* parinte = nullptr);
-    // Waits for a send in flight and starts no other.
+    // Starts no other send; one in flight gets two seconds to end, then is cancelled (its
+    // running statement) and waited for.
     ~TrimitereFundal() override;
 
     // Starts a send, or one more after the one running. ceruta: the user asked for it.
@@ -49,4 +50,5 @@ private:
     bool incaCeruta_ = false;
     bool esecSpus_ = false;  // a failure was told since the last success
     bool oprita_ = false;
+    TrimitereEchipa::Anulare anulare_;
 };

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -59,9 +60,12 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
     QValueAxis* axaY = AxaProcente();
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
+    int k = 0;
     for (const QString& litera : Litere(date)) {
         auto* linie = new QLineSeries;
-        linie->setName(litera);
+        const auto titlu = date.titluri.find(litera);
+        linie->setName(titlu != date.titluri.end() ? titlu->second : litera);
+        linie->setPen(frmEvolutie::CreionSerie(k++));
         linie->setPointsVisible(true);
         for (const PunctEvolutie& p : date.puncte) {
             const auto gasit = p.procente.find(litera);
@@ -140,6 +144,17 @@ void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
 
 }  // namespace
 
+QPen frmEvolutie::CreionSerie(int k) {
+    // Hues far apart whose greys are at least 15 levels apart (0 to 192), neighbours in the
+    // legend dark and light in turn; the dash patterns and widths tell apart what grey alone may not.
+    static const QRgb culori[] = {0x1f3a93, 0xff7f0e, 0x1e7b34, 0x6cc4e8, 0xd62728, 0xe8d230, 0x000000, 0x9467bd};
+    static const Qt::PenStyle stiluri[] = {Qt::SolidLine,      Qt::DashLine,  Qt::DotLine,  Qt::DashDotLine,
+                                           Qt::DashDotDotLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    constexpr int n = static_cast<int>(std::size(culori));
+    const int i = ((k % n) + n) % n;
+    return QPen(QColor(culori[i]), i < n / 2 ? 2.0 : 3.5, stiluri[i]);
+}
+
 frmEvolutie::frmEvolutie()
     : FereastraSkin(13500, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmevolutie")) {
     setWindowTitle(QStringLiteral("Evolutia gradului de integrare"));
@@ -182,8 +197,12 @@ void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {
     QByteArray octeti;
     QBuffer buffer(&octeti);
     buffer.open(QIODevice::WriteOnly);
-    grafic->grab().save(&buffer, "PNG");
     const QString cale = CaleImagine(prefix);
+    if (!grafic->grab().save(&buffer, "PNG")) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Imaginea nu a putut fi scrisa in '") +
+                                                                     cale + QStringLiteral("'."));
+        return;
+    }
     try {
         ScriereAtomica::ScrieFisier(QFile::encodeName(cale).toStdString(),
                                     std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QPen>
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
@@ -26,9 +27,10 @@ struct PunctEvolutie {
 };
 
 struct DateEvolutie {
-    QString persoana;                   // "Popescu Ion"
-    std::vector<PunctEvolutie> puncte;  // oldest first
-    std::map<QString, double> profil;   // the chosen assessment
+    QString persoana;                    // "Popescu Ion"
+    std::map<QString, QString> titluri;  // each section's title by its letter (the chosen assessment's grid)
+    std::vector<PunctEvolutie> puncte;   // oldest first
+    std::map<QString, double> profil;    // the chosen assessment
 };
 
 class frmEvolutie : public FereastraSkin {
@@ -40,6 +42,10 @@ public:
 
     // Draws both charts for the data; the title names the person.
     void Afiseaza(const DateEvolutie& date);
+
+    // The pen of the k-th line of the chart (of eight): eight distinct colours of distinct
+    // lightness, each with its own dash pattern, so that the lines stay apart printed in grey.
+    static QPen CreionSerie(int k);
 
     void imgSalveazaEvolutia_Click();
     void imgSalveazaProfilul_Click();

@@ -60,6 +60,18 @@ QString IntrebareStergere(const RandEvaluare& rand, const QStringList& fise) {
                       " disc si o pot cuprinde.");
 }
 
+// Every column in the table's width, eight sections included: the short columns fixed, the
+// names and the evaluator sharing what is left (a cut text is whole in its tooltip).
+void LatimiColoane(QTableView* tabel, int coloane) {
+    QHeaderView* cap = tabel->horizontalHeader();
+    for (int c = ModelEvaluari::PrimaSectiune; c < coloane; ++c) tabel->setColumnWidth(c, 40);
+    for (const auto& [coloana, latime] : {std::pair{ModelEvaluari::Varsta, 40}, std::pair{ModelEvaluari::Data, 76},
+                                          std::pair{ModelEvaluari::Stare, 74}, std::pair{ModelEvaluari::Trimisa, 48}})
+        tabel->setColumnWidth(coloana, latime);
+    for (int coloana : {ModelEvaluari::Nume, ModelEvaluari::Prenume, ModelEvaluari::Evaluator})
+        cap->setSectionResizeMode(coloana, QHeaderView::Stretch);
+}
+
 }  // namespace
 
 frmRegistru::frmRegistru()
@@ -114,10 +126,7 @@ void frmRegistru::CreeazaControale() {
     tblEvaluari->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tblEvaluari->verticalHeader()->hide();
     tblEvaluari->verticalHeader()->setDefaultSectionSize(20);
-    for (int c = ModelEvaluari::PrimaSectiune; c < model->columnCount(); ++c) tblEvaluari->setColumnWidth(c, 52);
-    tblEvaluari->setColumnWidth(ModelEvaluari::Varsta, 48);
-    tblEvaluari->setColumnWidth(ModelEvaluari::Stare, 74);
-    tblEvaluari->setColumnWidth(ModelEvaluari::Trimisa, 56);
+    LatimiColoane(tblEvaluari, model->columnCount());
     connect(tblEvaluari, &QTableView::doubleClicked, this, &frmRegistru::imgDeschide_Click);
 }
 

@@ -220,7 +220,9 @@ void frmTest::DeschideSectiunea(std::int16_t s) {
 }
 
 void frmTest::optVariante_Click(int index) {
-    Sectiune().Intrebari[IntrebareCurenta].VariantaAleasa = static_cast<std::int16_t>(index);
+    TipulIntrebare& intrebare = Sectiune().Intrebari[IntrebareCurenta];
+    if (!FunctiiGenerale::RaspunsAcceptat(intrebare, index)) return;
+    intrebare.VariantaAleasa = static_cast<std::int16_t>(index);
     FunctiiGenerale::FisaCurenta().MarcheazaModificata();
     RegistruProgram::RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
 }

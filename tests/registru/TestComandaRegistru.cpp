@@ -102,6 +102,23 @@ TEST_F(ComandaRegistru, FisaInregistrataEsteFisaSalvata) {
     EXPECT_EQ(randuri[1][1], "Ștefan; \"Nea\"");
 }
 
+// A question without variants keeps the unanswered 0: `grila fisa` takes it, the register
+// takes it on import and gives the same sheet back.
+TEST_F(ComandaRegistru, IntrebareaFaraVarianteSeImportaSiSeRefaceDinRegistru) {
+    ScrieFisier(folder / "grila.txt",
+                "sectiune: A. Autonomie\n  intrebare: Se spala\n    varianta 0: nu\n    varianta 2: da\n"
+                "  intrebare: Fara variante\nsectiune: B. Relatii\n  intrebare: Vorbeste\n    varianta 1: da\n");
+    ScrieFisier(folder / "fara.json", R"({"person": {"Nume": "Pop", "Prenume": "Ion"}, "answers": [[1, 0], [0]]})");
+    ASSERT_EQ(Grila("encode " + Cale("grila.txt") + " " + Cale("grila.dat")).stare, 0);
+    ASSERT_EQ(Grila("fisa " + Cale("grila.dat") + " " + Cale("fara.json") + " " + Cale("fisa.rtf")).stare, 0);
+    const Rezultat import = Grila("registru import " + Cale("grila.dat") + " " + Cale("fara.json") + Registru());
+    ASSERT_EQ(import.stare, 0) << import.erori;
+    const std::string id = import.iesire.substr(0, import.iesire.find('\n'));
+    const Rezultat refacuta = Grila("registru fisa " + id + " " + Cale("refacuta.rtf") + Registru());
+    ASSERT_EQ(refacuta.stare, 0) << refacuta.erori;
+    EXPECT_EQ(CitesteFisier(folder / "refacuta.rtf"), CitesteFisier(folder / "fisa.rtf"));
+}
+
 TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
     struct Caz {
         std::string argumente;

@@ -156,6 +156,23 @@ TEST_F(ExportCsvTest, FormulelePersoanelorNuAjungFormule) {
     for (const std::string& n : nume) EXPECT_EQ(numeCitite.count("'" + n), 1u) << n;
 }
 
+// A section not completed has no result: its numbers are empty, unlike a real 0 %.
+TEST_F(ExportCsvTest, SectiuneaNecompletataRamaneGoala) {
+    Fisa fisa = FisaCompleta("Pop", "Ion", 0);
+    fisa.MarcheazaCompletata(1, false);
+    ASSERT_TRUE(registru->IncepeEvaluare(fisa, "")) << registru->UltimaEroare();
+    std::string csv;
+    ASSERT_TRUE(ExportCsv::Construieste(*registru, ",", csv)) << registru->UltimaEroare();
+    const auto randuri = CitesteCsv(csv.substr(3), ';');
+    ASSERT_EQ(randuri.size(), 2u);
+    const auto& rand = randuri[1];
+    ASSERT_EQ(rand.size(), 21u);
+    EXPECT_EQ(rand[13], "A");
+    EXPECT_EQ(rand[16], FunctiiGenerale::TextProcent(fisa.Sectiuni[0].Procent, ","));
+    EXPECT_EQ(rand[17], "Ș");
+    for (std::size_t k = 18; k < 21; ++k) EXPECT_EQ(rand[k], "") << k;
+}
+
 TEST_F(ExportCsvTest, ScriereaEsuataLasaFisierulVechi) {
     registru->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), "");
     std::string mesaj;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <thread>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "registru/InstantaneuGrila.h"
@@ -248,6 +251,27 @@ TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     serie = registru->Evolutie("Stefan", "Ion");
     EXPECT_EQ(Iduri(serie), (std::vector<std::string>{id2024, id2025}));
     EXPECT_EQ((*serie)[1].Versiune, 1);
+}
+
+// A sheet brought in complete is one write: when nothing can be written after its first
+// statement (as after a crash), it is complete or absent, never offered as unfinished.
+TEST_F(RegistruTest, FisaCompletaIntrDinTrOSinguraScriere) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("oprire"));
+        db.setDatabaseName(QString::fromStdString(baza.Adresa()));
+        ASSERT_TRUE(db.open());
+        for (const char* sql : {"CREATE TRIGGER fara_completare BEFORE UPDATE OF stare ON versiuni"
+                                " BEGIN SELECT RAISE(ABORT, 'oprit'); END",
+                                "CREATE TRIGGER fara_stergere BEFORE DELETE ON evaluari"
+                                " BEGIN SELECT RAISE(ABORT, 'oprit'); END"})
+            ASSERT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(sql))) << sql;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("oprire"));
+    const auto id = registru->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), AmprentaGrila);
+    EXPECT_TRUE(registru->FiseNeterminate()->empty());
+    ASSERT_TRUE(id) << registru->UltimaEroare();
+    EXPECT_EQ(registru->Cauta("", 10)->at(0).Stare, StareEvaluare::Completa);
 }
 
 TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {

@@ -3,8 +3,20 @@
 // the roles and passwords an office gets wrong.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
@@ -140,6 +152,154 @@ TEST_F(TrimitereTest, StergereaUneiEvaluariTrimiseAjungeLaEchipa) {
     long long exportate = 0;
     ASSERT_TRUE(echipa->Parcurge([&](const RezumatEvaluare&) { ++exportate; }));
     EXPECT_EQ(exportate, 1);
+}
+
+// What is left is counted in assessments, as a send counts what it sent: two complete versions
+// of one, or two documents printed after it was sent, are one.
+TEST_F(TrimitereTest, NetrimiseSuntEvaluariNuRanduri) {
+    const std::string pop = Completa("Pop");
+    ASSERT_TRUE(local->InregistreazaRaspuns(pop, 0, 0, 2));
+    ASSERT_TRUE(local->MarcheazaCompleta(pop));
+    Completa("Ionescu");
+    EXPECT_EQ(Netrimise(), 2);
+    auto r = Trimite();
+    ASSERT_TRUE(r.Reusita) << r.Mesaj;
+    EXPECT_EQ(r.Trimise, 2);
+
+    ASSERT_TRUE(local->InregistreazaTiparire(pop, "Birou"));
+    ASSERT_TRUE(local->InregistreazaSalvare(pop, "/home/ana/pop.rtf", "octeti"));
+    EXPECT_EQ(Netrimise(), 1);
+    EXPECT_EQ(Trimite().Trimise, 1);
+}
+
+// A send that cannot reach the team and cannot read what is left here says both, never "0 left".
+TEST_F(TrimitereTest, CeRamaneNecititEsteOEroareNu0) {
+    Completa("Pop");
+    local.reset();
+    // The list of deletions is gone: the register opens, what is left cannot be read.
+    const std::string fara = "host=" + (folder / "niciun-server").string() + " dbname=" + baza;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stricare"));
+        db.setDatabaseName(QString::fromStdString(caleLocala));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP TABLE stergeri")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("stricare"));
+    const auto r = TrimitereEchipa::Trimite(caleLocala, fara);
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Ramase, TrimitereEchipa::NecunoscutRamase) << r.Mesaj;
+    EXPECT_TRUE(Contine(r.Mesaj, "stergeri")) << r.Mesaj;
+}
+
+// Dates sort as dates and ages as numbers, on both engines and across pages: a text that is
+// neither comes first in ascending order.
+TEST_F(TrimitereTest, DateleSiVarsteleSeOrdoneazaCaValoriPeAmbeleMotoare) {
+    struct Caz {
+        const char* nume;
+        const char* data;
+        const char* varsta;
+    };
+    const Caz cazuri[] = {{"Azi", "01.12.2026", "25"},  {"Anul", "02.01.2025", "100"}, {"Scurta", "5.6.2025", "9"},
+                          {"Lipsa", "", "necunoscuta"}, {"Luna", "15.7.2025", "007"},  {"Zi", "3.11.2025", " 30 "}};
+    for (const Caz& c : cazuri) {
+        Fisa fisa = FisaCompleta(c.nume, "Ion");
+        fisa.DatePersoana.Data = c.data;
+        fisa.DatePersoana.Varsta = c.varsta;
+        ASSERT_TRUE(local->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"))) << local->UltimaEroare();
+    }
+    ASSERT_TRUE(Trimite().Reusita);
+    const std::vector<std::string> dupaData{"Lipsa", "Anul", "Scurta", "Luna", "Zi", "Azi"};
+    const std::vector<std::string> dupaVarsta{"Lipsa", "Luna", "Scurta", "Azi", "Zi", "Anul"};
+    for (CititorRegistru* registru :
+         {static_cast<CititorRegistru*>(local.get()), static_cast<CititorRegistru*>(echipa.get())}) {
+        for (auto [ordine, asteptate] :
+             {std::pair{Registru::Ordine::Data, dupaData}, std::pair{Registru::Ordine::Varsta, dupaVarsta}}) {
+            std::vector<std::string> nume;
+            for (int deplasare = 0; deplasare < 6; deplasare += 4) {
+                auto pagina = registru->Cauta("", 4, deplasare, ordine, true);
+                ASSERT_TRUE(pagina) << registru->UltimaEroare();
+                for (const RezumatEvaluare& r : *pagina) nume.push_back(r.Persoana.Nume);
+            }
+            EXPECT_EQ(nume, asteptate) << (registru->Echipa() ? "echipa" : "local");
+            auto invers = registru->Cauta("", 1, 0, ordine, false);
+            ASSERT_TRUE(invers) << registru->UltimaEroare();
+            EXPECT_EQ(invers->at(0).Persoana.Nume, asteptate.back());
+        }
+    }
+}
+
+// A query kept waiting by another session's lock ends by itself, said in Romanian; the lock is
+// let go after 40 seconds in any case, so that a query waiting without limit fails the test.
+TEST_F(TrimitereTest, OInterogareBlocataSeOpresteInTimpCuUnMesaj) {
+    Completa("Pop");
+    ASSERT_TRUE(Trimite().Reusita);
+    PGconn* tine = PQconnectdb(conexiune.c_str());
+    ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
+    PQclear(PQexec(tine, "BEGIN"));
+    PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
+    std::promise<void> gata;
+    std::thread paza([&tine, terminat = gata.get_future()]() mutable {
+        terminat.wait_for(std::chrono::seconds(40));
+        PQfinish(tine);
+    });
+    const auto inceput = std::chrono::steady_clock::now();
+    const auto pagina = echipa->Cauta("", 10);
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    gata.set_value();
+    paza.join();
+    EXPECT_FALSE(pagina);
+    EXPECT_LT(durata, std::chrono::seconds(30));
+    EXPECT_TRUE(Contine(echipa->UltimaEroare(), "tine datele blocate")) << echipa->UltimaEroare();
+}
+
+// Quitting during a send that waits on the server: the send is cancelled from another thread
+// and ends at once, nothing is marked sent that was not, and the next send takes it all.
+TEST_F(TrimitereTest, OTrimitereAsteptandServerulSeOpresteLaCerere) {
+    Completa("Pop");
+    Completa("Ionescu");
+    PGconn* tine = PQconnectdb(conexiune.c_str());
+    ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
+    PQclear(PQexec(tine, "BEGIN"));
+    PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
+    TrimitereEchipa::Anulare anulare;
+    TrimitereEchipa::Rezultat r;
+    std::thread fir([&] { r = TrimitereEchipa::Trimite(caleLocala, conexiune, {}, &anulare); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto inceput = std::chrono::steady_clock::now();
+    anulare.Anuleaza();
+    fir.join();
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    PQfinish(tine);
+    EXPECT_LT(durata, std::chrono::seconds(3));
+    EXPECT_FALSE(r.Reusita);
+    EXPECT_EQ(r.Trimise, 0);
+    EXPECT_TRUE(Contine(r.Mesaj, "a fost oprita")) << r.Mesaj;
+    EXPECT_EQ(Netrimise(), 2);
+    EXPECT_EQ(Trimite().Trimise, 2);
+}
+
+// A server that takes the connection and then never answers: the open ends within its
+// timeout and says the server does not answer.
+TEST(ServerMut, DeschidereaSeTerminaInTimpCuUnMesaj) {
+    const int ascultare = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(ascultare, 0);
+    sockaddr_in adresa{};
+    adresa.sin_family = AF_INET;
+    adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t lungime = sizeof adresa;
+    ASSERT_EQ(::bind(ascultare, reinterpret_cast<sockaddr*>(&adresa), lungime), 0);
+    ASSERT_EQ(::listen(ascultare, 4), 0);
+    ASSERT_EQ(::getsockname(ascultare, reinterpret_cast<sockaddr*>(&adresa), &lungime), 0);
+    const std::string sir = "host=127.0.0.1 port=" + std::to_string(ntohs(adresa.sin_port)) +
+                            " dbname=registru sslmode=disable connect_timeout=2";
+    const auto inceput = std::chrono::steady_clock::now();
+    const auto d = RegistruEchipa::Deschide(sir);
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    ::close(ascultare);
+    EXPECT_FALSE(d.Registrul);
+    EXPECT_LT(durata, std::chrono::seconds(10));
+    EXPECT_TRUE(Contine(d.Mesaj, "nu raspunde")) << d.Mesaj;
 }
 
 // The server goes away after seven of twenty: those seven are recorded as sent, the rest

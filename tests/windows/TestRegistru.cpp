@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QChartView>
 #include <QLineSeries>
@@ -163,6 +165,41 @@ TEST_F(RegistruFerestre, StergereaOferaSiFiseleSalvate) {
     }
 }
 
+// A sheet another running copy has open (its lock file held, here by the test) is shown as
+// such and can be neither opened nor deleted; reopening the sheet this copy fills keeps its lock.
+TEST_F(RegistruFerestre, FisaDeschisaInAltaCopieNuSeDeschideNiciNuSeSterge) {
+    CompleteazaToate();
+    Fisa alta = FunctiiGenerale::FisaCurenta();
+    alta.DatePersoana.Nume = "Ionescu";
+    const std::optional<std::string> straina = RegistruProgram::Registrul()->IncepeEvaluare(alta, "");
+    ASSERT_TRUE(straina);
+    const std::string cale = RegistruProgram::Registrul()->Cale();
+    QLockFile altaCopie(QString::fromStdString(cale + "." + *straina + ".lock"));
+    ASSERT_TRUE(altaCopie.tryLock(0));
+
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 2);
+    const int randStrain = r.model->Rand(0)->id.toStdString() == *straina ? 0 : 1;
+    EXPECT_EQ(r.model->Rand(randStrain)->stare, QStringLiteral("in alta copie"));
+    EXPECT_EQ(r.model->Rand(1 - randStrain)->stare, QStringLiteral("in lucru"));
+    AlegeRandul(r, randStrain);
+    Apasa(r.imgDeschide);
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("alta copie"))) << MB().Mesaj().toStdString();
+    Apasa(MB().imgX);
+    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    Apasa(r.imgSterge);
+    Apasa(IB().imgDa);
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("alta copie"))) << MB().Mesaj().toStdString();
+    Apasa(MB().imgX);
+    EXPECT_EQ(Toate().size(), 2u);
+
+    const std::string proprie = r.model->Rand(1 - randStrain)->id.toStdString();
+    AlegeRandul(r, 1 - randStrain);
+    Apasa(r.imgDeschide);
+    QLockFile aDouaCopie(QString::fromStdString(cale + "." + proprie + ".lock"));
+    EXPECT_FALSE(aDouaCopie.tryLock(0));
+}
+
 TEST_F(RegistruFerestre, EvolutiaSiExportul) {
     CompleteazaToate();
     FunctiiGenerale::FisaCurenta();
@@ -231,6 +268,80 @@ TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
         ASSERT_EQ(stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
         EXPECT_EQ(st.st_mode & 07777, 0600u) << f.toStdString();
     }
+}
+
+// A person's series is drawn at the days it is ordered by: a sheet without a date at the day
+// it was started, not at its last change (which would run the line backwards).
+TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
+    CompleteazaToate();
+    Fisa fisa = FunctiiGenerale::FisaCurenta();
+    const std::string cale = RegistruProgram::Registrul()->Cale();
+    auto la = [&cale](long long ms) {
+        auto d = Registru::Deschide(cale, {1000, 0, [ms] { return ms; }});
+        EXPECT_TRUE(d.Registrul) << d.Mesaj;
+        return std::move(d.Registrul);
+    };
+    fisa.DatePersoana.Data.clear();
+    const std::optional<std::string> fara = la(1577880000000LL)->IncepeEvaluare(fisa, "");  // 2020-01-01
+    ASSERT_TRUE(fara);
+    ASSERT_TRUE(la(1798761600000LL)->MarcheazaCompleta(*fara));  // 2027-01-01
+    fisa.DatePersoana.Data = "01.06.2023";
+    ASSERT_TRUE(la(1798761600000LL)->InregistreazaFisaCompleta(fisa, ""));
+
+    const DateEvolutie date = RegistruProgram::Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara));
+    ASSERT_EQ(date.puncte.size(), 2u);
+    EXPECT_EQ(date.puncte[0].data.date(), QDate(2020, 1, 1));
+    EXPECT_EQ(date.puncte[1].data.date(), QDate(2023, 6, 1));
+}
+
+// Eight sections: eight lines apart in colour and in grey (printed), each named by its
+// section's title.
+TEST_F(RegistruFerestre, GraficulCuOptSectiuniAreLiniiDeosebite) {
+    DateEvolutie date;
+    date.persoana = QStringLiteral("Pop Ion");
+    PunctEvolutie punct{QDateTime(QDate(2026, 1, 5), QTime()), {}};
+    for (char litera = 'A'; litera < 'I'; ++litera) {
+        const QString l(QChar::fromLatin1(litera));
+        date.titluri[l] = l + QStringLiteral(". Sectiunea ") + l;
+        punct.procente[l] = 10.0 * (litera - 'A');
+    }
+    date.puncte.push_back(punct);
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    e.Afiseaza(date);
+    const auto serii = e.graficEvolutie->chart()->series();
+    ASSERT_EQ(serii.size(), 8);
+    for (int a = 0; a < 8; ++a) {
+        const auto* linie = static_cast<QLineSeries*>(serii[a]);
+        const QChar litera = QChar::fromLatin1(static_cast<char>('A' + a));
+        EXPECT_EQ(linie->name(), QString(litera) + QStringLiteral(". Sectiunea ") + litera);
+        for (int b = 0; b < a; ++b) {
+            const QPen pa = linie->pen(), pb = static_cast<QLineSeries*>(serii[b])->pen();
+            EXPECT_NE(pa.color(), pb.color()) << a << " " << b;
+            EXPECT_GE(std::abs(qGray(pa.color().rgb()) - qGray(pb.color().rgb())), 15) << a << " " << b;
+        }
+    }
+}
+
+class RegistruOptSectiuni : public RegistruFerestre {
+protected:
+    void SetUp() override {
+        FolosesteRegistrul(true);
+        Porneste(GrilaDeTest::Sectiuni(8));
+        ConfirmaDate();
+    }
+};
+
+// Eight sections: every column is in the table's width, no horizontal scroll bar.
+TEST_F(RegistruOptSectiuni, TabelulArataToateColoaneleFaraDerulareOrizontala) {
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->columnCount(), ModelEvaluari::PrimaSectiune + 8);
+    Proceseaza();
+    EXPECT_EQ(r.tblEvaluari->horizontalScrollBar()->maximum(), 0);
+    const int ultima = r.model->columnCount() - 1;
+    EXPECT_LE(r.tblEvaluari->columnViewportPosition(ultima) + r.tblEvaluari->columnWidth(ultima),
+              r.tblEvaluari->viewport()->width());
+    for (int c = 0; c < r.model->columnCount(); ++c)
+        EXPECT_TRUE(r.tblEvaluari->isColumnHidden(c) || r.tblEvaluari->columnWidth(c) >= 36) << c;
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.

@@ -2,12 +2,17 @@
 // saved here reaches it in the background; the register window marks and counts what was not
 // sent, sends on request and shows the team's assessments; a server that cannot be reached is
 // said once, after the message the user is reading, and nothing is lost.
+#include <libpq-fe.h>
+
+#include <chrono>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QThread>
 
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
@@ -278,6 +283,24 @@ TEST_F(TrimitereInFundal, EseculSeSpuneOdataPanaLaOReusita) {
     auto local = Registru::Deschide(caleLocala_);
     ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(Fisa(), Registru::Amprenta("grila")));
     EXPECT_TRUE(MesajEchipa(Trimite(false)));  // a success armed it again
+}
+
+// A send waiting on the server (a lock another session holds) is cancelled when the program
+// quits: quitting returns within a few seconds and nothing is recorded as sent.
+TEST_F(TrimitereInFundal, InchidereaNuAsteaptaUnServerCareNuRaspunde) {
+    PGconn* tine = PQconnectdb(conexiune_.c_str());
+    ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
+    PQclear(PQexec(tine, "BEGIN"));
+    PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
+    trimitere_->Cere(false);
+    QThread::msleep(500);
+    const auto inceput = std::chrono::steady_clock::now();
+    trimitere_.reset();
+    const auto durata = std::chrono::steady_clock::now() - inceput;
+    PQfinish(tine);
+    QCoreApplication::processEvents();
+    EXPECT_LT(durata, std::chrono::seconds(5));
+    EXPECT_EQ(InEchipa(), 0);
 }
 
 TEST_F(TrimitereInFundal, InchidereaAsteaptaTrimitereaInCurs) {

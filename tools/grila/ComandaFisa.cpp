@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Fisa.h"
+#include "core/FunctiiGenerale.h"
 #include "grila/Comenzi.h"
 #include "report/SalvareFisaRTF.h"
 
@@ -118,10 +119,7 @@ void AplicaRaspuns(Fisa& fisa, std::size_t j, std::size_t i, const json& raspuns
     if (!raspuns.is_number_integer())
         throw EroareIntrare(Loc(fisa, j, i) + ": raspunsul trebuie sa fie indicele unei variante");
     long long varianta = raspuns.get<long long>();
-    // A question without variants keeps the unanswered 0 (worth 0 points), as the program
-    // itself leaves it.
-    const long long variante = std::max<long long>(intrebare.NrVariante, 1);
-    if (varianta < 0 || varianta >= variante)
+    if (!FunctiiGenerale::RaspunsAcceptat(intrebare, varianta))
         throw EroareIntrare(Loc(fisa, j, i) + ": varianta " + std::to_string(varianta) + " nu exista; intrebarea are " +
                             std::to_string(intrebare.NrVariante) + " variante (numarate de la 0)");
     intrebare.VariantaAleasa = static_cast<std::int16_t>(varianta);

@@ -235,7 +235,7 @@ int Trimite(const Argumente& a) {
     const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, a.conexiune);
     std::cout << "Trimise: " << r.Trimise << "\n";
     if (r.Reusita) return 0;
-    std::cout << "Raman de trimis: " << r.Ramase << "\n";
+    if (r.Ramase != TrimitereEchipa::NecunoscutRamase) std::cout << "Raman de trimis: " << r.Ramase << "\n";
     for (const std::string& refuz : r.Refuzate) std::cout << "Refuzata: " << refuz << "\n";
     std::cerr << "grila registru: " << r.Mesaj << "\n";
     return 1;
