@@ -230,7 +230,7 @@ void RandLat(std::string& csv, const Date& d, const RezumatEvaluare& r, const Op
         rand.Camp(p.Nume).Camp(p.Prenume).Camp(p.Adresa).Camp(p.TipHandicap);
     rand.Camp(Varsta(p.Varsta)).Camp(chei.Evaluator(r));
     if (!o.Pseudonim) rand.Camp(p.FuncLocMunca);
-    rand.Camp(DataIso(SituatieBirou::ZiuaEvaluarii(r))).Camp(Moment(r.Inceputa)).Camp(Moment(r.Modificata));
+    rand.Camp(DataIso(SituatieBirou::ZiNumerica(r))).Camp(Moment(r.Inceputa)).Camp(Moment(r.Modificata));
     rand.Numar(r.Versiune).Numar(r.Stare == StareEvaluare::Completa ? 1 : 0);
     std::size_t urmatorul = 0;
     for (int k = 0; k < d.NrSectiuni; ++k) {
@@ -385,7 +385,7 @@ std::string CsvLung(const Date& d, const Optiuni& o) {
     Chei chei(o);
     for (const RezumatEvaluare& r : d.Evaluari) {
         const std::string &persoana = chei.Persoana(r.Persoana), &evaluator = chei.Evaluator(r);
-        const std::string data = DataIso(SituatieBirou::ZiuaEvaluarii(r));
+        const std::string data = DataIso(SituatieBirou::ZiNumerica(r));
         for (const RezultatSectiune& s : r.Rezultate) {
             Rand rand(csv);
             rand.Camp(r.Id).Camp(persoana).Camp(evaluator).Camp(data).Numar(r.Versiune);

@@ -238,7 +238,7 @@ std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari) {
     std::vector<Intrare> intrari;
     for (const RezumatEvaluare& r : evaluari) {
         const std::string tastat = Curatat(r.Persoana.Nume) + '\x1f' + Curatat(r.Persoana.Prenume);
-        const int zi = ZiuaEvaluarii(r);
+        const int zi = ZiNumerica(r);
         const auto [loc, nou] = dupaNume.emplace(tastat, intrari.size());
         if (!nou && intrari[loc->second].p.Zi >= zi) continue;
         Intrare i{PersoanaDin(r, zi), Ani(r.Persoana.Varsta), {}, {}};
@@ -301,10 +301,7 @@ int ZiDinText(const std::string& text) {
     return ZiRomaneasca(t);
 }
 
-int ZiuaEvaluarii(const RezumatEvaluare& r) {
-    const int zi = ZiDinText(r.Persoana.Data);
-    return zi ? zi : ZiDinText(r.Inceputa);
-}
+int ZiNumerica(const RezumatEvaluare& r) { return ZiDinText(::ZiuaEvaluarii(r)); }
 
 std::string TextZi(int zi) {
     char text[16];
@@ -360,7 +357,7 @@ std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
 Situatie Calculeaza(const std::vector<RezumatEvaluare>& evaluari, const Parametri& parametri) {
     std::vector<Element> elemente;
     elemente.reserve(evaluari.size());
-    for (const RezumatEvaluare& r : evaluari) elemente.push_back({&r, ZiuaEvaluarii(r), CheiePersoana(r.Persoana)});
+    for (const RezumatEvaluare& r : evaluari) elemente.push_back({&r, ZiNumerica(r), CheiePersoana(r.Persoana)});
     Situatie s;
     s.Intervalul = parametri.Intervalul;
     Numara(elemente, parametri.Intervalul, s);

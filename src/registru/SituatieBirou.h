@@ -23,8 +23,9 @@ namespace SituatieBirou {
 // yyyymmdd of "dd.mm.yyyy" (also "d.m.yyyy"), or of a register time "2026-12-13T..."; 0 when
 // the text is neither.
 int ZiDinText(const std::string& text);
-// The day an assessment counts on (0 when neither its sheet nor its start gives one).
-int ZiuaEvaluarii(const RezumatEvaluare& r);
+// The day an assessment counts on, as yyyymmdd (the register's rule, ZiuaEvaluarii; 0 when
+// neither its sheet nor its start gives one).
+int ZiNumerica(const RezumatEvaluare& r);
 // yyyymmdd as "dd.mm.yyyy".
 std::string TextZi(int zi);
 // The number of days between two yyyymmdd days (b - a).

@@ -199,9 +199,11 @@ QWidget* Evolutie(CititorEcran& t, bool tabel) {
     t.Porneste();
     frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
     const QDateTime zi(QDate(2024, 3, 1), QTime(10, 0));
-    e.Afiseaza({QStringLiteral("Popescu Ion"),
-                {{zi, {{"A", 40.0}, {"B", 50.0}}}, {zi.addDays(30), {{"A", 60.0}, {"B", 55.0}}}},
-                {{"A", 60.0}, {"B", 55.0}}});
+    e.Afiseaza(
+        {QStringLiteral("Popescu Ion"),
+         {{QStringLiteral("A"), QStringLiteral("A. Autonomie")}, {QStringLiteral("B"), QStringLiteral("B. Locuinta")}},
+         {{zi, {{"A", 40.0}, {"B", 50.0}}}, {zi.addDays(30), {{"A", 60.0}, {"B", 55.0}}}},
+         {{"A", 60.0}, {"B", 55.0}}});
     e.show();
     t.Proceseaza();
     if (tabel) t.Apasa(e.imgDate);
