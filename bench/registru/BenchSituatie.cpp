@@ -10,6 +10,7 @@
 #include "RegistruMare.h"
 #include "registru/ExportStatistica.h"
 #include "registru/Registru.h"
+#include "registru/RegistruEchipa.h"
 #include "registru/SituatieBirou.h"
 
 namespace {
@@ -38,7 +39,7 @@ BENCHMARK(BM_FiguriAnLocal)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FiguriAnEchipa(benchmark::State& state) {
     Registru::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
-    auto d = Registru::DeschideEchipa(EchipaMare::Conexiune(), optiuni);
+    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), optiuni);
     if (!d.Registrul) {
         state.SkipWithError(d.Mesaj.c_str());
         return;
