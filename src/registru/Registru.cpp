@@ -22,20 +22,9 @@ namespace {
 
 // ---- The file and its folders ----
 
-// Creates the missing folders of the path, each with mode 0700.
-void CreeazaFoldere(const std::filesystem::path& folder) {
-    std::filesystem::path cale;
-    for (const auto& parte : folder) {
-        cale /= parte;
-        struct stat st {};
-        if (::mkdir(cale.c_str(), 0700) == 0 || (::stat(cale.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) continue;
-        throw EroareRegistru{"Folderul registrului de evaluari (" + cale.string() + ") nu poate fi creat."};
-    }
-}
-
-// Only the owner may read the register (health data): a file the program creates is made
-// with mode 0600 before SQLite opens it (SQLite gives its journal files the mode of the
-// database), and a file of the user's that others may read is narrowed to 0600.
+// Only the owner may read the register (health data): the file is made 0600 by the path's
+// check before SQLite opens it (SQLite gives its journal files the mode of the database), and
+// a file of the user's that others may read is narrowed to 0600.
 void RestrangeAccesul(const std::string& cale) {
     for (const char* sufix : {"", "-wal", "-shm"}) {
         const std::string fisier = cale + sufix;
@@ -43,13 +32,6 @@ void RestrangeAccesul(const std::string& cale) {
         if (::stat(fisier.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
             ::chmod(fisier.c_str(), 0600);
     }
-}
-
-void PregatesteFisierul(const std::string& cale) {
-    CreeazaFoldere(std::filesystem::path(cale).parent_path());
-    const int fd = ::open(cale.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);  // otherwise SQLite's own open reports the cause
-    RestrangeAccesul(cale);
 }
 
 bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrRanduriSectiuni && fisa.EsteCompletata(j); }
@@ -111,7 +93,6 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     Stare& s = *stare;
     const QString asteptare = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, s.optiuni.AsteptareMs));
     const bool deschis = s.Protejat([&] {
-        PregatesteFisierul(cale);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), s.conexiune);
         if (!db.isValid())
             throw EroareRegistru{"Driverul SQLite al bibliotecii Qt lipseste; " + LocRegistru(cale) +
