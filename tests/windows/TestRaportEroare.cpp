@@ -34,13 +34,20 @@ TEST_P(RaportEroare, ProgramulRaporteazaSiIeseCuCodulErorii) {
     QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
     mediu.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     mediu.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("date")));
+    // Under the sanitizers the exit code is what is tested: the program ends in the middle of
+    // its start, and what Qt's own start-up threads still hold at that moment is sometimes
+    // counted as leaked, which would replace the code with the leak checker's. Memory errors
+    // stay checked.
+    if (mediu.contains(QStringLiteral("ASAN_OPTIONS")))
+        mediu.insert(QStringLiteral("ASAN_OPTIONS"),
+                     mediu.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     proces.setProcessEnvironment(mediu);
     proces.start(program, {});
     ASSERT_TRUE(proces.waitForFinished(20000)) << "the program did not end";
     const std::string erori = proces.readAllStandardError().toStdString();
 
     EXPECT_EQ(proces.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(proces.exitCode(), caz.cod);
+    EXPECT_EQ(proces.exitCode(), caz.cod) << erori;
     EXPECT_NE(erori.find(grila), std::string::npos) << erori;
     EXPECT_NE(erori.find(caz.eroare), std::string::npos) << erori;
     EXPECT_EQ(erori.find("octetul") != std::string::npos, caz.cuOctet) << erori;
