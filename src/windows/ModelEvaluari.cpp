@@ -14,6 +14,8 @@ void ModelEvaluari::Reincarca() {
     beginResetModel();
     randuri_.clear();
     maiSunt_ = true;
+    incarca_ = false;
+    ++generatie_;
     endResetModel();
     // The first page at once: the view asks for more only when it is shown and scrolled.
     if (canFetchMore({})) fetchMore({});
@@ -66,11 +68,21 @@ QVariant ModelEvaluari::headerData(int sectiune, Qt::Orientation orientare, int 
     return k >= 0 && k < litere_.size() ? litere_[k] : QVariant();
 }
 
-bool ModelEvaluari::canFetchMore(const QModelIndex& parinte) const { return !parinte.isValid() && maiSunt_; }
+bool ModelEvaluari::canFetchMore(const QModelIndex& parinte) const {
+    return !parinte.isValid() && maiSunt_ && !incarca_;
+}
 
 void ModelEvaluari::fetchMore(const QModelIndex& parinte) {
     if (!canFetchMore(parinte)) return;
-    std::vector<RandEvaluare> pagina = sursa_(filtru_, ordine_, static_cast<int>(randuri_.size()), MarimePagina);
+    incarca_ = true;
+    const unsigned generatie = generatie_;
+    sursa_(filtru_, ordine_, static_cast<int>(randuri_.size()), MarimePagina,
+           [this, generatie](std::vector<RandEvaluare> pagina) { Adauga(generatie, std::move(pagina)); });
+}
+
+void ModelEvaluari::Adauga(unsigned generatie, std::vector<RandEvaluare> pagina) {
+    if (generatie != generatie_) return;
+    incarca_ = false;
     maiSunt_ = static_cast<int>(pagina.size()) == MarimePagina;
     if (pagina.empty()) return;
     const int inceput = static_cast<int>(randuri_.size());

@@ -1,6 +1,8 @@
 // The table of the register window: assessments newest first (or sorted by a column),
 // filtered by name, fetched a page at a time as the user scrolls, so a register of any
-// size shows its first rows at once.
+// size shows its first rows at once. A page may come back later (read on another thread):
+// one page is asked for at a time, and a page of a filter or order given up meanwhile is
+// dropped.
 #pragma once
 
 #include <functional>
@@ -25,9 +27,10 @@ struct OrdineEvaluari {
     bool crescator = true;
 };
 
-// Gives up to limita rows from offset on, for the filter and order given.
-using SursaPagini = std::function<std::vector<RandEvaluare>(const QString& filtru, const OrdineEvaluari& ordine,
-                                                            int offset, int limita)>;
+// Hands gata up to limita rows from offset on, for the filter and order given, at once or later.
+using PaginaGata = std::function<void(std::vector<RandEvaluare>)>;
+using SursaPagini = std::function<void(const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
+                                       PaginaGata gata)>;
 
 class ModelEvaluari : public QAbstractTableModel {
     Q_OBJECT
@@ -44,6 +47,8 @@ public:
     // Reads the rows again (after a deletion or a change).
     void Reincarca();
     const RandEvaluare* Rand(int rand) const;
+    // A page was asked for and has not come back yet.
+    bool SeIncarca() const { return incarca_; }
 
     int rowCount(const QModelIndex& parinte = {}) const override;
     int columnCount(const QModelIndex& parinte = {}) const override;
@@ -55,6 +60,7 @@ public:
 
 private:
     QString Celula(const RandEvaluare& r, int coloana) const;
+    void Adauga(unsigned generatie, std::vector<RandEvaluare> pagina);
 
     SursaPagini sursa_;
     QStringList litere_;
@@ -62,4 +68,6 @@ private:
     OrdineEvaluari ordine_;
     std::vector<RandEvaluare> randuri_;
     bool maiSunt_ = true;
+    bool incarca_ = false;
+    unsigned generatie_ = 0;  // grows with each new filter or order: older pages are dropped
 };

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
+#include <QPointer>
 #include <QTimer>
 
 #include "registru/ConexiuneEchipa.h"
@@ -17,6 +18,8 @@
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
 #include "registru/SetariRegistru.h"
+#include "windows/Asteptare.h"
+#include "windows/CitireFundal.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/TrimitereFundal.h"
@@ -32,7 +35,8 @@ struct Stare {
     std::unique_ptr<TrimitereFundal> trimitere;
     std::unique_ptr<Registru> registru;
     std::string conexiuneEchipa;
-    std::unique_ptr<RegistruEchipa> echipa;  // open for reading while the window shows it
+    std::unique_ptr<CitireFundal> echipa;  // the team register read while a window shows it
+    bool echipaDeschisa = false;           // its register opened
     TipulGrila grila;                        // the run's grid, for a new sheet after an opened one
     std::string amprentaGrila;
     std::string id;                      // the assessment of the current sheet, once started
@@ -58,9 +62,9 @@ void SpuneOdata(CititorRegistru* registru) {
 
 void SpuneOdata() { SpuneOdata(S().registru.get()); }
 
-CititorRegistru* Sursa(Vedere vedere) {
-    if (vedere == Vedere::Echipa) return S().echipa.get();
-    return S().registru.get();
+bool Deschis(Vedere vedere) {
+    if (vedere == Vedere::Echipa) return S().echipa && S().echipaDeschisa;
+    return S().registru != nullptr;
 }
 
 // The box on screen, if one is: a message or a question the user has not answered yet.
@@ -208,15 +212,47 @@ QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
     return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
 }
 
-// The sheet of a stored assessment; nothing (and the register's message, once) when it
-// cannot be read.
-std::optional<Fisa> FisaDinRegistru(const QString& id, Vedere vedere = Vedere::Locala) {
-    CititorRegistru* registru = Sursa(vedere);
-    if (!registru) return std::nullopt;
+// The sheet of a stored assessment of this computer; nothing (and the register's message,
+// once) when it cannot be read.
+std::optional<Fisa> FisaDinRegistru(const QString& id) {
+    if (!Activ()) return std::nullopt;
     Fisa fisa;
-    if (registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
-    SpuneOdata(registru);
+    if (S().registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
+    SpuneOdata();
     return std::nullopt;
+}
+
+// The table's rows of what a search found; this computer's sheets another copy of the program
+// fills are marked as such.
+std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) {
+    const QStringList litere = LitereGrila();
+    std::vector<RandEvaluare> randuri;
+    randuri.reserve(gasite.size());
+    for (const RezumatEvaluare& r : gasite) {
+        randuri.push_back(Rand(r, litere));
+        if (vedere == Vedere::Locala && r.Stare == StareEvaluare::InLucru && DeschisaInAltaCopie(r.Id))
+            randuri.back().stare = QStringLiteral("in alta copie");
+    }
+    return randuri;
+}
+
+// The person's change over time, from the assessment's sheet (its person, profile and
+// sections' titles) and the person's series; runs on whichever thread reads the register.
+std::optional<DateEvolutie> EvolutiaDin(CititorRegistru& registru, const std::string& id) {
+    Fisa fisa;
+    if (!registru.IncarcaFisa(id, fisa)) return std::nullopt;
+    DateEvolutie date;
+    const TipulDatePersoana& p = fisa.DatePersoana;
+    date.persoana = Text(p.Nume + " " + p.Prenume);
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        const QString titlu = Text(fisa.Sectiuni[j].Titlu);
+        date.titluri.emplace(titlu.left(1), titlu);
+        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
+    }
+    const auto serie = registru.Evolutie(p.Nume, p.Prenume);
+    if (!serie) return std::nullopt;
+    for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
+    return date;
 }
 
 }  // namespace
@@ -237,13 +273,16 @@ void Porneste() {
     PregatesteTrimiterea(setari);
 }
 
-void Opreste() { S() = Stare(); }
+void Opreste() {
+    // The team's reading thread gets a moment to close its connection; quitting never waits
+    // on the network longer.
+    if (S().echipa) S().echipa->Opreste(2000);
+    S() = Stare();
+}
 
 bool Activ() { return S().registru != nullptr; }
 
 Registru* Registrul() { return S().registru.get(); }
-
-CititorRegistru* RegistrulVederii(Vedere vedere) { return Sursa(vedere); }
 
 void PersoanaConfirmata() {
     if (!Activ()) return;
@@ -332,41 +371,72 @@ std::optional<long long> Netrimise() {
     return S().registru->NumaraNetrimise();
 }
 
-bool DeschideEchipa() {
-    if (S().echipa) return true;
-    if (!AreEchipa()) return false;
-    Registru::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;  // the program's role may only read and add rows
-    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(S().conexiuneEchipa, optiuni);
-    // Reading is all the window does: a schema newer than this program's reads as well.
-    if (!d.Registrul) Spune(d.Mesaj);
-    S().echipa = std::move(d.Registrul);
-    return S().echipa != nullptr;
+void DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
+    if (Deschis(Vedere::Echipa)) return gata(true);
+    if (!AreEchipa()) return gata(false);
+    if (!S().echipa) S().echipa = std::make_unique<CitireFundal>(S().conexiuneEchipa);
+    CitireFundal* citire = S().echipa.get();
+    if (asteptare) asteptare->Incepe();
+    const QPointer<Asteptare> a(asteptare);
+    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
+    citire->Deschide(destinatar, [a, citire, gata = std::move(gata)](const std::string& mesaj) {
+        if (a) a->Termina();
+        if (S().echipa.get() != citire) return;  // closed while it opened
+        // Reading is all the windows do: a schema newer than this program's reads as well.
+        S().echipaDeschisa = mesaj.empty();
+        if (!S().echipaDeschisa) {
+            S().echipa.reset();
+            Spune(mesaj);
+        }
+        gata(S().echipaDeschisa);
+    });
 }
 
-void InchideEchipa() { S().echipa.reset(); }
+void InchideEchipa() {
+    S().echipa.reset();
+    S().echipaDeschisa = false;
+}
 
-std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
-                                 int limita) {
-    std::vector<RandEvaluare> randuri;
-    CititorRegistru* registru = Sursa(vedere);
-    if (!registru) return randuri;
+void Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
+             std::function<void()> gata) {
+    auto mesaj = std::make_shared<std::string>();
+    auto lucreaza = [lucru = std::move(lucru), mesaj](CititorRegistru* registru) {
+        if (!registru) return;
+        lucru(*registru);
+        *mesaj = registru->MesajDeAfisat();
+    };
+    auto termina = [gata = std::move(gata), mesaj] {
+        Spune(*mesaj);
+        gata();
+    };
+    if (vedere == Vedere::Locala || !Deschis(vedere)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        lucreaza(vedere == Vedere::Locala ? S().registru.get() : nullptr);
+        QApplication::restoreOverrideCursor();
+        return termina();
+    }
+    if (asteptare) asteptare->Incepe();
+    const QPointer<Asteptare> a(asteptare);
+    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
+    S().echipa->Cere(destinatar, std::move(lucreaza), [a, termina = std::move(termina)] {
+        if (a) a->Termina();
+        termina();
+    });
+}
+
+void Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
+            Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata) {
     // No column chosen: newest first.
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
-    const auto gasite =
-        registru->Cauta(filtru.toStdString(), limita, offset, OrdineRegistru(ordine.coloana), crescator);
-    if (!gasite) {
-        SpuneOdata(registru);
-        return randuri;
-    }
-    const QStringList litere = LitereGrila();
-    randuri.reserve(gasite->size());
-    for (const RezumatEvaluare& r : *gasite) {
-        randuri.push_back(Rand(r, litere));
-        if (vedere == Vedere::Locala && r.Stare == StareEvaluare::InLucru && DeschisaInAltaCopie(r.Id))
-            randuri.back().stare = QStringLiteral("in alta copie");
-    }
-    return randuri;
+    const Registru::Ordine dupa = OrdineRegistru(ordine.coloana);
+    const std::string text = filtru.toStdString();
+    using Gasite = std::optional<std::vector<RezumatEvaluare>>;
+    Citeste<Gasite>(
+        vedere, asteptare,
+        [=](CititorRegistru& registru) { return registru.Cauta(text, limita, offset, dupa, crescator); },
+        [vedere, gata = std::move(gata)](Gasite gasite) {
+            gata(gasite ? Randuri(vedere, *gasite) : std::vector<RandEvaluare>{});
+        });
 }
 
 bool Deschide(const QString& id) {
@@ -427,39 +497,27 @@ bool Sterge(const QString& id) {
     return true;
 }
 
-bool Exporta(Vedere vedere, const QString& cale, QString* eroare) {
-    CititorRegistru* registru = Sursa(vedere);
-    if (!registru) {
-        if (eroare) *eroare = QStringLiteral("Registrul evaluarilor nu este folosit.");
-        return false;
-    }
-    std::string mesaj;
-    const bool reusit = ExportCsv::Exporta(*registru, QFile::encodeName(cale).toStdString(),
-                                           FunctiiGenerale::SeparatorZecimal(), mesaj);
-    if (!reusit && eroare) *eroare = Text(mesaj);
-    return reusit;
+void Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
+             std::function<void(bool, const QString&)> gata) {
+    if (!Deschis(vedere)) return gata(false, QStringLiteral("Registrul evaluarilor nu este folosit."));
+    const std::string fisier = QFile::encodeName(cale).toStdString();
+    const std::string separator = FunctiiGenerale::SeparatorZecimal();
+    using Scriere = std::pair<bool, std::string>;
+    Citeste<Scriere>(
+        vedere, asteptare,
+        [fisier, separator](CititorRegistru& registru) {
+            std::string mesaj;
+            const bool scris = ExportCsv::Exporta(registru, fisier, separator, mesaj);
+            return Scriere{scris, mesaj};
+        },
+        [gata = std::move(gata)](Scriere s) { gata(s.first, Text(s.second)); });
 }
 
-DateEvolutie Evolutie(Vedere vedere, const QString& id) {
-    DateEvolutie date;
-    const std::optional<Fisa> incarcata = FisaDinRegistru(id, vedere);
-    if (!incarcata) return date;
-    const Fisa& fisa = *incarcata;
-    const TipulDatePersoana& p = fisa.DatePersoana;
-    date.persoana = Text(p.Nume + " " + p.Prenume);
-    for (int j = 0; j < fisa.NrSectiuni; ++j) {
-        const QString titlu = Text(fisa.Sectiuni[j].Titlu);
-        date.titluri.emplace(titlu.left(1), titlu);
-        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
-    }
-    CititorRegistru* registru = Sursa(vedere);
-    const auto serie = registru->Evolutie(p.Nume, p.Prenume);
-    if (!serie) {
-        SpuneOdata(registru);
-        return date;
-    }
-    for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
-    return date;
+void Evolutie(Vedere vedere, const QString& id, Asteptare* asteptare,
+              std::function<void(std::optional<DateEvolutie>)> gata) {
+    Citeste<std::optional<DateEvolutie>>(
+        vedere, asteptare,
+        [id = id.toStdString()](CititorRegistru& registru) { return EvolutiaDin(registru, id); }, std::move(gata));
 }
 
 }  // namespace RegistruProgram

@@ -11,6 +11,8 @@
 // and printing a sheet never wait on it, nor on the team register.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "windows/ModelEvaluari.h"
 #include "windows/frmEvolutie.h"
 
+class Asteptare;
 class CititorRegistru;
 class Registru;
 class TrimitereFundal;
@@ -78,8 +81,11 @@ void Trimite(bool ceruta);
 TrimitereFundal* Trimiterea();
 // The assessments of this computer with something not sent yet.
 std::optional<long long> Netrimise();
-// Opens the team register for reading (once); false, its message shown, when it cannot be.
-bool DeschideEchipa();
+// Opens the team register for reading (once), on a thread of its own: gata(true) when it is
+// open, gata(false) with its message shown when it cannot be; the window's asteptare is shown
+// meanwhile.
+void DeschideEchipa(Asteptare* asteptare, std::function<void(bool deschis)> gata);
+// Closes it without waiting: a query running is cancelled, the answers still due are dropped.
 void InchideEchipa();
 
 // ---- The register window ----
@@ -87,8 +93,26 @@ void InchideEchipa();
 // Which register the window shows: this computer's or the team's (open by DeschideEchipa).
 enum class Vedere { Locala, Echipa };
 
-std::vector<RandEvaluare> Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
-                                 int limita);
+// Runs lucru on the register of the view, then gata on the windows' thread: at once for this
+// computer's register; for the team's, on its reading thread while the window's asteptare is
+// shown, and gata is dropped when that window is gone. lucru runs only with a register and must
+// not touch the windows. A failure of the register is said (once) before gata runs.
+void Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
+             std::function<void()> gata);
+
+// The same, with what lucru makes handed to gata (T's default when there is no register).
+template <class T>
+void Citeste(Vedere vedere, Asteptare* asteptare, std::function<T(CititorRegistru&)> lucru,
+             std::function<void(T)> gata) {
+    auto rezultat = std::make_shared<T>();
+    Ruleaza(
+        vedere, asteptare, [lucru = std::move(lucru), rezultat](CititorRegistru& r) { *rezultat = lucru(r); },
+        [gata = std::move(gata), rezultat] { gata(std::move(*rezultat)); });
+}
+
+// A page of the window's table (see ModelEvaluari), handed to gata.
+void Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
+            Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata);
 bool Deschide(const QString& id);
 // The current sheet becomes a new one for the assessment's person (person data filled in,
 // answers empty).
@@ -98,11 +122,12 @@ QStringList FiseSalvate(const QString& id);
 // Deletes the assessment and the sheets saved from it that are still on disk; a sheet that
 // cannot be deleted is named in a message.
 bool Sterge(const QString& id);
-bool Exporta(Vedere vedere, const QString& cale, QString* eroare);
-DateEvolutie Evolutie(Vedere vedere, const QString& id);
-
-// The register a view reads (nullptr when it is not open), for the windows that compute over it.
-CititorRegistru* RegistrulVederii(Vedere vedere);
+// Writes the register of the view as CSV at cale; gata(true), or gata(false, the error).
+void Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
+             std::function<void(bool scris, const QString& eroare)> gata);
+// The change over time of the assessment's person; gata gets nothing when it cannot be read.
+void Evolutie(Vedere vedere, const QString& id, Asteptare* asteptare,
+              std::function<void(std::optional<DateEvolutie>)> gata);
 
 // The register of the run (nullptr when off or unusable), for tests.
 Registru* Registrul();

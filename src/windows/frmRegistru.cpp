@@ -1,6 +1,5 @@
 #include "windows/frmRegistru.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +11,7 @@
 
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
+#include "windows/Asteptare.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
@@ -30,14 +30,6 @@ const QColor CuloareEticheta(0, 0, 192);
 QString Titlu(RegistruProgram::Vedere vedere) {
     return vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Evaluarile echipei")
                                                      : QStringLiteral("Evaluari inregistrate");
-}
-
-// Opening the team register may wait on the network up to the connection's timeout.
-bool DeschideEchipaCuAsteptare() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool deschis = RegistruProgram::DeschideEchipa();
-    QApplication::restoreOverrideCursor();
-    return deschis;
 }
 
 // The first letter of every loaded section's title, as the sheet's summary table heads them.
@@ -91,9 +83,7 @@ frmRegistru::frmRegistru()
     model->sort(-1, Qt::AscendingOrder);  // the first page, newest first
 }
 
-frmRegistru::~frmRegistru() {
-    if (!Locala()) RegistruProgram::InchideEchipa();
-}
+frmRegistru::~frmRegistru() { RegistruProgram::InchideEchipa(); }
 
 void frmRegistru::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, Titlu(vedere_), QRect(840, 0, 10350, 300),
@@ -108,9 +98,13 @@ void frmRegistru::CreeazaControale() {
     txtCauta->setFont(Infatisare::Font(QStringLiteral("Arial"), 9.75, true));
     txtCauta->setPlaceholderText(QStringLiteral("nume sau prenume"));
     connect(txtCauta, &QLineEdit::textChanged, this, &frmRegistru::txtCauta_Change);
+    lblIncarca = Controale::Eticheta(this, QString(), QRect(2340, 1170, 3450, 255), FontEticheta(), CuloareEticheta,
+                                     Qt::AlignLeft);
+    asteptare = new Asteptare(this, lblIncarca);
 
-    auto pagina = [this](const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita) {
-        return RegistruProgram::Pagina(vedere_, filtru, ordine, offset, limita);
+    auto pagina = [this](const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
+                         PaginaGata gata) {
+        RegistruProgram::Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
     };
     model = new ModelEvaluari(pagina, LitereSectiuni(), this);
     tblEvaluari = new QTableView(this);
@@ -248,24 +242,25 @@ void frmRegistru::imgExport_Click() {
     const QString nume = (Locala() ? QStringLiteral("EVALUARI ") : QStringLiteral("EVALUARI ECHIPA ")) +
                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
     const QString cale = FunctiiGenerale::CaleInFolderulFiselor(nume);
-    QString eroare;
-    if (!RegistruProgram::Exporta(vedere_, cale, &eroare)) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
-        return;
-    }
     const QString care = Locala() ? QStringLiteral("Evaluarile") : QStringLiteral("Evaluarile echipei");
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Export"),
-                                   care + QStringLiteral(" au fost scrise in '") + cale + QStringLiteral("'."));
+    RegistruProgram::Exporta(vedere_, cale, asteptare, [cale, care](bool scris, const QString& eroare) {
+        if (!scris) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Export"),
+                                       care + QStringLiteral(" au fost scrise in '") + cale + QStringLiteral("'."));
+    });
 }
 
 void frmRegistru::imgEvolutie_Click() {
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
-    evolutie.Afiseaza(RegistruProgram::Evolutie(vedere_, rand->id));
-    evolutie.show();
-    evolutie.raise();
-    evolutie.activateWindow();
+    RegistruProgram::Evolutie(vedere_, rand->id, asteptare, [](std::optional<DateEvolutie> date) {
+        if (!date) return;  // the register said why, the first time it failed
+        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+        evolutie.Afiseaza(*date);
+        evolutie.show();
+        evolutie.raise();
+        evolutie.activateWindow();
+    });
 }
 
 void frmRegistru::imgTrimite_Click() {
@@ -276,7 +271,9 @@ void frmRegistru::imgTrimite_Click() {
 // The team register opens on demand; when it cannot, its message is shown and the window
 // stays on this computer's assessments.
 void frmRegistru::imgEchipa_Click() {
-    if (DeschideEchipaCuAsteptare()) ArataVederea(RegistruProgram::Vedere::Echipa);
+    RegistruProgram::DeschideEchipa(asteptare, [this](bool deschis) {
+        if (deschis) ArataVederea(RegistruProgram::Vedere::Echipa);
+    });
 }
 
 void frmRegistru::imgMele_Click() {

@@ -16,6 +16,7 @@
 #include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 
+class Asteptare;
 class ButonImagine;
 class ModelEvaluari;
 class QLabel;
@@ -29,7 +30,7 @@ public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmRegistru;
 
     frmRegistru();
-    // Closes the team register the window was reading.
+    // Closes the team register the window was reading (or opening), without waiting on it.
     ~frmRegistru() override;
 
     void txtCauta_Change(const QString& text);
@@ -65,6 +66,8 @@ public:
     ButonImagine* imgEchipa = nullptr;  // shows the team's assessments
     ButonImagine* imgMele = nullptr;    // back to this computer's
     QLabel* lblDoarCitire = nullptr;    // in place of the steps the team view does not offer
+    QLabel* lblIncarca = nullptr;       // "Se incarca..." while the team register answers
+    Asteptare* asteptare = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

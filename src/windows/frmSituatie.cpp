@@ -1,6 +1,5 @@
 #include "windows/frmSituatie.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -29,6 +28,7 @@
 #include "registru/RaportSituatie.h"
 #include "registru/SetariRegistru.h"
 #include "report/ScriereAtomica.h"
+#include "windows/Asteptare.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 
@@ -37,6 +37,24 @@ namespace {
 const QColor CuloareEticheta(0, 0, 192);
 QFont FontEticheta() { return Infatisare::Font(QStringLiteral("Arial"), 9.75, true); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// What the window reads of a register: every assessment and the sections' titles of their grids.
+struct Citite {
+    bool citit = false;
+    std::string eroare;
+    std::vector<RezumatEvaluare> evaluari;
+    std::map<SituatieBirou::CheieSectiune, std::string> titluri;
+};
+
+Citite CitesteRegistrul(CititorRegistru& registru) {
+    Citite c;
+    c.citit = SituatieBirou::Citeste(registru, c.evaluari);
+    if (c.citit)
+        c.titluri = SituatieBirou::Titluri(SituatieBirou::Grile(registru, c.evaluari));
+    else
+        c.eroare = registru.UltimaEroare();
+    return c;
+}
 
 int Zi(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
@@ -200,6 +218,9 @@ void frmSituatie::CreeazaControale() {
     Accesibilitate::LeagaEticheta(pana, dtPana);
     lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 5400, 300), FontEticheta(), CuloareEticheta,
                                       Qt::AlignRight);
+    lblIncarca = Controale::Eticheta(this, QString(), QRect(8400, 720, 2400, 300), FontEticheta(), CuloareEticheta,
+                                     Qt::AlignLeft);
+    asteptare = new Asteptare(this, lblIncarca);
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
                                       Qt::AlignLeft);
     graficSectiuni = Vedere(this, QRect(300, 1650, 8700, 4350));
@@ -245,8 +266,6 @@ void frmSituatie::CreeazaButoanele() {
     connect(imgX, &ButonImagine::clicked, this, &frmSituatie::imgX_Click);
 }
 
-CititorRegistru* frmSituatie::Registrul() const { return RegistruProgram::RegistrulVederii(vedere_); }
-
 SituatieBirou::Parametri frmSituatie::Parametrii() const {
     SituatieBirou::Parametri p;
     p.Intervalul = {Zi(dtDe->date()), Zi(dtPana->date())};
@@ -260,14 +279,15 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
     vedere_ = vedere;
     lblRegistru->setText(vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Registrul echipei")
                                                                    : QStringLiteral("Registrul meu"));
-    CititorRegistru* registru = Registrul();
-    if (!registru) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool citit = SituatieBirou::Citeste(*registru, evaluari_);
-    if (citit) titluri_ = SituatieBirou::Titluri(SituatieBirou::Grile(*registru, evaluari_));
-    QApplication::restoreOverrideCursor();
-    if (!citit) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(registru->UltimaEroare()));
-    imgCalculeaza_Click();
+    RegistruProgram::Citeste<Citite>(vedere, asteptare, CitesteRegistrul, [this](Citite c) {
+        if (!c.citit) {
+            if (!c.eroare.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(c.eroare));
+            return;
+        }
+        evaluari_ = std::move(c.evaluari);
+        titluri_ = std::move(c.titluri);
+        imgCalculeaza_Click();
+    });
 }
 
 void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
@@ -327,20 +347,27 @@ void frmSituatie::imgExport_Click() {
 
 // For a statistician: pseudonymised, so that the folder can leave the office.
 void frmSituatie::imgStatistica_Click() {
-    CititorRegistru* registru = Registrul();
-    if (!registru) return;
     std::string mesaj;
     const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
+    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(mesaj));
     const QString folder = FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DATE STATISTICE ") + Data());
-    ExportStatistica::Optiuni optiuni{true, cheie.value_or("")};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool scris =
-        cheie && ExportStatistica::Exporta(*registru, QFile::encodeName(folder).toStdString(), optiuni, mesaj);
-    QApplication::restoreOverrideCursor();
-    FunctiiGenerale::AfiseazaMesaj(
-        scris ? QStringLiteral("Export") : QStringLiteral("Eroare"),
-        scris ? QStringLiteral("Datele statistice (cu pseudonime) au fost scrise in '") + folder + QStringLiteral("'.")
-              : Q(mesaj));
+    const std::string unde = QFile::encodeName(folder).toStdString();
+    const ExportStatistica::Optiuni optiuni{true, *cheie};
+    using Scriere = std::pair<bool, std::string>;
+    RegistruProgram::Citeste<Scriere>(
+        vedere_, asteptare,
+        [unde, optiuni](CititorRegistru& registru) {
+            std::string eroare;
+            const bool scris = ExportStatistica::Exporta(registru, unde, optiuni, eroare);
+            return Scriere{scris, eroare};
+        },
+        [folder](Scriere s) {
+            if (s.first)
+                return FunctiiGenerale::AfiseazaMesaj(
+                    QStringLiteral("Export"),
+                    QStringLiteral("Datele statistice (cu pseudonime) au fost scrise in '") + folder + QStringLiteral("'."));
+            if (!s.second.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(s.second));
+        });
 }
 
 void frmSituatie::imgX_Click() { Ferestre::Inchide(IdFereastra); }

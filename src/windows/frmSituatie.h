@@ -16,6 +16,7 @@
 #include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 
+class Asteptare;
 class ButonImagine;
 class QChartView;
 class QDateEdit;
@@ -33,8 +34,8 @@ public:
     // Opens the window (or brings it up) on the register of the view.
     static void Arata(RegistruProgram::Vedere vedere);
 
-    // Reads the register of the view and shows its figures for the period chosen (the current
-    // year at first).
+    // Reads the register of the view (the team's on its own thread) and then shows its figures
+    // for the period chosen (the current year at first).
     void Afiseaza(RegistruProgram::Vedere vedere);
     // Shows figures computed elsewhere (tests).
     void AfiseazaSituatia(const SituatieBirou::Situatie& situatie);
@@ -52,6 +53,8 @@ public:
     QLabel* lblCaption = nullptr;
     QLabel* lblRegistru = nullptr;
     QLabel* lblTotaluri = nullptr;
+    QLabel* lblIncarca = nullptr;  // "Se incarca..." while the team register answers
+    Asteptare* asteptare = nullptr;
     QDateEdit* dtDe = nullptr;
     QDateEdit* dtPana = nullptr;
     QChartView* graficSectiuni = nullptr;
@@ -71,7 +74,6 @@ private:
     void CreeazaControale();
     void CreeazaButoanele();
     SituatieBirou::Parametri Parametrii() const;
-    CititorRegistru* Registrul() const;
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     std::vector<RezumatEvaluare> evaluari_;

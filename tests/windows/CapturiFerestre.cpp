@@ -16,6 +16,7 @@
 
 #include "core/FunctiiBD.h"
 #include "windows/Aplicatie.h"
+#include "windows/Asteptare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
         Captura(QStringLiteral("15-registru"));
         if (RegistruProgram::AreEchipa()) {
             registru.imgEchipa_Click();
+            (void)QTest::qWaitFor([&registru] { return !registru.asteptare->Activa(); }, 30000);
             Captura(QStringLiteral("15a-registru-echipei"));
             registru.imgMele_Click();
         }

@@ -288,7 +288,9 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     fisa.DatePersoana.Data = "01.06.2023";
     ASSERT_TRUE(la(1798761600000LL)->InregistreazaFisaCompleta(fisa, ""));
 
-    const DateEvolutie date = RegistruProgram::Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara));
+    DateEvolutie date;
+    RegistruProgram::Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara), nullptr,
+                              [&date](std::optional<DateEvolutie> d) { date = d.value_or(DateEvolutie{}); });
     ASSERT_EQ(date.puncte.size(), 2u);
     EXPECT_EQ(date.puncte[0].data.date(), QDate(2020, 1, 1));
     EXPECT_EQ(date.puncte[1].data.date(), QDate(2023, 6, 1));

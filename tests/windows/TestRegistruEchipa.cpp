@@ -19,6 +19,7 @@
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
+#include "windows/Asteptare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/RegistruProgram.h"
@@ -45,6 +46,13 @@ bool MesajEchipa(const QString& mesaj) { return mesaj.contains(QStringLiteral("R
 
 bool AsteaptaTrimiterea(TrimitereFundal* trimitere) {
     const bool gata = trimitere && QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, AsteptareMs);
+    QCoreApplication::processEvents();
+    return gata;
+}
+
+// What the window asked of the team register has come back (it reads on its own thread).
+bool AsteaptaRaspunsul(const frmRegistru& r) {
+    const bool gata = QTest::qWaitFor([&r] { return !r.asteptare->Activa(); }, AsteptareMs);
     QCoreApplication::processEvents();
     return gata;
 }
@@ -170,6 +178,7 @@ TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 1);  // this computer's: Popescu, in progress
     Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     ASSERT_EQ(r.Vedere(), RegistruProgram::Vedere::Echipa);
     EXPECT_EQ(r.lblCaption->text(), QStringLiteral("Evaluarile echipei"));
     ASSERT_EQ(r.model->rowCount(), 1);
@@ -179,10 +188,13 @@ TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
         EXPECT_FALSE(b->isEnabled() || b->isVisible());
 
     r.txtCauta->setText(QStringLiteral("vasile"));
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_EQ(r.model->rowCount(), 1);
     r.txtCauta->setText(QStringLiteral("popescu"));
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_EQ(r.model->rowCount(), 0);
     r.txtCauta->clear();
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
 
     // Enter and a double click open a sheet of this computer only.
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
@@ -202,11 +214,14 @@ TEST_F(RegistruEchipa, EvolutiaSiExportulEchipei) {
     TrimiteDeAltundeva("Ionescu", "Vasile");
     frmRegistru& r = DeschideRegistrul();
     Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
     Apasa(r.imgEvolutie);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_TRUE(Ferestre::Instanta<frmEvolutie>().lblTitlu->text().contains(QStringLiteral("Ionescu Vasile")));
 
     Apasa(r.imgExport);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Evaluarile echipei au fost scrise in '")))
         << MB().Mesaj().toStdString();
     QFile csv(
@@ -221,6 +236,7 @@ TEST_F(RegistruEchipa, EchipaDeNecontactatRamaneLaEvaluarileMele) {
     Server().Opreste();
     frmRegistru& r = DeschideRegistrul();
     Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_EQ(r.Vedere(), RegistruProgram::Vedere::Locala);
     EXPECT_TRUE(r.imgEchipa->isVisible());
     EXPECT_TRUE(MesajEchipa(MB().Mesaj())) << MB().Mesaj().toStdString();
