@@ -2,7 +2,11 @@
 // saved here reaches it in the background; the register window marks and counts what was not
 // sent, sends on request and shows the team's assessments; a server that cannot be reached is
 // said once, after the message the user is reading, and nothing is lost.
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -241,6 +245,117 @@ TEST_F(RegistruEchipa, EchipaDeNecontactatRamaneLaEvaluarileMele) {
     EXPECT_TRUE(r.imgEchipa->isVisible());
     EXPECT_TRUE(MesajEchipa(MB().Mesaj())) << MB().Mesaj().toStdString();
     EXPECT_EQ(r.model->rowCount(), 1);
+}
+
+// A search of the team register that waits on the server (another session holds the table
+// locked): the window keeps answering the user and closes at once; the query is cancelled and
+// the register window opens again as usual.
+TEST_F(RegistruEchipa, CautareaBlocataNuTineFereastra) {
+    TrimiteDeAltundeva("Ionescu", "Vasile");
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    PGconn* tine = PQconnectdb(conexiune_.c_str());
+    ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
+    PQclear(PQexec(tine, "BEGIN"));
+    PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
+
+    auto inceput = std::chrono::steady_clock::now();
+    QTest::keyClicks(r.txtCauta, QStringLiteral("ion"));
+    Proceseaza();
+    EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(2));
+    EXPECT_EQ(r.txtCauta->text(), QStringLiteral("ion"));
+    EXPECT_TRUE(r.asteptare->Activa());
+    EXPECT_TRUE(r.lblIncarca->isVisible());
+    EXPECT_EQ(r.lblIncarca->text(), QStringLiteral("Se incarca..."));
+    EXPECT_EQ(r.cursor().shape(), Qt::WaitCursor);
+
+    inceput = std::chrono::steady_clock::now();
+    Apasa(r.imgX);
+    EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(2));
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    PQfinish(tine);
+
+    frmRegistru& din_nou = DeschideRegistrul();
+    Apasa(din_nou.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(din_nou));
+    ASSERT_EQ(din_nou.model->rowCount(), 1);
+    EXPECT_EQ(din_nou.model->Rand(0)->nume, QStringLiteral("Ionescu"));
+}
+
+// A team server that takes the connection and then never answers (a socket the test holds
+// open): the register window answers the user while the team view opens, the opening ends
+// within its timeout with a message, and quitting does not wait for it.
+class ServerTacut : public FixturaFerestre {
+protected:
+    void SetUp() override {
+        ascultare_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(ascultare_, 0);
+        sockaddr_in adresa{};
+        adresa.sin_family = AF_INET;
+        adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t lungime = sizeof adresa;
+        ASSERT_EQ(::bind(ascultare_, reinterpret_cast<sockaddr*>(&adresa), lungime), 0);
+        ASSERT_EQ(::listen(ascultare_, 8), 0);
+        ASSERT_EQ(::getsockname(ascultare_, reinterpret_cast<sockaddr*>(&adresa), &lungime), 0);
+        FolosesteRegistrul(true, "host=127.0.0.1 port=" + std::to_string(ntohs(adresa.sin_port)) +
+                                     " dbname=registru connect_timeout=" + std::to_string(TimeoutS));
+        Porneste();
+        ConfirmaDate();
+    }
+
+    void TearDown() override {
+        if (ascultare_ >= 0) ::close(ascultare_);
+    }
+
+    static frmRegistru& DeschideRegistrul() {
+        FunctiiGenerale::DeschideRegistrul();
+        Proceseaza();
+        return Ferestre::Instanta<frmRegistru>();
+    }
+
+    static constexpr int TimeoutS = 5;
+    int ascultare_ = -1;
+};
+
+TEST_F(ServerTacut, FereastraRaspundeIarDeschidereaSeTerminaInTimp) {
+    frmRegistru& r = DeschideRegistrul();
+    const auto inceput = std::chrono::steady_clock::now();
+    Apasa(r.imgEchipa);
+    EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));
+    EXPECT_TRUE(r.lblIncarca->isVisible());
+    EXPECT_EQ(r.cursor().shape(), Qt::WaitCursor);
+    QTest::keyClicks(r.txtCauta, QStringLiteral("pop"));
+    EXPECT_EQ(r.txtCauta->text(), QStringLiteral("pop"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.asteptare->Activa(); }, 30000));
+    Proceseaza();
+    EXPECT_FALSE(r.lblIncarca->isVisible());
+    EXPECT_NE(r.cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(r.Vedere(), RegistruProgram::Vedere::Locala);
+    EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("nu raspunde"))) << MB().Mesaj().toStdString();
+}
+
+TEST_F(ServerTacut, InchidereaNuAsteaptaDeschiderea) {
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(r.asteptare->Activa());
+    auto inceput = std::chrono::steady_clock::now();
+    Apasa(r.imgX);
+    EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+
+    // Quitting while the team view opens again.
+    frmRegistru& din_nou = DeschideRegistrul();
+    Apasa(din_nou.imgEchipa);
+    inceput = std::chrono::steady_clock::now();
+    FunctiiGenerale::InchideProgram();
+    Proceseaza();
+    RegistruProgram::Opreste();
+    EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));
+    // The answer of a window gone is said to no one.
+    QTest::qWait(TimeoutS * 1000 + 500);
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB) && MB().isVisible());
 }
 
 // The background send on its own: one at a time, and what it says.
