@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include "windows/frmMain.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmSalveaza.h"
+#include "windows/frmSituatie.h"
 
 namespace {
 
@@ -245,6 +248,25 @@ TEST_F(RegistruEchipa, EchipaDeNecontactatRamaneLaEvaluarileMele) {
     EXPECT_TRUE(r.imgEchipa->isVisible());
     EXPECT_TRUE(MesajEchipa(MB().Mesaj())) << MB().Mesaj().toStdString();
     EXPECT_EQ(r.model->rowCount(), 1);
+}
+
+// The office's figures of the team's register are read on its thread, the window showing
+// that it waits meanwhile.
+TEST_F(RegistruEchipa, SituatiaEchipeiSeCitesteInFundal) {
+    TrimiteDeAltundeva("Ionescu", "Vasile");
+    TrimiteDeAltundeva("Marin", "Ana");
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    frmSituatie::Arata(r.Vedere());
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    EXPECT_TRUE(s.lblIncarca->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.asteptare->Activa(); }, AsteptareMs));
+    EXPECT_FALSE(s.lblIncarca->isVisible());
+    EXPECT_EQ(s.lblRegistru->text(), QStringLiteral("Registrul echipei"));
+    s.dtDe->setDate(QDate(2024, 1, 1));  // the sheets are of 01.03.2024
+    s.imgCalculeaza_Click();
+    EXPECT_EQ(s.Situatia().Persoane, 2) << s.lblTotaluri->text().toStdString();
 }
 
 // A search of the team register that waits on the server (another session holds the table
