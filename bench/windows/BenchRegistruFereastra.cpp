@@ -3,7 +3,6 @@
 // register of 100,000, the time from the click on the team's view to its first rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,6 +10,8 @@
 
 #include "EchipaMare.h"
 #include "RegistruMare.h"
+#include "windows/Aplicatie.h"
+#include "windows/Asteptare.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
@@ -22,7 +23,7 @@ namespace {
 // The program's registers, named by a settings file of the benchmark's: the large one, or an
 // empty one on this computer and the large team register.
 void PornesteRegistrul(bool echipa = false) {
-    RegistruProgram::Opreste();
+    Ferestre::Registrul().Opreste();
     const QString config = QString::fromStdString((RegistruMare::FolderLucru() / "config").string());
     QDir().mkpath(config + QStringLiteral("/talvenor"));
     QFile setari(config + QStringLiteral("/talvenor/talvenor.conf"));
@@ -35,9 +36,9 @@ void PornesteRegistrul(bool echipa = false) {
         setari.write(("[registru]\ncale=" + RegistruMare::Cale() + "\n").c_str());
     setari.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    RegistruProgram::Porneste();
+    Ferestre::Registrul().Porneste();
     FunctiiGenerale::FisaCurenta().IncarcaGrila(RegistruMare::Grila());
-    if (!RegistruProgram::Activ()) std::abort();
+    if (!Ferestre::Registrul().Activ()) std::abort();
 }
 
 void BM_FereastraPrimeleRanduri(benchmark::State& state) {
@@ -80,6 +81,8 @@ void BM_FereastraEchipaPrimeleRanduri(benchmark::State& state) {
     QCoreApplication::processEvents();
     for (auto _ : state) {
         fereastra.imgEchipa_Click();
+        // The team register answers on its own thread.
+        while (fereastra.asteptare->Activa()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         if (fereastra.model->rowCount() == 0) state.SkipWithError("no rows");
         fereastra.tblEvaluari->viewport()->repaint();
@@ -96,9 +99,9 @@ BENCHMARK(BM_FereastraEchipaPrimeleRanduri)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicatie(argc, argv);
+    Aplicatie aplicatie(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    RegistruProgram::Opreste();
+    Ferestre::Registrul().Opreste();
     return 0;
 }

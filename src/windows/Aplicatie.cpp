@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include "core/Erori.h"
+#include "windows/Ferestre.h"
+#include "windows/RegistruProgram.h"
 #include "windows/frmMB.h"
 #include "windows/frmSplash.h"
 
@@ -84,13 +86,20 @@ void AfiseazaRaport(const QString& text) {
 
 }  // namespace
 
-Aplicatie::Aplicatie(int& argc, char** argv) : QApplication(argc, argv) {
+Aplicatie::Aplicatie(int& argc, char** argv)
+    : QApplication(argc, argv), registru_(std::make_unique<RegistruProgram>()) {
+    Ferestre::FolosesteRegistrul(registru_.get());
     setApplicationName(QStringLiteral("talvenor"));
     setApplicationDisplayName(QStringLiteral("Talvenor"));
     setWindowIcon(QIcon(QStringLiteral(":/talvenor.png")));
     // fontconfig has no metric stand-in for MS Sans Serif and falls back to a much wider
     // face; the Arial-compatible one keeps the person data labels within their places.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+Aplicatie::~Aplicatie() {
+    Ferestre::FolosesteRegistrul(nullptr);
+    registru_.reset();
 }
 
 bool Aplicatie::notify(QObject* receptor, QEvent* e) {

@@ -5,15 +5,23 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QString>
 
+class RegistruProgram;
+
 class Aplicatie : public QApplication {
     Q_OBJECT
 public:
+    // Makes the register access of the run and hands it to the windows' registry.
     Aplicatie(int& argc, char** argv);
+    // Closes the registers while the application still exists.
+    ~Aplicatie() override;
+
+    RegistruProgram& Registrul() { return *registru_; }
 
     bool notify(QObject* receptor, QEvent* e) override;
 
@@ -26,6 +34,7 @@ public:
 
 private:
     static int codIesire_;
+    std::unique_ptr<RegistruProgram> registru_;
 };
 
 namespace RaportEroare {

@@ -26,11 +26,18 @@ CitireFundal::CitireFundal(std::string conexiune, QObject* parinte) : QObject(pa
     lucrator_ = new QObject;
     lucrator_->moveToThread(thread_);
     connect(thread_, &QThread::finished, lucrator_, &QObject::deleteLater);
-    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
     thread_->start();
 }
 
-CitireFundal::~CitireFundal() { Inchide(); }
+CitireFundal::~CitireFundal() {
+    Inchide();
+    if (thread_->isFinished())
+        delete thread_;
+    else
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+}
+
+bool CitireFundal::Terminata() const { return thread_->isFinished(); }
 
 void CitireFundal::Deschide(QObject* destinatar, std::function<void(const std::string&)> gata) {
     auto mesaj = std::make_shared<std::string>();
@@ -56,7 +63,7 @@ void CitireFundal::Cere(QObject* destinatar, std::function<void(CititorRegistru*
 }
 
 void CitireFundal::Posteaza(QObject* destinatar, std::function<void(Fir&)> lucru, std::function<void()> gata) {
-    if (!thread_) return;
+    if (inchisa_) return;
     if (++inAsteptare_ == 1) emit Ocupata(true);
     QPointer<QObject> catre(destinatar);
     QMetaObject::invokeMethod(
@@ -83,7 +90,8 @@ void CitireFundal::Posteaza(QObject* destinatar, std::function<void(Fir&)> lucru
 }
 
 void CitireFundal::Inchide() {
-    if (!thread_) return;
+    if (inchisa_) return;
+    inchisa_ = true;
     {
         std::lock_guard<std::mutex> blocare(fir_->m);
         fir_->oprita = true;
@@ -99,8 +107,6 @@ void CitireFundal::Inchide() {
             QThread::currentThread()->quit();
         },
         Qt::QueuedConnection);
-    thread_ = nullptr;
-    lucrator_ = nullptr;
     if (inAsteptare_ > 0) {
         inAsteptare_ = 0;
         emit Ocupata(false);
@@ -108,7 +114,6 @@ void CitireFundal::Inchide() {
 }
 
 void CitireFundal::Opreste(unsigned long ms) {
-    QThread* thread = thread_;
     Inchide();
-    if (thread && thread->wait(ms)) delete thread;
+    thread_->wait(ms);
 }

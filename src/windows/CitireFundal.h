@@ -3,9 +3,10 @@
 // windows' thread. A slow or silent server then keeps only that thread waiting (up to the
 // connection's timeouts); the window that asked stays responsive and can be closed.
 //
-// Closing (destroying this object) never waits on the network: the statement running is
-// cancelled, the requests still waiting are dropped with their answers, and the thread ends
-// on its own. Only Opreste, at the end of the run, waits for it, a bounded time.
+// Closing never waits on the network: the statement running is cancelled, the requests still
+// waiting are dropped with their answers, and the thread ends on its own (its connection
+// closed there). Only Opreste, at the end of the run, waits for it, a bounded time; an object
+// destroyed before its thread ended leaves the thread to delete itself.
 #pragma once
 
 #include <functional>
@@ -35,7 +36,11 @@ public:
     // How many requests have not come back yet.
     int InAsteptare() const { return inAsteptare_; }
 
-    // The end of the run: cancels what runs and waits for the thread at most ms.
+    // Closes without waiting (see above); no request is taken any more.
+    void Inchide();
+    // The thread has ended (after Inchide).
+    bool Terminata() const;
+    // The end of the run: closes and waits for the thread at most ms.
     void Opreste(unsigned long ms);
 
 signals:
@@ -45,10 +50,10 @@ signals:
 private:
     struct Fir;
     void Posteaza(QObject* destinatar, std::function<void(Fir&)> lucru, std::function<void()> gata);
-    void Inchide();
 
     std::shared_ptr<Fir> fir_;
-    QThread* thread_ = nullptr;  // deletes itself once it has finished
+    QThread* thread_ = nullptr;
     QObject* lucrator_ = nullptr;  // lives on the thread: the requests' context
+    bool inchisa_ = false;
     int inAsteptare_ = 0;
 };

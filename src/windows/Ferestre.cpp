@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include <stdexcept>
+
 #include <QPointer>
 
 namespace Ferestre {
@@ -19,11 +21,23 @@ std::array<QPointer<QWidget>, NumarFerestre>& Registru() {
 
 QPointer<QWidget>& Loc(Id id) { return Registru()[static_cast<std::size_t>(id)]; }
 
+RegistruProgram*& RegistrulDat() {
+    static RegistruProgram* registru = nullptr;
+    return registru;
+}
+
 }  // namespace
 
 QWidget* Deschisa(Id id) { return Loc(id).data(); }
 
 void Inregistreaza(Id id, QWidget* w) { Loc(id) = w; }
+
+void FolosesteRegistrul(RegistruProgram* registru) { RegistrulDat() = registru; }
+
+RegistruProgram& Registrul() {
+    if (!RegistrulDat()) throw std::logic_error("ferestrele nu au primit registrul programului");
+    return *RegistrulDat();
+}
 
 void Inchide(Id id) {
     QPointer<QWidget>& loc = Loc(id);

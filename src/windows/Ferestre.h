@@ -6,8 +6,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 
 #include <QWidget>
+
+class RegistruProgram;
 
 namespace Ferestre {
 
@@ -33,12 +36,21 @@ inline bool Exista(Id id) { return Deschisa(id) != nullptr; }
 // Records w as the open window of id (used by Instanta).
 void Inregistreaza(Id id, QWidget* w);
 
+// The register access of the run: the application owns it and gives it here (nullptr when it
+// goes); the registry hands it to every window whose constructor takes it.
+void FolosesteRegistrul(RegistruProgram* registru);
+RegistruProgram& Registrul();
+
 // The window of type T, created hidden on first use. T names its id in
 // `static constexpr Ferestre::Id IdFereastra`.
 template <class T>
 T& Instanta() {
     if (QWidget* w = Deschisa(T::IdFereastra)) return *static_cast<T*>(w);
-    T* nou = new T();
+    T* nou = nullptr;
+    if constexpr (std::is_constructible_v<T, RegistruProgram&>)
+        nou = new T(Registrul());
+    else
+        nou = new T();
     Inregistreaza(T::IdFereastra, nou);
     return *nou;
 }

@@ -151,7 +151,7 @@ QString TitluFisa() {
 }
 
 void IncepeFisaNoua() {
-    RegistruProgram::FisaNoua();
+    Ferestre::Registrul().FisaNoua();
     FisaCurenta().ReseteazaFisa();
     Ferestre::Inchide(Ferestre::Id::frmTest);
     AfiseazaSectiuni();
@@ -171,7 +171,7 @@ void IncepeFisaNouaPentru(const TipulDatePersoana& persoana) {
 
 void ArataDatePersoana() {
     frmDate& date = Ferestre::Instanta<frmDate>();
-    if (RegistruProgram::Activ()) date.Completeaza(RegistruProgram::ValoriPropuse());
+    if (Ferestre::Registrul().Activ()) date.Completeaza(Ferestre::Registrul().ValoriPropuse());
     date.show();
     date.activateWindow();
 }
@@ -193,7 +193,7 @@ void AfiseazaFisaCurenta() {
 }
 
 void IncepePrimaFisa() {
-    const std::optional<RegistruProgram::FisaNeterminata> neterminata = RegistruProgram::CautaFisaNeterminata();
+    const std::optional<RegistruProgram::FisaNeterminata> neterminata = Ferestre::Registrul().CautaFisaNeterminata();
     if (!neterminata) return ArataDatePersoana();
     frmIB::ComandaConfirmare = frmIB::Comanda::ContinuaFisa;
     frmIB::EvaluareAleasa = neterminata->Id;
@@ -203,19 +203,19 @@ void IncepePrimaFisa() {
 }
 
 void ContinuaFisaNeterminata(const std::string& id) {
-    if (RegistruProgram::ContinuaFisa(id))
+    if (Ferestre::Registrul().ContinuaFisa(id))
         AfiseazaFisaCurenta();
     else
         ArataDatePersoana();
 }
 
 void StergeEvaluareaAleasa(const std::string& id) {
-    RegistruProgram::Sterge(QString::fromStdString(id));
+    Ferestre::Registrul().Sterge(QString::fromStdString(id));
     if (frmRegistru* registru = Ferestre::DacaExista<frmRegistru>()) registru->Reincarca();
 }
 
 void DeschideRegistrul() {
-    if (!RegistruProgram::Activ()) {
+    if (!Ferestre::Registrul().Activ()) {
         AfiseazaMesaj(QStringLiteral("Evaluari"),
                       QStringLiteral("Registrul evaluarilor nu este folosit (vezi setarile programului)."));
         return;

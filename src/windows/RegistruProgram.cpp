@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QPointer>
@@ -16,325 +16,191 @@
 #include "registru/FiseSalvate.h"
 #include "registru/PliereText.h"
 #include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
 #include "registru/SetariRegistru.h"
 #include "windows/Asteptare.h"
+#include "windows/BlocareEvaluari.h"
 #include "windows/CitireFundal.h"
-#include "windows/Ferestre.h"
+#include "windows/EvolutieRegistru.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/MesajeRegistru.h"
+#include "windows/RanduriRegistru.h"
 #include "windows/TrimitereFundal.h"
-#include "windows/frmIB.h"
-#include "windows/frmMB.h"
 
-namespace RegistruProgram {
+using MesajeRegistru::Spune;
 
 namespace {
 
-struct Stare {
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+struct RegistruProgram::Stare {
     // First, so that a send in flight ends before the registers close.
     std::unique_ptr<TrimitereFundal> trimitere;
     std::unique_ptr<Registru> registru;
     std::string conexiuneEchipa;
     std::unique_ptr<CitireFundal> echipa;  // the team register read while a window shows it
     bool echipaDeschisa = false;           // its register opened
-    TipulGrila grila;                        // the run's grid, for a new sheet after an opened one
+    std::vector<std::unique_ptr<CitireFundal>> inchise;  // closed, their threads still ending
+    TipulGrila grila;                      // the run's grid, for a new sheet after an opened one
     std::string amprentaGrila;
-    std::string id;                      // the assessment of the current sheet, once started
-    std::unique_ptr<QLockFile> blocare;  // held while this copy fills that assessment
-    bool grilaStraina = false;           // the current sheet was opened on another grid
+    BlocareEvaluari fisa;       // the assessment of the current sheet, once started, and its lock
+    bool grilaStraina = false;  // the current sheet was opened on another grid
 };
 
-Stare& S() {
-    static Stare stare;
-    return stare;
-}
+RegistruProgram::RegistruProgram() : s_(std::make_unique<Stare>()) {}
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+RegistruProgram::~RegistruProgram() { Opreste(); }
 
-void Spune(const std::string& mesaj) {
-    if (!mesaj.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registru"), Text(mesaj));
-}
+// ---- Pieces used throughout ----
 
 // A failure of the register is said once; the program goes on without it.
-void SpuneOdata(CititorRegistru* registru) {
-    if (registru) Spune(registru->MesajDeAfisat());
-}
+void RegistruProgram::SpuneOdata() { MesajeRegistru::SpuneOdata(s_->registru.get()); }
 
-void SpuneOdata() { SpuneOdata(S().registru.get()); }
-
-bool Deschis(Vedere vedere) {
-    if (vedere == Vedere::Echipa) return S().echipa && S().echipaDeschisa;
-    return S().registru != nullptr;
-}
-
-// The box on screen, if one is: a message or a question the user has not answered yet.
-QWidget* CasetaAfisata() {
-    for (QWidget* caseta :
-         {static_cast<QWidget*>(Ferestre::DacaExista<frmMB>()), static_cast<QWidget*>(Ferestre::DacaExista<frmIB>())})
-        if (caseta && caseta->isVisible()) return caseta;
-    return nullptr;
-}
-
-bool ProgramulArataFerestre() {
-    const QWidgetList ferestre = QApplication::topLevelWidgets();
-    return std::any_of(ferestre.begin(), ferestre.end(), [](const QWidget* w) { return w->isVisible(); });
-}
-
-// The end of a background send comes at any moment: its message waits until the box on
-// screen is closed, instead of taking the place of what the user is reading, and is dropped
-// when the program is closing.
-void SpuneCandCasetaELibera(const QString& mesaj) {
-    if (mesaj.isEmpty()) return;
-    if (QWidget* caseta = CasetaAfisata()) {
-        QObject::connect(caseta, &QObject::destroyed, [mesaj] {
-            QTimer::singleShot(0, [mesaj] {
-                if (ProgramulArataFerestre()) SpuneCandCasetaELibera(mesaj);
-            });
-        });
-        return;
-    }
-    Spune(mesaj.toStdString());
-}
-
-// The background send, its messages said as the register's are.
-void PregatesteTrimiterea(const SetariRegistru::Setari& setari) {
-    if (!S().registru || setari.Echipa.empty()) return;
-    S().conexiuneEchipa = setari.Echipa;
-    S().trimitere = std::make_unique<TrimitereFundal>(setari.Cale, setari.Echipa);
-    QObject::connect(S().trimitere.get(), &TrimitereFundal::Terminata,
-                     [](const TrimitereEchipa::Rezultat&, const QString& mesaj) { SpuneCandCasetaELibera(mesaj); });
-    // Once the windows of the start are up: the start never waits on the team register. A
-    // connection string that does not check the server is said once.
-    const QString avertisment = QString::fromStdString(ConexiuneEchipa::Citeste(setari.Echipa).Avertisment);
-    QTimer::singleShot(0, S().trimitere.get(), [avertisment] {
-        SpuneCandCasetaELibera(avertisment);
-        Trimite(false);
-    });
-}
-
-void Verifica(bool reusit) {
+void RegistruProgram::Verifica(bool reusit) {
     if (!reusit) SpuneOdata();
 }
 
-// Another copy of the program filling in the same assessment holds its lock file.
-// QLockFile makes it with the umask's mode: narrowed to the owner's, as the register's files.
-std::unique_ptr<QLockFile> Blocheaza(const std::string& id) {
-    const QString cale = Text(S().registru->Cale() + "." + id + ".lock");
-    auto blocare = std::make_unique<QLockFile>(cale);
-    blocare->setStaleLockTime(0);
-    if (!blocare->tryLock(0)) return nullptr;
-    QFile::setPermissions(cale, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return blocare;
+bool RegistruProgram::Deschis(Vedere vedere) const {
+    if (vedere == Vedere::Echipa) return s_->echipa && s_->echipaDeschisa;
+    return s_->registru != nullptr;
 }
 
-// This copy fills the assessment and holds its lock.
-bool AlNostru(const std::string& id) { return id == S().id && S().blocare; }
-
-// Another running copy of the program has the assessment open.
-bool DeschisaInAltaCopie(const std::string& id) { return !AlNostru(id) && !Blocheaza(id); }
-
-// The assessment's lock for an opening or a deletion: taken over from the sheet this copy
-// fills, or taken now; nothing (and the user told why) when another copy holds it.
-std::optional<std::unique_ptr<QLockFile>> BlocareaPentru(const std::string& id) {
-    if (AlNostru(id)) return std::move(S().blocare);
-    std::unique_ptr<QLockFile> blocare = Blocheaza(id);
-    if (blocare) return blocare;
-    Spune(
-        "Evaluarea este deschisa in alta copie a programului: nu poate fi deschisa sau stearsa aici cat timp este"
-        " deschisa acolo.");
-    return std::nullopt;
-}
-
-void Urmareste(const std::string& id, std::unique_ptr<QLockFile> blocare = nullptr) {
-    S().id = id;
-    S().blocare = blocare ? std::move(blocare) : Blocheaza(id);
-}
-
-QString TextData(const RezumatEvaluare& r) {
-    if (!r.Persoana.Data.empty()) return Text(r.Persoana.Data);
-    return Text(PliereText::TextMomentLocal(r.Inceputa));
-}
-
-// Only a complete assessment is sent; one in progress has no answer yet.
-QString TextTrimisa(const RezumatEvaluare& r) {
-    if (r.Stare != StareEvaluare::Completa) return {};
-    return r.Trimisa ? QStringLiteral("da") : QStringLiteral("nu");
-}
-
-RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
-    RandEvaluare rand{Text(r.Id),
-                      Text(r.Persoana.Nume),
-                      Text(r.Persoana.Prenume),
-                      Text(r.Persoana.Varsta),
-                      TextData(r),
-                      Text(r.Persoana.NumePrenumeComp),
-                      r.Stare == StareEvaluare::Completa ? QStringLiteral("completa") : QStringLiteral("in lucru"),
-                      TextTrimisa(r),
-                      {}};
-    for (const QString& litera : litere) {
-        QString procent;
-        for (const RezultatSectiune& rez : r.Rezultate)
-            if (rez.Completata && Text(rez.Litera) == litera) procent = FunctiiGenerale::TextProcentAfisat(rez.Procent);
-        rand.procente << procent;
-    }
-    return rand;
-}
-
-QStringList LitereGrila() {
+QStringList RegistruProgram::LitereGrila() const {
     QStringList litere;
-    for (int j = 0; j < S().grila.NrSectiuni; ++j) litere << Text(S().grila.Sectiuni[j].Titlu).left(1);
+    for (int j = 0; j < s_->grila.NrSectiuni; ++j) litere << Text(s_->grila.Sectiuni[j].Titlu).left(1);
     return litere;
-}
-
-std::map<QString, double> Procente(const std::vector<RezultatSectiune>& rezultate) {
-    std::map<QString, double> procente;
-    for (const RezultatSectiune& r : rezultate)
-        if (r.Completata) procente[Text(r.Litera)] = r.Procent;
-    return procente;
-}
-
-// The register's order for a column of the table; the sections' columns keep the newest
-// first (a percentage is not one column of the register).
-Registru::Ordine OrdineRegistru(int coloana) {
-    switch (coloana) {
-        case ModelEvaluari::Nume: return Registru::Ordine::Nume;
-        case ModelEvaluari::Prenume: return Registru::Ordine::Prenume;
-        case ModelEvaluari::Varsta: return Registru::Ordine::Varsta;
-        case ModelEvaluari::Data: return Registru::Ordine::Data;
-        case ModelEvaluari::Evaluator: return Registru::Ordine::Evaluator;
-        case ModelEvaluari::Stare: return Registru::Ordine::Stare;
-        default: return Registru::Ordine::Modificata;
-    }
-}
-
-// When an assessment was made, for the chart: the day the series is ordered by.
-QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
-    return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
 }
 
 // The sheet of a stored assessment of this computer; nothing (and the register's message,
 // once) when it cannot be read.
-std::optional<Fisa> FisaDinRegistru(const QString& id) {
+std::optional<Fisa> RegistruProgram::FisaDinRegistru(const QString& id) {
     if (!Activ()) return std::nullopt;
     Fisa fisa;
-    if (S().registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
+    if (s_->registru->IncarcaFisa(id.toStdString(), fisa)) return fisa;
     SpuneOdata();
     return std::nullopt;
 }
 
 // The table's rows of what a search found; this computer's sheets another copy of the program
 // fills are marked as such.
-std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) {
+std::vector<RandEvaluare> RegistruProgram::Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const {
     const QStringList litere = LitereGrila();
     std::vector<RandEvaluare> randuri;
     randuri.reserve(gasite.size());
     for (const RezumatEvaluare& r : gasite) {
-        randuri.push_back(Rand(r, litere));
-        if (vedere == Vedere::Locala && r.Stare == StareEvaluare::InLucru && DeschisaInAltaCopie(r.Id))
+        randuri.push_back(RanduriRegistru::Rand(r, litere));
+        if (vedere == Vedere::Locala && r.Stare == StareEvaluare::InLucru && s_->fisa.DeschisaInAltaCopie(r.Id))
             randuri.back().stare = QStringLiteral("in alta copie");
     }
     return randuri;
 }
 
-// The person's change over time, from the assessment's sheet (its person, profile and
-// sections' titles) and the person's series; runs on whichever thread reads the register.
-std::optional<DateEvolutie> EvolutiaDin(CititorRegistru& registru, const std::string& id) {
-    Fisa fisa;
-    if (!registru.IncarcaFisa(id, fisa)) return std::nullopt;
-    DateEvolutie date;
-    const TipulDatePersoana& p = fisa.DatePersoana;
-    date.persoana = Text(p.Nume + " " + p.Prenume);
-    for (int j = 0; j < fisa.NrSectiuni; ++j) {
-        const QString titlu = Text(fisa.Sectiuni[j].Titlu);
-        date.titluri.emplace(titlu.left(1), titlu);
-        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
-    }
-    const auto serie = registru.Evolutie(p.Nume, p.Prenume);
-    if (!serie) return std::nullopt;
-    for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
-    return date;
-}
+// ---- The run ----
 
-}  // namespace
-
-void SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
+void RegistruProgram::SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
     if (!Activ()) return;
-    S().grila = grila;
-    S().amprentaGrila = Registru::AmprentaFisier(cale).value_or(std::string());
+    s_->grila = grila;
+    s_->amprentaGrila = Registru::AmprentaFisier(cale).value_or(std::string());
 }
 
-void Porneste() {
-    if (S().registru) return;
+void RegistruProgram::Porneste() {
+    if (s_->registru) return;
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
     if (!setari.Activ) return;
     Registru::Deschidere d = Registru::Deschide(setari.Cale);
-    S().registru = std::move(d.Registrul);
+    s_->registru = std::move(d.Registrul);
     Spune(d.Mesaj);
-    PregatesteTrimiterea(setari);
+    if (s_->registru) s_->fisa.FolosesteRegistrul(s_->registru->Cale());
+    PregatesteTrimiterea(setari.Cale, setari.Echipa);
 }
 
-void Opreste() {
-    // The team's reading thread gets a moment to close its connection; quitting never waits
-    // on the network longer.
-    if (S().echipa) S().echipa->Opreste(2000);
-    S() = Stare();
+// The background send, its messages said as the register's are.
+void RegistruProgram::PregatesteTrimiterea(const std::string& cale, const std::string& echipa) {
+    if (!s_->registru || echipa.empty()) return;
+    s_->conexiuneEchipa = echipa;
+    s_->trimitere = std::make_unique<TrimitereFundal>(cale, echipa);
+    QObject::connect(s_->trimitere.get(), &TrimitereFundal::Terminata,
+                     [](const TrimitereEchipa::Rezultat&, const QString& mesaj) {
+                         MesajeRegistru::SpuneCandCasetaELibera(mesaj);
+                     });
+    // Once the windows of the start are up: the start never waits on the team register. A
+    // connection string that does not check the server is said once.
+    const QString avertisment = Text(ConexiuneEchipa::Citeste(echipa).Avertisment);
+    QTimer::singleShot(0, s_->trimitere.get(), [this, avertisment] {
+        MesajeRegistru::SpuneCandCasetaELibera(avertisment);
+        Trimite(false);
+    });
 }
 
-bool Activ() { return S().registru != nullptr; }
+void RegistruProgram::Opreste() {
+    // The team's reading threads get a moment to close their connections; quitting never
+    // waits on the network longer.
+    InchideEchipa();
+    const QDeadlineTimer termen(2000);
+    for (const auto& citire : s_->inchise) citire->Opreste(static_cast<unsigned long>(termen.remainingTime()));
+    s_ = std::make_unique<Stare>();
+}
 
-Registru* Registrul() { return S().registru.get(); }
+bool RegistruProgram::Activ() const { return s_->registru != nullptr; }
 
-void PersoanaConfirmata() {
+Registru* RegistruProgram::Registrul() { return s_->registru.get(); }
+
+// ---- The sheet in progress ----
+
+void RegistruProgram::PersoanaConfirmata() {
     if (!Activ()) return;
     const Fisa& fisa = FunctiiGenerale::FisaCurenta();
-    if (!S().id.empty()) return Verifica(S().registru->InregistreazaPersoana(S().id, fisa.DatePersoana));
-    const std::optional<std::string> id = S().registru->IncepeEvaluare(fisa, S().amprentaGrila);
-    if (id) Urmareste(*id);
+    const std::string& curenta = s_->fisa.Id();
+    if (!curenta.empty()) return Verifica(s_->registru->InregistreazaPersoana(curenta, fisa.DatePersoana));
+    const std::optional<std::string> id = s_->registru->IncepeEvaluare(fisa, s_->amprentaGrila);
+    if (id) s_->fisa.Urmareste(*id);
     Verifica(id.has_value());
 }
 
-void RaspunsAles(std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
-    if (!Activ() || S().id.empty()) return;
-    Verifica(S().registru->InregistreazaRaspuns(S().id, sectiune, intrebare, varianta));
+void RegistruProgram::RaspunsAles(std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
+    if (!Activ() || s_->fisa.Id().empty()) return;
+    Verifica(s_->registru->InregistreazaRaspuns(s_->fisa.Id(), sectiune, intrebare, varianta));
 }
 
-void RezultateAfisate(std::int16_t sectiune) {
-    if (!Activ() || S().id.empty()) return;
+void RegistruProgram::RezultateAfisate(std::int16_t sectiune) {
+    if (!Activ() || s_->fisa.Id().empty()) return;
     const Fisa& fisa = FunctiiGenerale::FisaCurenta();
-    Verifica(
-        S().registru->InregistreazaRezultate(S().id, sectiune, fisa.Sectiuni[sectiune], fisa.EsteCompletata(sectiune)));
+    Verifica(s_->registru->InregistreazaRezultate(s_->fisa.Id(), sectiune, fisa.Sectiuni[sectiune],
+                                                  fisa.EsteCompletata(sectiune)));
 }
 
-void FisaSalvata(const std::string& cale, std::string_view octeti) {
-    if (!Activ() || S().id.empty()) return;
-    Verifica(S().registru->InregistreazaSalvare(S().id, cale, octeti));
+void RegistruProgram::FisaSalvata(const std::string& cale, std::string_view octeti) {
+    if (!Activ() || s_->fisa.Id().empty()) return;
+    Verifica(s_->registru->InregistreazaSalvare(s_->fisa.Id(), cale, octeti));
     Trimite(false);
 }
 
-void FisaTiparita(const QString& imprimanta) {
-    if (!Activ() || S().id.empty()) return;
-    Verifica(S().registru->InregistreazaTiparire(S().id, imprimanta.toStdString()));
+void RegistruProgram::FisaTiparita(const QString& imprimanta) {
+    if (!Activ() || s_->fisa.Id().empty()) return;
+    Verifica(s_->registru->InregistreazaTiparire(s_->fisa.Id(), imprimanta.toStdString()));
     Trimite(false);
 }
 
-void FisaNoua() {
-    S().id.clear();
-    S().blocare.reset();
-    if (S().grilaStraina) {
-        FunctiiGenerale::FisaCurenta().IncarcaGrila(S().grila);
-        S().grilaStraina = false;
+void RegistruProgram::FisaNoua() {
+    s_->fisa.Elibereaza();
+    if (s_->grilaStraina) {
+        FunctiiGenerale::FisaCurenta().IncarcaGrila(s_->grila);
+        s_->grilaStraina = false;
     }
 }
 
-std::optional<FisaNeterminata> CautaFisaNeterminata() {
+// ---- Start-up ----
+
+std::optional<RegistruProgram::FisaNeterminata> RegistruProgram::CautaFisaNeterminata() {
     if (!Activ()) return std::nullopt;
-    const auto fise = S().registru->FiseNeterminate();
+    const auto fise = s_->registru->FiseNeterminate();
     if (!fise) {
         SpuneOdata();
         return std::nullopt;
     }
     for (const RezumatEvaluare& r : *fise) {
-        if (!Blocheaza(r.Id)) continue;  // another copy of the program is filling it in
+        if (!s_->fisa.Blocheaza(r.Id)) continue;  // another copy of the program is filling it in
         // A sheet confirmed with empty name fields still needs words in the question.
         const QString persoana = Text(r.Persoana.Nume + " " + r.Persoana.Prenume).trimmed();
         return FisaNeterminata{r.Id, persoana.isEmpty() ? QStringLiteral("o persoana fara nume") : persoana,
@@ -343,62 +209,72 @@ std::optional<FisaNeterminata> CautaFisaNeterminata() {
     return std::nullopt;
 }
 
-bool ContinuaFisa(const std::string& id) { return Deschide(Text(id)); }
+bool RegistruProgram::ContinuaFisa(const std::string& id) { return Deschide(Text(id)); }
 
-TipulDatePersoana ValoriPropuse() {
+TipulDatePersoana RegistruProgram::ValoriPropuse() {
     TipulDatePersoana valori;
     valori.Data = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     if (!Activ()) return valori;
-    if (const std::optional<Evaluator> evaluator = S().registru->UltimulEvaluator()) {
+    if (const std::optional<Evaluator> evaluator = s_->registru->UltimulEvaluator()) {
         valori.NumePrenumeComp = evaluator->NumePrenume;
         valori.FuncLocMunca = evaluator->Functie;
     }
     return valori;
 }
 
-bool AreEchipa() { return S().trimitere != nullptr; }
+// ---- The team register ----
 
-void Trimite(bool ceruta) {
+bool RegistruProgram::AreEchipa() const { return s_->trimitere != nullptr; }
+
+void RegistruProgram::Trimite(bool ceruta) {
     if (!AreEchipa()) return;
     if (!ceruta && Netrimise().value_or(1) == 0) return;
-    S().trimitere->Cere(ceruta);
+    s_->trimitere->Cere(ceruta);
 }
 
-TrimitereFundal* Trimiterea() { return S().trimitere.get(); }
+TrimitereFundal* RegistruProgram::Trimiterea() { return s_->trimitere.get(); }
 
-std::optional<long long> Netrimise() {
+std::optional<long long> RegistruProgram::Netrimise() {
     if (!Activ()) return std::nullopt;
-    return S().registru->NumaraNetrimise();
+    return s_->registru->NumaraNetrimise();
 }
 
-void DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
+void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
     if (Deschis(Vedere::Echipa)) return gata(true);
     if (!AreEchipa()) return gata(false);
-    if (!S().echipa) S().echipa = std::make_unique<CitireFundal>(S().conexiuneEchipa);
-    CitireFundal* citire = S().echipa.get();
+    if (!s_->echipa) s_->echipa = std::make_unique<CitireFundal>(s_->conexiuneEchipa);
+    CitireFundal* citire = s_->echipa.get();
     if (asteptare) asteptare->Incepe();
     const QPointer<Asteptare> a(asteptare);
     QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    citire->Deschide(destinatar, [a, citire, gata = std::move(gata)](const std::string& mesaj) {
+    citire->Deschide(destinatar, [this, a, citire, gata = std::move(gata)](const std::string& mesaj) {
         if (a) a->Termina();
-        if (S().echipa.get() != citire) return;  // closed while it opened
+        if (s_->echipa.get() != citire) return;  // closed while it opened
         // Reading is all the windows do: a schema newer than this program's reads as well.
-        S().echipaDeschisa = mesaj.empty();
-        if (!S().echipaDeschisa) {
-            S().echipa.reset();
+        s_->echipaDeschisa = mesaj.empty();
+        if (!s_->echipaDeschisa) {
+            InchideEchipa();
             Spune(mesaj);
         }
-        gata(S().echipaDeschisa);
+        gata(s_->echipaDeschisa);
     });
 }
 
-void InchideEchipa() {
-    S().echipa.reset();
-    S().echipaDeschisa = false;
+void RegistruProgram::InchideEchipa() {
+    auto& inchise = s_->inchise;
+    inchise.erase(std::remove_if(inchise.begin(), inchise.end(), [](const auto& c) { return c->Terminata(); }),
+                  inchise.end());
+    if (s_->echipa) {
+        s_->echipa->Inchide();
+        inchise.push_back(std::move(s_->echipa));
+    }
+    s_->echipaDeschisa = false;
 }
 
-void Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
-             std::function<void()> gata) {
+// ---- The register window ----
+
+void RegistruProgram::Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
+                              std::function<void()> gata) {
     auto mesaj = std::make_shared<std::string>();
     auto lucreaza = [lucru = std::move(lucru), mesaj](CititorRegistru* registru) {
         if (!registru) return;
@@ -411,54 +287,54 @@ void Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegi
     };
     if (vedere == Vedere::Locala || !Deschis(vedere)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        lucreaza(vedere == Vedere::Locala ? S().registru.get() : nullptr);
+        lucreaza(vedere == Vedere::Locala ? s_->registru.get() : nullptr);
         QApplication::restoreOverrideCursor();
         return termina();
     }
     if (asteptare) asteptare->Incepe();
     const QPointer<Asteptare> a(asteptare);
     QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    S().echipa->Cere(destinatar, std::move(lucreaza), [a, termina = std::move(termina)] {
+    s_->echipa->Cere(destinatar, std::move(lucreaza), [a, termina = std::move(termina)] {
         if (a) a->Termina();
         termina();
     });
 }
 
-void Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
-            Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata) {
+void RegistruProgram::Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
+                             int limita, Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata) {
     // No column chosen: newest first.
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
-    const Registru::Ordine dupa = OrdineRegistru(ordine.coloana);
+    const CititorRegistru::Ordine dupa = RanduriRegistru::Ordine(ordine.coloana);
     const std::string text = filtru.toStdString();
     using Gasite = std::optional<std::vector<RezumatEvaluare>>;
     Citeste<Gasite>(
         vedere, asteptare,
         [=](CititorRegistru& registru) { return registru.Cauta(text, limita, offset, dupa, crescator); },
-        [vedere, gata = std::move(gata)](Gasite gasite) {
+        [this, vedere, gata = std::move(gata)](Gasite gasite) {
             gata(gasite ? Randuri(vedere, *gasite) : std::vector<RandEvaluare>{});
         });
 }
 
-bool Deschide(const QString& id) {
-    std::optional<std::unique_ptr<QLockFile>> blocare = BlocareaPentru(id.toStdString());
+bool RegistruProgram::Deschide(const QString& id) {
+    std::optional<BlocareEvaluari::Blocare> blocare = s_->fisa.Pentru(id.toStdString());
     if (!blocare) return false;
     const std::optional<Fisa> fisa = FisaDinRegistru(id);
     if (!fisa) {
-        if (id.toStdString() == S().id) S().blocare = std::move(*blocare);  // still filled here
+        s_->fisa.Reia(id.toStdString(), std::move(*blocare));  // still filled here, if it was
         return false;
     }
     FunctiiGenerale::FisaCurenta() = *fisa;
-    Urmareste(id.toStdString(), std::move(*blocare));
-    S().grilaStraina = true;  // a new sheet goes back to the run's grid in every case
+    s_->fisa.Urmareste(id.toStdString(), std::move(*blocare));
+    s_->grilaStraina = true;  // a new sheet goes back to the run's grid in every case
     return true;
 }
 
-bool EvaluareNoua(const QString& id) {
+bool RegistruProgram::EvaluareNoua(const QString& id) {
     const std::optional<Fisa> fisa = FisaDinRegistru(id);
     if (!fisa) return false;
     FisaNoua();
     Fisa& curenta = FunctiiGenerale::FisaCurenta();
-    curenta.IncarcaGrila(S().grila);
+    curenta.IncarcaGrila(s_->grila);
     curenta.ReseteazaFisa();
     TipulDatePersoana persoana = fisa->DatePersoana;
     const TipulDatePersoana propuse = ValoriPropuse();
@@ -469,23 +345,23 @@ bool EvaluareNoua(const QString& id) {
     return true;
 }
 
-QStringList FiseSalvate(const QString& id) {
+QStringList RegistruProgram::FiseSalvate(const QString& id) {
     QStringList fise;
     if (!Activ()) return fise;
-    const auto ale = ::FiseSalvate::Ale(*S().registru, id.toStdString());
+    const auto ale = ::FiseSalvate::Ale(*s_->registru, id.toStdString());
     if (!ale) SpuneOdata();
     for (const std::string& f : ale.value_or(std::vector<std::string>{})) fise << QFile::decodeName(f.c_str());
     return fise;
 }
 
 // The sheets are read before the assessment goes: the register forgets them with it.
-bool Sterge(const QString& id) {
+bool RegistruProgram::Sterge(const QString& id) {
     if (!Activ()) return false;
-    const std::optional<std::unique_ptr<QLockFile>> blocare = BlocareaPentru(id.toStdString());  // held till done
+    const auto blocare = s_->fisa.Pentru(id.toStdString());  // held till done
     if (!blocare) return false;
-    const auto fise = ::FiseSalvate::Ale(*S().registru, id.toStdString());
-    if (id.toStdString() == S().id) FisaNoua();  // the sheet on screen is no longer recorded
-    const bool reusit = fise && S().registru->Sterge(id.toStdString());
+    const auto fise = ::FiseSalvate::Ale(*s_->registru, id.toStdString());
+    if (id.toStdString() == s_->fisa.Id()) FisaNoua();  // the sheet on screen is no longer recorded
+    const bool reusit = fise && s_->registru->Sterge(id.toStdString());
     Verifica(reusit);
     if (!reusit) return false;
     const std::vector<std::string> ramase = ::FiseSalvate::Sterge(*fise);
@@ -497,8 +373,8 @@ bool Sterge(const QString& id) {
     return true;
 }
 
-void Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
-             std::function<void(bool, const QString&)> gata) {
+void RegistruProgram::Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
+                              std::function<void(bool, const QString&)> gata) {
     if (!Deschis(vedere)) return gata(false, QStringLiteral("Registrul evaluarilor nu este folosit."));
     const std::string fisier = QFile::encodeName(cale).toStdString();
     const std::string separator = FunctiiGenerale::SeparatorZecimal();
@@ -513,11 +389,10 @@ void Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
         [gata = std::move(gata)](Scriere s) { gata(s.first, Text(s.second)); });
 }
 
-void Evolutie(Vedere vedere, const QString& id, Asteptare* asteptare,
-              std::function<void(std::optional<DateEvolutie>)> gata) {
+void RegistruProgram::Evolutie(Vedere vedere, const QString& id, Asteptare* asteptare,
+                               std::function<void(std::optional<DateEvolutie>)> gata) {
     Citeste<std::optional<DateEvolutie>>(
         vedere, asteptare,
-        [id = id.toStdString()](CititorRegistru& registru) { return EvolutiaDin(registru, id); }, std::move(gata));
+        [id = id.toStdString()](CititorRegistru& registru) { return EvolutieRegistru::Citeste(registru, id); },
+        std::move(gata));
 }
-
-}  // namespace RegistruProgram

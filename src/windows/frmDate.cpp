@@ -67,7 +67,8 @@ std::string Text(const QPlainTextEdit* casuta) { return casuta->toPlainText().to
 
 }  // namespace
 
-frmDate::frmDate() : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate")) {
+frmDate::frmDate(RegistruProgram& registru)
+    : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate")), registru_(registru) {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Fisa Noua"), QRect(840, 0, 6375, 255),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
@@ -180,7 +181,7 @@ void frmDate::imgOK_Click() {
         }
     }
     for (const Camp& c : campuri) *c.destinatie = c.text;
-    RegistruProgram::PersoanaConfirmata();
+    registru_.PersoanaConfirmata();
     if (AreText()) FisaCurenta().MarcheazaModificata();
 
     if (existaGoale) {

@@ -13,12 +13,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
+class RegistruProgram;
+
 class frmDate : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmDate;
 
-    frmDate();
+    explicit frmDate(RegistruProgram& registru);
 
     void imgOK_Click();
     void imgX_Click();
@@ -47,4 +49,5 @@ private:
     QStringList texteCompletate_;  // what Completeaza put in the boxes
     void CreeazaCasute();
     void CreeazaEtichetele();
+    RegistruProgram& registru_;  // the run's, owned by the application
 };

@@ -121,7 +121,7 @@ void TiparesteFisa() {
     if (imprimanta) {
         try {
             IncarcaTipareste(f, *imprimanta);
-            RegistruProgram::FisaTiparita(imprimanta->NumeDispozitiv());
+            Ferestre::Registrul().FisaTiparita(imprimanta->NumeDispozitiv());
             return;
         } catch (const EroareImprimare& e) {
             eroare = QString::fromStdString(e.what());

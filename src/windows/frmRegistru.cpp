@@ -66,16 +66,16 @@ void LatimiColoane(QTableView* tabel, int coloane) {
 
 }  // namespace
 
-frmRegistru::frmRegistru()
+frmRegistru::frmRegistru(RegistruProgram& registru)
     : FereastraSkin(
           12300, 8400, Infatisare::ListaImagini::Data1,
-          RegistruProgram::AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")) {
+          registru.AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")), registru_(registru) {
     setWindowTitle(Titlu(vedere_));
     CreeazaControale();
     CreeazaButoanele();
-    if (RegistruProgram::AreEchipa()) CreeazaControaleEchipa();
+    if (registru_.AreEchipa()) CreeazaControaleEchipa();
     PregatesteTastatura();
-    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !RegistruProgram::AreEchipa());
+    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !registru_.AreEchipa());
     SeteazaTaste({{QStringLiteral("Enter, dublu clic"), QStringLiteral("deschide evaluarea aleasa")},
                   {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")},
                   {QStringLiteral("Sageti in tabel"), QStringLiteral("alege evaluarea")}});
@@ -83,7 +83,7 @@ frmRegistru::frmRegistru()
     model->sort(-1, Qt::AscendingOrder);  // the first page, newest first
 }
 
-frmRegistru::~frmRegistru() { RegistruProgram::InchideEchipa(); }
+frmRegistru::~frmRegistru() { registru_.InchideEchipa(); }
 
 void frmRegistru::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, Titlu(vedere_), QRect(840, 0, 10350, 300),
@@ -104,7 +104,7 @@ void frmRegistru::CreeazaControale() {
 
     auto pagina = [this](const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
                          PaginaGata gata) {
-        RegistruProgram::Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
+        registru_.Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
     };
     model = new ModelEvaluari(pagina, LitereSectiuni(), this);
     tblEvaluari = new QTableView(this);
@@ -157,15 +157,15 @@ void frmRegistru::CreeazaControaleEchipa() {
     connect(imgTrimite, &ButonImagine::clicked, this, &frmRegistru::imgTrimite_Click);
     connect(imgEchipa, &ButonImagine::clicked, this, &frmRegistru::imgEchipa_Click);
     connect(imgMele, &ButonImagine::clicked, this, &frmRegistru::imgMele_Click);
-    connect(RegistruProgram::Trimiterea(), &TrimitereFundal::Terminata, this,
+    connect(registru_.Trimiterea(), &TrimitereFundal::Terminata, this,
             [this](const TrimitereEchipa::Rezultat& r) { DupaTrimitere(r.Trimise); });
     AfiseazaNetrimise();
 }
 
 void frmRegistru::AfiseazaNetrimise() {
     if (!lblNetrimise) return;
-    const TrimitereFundal* trimitere = RegistruProgram::Trimiterea();
-    const std::optional<long long> netrimise = RegistruProgram::Netrimise();
+    const TrimitereFundal* trimitere = registru_.Trimiterea();
+    const std::optional<long long> netrimise = registru_.Netrimise();
     if (trimitere && trimitere->InCurs())
         lblNetrimise->setText(QStringLiteral("Se trimite..."));
     else
@@ -215,7 +215,7 @@ const RandEvaluare* frmRegistru::Selectata() {
 void frmRegistru::imgDeschide_Click() {
     if (!Locala()) return;  // Enter and a double click reach here in either view
     const RandEvaluare* rand = Selectata();
-    if (!rand || !RegistruProgram::Deschide(rand->id)) return;
+    if (!rand || !registru_.Deschide(rand->id)) return;
     Ferestre::Inchide(IdFereastra);
     FunctiiGenerale::AfiseazaFisaCurenta();
 }
@@ -223,7 +223,7 @@ void frmRegistru::imgDeschide_Click() {
 void frmRegistru::imgEvaluareNoua_Click() {
     if (!Locala()) return;
     const RandEvaluare* rand = Selectata();
-    if (!rand || !RegistruProgram::EvaluareNoua(rand->id)) return;
+    if (!rand || !registru_.EvaluareNoua(rand->id)) return;
     Ferestre::Inchide(IdFereastra);
     FunctiiGenerale::IncepeFisaNouaPentru(FunctiiGenerale::FisaCurenta().DatePersoana);
 }
@@ -235,7 +235,7 @@ void frmRegistru::imgSterge_Click() {
     frmIB::ComandaConfirmare = frmIB::Comanda::StergeEvaluarea;
     frmIB::EvaluareAleasa = rand->id.toStdString();
     FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
-                                  IntrebareStergere(*rand, RegistruProgram::FiseSalvate(rand->id)));
+                                  IntrebareStergere(*rand, registru_.FiseSalvate(rand->id)));
 }
 
 void frmRegistru::imgExport_Click() {
@@ -243,7 +243,7 @@ void frmRegistru::imgExport_Click() {
                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
     const QString cale = FunctiiGenerale::CaleInFolderulFiselor(nume);
     const QString care = Locala() ? QStringLiteral("Evaluarile") : QStringLiteral("Evaluarile echipei");
-    RegistruProgram::Exporta(vedere_, cale, asteptare, [cale, care](bool scris, const QString& eroare) {
+    registru_.Exporta(vedere_, cale, asteptare, [cale, care](bool scris, const QString& eroare) {
         if (!scris) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
         FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Export"),
                                        care + QStringLiteral(" au fost scrise in '") + cale + QStringLiteral("'."));
@@ -253,7 +253,7 @@ void frmRegistru::imgExport_Click() {
 void frmRegistru::imgEvolutie_Click() {
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    RegistruProgram::Evolutie(vedere_, rand->id, asteptare, [](std::optional<DateEvolutie> date) {
+    registru_.Evolutie(vedere_, rand->id, asteptare, [](std::optional<DateEvolutie> date) {
         if (!date) return;  // the register said why, the first time it failed
         frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
         evolutie.Afiseaza(*date);
@@ -264,21 +264,21 @@ void frmRegistru::imgEvolutie_Click() {
 }
 
 void frmRegistru::imgTrimite_Click() {
-    RegistruProgram::Trimite(true);
+    registru_.Trimite(true);
     AfiseazaNetrimise();
 }
 
 // The team register opens on demand; when it cannot, its message is shown and the window
 // stays on this computer's assessments.
 void frmRegistru::imgEchipa_Click() {
-    RegistruProgram::DeschideEchipa(asteptare, [this](bool deschis) {
+    registru_.DeschideEchipa(asteptare, [this](bool deschis) {
         if (deschis) ArataVederea(RegistruProgram::Vedere::Echipa);
     });
 }
 
 void frmRegistru::imgMele_Click() {
     ArataVederea(RegistruProgram::Vedere::Locala);
-    RegistruProgram::InchideEchipa();
+    registru_.InchideEchipa();
 }
 
 void frmRegistru::imgX_Click() { Ferestre::Inchide(IdFereastra); }

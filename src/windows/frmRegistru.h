@@ -29,7 +29,7 @@ class frmRegistru : public FereastraSkin {
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmRegistru;
 
-    frmRegistru();
+    explicit frmRegistru(RegistruProgram& registru);
     // Closes the team register the window was reading (or opening), without waiting on it.
     ~frmRegistru() override;
 
@@ -84,4 +84,5 @@ private:
     bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
+    RegistruProgram& registru_;  // the run's, owned by the application
 };

@@ -60,7 +60,8 @@ QString MesajEroareScriere(const EroareRulare& eroare) {
 
 }  // namespace
 
-frmSalveaza::frmSalveaza() : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")) {
+frmSalveaza::frmSalveaza(RegistruProgram& registru)
+    : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")), registru_(registru) {
     setWindowTitle(QStringLiteral("Salveaza fisa"));
     CreeazaControale();
 
@@ -208,7 +209,7 @@ void frmSalveaza::Scrie(const QString& cale) {
         AfiseazaMesaj(QStringLiteral("Eroare"), MesajEroareScriere(eroare));
         return;
     }
-    RegistruProgram::FisaSalvata(QFile::encodeName(cale).toStdString(), octeti);
+    registru_.FisaSalvata(QFile::encodeName(cale).toStdString(), octeti);
     FisaCurenta().MarcheazaSalvata();
     if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare) {
         frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;

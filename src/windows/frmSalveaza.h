@@ -15,12 +15,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+class RegistruProgram;
+
 class frmSalveaza : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSalveaza;
 
-    frmSalveaza();
+    explicit frmSalveaza(RegistruProgram& registru);
 
     void imgSalveazaFisa_Click();
     void imgNewFolder_Click();
@@ -65,4 +67,5 @@ private:
 
     QString caleDeInlocuit_;
     QString numeDePastrat_;
+    RegistruProgram& registru_;  // the run's, owned by the application
 };

@@ -183,8 +183,8 @@ bool ScrieFisier(const QString& cale, const std::string& continut) {
 
 }  // namespace
 
-frmSituatie::frmSituatie()
-    : FereastraSkin(15000, 10800, Infatisare::ListaImagini::Data1, QStringLiteral("frmsituatie")) {
+frmSituatie::frmSituatie(RegistruProgram& registru)
+    : FereastraSkin(15000, 10800, Infatisare::ListaImagini::Data1, QStringLiteral("frmsituatie")), registru_(registru) {
     setWindowTitle(QStringLiteral("Situatia biroului"));
     CreeazaControale();
     CreeazaButoanele();
@@ -279,7 +279,7 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
     vedere_ = vedere;
     lblRegistru->setText(vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Registrul echipei")
                                                                    : QStringLiteral("Registrul meu"));
-    RegistruProgram::Citeste<Citite>(vedere, asteptare, CitesteRegistrul, [this](Citite c) {
+    registru_.Citeste<Citite>(vedere, asteptare, CitesteRegistrul, [this](Citite c) {
         if (!c.citit) {
             if (!c.eroare.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(c.eroare));
             return;
@@ -354,7 +354,7 @@ void frmSituatie::imgStatistica_Click() {
     const std::string unde = QFile::encodeName(folder).toStdString();
     const ExportStatistica::Optiuni optiuni{true, *cheie};
     using Scriere = std::pair<bool, std::string>;
-    RegistruProgram::Citeste<Scriere>(
+    registru_.Citeste<Scriere>(
         vedere_, asteptare,
         [unde, optiuni](CititorRegistru& registru) {
             std::string eroare;

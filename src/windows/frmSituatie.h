@@ -29,7 +29,7 @@ class frmSituatie : public FereastraSkin {
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSituatie;
 
-    frmSituatie();
+    explicit frmSituatie(RegistruProgram& registru);
 
     // Opens the window (or brings it up) on the register of the view.
     static void Arata(RegistruProgram::Vedere vedere);
@@ -79,4 +79,5 @@ private:
     std::vector<RezumatEvaluare> evaluari_;
     std::map<SituatieBirou::CheieSectiune, std::string> titluri_;
     SituatieBirou::Situatie situatie_;
+    RegistruProgram& registru_;  // the run's, owned by the application
 };

@@ -23,7 +23,8 @@ QFont Titlu() { return Infatisare::Font(QStringLiteral("Arial"), 15.75, true); }
 
 }  // namespace
 
-frmSplash::frmSplash() : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash")) {
+frmSplash::frmSplash(RegistruProgram& registru)
+    : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash")), registru_(registru) {
     setWindowTitle(QStringLiteral("Talvenor"));
     setFocusPolicy(Qt::StrongFocus);
     CreeazaControale();
@@ -69,9 +70,9 @@ void frmSplash::tmrWait_Timer() {
 
     // With an unfinished sheet in the register the offer to continue it comes first;
     // otherwise the person data window opens as soon as the grid is read, as always.
-    RegistruProgram::Porneste();
+    registru_.Porneste();
     CitesteGrila();
-    const bool neterminata = RegistruProgram::CautaFisaNeterminata().has_value();
+    const bool neterminata = registru_.CautaFisaNeterminata().has_value();
     if (!neterminata) ArataDatePersoana();
     AfiseazaSectiuni();
     Ferestre::Inchide(IdFereastra);
@@ -104,7 +105,7 @@ void frmSplash::CitesteGrila() {
                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
                               " randuri de sectiuni");
     }
-    RegistruProgram::SeteazaGrila(grila, cale);
+    registru_.SeteazaGrila(grila, cale);
     FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));
 }
 

@@ -17,6 +17,8 @@ public:
     using EroareRulare::EroareRulare;
 };
 
+class RegistruProgram;
+
 class frmSplash : public FereastraSkin {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     // splash brought back later (hidden, for its pictures) must not repeat the start-up.
     static inline std::int16_t PrimaAfisare = 0;
 
-    frmSplash();
+    explicit frmSplash(RegistruProgram& registru);
 
     // The timer's tick. Only the first tick of the run (PrimaAfisare = 1) works: it shows
     // reads resa.dat, shows the person data window, fills the section rows and closes the
@@ -50,5 +52,6 @@ protected:
 
 private:
     void CreeazaControale();
-    static void CitesteGrila();
+    void CitesteGrila();
+    RegistruProgram& registru_;  // the run's, owned by the application
 };

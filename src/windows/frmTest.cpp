@@ -95,7 +95,8 @@ QString TextRezultate(int s, const std::string& titluSectiune, const QString& pu
 
 }  // namespace
 
-frmTest::frmTest() : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")) {
+frmTest::frmTest(RegistruProgram& registru)
+    : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")), registru_(registru) {
     lblCaption = Controale::Eticheta(this, QStringLiteral("lblCaption"), QRect(840, 0, 7365, 255),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
@@ -224,7 +225,7 @@ void frmTest::optVariante_Click(int index) {
     if (!FunctiiGenerale::RaspunsAcceptat(intrebare, index)) return;
     intrebare.VariantaAleasa = static_cast<std::int16_t>(index);
     FunctiiGenerale::FisaCurenta().MarcheazaModificata();
-    RegistruProgram::RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
+    registru_.RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
 }
 
 void frmTest::imgPrev_Click() {
@@ -285,7 +286,7 @@ void frmTest::AfisareRezultate() {
     Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
     fisa.MarcheazaCompletata(s, true);
     fisa.MarcheazaModificata();
-    RegistruProgram::RezultateAfisate(s);
+    registru_.RezultateAfisate(s);
 }
 
 TipulSectiune& frmTest::Sectiune() { return FunctiiGenerale::FisaCurenta().Sectiuni[SectiuneCurenta]; }

@@ -14,12 +14,14 @@ class QButtonGroup;
 class QLabel;
 class QRadioButton;
 
+class RegistruProgram;
+
 class frmTest : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmTest;
 
-    frmTest();
+    explicit frmTest(RegistruProgram& registru);
 
     // The start button of section s in the main window: shows this window at the
     // section's first question.
@@ -76,4 +78,5 @@ private:
     void Inchide();
 
     QButtonGroup* grup_ = nullptr;
+    RegistruProgram& registru_;  // the run's, owned by the application
 };

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (const int cod = OptiuneLinieComanda(argc, argv); cod >= 0) return cod;
     Aplicatie aplicatie(argc, argv);
     // The register's connection closes while the application still exists.
-    QObject::connect(&aplicatie, &QCoreApplication::aboutToQuit, &RegistruProgram::Opreste);
+    QObject::connect(&aplicatie, &QCoreApplication::aboutToQuit, [&aplicatie] { aplicatie.Registrul().Opreste(); });
     try {
         FunctiiGenerale::Main();
     } catch (...) {

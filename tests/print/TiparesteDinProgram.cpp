@@ -16,6 +16,7 @@
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
+#include "windows/Aplicatie.h"
 #include "core/FunctiiGenerale.h"
 #include "report/SalvareFisaRTF.h"
 #include "report/ScriereAtomica.h"
@@ -46,7 +47,7 @@ void CompleteazaFisa() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Aplicatie app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2 || argc > 3) {
         std::cerr << "Utilizare: tipareste_din_program RESA.DAT [CAPTURA.png]\n";

@@ -58,7 +58,7 @@ void MediuSalvare::SetUp() {
 void MediuSalvare::TearDown() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
-    RegistruProgram::Opreste();
+    Ferestre::Registrul().Opreste();
     FunctiiGenerale::FisaCurenta() = Fisa();
     frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
     qputenv("HOME", homeVechi_);

@@ -18,6 +18,7 @@
 #include "windows/Aplicatie.h"
 #include "windows/Asteptare.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmDate.h"
@@ -156,14 +157,14 @@ int main(int argc, char** argv) {
 
     // The register (when the settings keep one): its window and a person's change over time;
     // with a team register, once the sends are over, the team's assessments too.
-    if (RegistruProgram::Activ()) {
-        if (TrimitereFundal* trimitere = RegistruProgram::Trimiterea())
+    if (Ferestre::Registrul().Activ()) {
+        if (TrimitereFundal* trimitere = Ferestre::Registrul().Trimiterea())
             QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, 30000);
         FunctiiGenerale::DeschideRegistrul();
         frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
         registru.tblEvaluari->selectRow(1);
         Captura(QStringLiteral("15-registru"));
-        if (RegistruProgram::AreEchipa()) {
+        if (Ferestre::Registrul().AreEchipa()) {
             registru.imgEchipa_Click();
             (void)QTest::qWaitFor([&registru] { return !registru.asteptare->Activa(); }, 30000);
             Captura(QStringLiteral("15a-registru-echipei"));
@@ -189,6 +190,6 @@ int main(int argc, char** argv) {
     }
     FunctiiGenerale::InchideProgram();
     // The register closes while the application still exists.
-    RegistruProgram::Opreste();
+    Ferestre::Registrul().Opreste();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "windows/Aplicatie.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
@@ -103,13 +104,13 @@ int Continua() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Aplicatie app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string mod = argc > 1 ? argv[1] : "";
     if (mod == "completeaza") return Completeaza();
     if (mod == "continua") {
         const int cod = Continua();
-        RegistruProgram::Opreste();  // while the application still exists
+        Ferestre::Registrul().Opreste();  // while the application still exists
         return cod;
     }
     std::cerr << "Utilizare: fisa_intrerupta completeaza|continua\n";

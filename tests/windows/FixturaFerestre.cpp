@@ -9,6 +9,7 @@
 
 #include "core/FunctiiBD.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
@@ -38,7 +39,7 @@ FixturaFerestre::FixturaFerestre() {
 FixturaFerestre::~FixturaFerestre() {
     FunctiiGenerale::InchideProgram();
     Proceseaza();
-    RegistruProgram::Opreste();
+    Ferestre::Registrul().Opreste();
     for (const auto& [nume, valoare] :
          {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_},
           std::pair{"TALVENOR_REGISTRU_ECHIPA", echipaVeche_}}) {

@@ -21,6 +21,7 @@
 #include "registru/Registru.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
+#include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmDate.h"
@@ -41,7 +42,7 @@ protected:
     }
 
     static std::vector<RezumatEvaluare> Toate() {
-        Registru* r = RegistruProgram::Registrul();
+        Registru* r = Ferestre::Registrul().Registrul();
         if (!r) return {};
         return r->Cauta("", 100).value_or(std::vector<RezumatEvaluare>{});
     }
@@ -56,7 +57,7 @@ protected:
 };
 
 TEST_F(RegistruFerestre, FisaSeInregistreazaPeMasuraCeEsteCompletata) {
-    ASSERT_TRUE(RegistruProgram::Activ());
+    ASSERT_TRUE(Ferestre::Registrul().Activ());
     Raspunde(0, {1, 0, 7});
     const std::vector<RezumatEvaluare> toate = Toate();
     ASSERT_EQ(toate.size(), 1u);
@@ -64,7 +65,7 @@ TEST_F(RegistruFerestre, FisaSeInregistreazaPeMasuraCeEsteCompletata) {
     EXPECT_EQ(toate[0].Persoana.Nume, "Popescu");
 
     Fisa inapoi;
-    ASSERT_TRUE(RegistruProgram::Registrul()->IncarcaFisa(toate[0].Id, inapoi));
+    ASSERT_TRUE(Ferestre::Registrul().Registrul()->IncarcaFisa(toate[0].Id, inapoi));
     EXPECT_EQ(inapoi.Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     EXPECT_EQ(inapoi.Sectiuni[0].Intrebari[2].VariantaAleasa, 7);
     EXPECT_TRUE(inapoi.EsteCompletata(0));
@@ -148,7 +149,7 @@ TEST_F(RegistruFerestre, StergereaOferaSiFiseleSalvate) {
         const std::string cale = QFile::encodeName(dir_.path() + QLatin1String(nume)).toStdString();
         const std::string octeti = SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), ",");
         ScriereAtomica::ScrieFisier(cale, octeti);
-        RegistruProgram::FisaSalvata(cale, octeti);
+        Ferestre::Registrul().FisaSalvata(cale, octeti);
         fise << dir_.path() + QLatin1String(nume);
     }
     frmRegistru& r = DeschideRegistrul();
@@ -171,9 +172,9 @@ TEST_F(RegistruFerestre, FisaDeschisaInAltaCopieNuSeDeschideNiciNuSeSterge) {
     CompleteazaToate();
     Fisa alta = FunctiiGenerale::FisaCurenta();
     alta.DatePersoana.Nume = "Ionescu";
-    const std::optional<std::string> straina = RegistruProgram::Registrul()->IncepeEvaluare(alta, "");
+    const std::optional<std::string> straina = Ferestre::Registrul().Registrul()->IncepeEvaluare(alta, "");
     ASSERT_TRUE(straina);
-    const std::string cale = RegistruProgram::Registrul()->Cale();
+    const std::string cale = Ferestre::Registrul().Registrul()->Cale();
     QLockFile altaCopie(QString::fromStdString(cale + "." + *straina + ".lock"));
     ASSERT_TRUE(altaCopie.tryLock(0));
 
@@ -203,7 +204,7 @@ TEST_F(RegistruFerestre, FisaDeschisaInAltaCopieNuSeDeschideNiciNuSeSterge) {
 TEST_F(RegistruFerestre, EvolutiaSiExportul) {
     CompleteazaToate();
     FunctiiGenerale::FisaCurenta();
-    RegistruProgram::FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
+    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
     frmRegistru& r = DeschideRegistrul();
     AlegeRandul(r, 0);
     Apasa(r.imgEvolutie);
@@ -239,7 +240,7 @@ TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
     const std::string fisa = QFile::encodeName(dir_.path() + QStringLiteral("/Popescu Ion.rtf")).toStdString();
     const std::string octeti = SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), ",");
     ScriereAtomica::ScrieFisier(fisa, octeti);
-    RegistruProgram::FisaSalvata(fisa, octeti);
+    Ferestre::Registrul().FisaSalvata(fisa, octeti);
     qputenv("HOME", QFile::encodeName(dir_.path()));
     frmRegistru& r = DeschideRegistrul();
     AlegeRandul(r, 0);
@@ -275,7 +276,7 @@ TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
 TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     CompleteazaToate();
     Fisa fisa = FunctiiGenerale::FisaCurenta();
-    const std::string cale = RegistruProgram::Registrul()->Cale();
+    const std::string cale = Ferestre::Registrul().Registrul()->Cale();
     auto la = [&cale](long long ms) {
         auto d = Registru::Deschide(cale, {1000, 0, [ms] { return ms; }});
         EXPECT_TRUE(d.Registrul) << d.Mesaj;
@@ -289,7 +290,7 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     ASSERT_TRUE(la(1798761600000LL)->InregistreazaFisaCompleta(fisa, ""));
 
     DateEvolutie date;
-    RegistruProgram::Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara), nullptr,
+    Ferestre::Registrul().Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara), nullptr,
                               [&date](std::optional<DateEvolutie> d) { date = d.value_or(DateEvolutie{}); });
     ASSERT_EQ(date.puncte.size(), 2u);
     EXPECT_EQ(date.puncte[0].data.date(), QDate(2020, 1, 1));
@@ -348,7 +349,7 @@ TEST_F(RegistruOptSectiuni, TabelulArataToateColoaneleFaraDerulareOrizontala) {
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
 TEST_F(RegistruFerestre, FaraRegistrulEchipeiNimicDinEl) {
-    EXPECT_EQ(RegistruProgram::Trimiterea(), nullptr);
+    EXPECT_EQ(Ferestre::Registrul().Trimiterea(), nullptr);
     frmRegistru& r = DeschideRegistrul();
     EXPECT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
     EXPECT_EQ(r.lblNetrimise, nullptr);
@@ -396,7 +397,7 @@ TEST_F(RegistruPrinLegatura, EsteRefuzatSiProgramulMergeFaraRegistru) {
         setari.write("cale=" + QFile::encodeName(legatura) + "\n");
     }
     Porneste();
-    EXPECT_FALSE(RegistruProgram::Activ());
+    EXPECT_FALSE(Ferestre::Registrul().Activ());
     EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("legatura simbolica"))) << MB().Mesaj().toStdString();
     Apasa(MB().imgX);
     ConfirmaDate();
@@ -414,7 +415,7 @@ protected:
 };
 
 TEST_F(FaraRegistru, ProgramulMergeCaInainteSiNuScrieNimic) {
-    EXPECT_FALSE(RegistruProgram::Activ());
+    EXPECT_FALSE(Ferestre::Registrul().Activ());
     EXPECT_TRUE(Date().txtData->text().isEmpty());  // nothing proposed
     ConfirmaDate();
     Raspunde(0, {1, 0, 7});

@@ -28,6 +28,7 @@
 #include "windows/Asteptare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
+#include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmEvolutie.h"
@@ -89,7 +90,7 @@ protected:
         qputenv("HOME", QFile::encodeName(dir_.path()));  // where the save dialog starts
         Porneste();
         ConfirmaDate();
-        ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));  // the start's, if any
+        ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));  // the start's, if any
     }
 
     void TearDown() override {
@@ -140,7 +141,7 @@ TEST_F(RegistruEchipa, FisaSalvataAjungeInRegistrulEchipei) {
 
     CompleteazaToate();
     Salveaza();
-    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
     EXPECT_EQ(InEchipa(), 1);
     EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("da"));
     EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 0"));
@@ -152,7 +153,7 @@ TEST_F(RegistruEchipa, ServerulOpritSeSpuneOdataIarTrimiteOTrimiteDupaPornire) {
     Server().Opreste();
     CompleteazaToate();
     Salveaza();
-    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
     // The save's message stays until it is closed; the failure comes after it.
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat")));
     InchideMesajul();
@@ -161,8 +162,8 @@ TEST_F(RegistruEchipa, ServerulOpritSeSpuneOdataIarTrimiteOTrimiteDupaPornire) {
     InchideMesajul();
 
     // Failing again, after a print, is not said again.
-    RegistruProgram::FisaTiparita(QStringLiteral("PDF"));
-    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));
+    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
     EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB));
 
     frmRegistru& r = DeschideRegistrul();
@@ -173,7 +174,7 @@ TEST_F(RegistruEchipa, ServerulOpritSeSpuneOdataIarTrimiteOTrimiteDupaPornire) {
 
     Server().Porneste();
     Apasa(r.imgTrimite);
-    ASSERT_TRUE(AsteaptaTrimiterea(RegistruProgram::Trimiterea()));
+    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
     EXPECT_EQ(MB().Mesaj(), QStringLiteral("A fost trimisa o evaluare in registrul echipei."));
     EXPECT_EQ(InEchipa(), 1);
     EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("da"));
@@ -373,7 +374,7 @@ TEST_F(ServerTacut, InchidereaNuAsteaptaDeschiderea) {
     inceput = std::chrono::steady_clock::now();
     FunctiiGenerale::InchideProgram();
     Proceseaza();
-    RegistruProgram::Opreste();
+    Ferestre::Registrul().Opreste();
     EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));
     // The answer of a window gone is said to no one.
     QTest::qWait(TimeoutS * 1000 + 500);

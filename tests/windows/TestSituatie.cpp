@@ -14,6 +14,7 @@
 #include "FixturaFerestre.h"
 #include "chrome/ButonImagine.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
@@ -39,7 +40,7 @@ ButonImagine* ButonulSituatiei(frmRegistru& r) {
 
 TEST_F(SituatieFerestre, DinRegistruCuGraficeSiListe) {
     CompleteazaToate();
-    RegistruProgram::FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
+    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
     QTest::keyClick(&Principala(), Qt::Key_R);
     Proceseaza();
     frmRegistru& r = Ferestre::Instanta<frmRegistru>();

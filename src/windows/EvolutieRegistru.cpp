@@ -1,0 +1,46 @@
+#include "windows/EvolutieRegistru.h"
+
+#include <map>
+
+#include <QDate>
+
+#include "core/Fisa.h"
+
+namespace EvolutieRegistru {
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// When an assessment was made, for the chart: the day the series is ordered by.
+QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
+    return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
+}
+
+std::map<QString, double> Procente(const std::vector<RezultatSectiune>& rezultate) {
+    std::map<QString, double> procente;
+    for (const RezultatSectiune& r : rezultate)
+        if (r.Completata) procente[Text(r.Litera)] = r.Procent;
+    return procente;
+}
+
+}  // namespace
+
+std::optional<DateEvolutie> Citeste(CititorRegistru& registru, const std::string& id) {
+    Fisa fisa;
+    if (!registru.IncarcaFisa(id, fisa)) return std::nullopt;
+    DateEvolutie date;
+    const TipulDatePersoana& p = fisa.DatePersoana;
+    date.persoana = Text(p.Nume + " " + p.Prenume);
+    for (int j = 0; j < fisa.NrSectiuni; ++j) {
+        const QString titlu = Text(fisa.Sectiuni[j].Titlu);
+        date.titluri.emplace(titlu.left(1), titlu);
+        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
+    }
+    const auto serie = registru.Evolutie(p.Nume, p.Prenume);
+    if (!serie) return std::nullopt;
+    for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
+    return date;
+}
+
+}  // namespace EvolutieRegistru

@@ -1,0 +1,23 @@
+// The register window's table as the register gives it: a row of the table from an
+// assessment's summary, and the register's order for a column of the table.
+#pragma once
+
+#include <vector>
+
+#include <QStringList>
+
+#include "registru/CititorRegistru.h"
+#include "windows/ModelEvaluari.h"
+
+namespace RanduriRegistru {
+
+// The row of an assessment: its person, date (the sheet's, else when it was started, local
+// time), evaluator, state, whether it was sent, and each section's percentage by the
+// position of its letter in litere (empty where the section is not completed).
+RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere);
+
+// The register's order for a column of the table; the sections' columns keep the newest
+// first (a percentage is not one column of the register).
+CititorRegistru::Ordine Ordine(int coloana);
+
+}  // namespace RanduriRegistru
