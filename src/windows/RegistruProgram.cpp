@@ -178,7 +178,8 @@ RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
 
 QStringList LitereGrila() {
     QStringList litere;
-    for (int j = 0; j < S().grila.NrSectiuni; ++j) litere << Text(S().grila.Sectiuni[j].Titlu).left(1);
+    for (int j = 0; j < S().grila.NrSectiuni; ++j)
+        litere << Text(FunctiiGenerale::LiteraSectiune(S().grila.Sectiuni[j].Titlu));
     return litere;
 }
 
@@ -449,8 +450,9 @@ DateEvolutie Evolutie(Vedere vedere, const QString& id) {
     date.persoana = Text(p.Nume + " " + p.Prenume);
     for (int j = 0; j < fisa.NrSectiuni; ++j) {
         const QString titlu = Text(fisa.Sectiuni[j].Titlu);
-        date.titluri.emplace(titlu.left(1), titlu);
-        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
+        const QString litera = Text(FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu));
+        date.titluri.emplace(litera, titlu);
+        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[litera] = fisa.Sectiuni[j].Procent;
     }
     CititorRegistru* registru = Sursa(vedere);
     const auto serie = registru->Evolutie(p.Nume, p.Prenume);
