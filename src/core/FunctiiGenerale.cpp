@@ -6,6 +6,7 @@
 
 #include "core/Erori.h"
 #include "core/Numere16.h"
+#include "core/Text1252.h"
 
 namespace FunctiiGenerale {
 
@@ -75,6 +76,13 @@ std::string TextProcent(float procent, const std::string& separator) {
     const auto punct = text.find('.');
     if (punct != std::string::npos) text.replace(punct, 1, separator);
     return text;
+}
+
+std::string LiteraSectiune(std::string_view titlu) {
+    if (titlu.empty()) return {};
+    std::size_t lungime = 0;
+    Text1252::UrmatorulCod(titlu, lungime);
+    return std::string(titlu.substr(0, lungime));
 }
 
 }  // namespace FunctiiGenerale

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Model.h"
 
@@ -39,5 +40,11 @@ std::string TextPunctaj(std::int16_t punctaj);
 // separator, written with the given decimal separator: "66,67", "12,5", "100", "0".
 // No "%" is appended.
 std::string TextProcent(float procent, const std::string& separator);
+
+// The letter that names a section: the first character of its title as it stands (a leading
+// space included; the whole UTF-8 sequence of a letter outside ASCII, one byte of an invalid
+// one), as the sheet's summary table heads the section. Empty for an empty title. Every place
+// that names a section by its letter (the sheet, the register, the windows) takes it from here.
+std::string LiteraSectiune(std::string_view titlu);
 
 }  // namespace FunctiiGenerale

@@ -7,10 +7,14 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/Text1252.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/PliereText.h"
 #include "registru/SqlRegistru.h"
 
+using ColoaneVersiune::CampPersoana;
+using ColoaneVersiune::CampuriPersoana;
+using ColoaneVersiune::Lista;
+using ColoaneVersiune::Parte;
 using namespace SqlRegistru;
 
 namespace CodEvaluare {
@@ -96,9 +100,11 @@ std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
     return Uneste(intrari, ';');
 }
 
-const char* const ColoaneRezumat =
-    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, v.nume, v.prenume, v.varsta, v.adresa,"
-    " v.tip_handicap, v.data_evaluarii, v.evaluator, v.functie_evaluator, v.rezultate";
+namespace {
+const std::string coloaneRezumat =
+    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " + Lista(Parte::Persoana, "v.") + ", v.rezultate";
+}  // namespace
+const char* const ColoaneRezumat = coloaneRezumat.c_str();
 
 // One version, by assessment and number.
 const char* const VersiuneaData = " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?";
@@ -136,15 +142,9 @@ int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i) {
     if (j >= static_cast<int>(sectiuni.size()) || i >= static_cast<int>(sectiuni[j].size())) return 0;
     return sectiuni[j][i] - '0';
 }
-// The first character of a section's title, as the sheet names the section.
-std::string Litera(const std::string& titlu) {
-    std::size_t pos = 0;
-    if (!titlu.empty()) Text1252::UrmatorulCod(titlu, pos);
-    return titlu.substr(0, pos);
-}
 
 RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata) {
-    return {j, Litera(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
+    return {j, FunctiiGenerale::LiteraSectiune(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
 }
 
 RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
@@ -154,33 +154,24 @@ RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
     r.Stare = q.value(2).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru;
     r.Inceputa = S(q.value(3));
     r.Modificata = S(q.value(4));
-    TipulDatePersoana& p = r.Persoana;
-    const std::pair<int, std::string*> campuri[] = {
-        {5, &p.Nume},        {6, &p.Prenume}, {7, &p.Varsta},           {8, &p.Adresa},
-        {9, &p.TipHandicap}, {10, &p.Data},   {11, &p.NumePrenumeComp}, {12, &p.FuncLocMunca}};
-    for (const auto& [i, camp] : campuri) *camp = S(q.value(i));
-    r.Rezultate = CitesteRezultate(q.value(13).toString().toStdString());
+    int i = 5;
+    for (const CampPersoana& c : CampuriPersoana) r.Persoana.*c.camp = S(q.value(i++));
+    r.Rezultate = CitesteRezultate(q.value(i).toString().toStdString());
     return r;
 }
 
 std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p) {
-    return {Q(p.Nume),
-            Q(p.Prenume),
-            Q(p.Varsta),
-            Q(p.Adresa),
-            Q(p.TipHandicap),
-            Q(p.Data),
-            Q(p.NumePrenumeComp),
-            Q(p.FuncLocMunca),
-            Q(PliereText::Pliaza(p.Nume)),
-            Q(PliereText::Pliaza(p.Prenume)),
-            Q(PliereText::Pliaza(p.Nume + " " + p.Prenume))};
+    std::vector<QVariant> valori;
+    for (const CampPersoana& c : CampuriPersoana) valori.emplace_back(Q(p.*c.camp));
+    valori.emplace_back(Q(PliereText::Pliaza(p.Nume)));
+    valori.emplace_back(Q(PliereText::Pliaza(p.Prenume)));
+    valori.emplace_back(Q(PliereText::Pliaza(p.Nume + " " + p.Prenume)));
+    return valori;
 }
 
 bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b) {
-    return a.Nume == b.Nume && a.Prenume == b.Prenume && a.Varsta == b.Varsta && a.Adresa == b.Adresa &&
-           a.TipHandicap == b.TipHandicap && a.Data == b.Data && a.NumePrenumeComp == b.NumePrenumeComp &&
-           a.FuncLocMunca == b.FuncLocMunca;
+    return std::all_of(CampuriPersoana.begin(), CampuriPersoana.end(),
+                       [&](const CampPersoana& c) { return a.*c.camp == b.*c.camp; });
 }
 
 Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {

@@ -25,7 +25,8 @@
 
 namespace CodEvaluare {
 
-// The columns CitesteRezumat reads, in its order, of versiuni v.
+// The columns CitesteRezumat reads, in its order, of versiuni v (set when the program starts,
+// for statements run after).
 extern const char* const ColoaneRezumat;
 // One version, by assessment and number.
 extern const char* const VersiuneaData;
@@ -40,12 +41,11 @@ int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i);
 std::vector<RezultatSectiune> CitesteRezultate(std::string_view cod);
 std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate);
 
-// The first character of a section's title, as the sheet names the section.
-std::string Litera(const std::string& titlu);
 RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata);
 
 RezumatEvaluare CitesteRezumat(const QSqlQuery& q);
-// The person's eight fields, then the folded name, first name and "name first-name".
+// The values of ColoaneVersiune::Parte::PersoanaSiChei: the person's eight fields, then the
+// folded name, first name and "name first-name".
 std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p);
 bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b);
 

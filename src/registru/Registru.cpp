@@ -10,13 +10,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/FunctiiGenerale.h"
 #include "registru/CaleRegistru.h"
 #include "registru/CodEvaluare.h"
+#include "registru/ColoaneVersiune.h"
+#include "registru/FoldereXdg.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/StareRegistru.h"
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
+using ColoaneVersiune::CampPersoana;
+using ColoaneVersiune::CampuriPersoana;
+using ColoaneVersiune::Lista;
+using ColoaneVersiune::Parte;
+using ColoaneVersiune::Semne;
 
 namespace {
 
@@ -67,11 +75,7 @@ void Configureaza(const QSqlDatabase& db, long long paginiMaxime) {
 
 // ---- Opening ----
 
-std::string Registru::CaleImplicita() {
-    QString date = qEnvironmentVariable("XDG_DATA_HOME");
-    if (date.isEmpty() || !QDir::isAbsolutePath(date)) date = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(date + QStringLiteral("/talvenor/registru.sqlite")).toStdString();
-}
+std::string Registru::CaleImplicita() { return FoldereXdg::Cale(FoldereXdg::Folder::Date, "talvenor/registru.sqlite"); }
 
 Registru::Registru(std::unique_ptr<Stare> stare) : CititorRegistru(std::move(stare)) {}
 
@@ -138,12 +142,8 @@ int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const
     if (!c.completa) return c.versiune;
     const int noua = c.versiune + 1;
     Executa(db,
-            "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
-            " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
-            " cheie_cautare, raspunsuri, rezultate) SELECT evaluare, ?, 1, 0, ?, ?, nume, prenume, varsta, adresa,"
-            " tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume, cheie_cautare,"
-            " raspunsuri, rezultate"
-            " FROM versiuni WHERE evaluare = ? AND versiune = ?",
+            TextSql{"INSERT INTO versiuni (", Lista(Parte::Toate).c_str(), ") SELECT evaluare, ?, 1, 0, ?, ?, ",
+                    Lista(Parte::Continut).c_str(), " FROM versiuni WHERE evaluare = ? AND versiune = ?"},
             {noua, Q(acum), Q(acum), Q(id), c.versiune});
     Executa(db, "UPDATE versiuni SET curenta = 0 WHERE evaluare = ? AND versiune = ?", {Q(id), c.versiune});
     Executa(db, "UPDATE evaluari SET versiune_curenta = ? WHERE id = ?", {noua, Q(id)});
@@ -151,15 +151,12 @@ int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const
 }
 
 void ScriePersoana(const QSqlDatabase& db, const std::string& id, int versiune, const TipulDatePersoana& p) {
-    QSqlQuery q = Pregateste(db,
-                             "UPDATE versiuni SET nume = ?, prenume = ?, varsta = ?, adresa = ?, tip_handicap = ?,"
-                             " data_evaluarii = ?, evaluator = ?, functie_evaluator = ?, cheie_nume = ?,"
-                             " cheie_prenume = ?, cheie_cautare = ? WHERE evaluare = ? AND versiune = ?");
-    int i = 0;
-    for (const QVariant& v : ValoriPersoana(p)) q.bindValue(i++, v);
-    q.bindValue(i++, Q(id));
-    q.bindValue(i, versiune);
-    if (!q.exec()) throw EroareSql{q.lastError()};
+    QSqlQuery q = Pregateste(db, TextSql{"UPDATE versiuni SET ", Lista(Parte::PersoanaSiChei, "", " = ?").c_str(),
+                                         " WHERE evaluare = ? AND versiune = ?"}
+                                     .c_str());
+    std::vector<QVariant> valori = ValoriPersoana(p);
+    valori.insert(valori.end(), {Q(id), versiune});
+    Ruleaza(q, valori);
 }
 
 // The answers and results of a version, and the time of the change.
@@ -204,13 +201,13 @@ std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::
         id = IdNou(Intern().Ms());
         Executa(db, "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, 1, ?)",
                 {Q(id), Q(amprenta), Q(acum)});
-        Executa(db,
-                "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume,"
-                " varsta, adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume,"
-                " cheie_prenume, cheie_cautare, raspunsuri, rezultate)"
-                " VALUES (?, 1, 1, ?, ?, ?, '', '', '', '', '', '', '', '', '', '', '', ?, ?)",
-                {Q(id), static_cast<int>(stare), Q(acum), Q(acum), Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
-        ScriePersoana(db, id, 1, fisa.DatePersoana);
+        QSqlQuery q = Pregateste(db, TextSql{"INSERT INTO versiuni (", Lista(Parte::Toate).c_str(), ") VALUES (",
+                                             Semne(Parte::Toate).c_str(), ")"}
+                                         .c_str());
+        std::vector<QVariant> valori{Q(id), 1, 1, static_cast<int>(stare), Q(acum), Q(acum)};
+        for (const QVariant& v : ValoriPersoana(fisa.DatePersoana)) valori.push_back(v);
+        valori.insert(valori.end(), {Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
+        Ruleaza(q, valori);
     });
     if (!scris) return std::nullopt;
     return id;
@@ -260,7 +257,7 @@ bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiu
             vechi.Completata == nou.Completata)
             return;
         toate[sectiune] = nou;
-        toate[sectiune].Litera = Litera(grila.Sectiuni[sectiune].Titlu);
+        toate[sectiune].Litera = FunctiiGenerale::LiteraSectiune(grila.Sectiuni[sectiune].Titlu);
         const std::string acum = Intern().Acum();
         const int versiune = VersiunePentruSchimbare(db, id, c, acum);
         ScrieCoduri(db, id, versiune, c.raspunsuri, CodRezultate(toate), acum);
@@ -332,34 +329,21 @@ const char* const VersiuniNetrimise =
     " FROM versiuni v WHERE v.stare = 1 AND NOT EXISTS (SELECT 1 FROM trimiteri t"
     " WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";
 
-const char* const ColoaneVersiune =
-    "evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta, adresa, tip_handicap,"
-    " data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume, cheie_cautare, raspunsuri, rezultate";
-
 void CitesteVersiuni(const QSqlDatabase& db, PachetEvaluare& p) {
-    QSqlQuery q = Executa(db,
-                          TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, v.nume, v.prenume,"
-                                  " v.varsta, v.adresa, v.tip_handicap, v.data_evaluarii, v.evaluator,"
-                                  " v.functie_evaluator, v.raspunsuri, v.rezultate",
-                                  VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"},
-                          {Q(p.Id)});
+    QSqlQuery q = Executa(
+        db,
+        TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, ", Lista(Parte::Persoana, "v.").c_str(),
+                ", v.raspunsuri, v.rezultate", VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"},
+        {Q(p.Id)});
     while (q.next()) {
         PachetEvaluare::Versiune v;
         v.Numar = q.value(0).toInt();
         v.Inceputa = S(q.value(2));
         v.Modificata = S(q.value(3));
-        TipulDatePersoana& o = v.Persoana;
-        for (auto [i, camp] : {std::pair{4, &o.Nume},
-                               {5, &o.Prenume},
-                               {6, &o.Varsta},
-                               {7, &o.Adresa},
-                               {8, &o.TipHandicap},
-                               {9, &o.Data},
-                               {10, &o.NumePrenumeComp},
-                               {11, &o.FuncLocMunca}})
-            *camp = S(q.value(i));
-        v.Raspunsuri = S(q.value(12));
-        v.Rezultate = S(q.value(13));
+        int i = 4;
+        for (const CampPersoana& c : CampuriPersoana) v.Persoana.*c.camp = S(q.value(i++));
+        v.Raspunsuri = S(q.value(i++));
+        v.Rezultate = S(q.value(i));
         p.Versiuni.push_back(std::move(v));
     }
 }

@@ -12,8 +12,8 @@
 #include <libpq-fe.h>
 
 #include "registru/CodEvaluare.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/ConexiuneEchipa.h"
-#include "registru/PliereText.h"
 #include "registru/SchemaEchipa.h"
 #include "registru/StareRegistru.h"
 
@@ -21,24 +21,17 @@ using namespace SqlRegistru;
 
 namespace {
 
+// The person's fields and search keys go under their columns' names.
 QJsonObject ObiectVersiune(const PachetEvaluare::Versiune& v) {
-    const TipulDatePersoana& p = v.Persoana;
-    return QJsonObject{{"numar", v.Numar},
-                       {"inceputa", Q(v.Inceputa)},
-                       {"modificata", Q(v.Modificata)},
-                       {"nume", Q(p.Nume)},
-                       {"prenume", Q(p.Prenume)},
-                       {"varsta", Q(p.Varsta)},
-                       {"adresa", Q(p.Adresa)},
-                       {"tip_handicap", Q(p.TipHandicap)},
-                       {"data_evaluarii", Q(p.Data)},
-                       {"evaluator", Q(p.NumePrenumeComp)},
-                       {"functie_evaluator", Q(p.FuncLocMunca)},
-                       {"cheie_nume", Q(PliereText::Pliaza(p.Nume))},
-                       {"cheie_prenume", Q(PliereText::Pliaza(p.Prenume))},
-                       {"cheie_cautare", Q(PliereText::Pliaza(p.Nume + " " + p.Prenume))},
-                       {"raspunsuri", Q(v.Raspunsuri)},
-                       {"rezultate", Q(v.Rezultate)}};
+    QJsonObject o{{"numar", v.Numar},
+                  {"inceputa", Q(v.Inceputa)},
+                  {"modificata", Q(v.Modificata)},
+                  {"raspunsuri", Q(v.Raspunsuri)},
+                  {"rezultate", Q(v.Rezultate)}};
+    const std::vector<const char*> coloane = ColoaneVersiune::Nume(ColoaneVersiune::Parte::PersoanaSiChei);
+    const std::vector<QVariant> valori = CodEvaluare::ValoriPersoana(v.Persoana);
+    for (std::size_t i = 0; i < coloane.size(); ++i) o.insert(QLatin1String(coloane[i]), valori[i].toString());
+    return o;
 }
 
 QJsonObject ObiectDocument(const DocumentEvaluare& d) {

@@ -1,5 +1,9 @@
 #include "registru/SchemaEchipa.h"
 
+#include <string>
+
+#include "registru/ColoaneVersiune.h"
+
 namespace SchemaEchipa {
 
 namespace {
@@ -85,8 +89,10 @@ BEGIN
 END $$)";
 
 // The evaluators' one way to write. It runs with its owner's rights; who sent a package is the
-// login of the connection (session_user: a SET ROLE does not change it).
-const char* const FunctiaPrimeste = R"(CREATE OR REPLACE FUNCTION public.talvenor_primeste(pachet jsonb)
+// login of the connection (session_user: a SET ROLE does not change it). Its text is joined
+// around the version's columns (FunctiaPrimeste below): the fingerprint's fields, the row's
+// columns and their values from the package.
+const char* const PrimesteInceput = R"(CREATE OR REPLACE FUNCTION public.talvenor_primeste(pachet jsonb)
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
     eu text := session_user;
@@ -139,9 +145,8 @@ BEGIN
         END IF;
         FOR v IN SELECT * FROM jsonb_array_elements(pachet->'versiuni') LOOP
             rezultate_ := public.talvenor_rezultate(structura, v->>'raspunsuri', v->>'rezultate');
-            amprenta_ := public.talvenor_amprenta(v->>'nume', v->>'prenume', v->>'varsta', v->>'adresa',
-                v->>'tip_handicap', v->>'data_evaluarii', v->>'evaluator', v->>'functie_evaluator',
-                v->>'raspunsuri', rezultate_);
+            amprenta_ := public.talvenor_amprenta()";
+const char* const PrimesteAmprenta = R"(, v->>'raspunsuri', rezultate_);
             SELECT w.amprenta INTO existenta FROM public.versiuni w
                 WHERE w.evaluare = id_ AND w.versiune = (v->>'numar')::int;
             IF FOUND THEN
@@ -150,12 +155,10 @@ BEGIN
                 END IF;
                 CONTINUE;
             END IF;
-            INSERT INTO public.versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume,
-                varsta, adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume,
-                cheie_prenume, cheie_cautare, raspunsuri, rezultate, amprenta, expeditor)
-            VALUES (id_, (v->>'numar')::int, 0, 1, v->>'inceputa', v->>'modificata', v->>'nume', v->>'prenume',
-                v->>'varsta', v->>'adresa', v->>'tip_handicap', v->>'data_evaluarii', v->>'evaluator',
-                v->>'functie_evaluator', v->>'cheie_nume', v->>'cheie_prenume', v->>'cheie_cautare',
+            INSERT INTO public.versiuni ()";
+const char* const PrimesteColoane = R"(, amprenta, expeditor)
+            VALUES (id_, (v->>'numar')::int, 0, 1, v->>'inceputa', v->>'modificata', )";
+const char* const PrimesteValori = R"(,
                 v->>'raspunsuri', rezultate_, amprenta_, eu);
         END LOOP;
         SELECT max(w.versiune) INTO ultima FROM public.versiuni w WHERE w.evaluare = id_;
@@ -181,10 +184,22 @@ BEGIN
     END LOOP;
 END $$)";
 
+using ColoaneVersiune::Lista;
+using ColoaneVersiune::Parte;
+
+const std::string& FunctiaPrimeste() {
+    static const std::string text = PrimesteInceput + Lista(Parte::Persoana, "v->>'", "'") + PrimesteAmprenta +
+                                    Lista(Parte::Toate) + PrimesteColoane + Lista(Parte::PersoanaSiChei, "v->>'", "'") +
+                                    PrimesteValori;
+    return text;
+}
+
 // Versions received before their content was fingerprinted: fingerprinted now, as they are.
-const char* const AmpreneVechi =
-    "UPDATE public.versiuni SET amprenta = public.talvenor_amprenta(nume, prenume, varsta, adresa, tip_handicap,"
-    " data_evaluarii, evaluator, functie_evaluator, raspunsuri, rezultate) WHERE amprenta = ''";
+const std::string& AmpreneVechi() {
+    static const std::string text = "UPDATE public.versiuni SET amprenta = public.talvenor_amprenta(" +
+                                    Lista(Parte::Persoana) + ", raspunsuri, rezultate) WHERE amprenta = ''";
+    return text;
+}
 
 }  // namespace
 
@@ -201,10 +216,10 @@ const std::vector<const char*>& Securitate() {
         " public.stergeri TO talvenor_evaluator, talvenor_coordonator",
         FunctiaAmprenta,
         FunctiaRezultate,
-        FunctiaPrimeste,
+        FunctiaPrimeste().c_str(),
         "REVOKE ALL ON FUNCTION public.talvenor_primeste(jsonb) FROM PUBLIC",
         "GRANT EXECUTE ON FUNCTION public.talvenor_primeste(jsonb) TO talvenor_evaluator",
-        AmpreneVechi,
+        AmpreneVechi().c_str(),
         // Which rows each role reads. The owner (the administrator, and the function running
         // with his rights) is not bound by them.
         "ALTER TABLE public.evaluari ENABLE ROW LEVEL SECURITY",

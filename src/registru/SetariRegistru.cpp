@@ -3,15 +3,12 @@
 #include <QDir>
 #include <QSettings>
 
+#include "registru/FoldereXdg.h"
 #include "registru/Registru.h"
 
 namespace SetariRegistru {
 
-std::string CaleFisierSetari() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(config + QStringLiteral("/talvenor/talvenor.conf")).toStdString();
-}
+std::string CaleFisierSetari() { return FoldereXdg::Cale(FoldereXdg::Folder::Configurare, "talvenor/talvenor.conf"); }
 
 Setari Citeste() { return Citeste(CaleFisierSetari()); }
 

@@ -63,14 +63,6 @@ std::size_t NrCaractere(std::string_view utf8) {
     return n;
 }
 
-// The first character of a title as it stands (empty for an empty title).
-std::string_view PrimaLitera(std::string_view titlu) {
-    if (titlu.empty()) return {};
-    std::size_t pos = 0;
-    Text1252::UrmatorulCod(titlu, pos);
-    return titlu.substr(0, pos);
-}
-
 std::string TextProcentCuSemn(const TipulSectiune& sectiune, const std::string& separator) {
     return FunctiiGenerale::TextProcent(sectiune.Procent, separator) + "%";
 }
@@ -208,10 +200,10 @@ void RandTitluri(ConstructorRTF& d, const Fisa& fisa) {
     d.AdaugaText("  ARIA    ");
     for (int j = 0; j < fisa.NrSectiuni; ++j) {
         d.AdaugaChenar(ChenarVertical);
-        std::string_view litera = PrimaLitera(fisa.Sectiuni[j].Titlu);
+        const std::string litera = FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu);
         // An untitled section keeps its column's width with a blank in place of the letter.
         std::string celula = "  ";
-        celula += litera.empty() ? std::string_view(" ") : litera;
+        celula += litera.empty() ? std::string(" ") : litera;
         celula += ".   ";
         d.AdaugaText(celula);
     }
@@ -338,7 +330,7 @@ void ScrieRezultatSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, con
     d.SeteazaAliniere(AliniereCentru);
     d.SeteazaMarimeFont(14);
     d.SeteazaAldin(true);
-    d.AdaugaText("Grad de integrare " + std::string(PrimaLitera(sectiune.Titlu)) + ": ");
+    d.AdaugaText("Grad de integrare " + FunctiiGenerale::LiteraSectiune(sectiune.Titlu) + ": ");
     d.SeteazaAldin(false);
     d.AdaugaText(TextProcentCuSemn(sectiune, separatorZecimal));
     Pauze(d, 4);

@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include "core/Fisa.h"
+#include "core/FunctiiGenerale.h"
 
 namespace EvolutieRegistru {
 
@@ -34,8 +35,9 @@ std::optional<DateEvolutie> Citeste(CititorRegistru& registru, const std::string
     date.persoana = Text(p.Nume + " " + p.Prenume);
     for (int j = 0; j < fisa.NrSectiuni; ++j) {
         const QString titlu = Text(fisa.Sectiuni[j].Titlu);
-        date.titluri.emplace(titlu.left(1), titlu);
-        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[titlu.left(1)] = fisa.Sectiuni[j].Procent;
+        const QString litera = Text(FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu));
+        date.titluri.emplace(litera, titlu);
+        if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[litera] = fisa.Sectiuni[j].Procent;
     }
     const auto serie = registru.Evolutie(p.Nume, p.Prenume);
     if (!serie) return std::nullopt;

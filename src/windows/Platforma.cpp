@@ -1,6 +1,7 @@
 #include "windows/Platforma.h"
 
 #include "core/Erori.h"
+#include "registru/FoldereXdg.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,7 @@ namespace Platforma {
 
 QString FolderAcasa() { return QDir::homePath(); }
 
-QString FolderConfigurare() {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);
-    return QDir::cleanPath(FolderAcasa() + QStringLiteral("/.config"));
-}
+QString FolderConfigurare() { return QString::fromStdString(FoldereXdg::Cale(FoldereXdg::Folder::Configurare)); }
 
 QString CaleCompleta(const QString& folder, const QString& nume) { return folder + Separator() + nume; }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/FunctiiGenerale.h"
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/FiseSalvate.h"
@@ -68,7 +69,8 @@ bool RegistruProgram::Deschis(Vedere vedere) const {
 
 QStringList RegistruProgram::LitereGrila() const {
     QStringList litere;
-    for (int j = 0; j < s_->grila.NrSectiuni; ++j) litere << Text(s_->grila.Sectiuni[j].Titlu).left(1);
+    for (int j = 0; j < s_->grila.NrSectiuni; ++j)
+        litere << Text(FunctiiGenerale::LiteraSectiune(s_->grila.Sectiuni[j].Titlu));
     return litere;
 }
 

@@ -36,7 +36,8 @@ QString Titlu(RegistruProgram::Vedere vedere) {
 QStringList LitereSectiuni() {
     const Fisa& fisa = FunctiiGenerale::FisaCurenta();
     QStringList litere;
-    for (int j = 0; j < fisa.NrSectiuni; ++j) litere << QString::fromStdString(fisa.Sectiuni[j].Titlu).left(1);
+    for (int j = 0; j < fisa.NrSectiuni; ++j)
+        litere << QString::fromStdString(FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu));
     return litere;
 }
 

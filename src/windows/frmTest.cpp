@@ -86,7 +86,7 @@ QString TextRezultate(int s, const std::string& titluSectiune, const QString& pu
     QString titlu = QString::fromStdString(titluSectiune).trimmed();
     QString litera = QString(QChar(u'A' + s));
     if (titlu.size() > 2 && titlu.at(0).isLetter() && titlu.at(1) == QLatin1Char('.')) {
-        litera = titlu.left(1);
+        litera = QString::fromStdString(FunctiiGenerale::LiteraSectiune(titlu.toStdString()));
         titlu = titlu.mid(2).trimmed();
     }
     if (procent.endsWith(QLatin1Char('%'))) procent.insert(procent.size() - 1, QLatin1Char(' '));

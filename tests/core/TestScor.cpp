@@ -162,4 +162,23 @@ TEST(TextPunctaj, NumarZecimalSimplu) {
     EXPECT_EQ(TextPunctaj(32767), "32767");
 }
 
+// The letter is what the sheet's summary table heads the section with: the first character as
+// it stands, never half of one (a letter outside the 16-bit range once lost its second half in
+// the windows' copies and no longer matched the register's).
+TEST(LiteraSectiune, PrimulCaracterIntregAlTitlului) {
+    const struct {
+        const char* titlu;
+        const char* litera;
+    } cazuri[] = {
+        {"", ""},
+        {"A. Autonomie", "A"},
+        {" B. Cu spatiu", " "},
+        {"\xC8\x98tiinta", "\xC8\x98"},                      // a two-byte letter
+        {"\xF0\x9D\x90\x80 Matematic", "\xF0\x9D\x90\x80"},  // beyond 16 bits: the whole sequence
+        {"\xFF rest", "\xFF"},                               // an invalid byte stands alone
+        {"\xC8", "\xC8"},                                    // a sequence cut short
+    };
+    for (const auto& caz : cazuri) EXPECT_EQ(LiteraSectiune(caz.titlu), caz.litera) << caz.titlu;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/Registru.h"
 #include "report/SalvareFisaRTF.h"
@@ -343,6 +344,28 @@ TEST_F(RegistruFisierTest, UnFisierExistentCitibilDeAltiiEsteRestrans) {
     std::filesystem::permissions(altul, std::filesystem::perms(0644));
     ASSERT_TRUE(Registru::Deschide(altul).Registrul);
     EXPECT_EQ(Mod(altul), 0600u);
+}
+
+// Every statement names a version's columns from one list: it must be the table's own, in its
+// order (the columns the team's server adds for itself aside), or a field would be read into
+// another or left out of a copy.
+TEST_F(RegistruTest, ColoaneleVersiuniiSuntAleTabelului) {
+    std::vector<std::string> tabel;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("coloane"));
+        db.setDatabaseName(QString::fromStdString(baza.Adresa()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM pragma_table_info('versiuni') ORDER BY cid")));
+        while (q.next())
+            if (q.value(0).toString() != QLatin1String("expeditor") &&
+                q.value(0).toString() != QLatin1String("amprenta"))
+                tabel.push_back(q.value(0).toString().toStdString());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("coloane"));
+    const std::vector<const char*> lista = ColoaneVersiune::Nume(ColoaneVersiune::Parte::Toate);
+    EXPECT_EQ(tabel, std::vector<std::string>(lista.begin(), lista.end()));
 }
 
 }  // namespace

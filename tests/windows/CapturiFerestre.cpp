@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     // with a team register, once the sends are over, the team's assessments too.
     if (Ferestre::Registrul().Activ()) {
         if (TrimitereFundal* trimitere = Ferestre::Registrul().Trimiterea())
-            QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, 30000);
+            (void)QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, 30000);
         FunctiiGenerale::DeschideRegistrul();
         frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
         registru.tblEvaluari->selectRow(1);

@@ -117,7 +117,9 @@ TEST_P(CititorEcran, FiecareControlAreRolSiNume) {
     QAccessibleInterface* interfata = QAccessible::queryAccessibleInterface(fereastra);
     ASSERT_NE(interfata, nullptr);
     EXPECT_EQ(interfata->role(), f.rolFereastra);
-    if (f.numeFereastra) EXPECT_EQ(interfata->text(QAccessible::Name).toStdString(), f.numeFereastra);
+    if (f.numeFereastra) {
+        EXPECT_EQ(interfata->text(QAccessible::Name).toStdString(), f.numeFereastra);
+    }
 
     const std::vector<Citit> citite = Citeste(fereastra);
     for (const Asteptat& a : f.controale) {
