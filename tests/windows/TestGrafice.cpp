@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QTableView>
 #include <QToolTip>
@@ -108,24 +107,26 @@ TEST_F(GraficeFerestre, InJurulGraficelorEstePoza) {
     }
 }
 
-// The legend cuts long titles short: each entry shows its section's letter and whole title
-// while the pointer is over it.
+// The legend cuts long titles short: with the pointer over an entry, its section's letter and
+// whole title show as a tooltip, which goes when the pointer leaves the legend.
 TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
     frmEvolutie& e = Evolutia();
     ASSERT_TRUE(Activeaza(&e));
-    const DateEvolutie date = OptSectiuni();
-    QChart* grafic = e.graficEvolutie->chart();
-    const auto serii = grafic->series();
-    ASSERT_EQ(serii.size(), 8);
-    for (int a = 0; a < serii.size(); ++a) {
-        const QString litera(QChar::fromLatin1(static_cast<char>('A' + a)));
-        const QList<QLegendMarker*> marcaje = grafic->legend()->markers(serii[a]);
-        ASSERT_EQ(marcaje.size(), 1) << a;
-        emit marcaje[0]->hovered(true);
-        EXPECT_TRUE(QToolTip::isVisible()) << a;
-        EXPECT_EQ(QToolTip::text(), litera + QStringLiteral(": ") + date.titluri.at(litera));
+    QChartView* vedere = e.graficEvolutie;
+    const QRect legenda = vedere->mapFromScene(vedere->chart()->legend()->sceneBoundingRect()).boundingRect();
+    auto muta = [&](const QPoint& local) {
+        QTest::mouseMove(e.windowHandle(), vedere->viewport()->mapTo(&e, local));
+        QTest::qWait(5);
+    };
+    QStringList vazute;
+    for (int x = legenda.left(); x < legenda.right(); x += 4) {
+        muta(QPoint(x, legenda.center().y()));
+        if (QToolTip::isVisible() && !vazute.contains(QToolTip::text())) vazute << QToolTip::text();
     }
-    emit grafic->legend()->markers(serii.back()).at(0)->hovered(false);
+    QStringList asteptate;
+    for (const auto& [litera, titlu] : OptSectiuni().titluri) asteptate << litera + QStringLiteral(": ") + titlu;
+    EXPECT_EQ(vazute, asteptate);
+    muta(vedere->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
 }
 
