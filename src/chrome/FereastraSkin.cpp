@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
@@ -16,6 +17,9 @@
 #include "chrome/TragereCaption.h"
 
 namespace {
+
+// How far the plate the caption label sits on reaches below the label, in pixels.
+constexpr int PlacaSubCaption = 6;
 
 // The skinned window that was active last; it forgets a window that is destroyed.
 QPointer<QWidget>& UltimaActiva() {
@@ -46,6 +50,26 @@ void FereastraSkin::CentreazaPeEcran() {
     QRect cadru(QPoint(0, 0), size());
     cadru.moveCenter(ecran->availableGeometry().center());
     move(cadru.topLeft());
+    AcoperaCaptionulDedesubt();
+}
+
+QRect FereastraSkin::BandaCaption() const {
+    if (!caption_) return QRect();
+    const QRect eticheta = caption_->geometry();
+    return QRect(x() + eticheta.left(), y(), eticheta.width(), eticheta.bottom() + 1 + PlacaSubCaption);
+}
+
+void FereastraSkin::AcoperaCaptionulDedesubt() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* alta = qobject_cast<const FereastraSkin*>(w);
+        if (!alta || alta == this || !alta->isVisible()) continue;
+        const QRect banda = alta->BandaCaption();
+        const bool taie = y() > banda.top() && y() <= banda.bottom();
+        if (taie && banda.intersects(QRect(x(), banda.top(), width(), banda.height()))) {
+            move(x(), banda.top());
+            return;
+        }
+    }
 }
 
 QString FereastraSkin::TextAjutor() const {
@@ -84,16 +108,27 @@ void FereastraSkin::CentreazaPeste(const QWidget* alta) {
     QRect cadru(QPoint(0, 0), size());
     cadru.moveCenter(alta->frameGeometry().center());
     move(cadru.topLeft());
+    AcoperaCaptionulDedesubt();
 }
 
 void FereastraSkin::LaActivare() { AplicaChrome(); }
 
 void FereastraSkin::AplicaChrome() {
     Infatisare::ZonaRotunjita(this);
-    Infatisare::AplicaFundal(this, lista_, cheieFundal_);
+    fundal_ = Infatisare::Fundal(size(), devicePixelRatioF(), lista_, cheieFundal_);
+    update();
 }
 
-void FereastraSkin::FaCaption(QLabel* lbl) { tragere_ = new TragereCaption(lbl, this); }
+void FereastraSkin::paintEvent(QPaintEvent*) {
+    if (fundal_.isNull()) return;  // the window's colour until the first activation
+    QPainter p(this);
+    p.drawPixmap(0, 0, fundal_);
+}
+
+void FereastraSkin::FaCaption(QLabel* lbl) {
+    caption_ = lbl;
+    tragere_ = new TragereCaption(lbl, this);
+}
 
 void FereastraSkin::OrdineTab(std::initializer_list<QWidget*> ordine) {
     QWidget* inainte = nullptr;

@@ -8,12 +8,17 @@
 // remembered, and becoming active again while it is still that window is no activation.
 // The window is a frameless tool window (no task-bar entry, unless it asks for one) that
 // still ends the program when it is the last one closed.
+//
+// Placed over another skinned window, a window never leaves a sliver of that window's
+// caption strip showing just above its own (where it reads as a stray piece of its own
+// caption): when its top would fall inside the other's strip, the two tops are made one.
 #pragma once
 
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -28,11 +33,13 @@ public:
     FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::ListaImagini lista, const QString& cheieFundal,
                   QWidget* parinte = nullptr);
 
+    // Centred on the screen (see above for a covered caption strip).
     void CentreazaPeEcran();
     // Gives the window an entry in the task bar (with the application's icon): a window that
     // can be found again once another program covers it. Call before the first show.
     void CuIntrareInBaraDeActivitati();
-    // Centred over another window while that one is on screen, else on the screen.
+    // Centred over another window while that one is on screen, else on the screen (see above
+    // for a covered caption strip).
     void CentreazaPeste(const QWidget* alta);
     // Number of activations seen so far (tests read it).
     int NumarActivari() const { return activari_; }
@@ -60,10 +67,18 @@ protected:
     static void OrdineTab(std::initializer_list<QWidget*> ordine);
 
     bool event(QEvent* e) override;
+    // The background picture made at the last activation.
+    void paintEvent(QPaintEvent* e) override;
     // F1 shows the window's keys in a small help box; other keys go on as usual.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Moves the window up to the top of a visible skinned window whose caption strip its top
+    // would otherwise cut across.
+    void AcoperaCaptionulDedesubt();
+    // The caption strip in screen coordinates: the caption label and the plate drawn
+    // around it in the background picture; empty without a caption label.
+    QRect BandaCaption() const;
     bool EsteActivare() const;
     bool EraActiva() const;
     void DevineActiva();
@@ -71,6 +86,8 @@ private:
     Infatisare::ListaImagini lista_;
     QString cheieFundal_;
     TragereCaption* tragere_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QPixmap fundal_;
     bool afisataDeCurand_ = false;
     int activari_ = 0;
     Taste taste_;

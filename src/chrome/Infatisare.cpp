@@ -1,9 +1,7 @@
 #include "chrome/Infatisare.h"
 
-#include <QBrush>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmapCache>
 #include <QRegion>
 #include <QVector>
@@ -96,11 +94,8 @@ void ZonaRotunjita(QWidget* fereastra) {
     fereastra->setMask(RegiuneRotunjita(fereastra->width(), fereastra->height()));
 }
 
-void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie) {
-    // The picture at its own size from the top-left corner; whatever it does not cover
-    // keeps the window's colour, so the picture is never tiled.
-    const qreal scara = fereastra->devicePixelRatioF();
-    QPixmap fundal(fereastra->size() * scara);
+QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& cheie) {
+    QPixmap fundal(marime * scara);
     fundal.setDevicePixelRatio(scara);
     fundal.fill(CuloareFereastra());
     {
@@ -108,10 +103,7 @@ void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie) 
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(0, 0, Imagine(lista, cheie));
     }
-    QPalette paleta = fereastra->palette();
-    paleta.setBrush(QPalette::Window, QBrush(fundal));
-    fereastra->setPalette(paleta);
-    fereastra->setAutoFillBackground(true);
+    return fundal;
 }
 
 QFont Font(const QString& familie, double puncte, bool aldin) {

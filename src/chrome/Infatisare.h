@@ -31,8 +31,12 @@ QRegion RegiuneRotunjita(int w, int h);
 // Gives the window its outline: its w x h pixel rectangle with corners cut by a
 // 100 x 100 px ellipse. A new region at every call.
 void ZonaRotunjita(QWidget* fereastra);
-// The window's background := the picture drawn at its own size from the top-left corner.
-void AplicaFundal(QWidget* fereastra, ListaImagini lista, const QString& cheie);
+// A window's background: a picture of the window's size (at the screen's scale) holding the
+// picture under key at its own size from the top-left corner, the window's colour wherever
+// the picture does not reach (it is never tiled). The window paints it itself: as a palette
+// brush it would pass to every child, and each child that fills its own background would
+// draw the picture's top-left corner (the frame, the caption strip) again at its own place.
+QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& cheie);
 
 // A font given in points ("Arial", 11.25, bold); families resolve through fontconfig.
 QFont Font(const QString& familie, double puncte, bool aldin);

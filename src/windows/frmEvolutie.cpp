@@ -9,6 +9,7 @@
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QLabel>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QTableWidget>
@@ -24,6 +25,7 @@
 #include "report/ScriereAtomica.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/Grafice.h"
 
 namespace {
 
@@ -35,15 +37,6 @@ QValueAxis* AxaProcente() {
     return axa;
 }
 
-QChart* GraficNou(const QString& titlu) {
-    auto* grafic = new QChart;
-    grafic->setTitle(titlu);
-    grafic->setBackgroundRoundness(0);
-    grafic->legend()->setAlignment(Qt::AlignBottom);
-    grafic->setAnimationOptions(QChart::NoAnimation);
-    return grafic;
-}
-
 // Every section letter that appears in any point, in order.
 std::set<QString> Litere(const DateEvolutie& date) {
     std::set<QString> litere;
@@ -52,8 +45,14 @@ std::set<QString> Litere(const DateEvolutie& date) {
     return litere;
 }
 
+// A line's legend entry in full: its letter and its section's whole title.
+QString IndiciuSerie(const QString& litera, const DateEvolutie& date) {
+    const auto titlu = date.titluri.find(litera);
+    return titlu != date.titluri.end() ? litera + QStringLiteral(": ") + titlu->second : litera;
+}
+
 QChart* GraficEvolutie(const DateEvolutie& date) {
-    QChart* grafic = GraficNou(QStringLiteral("Gradul de integrare in timp"));
+    QChart* grafic = Grafice::GraficNou(QStringLiteral("Gradul de integrare in timp"));
     auto* axaX = new QDateTimeAxis;
     axaX->setFormat(QStringLiteral("dd.MM.yyyy"));
     axaX->setTickCount(std::min<int>(6, std::max<int>(2, static_cast<int>(date.puncte.size()))));
@@ -74,6 +73,7 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
         grafic->addSeries(linie);
         linie->attachAxis(axaX);
         linie->attachAxis(axaY);
+        Grafice::IndiciuInLegenda(grafic, linie, IndiciuSerie(litera, date));
     }
     if (!date.puncte.empty()) {
         // One assessment alone still gets a day's width of axis around it.
@@ -84,7 +84,7 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
 }
 
 QChart* GraficProfil(const DateEvolutie& date) {
-    QChart* grafic = GraficNou(QStringLiteral("Profilul evaluarii alese"));
+    QChart* grafic = Grafice::GraficNou(QStringLiteral("Profilul evaluarii alese"));
     auto* set = new QBarSet(QStringLiteral("Procent"));
     QStringList litere;
     for (const auto& [litera, procent] : date.profil) {
@@ -103,13 +103,6 @@ QChart* GraficProfil(const DateEvolutie& date) {
     bare->attachAxis(axaY);
     grafic->legend()->hide();
     return grafic;
-}
-
-QChartView* Vedere(QWidget* parinte, const QRect& twips) {
-    auto* vedere = new QChartView(parinte);
-    vedere->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
-    vedere->setRenderHint(QPainter::Antialiasing);
-    return vedere;
 }
 
 QString TextProcent(double procent) { return QString::number(procent, 'f', 0) + QStringLiteral(" %"); }
@@ -135,11 +128,15 @@ QString DescriereProfil(const DateEvolutie& date) {
     return QStringLiteral("Procentul fiecarei sectiuni: ") + bare.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-// A view gives back the chart it showed when it takes another; that one goes.
-void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
-    QChart* vechi = vedere->chart();
-    vedere->setChart(nou);
-    delete vechi;
+// The chart as a picture on white: the view draws no ground of its own (the window's skin
+// shows around the chart on screen).
+QPixmap ImagineGrafic(QChartView* vedere) {
+    const qreal scara = vedere->devicePixelRatioF();
+    QPixmap imagine(vedere->size() * scara);
+    imagine.setDevicePixelRatio(scara);
+    imagine.fill(Qt::white);
+    vedere->QWidget::render(&imagine, QPoint(), QRegion(), QWidget::DrawChildren);
+    return imagine;
 }
 
 }  // namespace
@@ -165,8 +162,8 @@ frmEvolutie::frmEvolutie()
     lblTitlu =
         Controale::Eticheta(this, QString(), QRect(360, 720, 11790, 390),
                             Infatisare::Font(QStringLiteral("Arial"), 12, true), QColor(0, 0, 128), Qt::AlignHCenter);
-    graficEvolutie = Vedere(this, QRect(300, 1260, 8460, 6030));
-    graficProfil = Vedere(this, QRect(8940, 1260, 4320, 6030));
+    graficEvolutie = Grafice::Vedere(this, QRect(300, 1260, 8460, 6030));
+    graficProfil = Grafice::Vedere(this, QRect(8940, 1260, 4320, 6030));
     imgSalveazaEvolutia = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(3630, 7560, 1800, 405));
     imgSalveazaProfilul = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(10200, 7560, 1800, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(12600, 270, 735, 720));
@@ -181,8 +178,8 @@ void frmEvolutie::Afiseaza(const DateEvolutie& date) {
     persoana_ = date.persoana;
     lblTitlu->setText(QStringLiteral("Evolutia pentru ") + date.persoana + QStringLiteral(" (") +
                       QString::number(date.puncte.size()) + QStringLiteral(" evaluari complete)"));
-    InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date));
-    InlocuiesteGraficul(graficProfil, GraficProfil(date));
+    Grafice::InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date));
+    Grafice::InlocuiesteGraficul(graficProfil, GraficProfil(date));
     UmpleTabelul(date);
 }
 
@@ -198,7 +195,7 @@ void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {
     QBuffer buffer(&octeti);
     buffer.open(QIODevice::WriteOnly);
     const QString cale = CaleImagine(prefix);
-    if (!grafic->grab().save(&buffer, "PNG")) {
+    if (!ImagineGrafic(grafic).save(&buffer, "PNG")) {
         FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Imaginea nu a putut fi scrisa in '") +
                                                                      cale + QStringLiteral("'."));
         return;

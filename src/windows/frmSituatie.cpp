@@ -31,6 +31,7 @@
 #include "windows/Asteptare.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/Grafice.h"
 
 namespace {
 
@@ -66,22 +67,6 @@ QDateEdit* CampData(QWidget* parinte, const QDate& data, const QRect& twips) {
     return camp;
 }
 
-QChartView* Vedere(QWidget* parinte, const QRect& twips) {
-    auto* vedere = new QChartView(parinte);
-    vedere->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
-    vedere->setRenderHint(QPainter::Antialiasing);
-    return vedere;
-}
-
-QChart* GraficNou(const QString& titlu) {
-    auto* grafic = new QChart;
-    grafic->setTitle(titlu);
-    grafic->setBackgroundRoundness(0);
-    grafic->setAnimationOptions(QChart::NoAnimation);
-    grafic->legend()->setAlignment(Qt::AlignBottom);
-    return grafic;
-}
-
 void Ataseaza(QChart* grafic, QAbstractSeries* serie, const QStringList& categorii, QValueAxis* axaY) {
     grafic->addSeries(serie);
     auto* axaX = new QBarCategoryAxis;
@@ -94,7 +79,7 @@ void Ataseaza(QChart* grafic, QAbstractSeries* serie, const QStringList& categor
 
 // One box per section: least, quartiles, median, greatest of the complete assessments.
 QChart* GraficSectiuni(const SituatieBirou::Situatie& s) {
-    QChart* grafic = GraficNou(QStringLiteral("Procentele sectiunilor (evaluari complete)"));
+    QChart* grafic = Grafice::GraficNou(QStringLiteral("Procentele sectiunilor (evaluari complete)"));
     auto* cutii = new QBoxPlotSeries;
     QStringList litere;
     for (const SituatieBirou::Distributie& d : s.Sectiuni) {
@@ -112,7 +97,7 @@ QChart* GraficSectiuni(const SituatieBirou::Situatie& s) {
 }
 
 QChart* GraficLuni(const SituatieBirou::Situatie& s) {
-    QChart* grafic = GraficNou(QStringLiteral("Evaluari pe luni"));
+    QChart* grafic = Grafice::GraficNou(QStringLiteral("Evaluari pe luni"));
     auto* toate = new QBarSet(QStringLiteral("Evaluari"));
     auto* complete = new QBarSet(QStringLiteral("Complete"));
     QStringList luni;
@@ -136,12 +121,6 @@ QChart* GraficLuni(const SituatieBirou::Situatie& s) {
         axa->setLabelsFont(Infatisare::Font(QStringLiteral("Arial"), 7, false));
     }
     return grafic;
-}
-
-void InlocuiesteGraficul(QChartView* vedere, QChart* nou) {
-    QChart* vechi = vedere->chart();
-    vedere->setChart(nou);
-    delete vechi;
 }
 
 void Umple(QTableWidget* t, const RaportCifre::Tabel& tabel) {
@@ -223,8 +202,8 @@ void frmSituatie::CreeazaControale() {
     asteptare = new Asteptare(this, lblIncarca);
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
                                       Qt::AlignLeft);
-    graficSectiuni = Vedere(this, QRect(300, 1650, 8700, 4350));
-    graficLuni = Vedere(this, QRect(9150, 1650, 5550, 4350));
+    graficSectiuni = Grafice::Vedere(this, QRect(300, 1650, 8700, 4350));
+    graficLuni = Grafice::Vedere(this, QRect(9150, 1650, 5550, 4350));
     tabListe = new QTabWidget(this);
     tabListe->setGeometry(Infatisare::DinTwips(300, 6150, 14400, 3780));
     Accesibilitate::Numeste(tabListe, QStringLiteral("Listele situatiei"));
@@ -297,8 +276,8 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
                              .arg(s.Evaluari)
                              .arg(s.Complete)
                              .arg(s.Persoane));
-    InlocuiesteGraficul(graficSectiuni, GraficSectiuni(s));
-    InlocuiesteGraficul(graficLuni, GraficLuni(s));
+    Grafice::InlocuiesteGraficul(graficSectiuni, GraficSectiuni(s));
+    Grafice::InlocuiesteGraficul(graficLuni, GraficLuni(s));
     const RaportCifre::Tabel liste[] = {RaportSituatie::PeEvaluatori(s), RaportSituatie::PeLuni(s),
                                         RaportSituatie::Sectiuni(s),     RaportSituatie::Schimbari(s),
                                         RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};

@@ -177,8 +177,8 @@ TEST(Imagini2x, LaScara2SeDeseneazaDinImaginileDuble) {
     fereastra.resize(200, 100);
     auto* buton = new ButonImagine(QStringLiteral("btnok"), &fereastra);
     EXPECT_EQ(buton->size(), QSize(49, 48));
-    Infatisare::AplicaFundal(&fereastra, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb"));
-    const QPixmap fundal = fereastra.palette().brush(QPalette::Window).texture();
+    const QPixmap fundal = Infatisare::Fundal(fereastra.size(), fereastra.devicePixelRatioF(),
+                                              Infatisare::ListaImagini::Data1, QStringLiteral("frmmb"));
     EXPECT_EQ(fundal.devicePixelRatio(), 2.0);
     EXPECT_EQ(fundal.size(), QSize(400, 200));
 }

@@ -160,6 +160,68 @@ TEST_F(FereastraSkinTest, OActivareNouaDaUnConturNou) {
     EXPECT_EQ(a->grab().toImage().pixelColor(635, 258), QColor(255, 192, 128));
 }
 
+// A child that fills its own background fills it with the window's colour: the picture is the
+// window's alone, never drawn again from the child's corner (the frame and caption strip of
+// the picture's top-left corner repeated inside the window).
+TEST_F(FereastraSkinTest, CopiiiNuRepetaColtulImaginii) {
+    Fereastra* w = Noua();
+    auto* copil = new QWidget(w);
+    copil->setGeometry(100, 300, 300, 100);
+    copil->setAutoFillBackground(true);
+    ASSERT_TRUE(ArataActiva(w));
+    const QImage fereastra = w->grab().toImage();
+    const QImage poza = Infatisare::Imagine(ListaImagini::Data1, "frmtest").toImage();
+    const QPoint inCaption(150, 5);  // on the caption strip of the picture
+    ASSERT_NE(poza.pixelColor(inCaption), QColor(255, 192, 128));
+    EXPECT_EQ(fereastra.pixelColor(copil->pos() + inCaption), QColor(255, 192, 128));
+    // The window itself still shows its picture, under the child's edges as elsewhere.
+    for (const QPoint p : {QPoint(300, 8), QPoint(99, 350), QPoint(30, 480)})
+        EXPECT_EQ(fereastra.pixelColor(p), poza.pixelColor(p)) << p.x() << "," << p.y();
+}
+
+// A window of the given size (pixels) with a caption label along its top, as the program's
+// windows have.
+class FereastraCuCaption : public FereastraSkin {
+public:
+    FereastraCuCaption(int latime, int inaltime)
+        : FereastraSkin(latime * 15, inaltime * 15, ListaImagini::Data1, QStringLiteral("frmtest")) {
+        FaCaption(new QLabel(QStringLiteral("Titlu"), this));
+        findChild<QLabel*>()->setGeometry(56, 0, latime - 112, 25);
+    }
+};
+
+// A window centred over a taller skinned window never leaves a sliver of the other's caption
+// strip (label and plate, 31 px here) above its own top: inside the strip the tops are made one,
+// below it the window stays centred.
+TEST_F(FereastraSkinTest, FereastraCentrataNuLasaOFasieDinCaptionulAlteia) {
+    const struct {
+        int inaltime;   // of the window placed over a 460 px one
+        bool peste;     // placed by CentreazaPeste (else CentreazaPeEcran)
+        int fataDeSus;  // its top below the other's, after placement
+    } cazuri[] = {
+        {449, false, 0},    // 5 px lower when centred: inside the strip
+        {449, true, 0},     //
+        {400, false, 0},    // 30 px lower: the strip's last row
+        {398, true, 31},    // 31 px: below the strip, centred
+        {200, false, 130},  // far below
+        {460, false, 0},    // the same height: the tops are one already
+    };
+    for (const auto& c : cazuri) {
+        auto* dedesubt = new FereastraCuCaption(560, 460);
+        auto* deasupra = new FereastraCuCaption(600, c.inaltime);
+        ferestre_ << dedesubt << deasupra;
+        dedesubt->CentreazaPeEcran();
+        dedesubt->show();
+        if (c.peste)
+            deasupra->CentreazaPeste(dedesubt);
+        else
+            deasupra->CentreazaPeEcran();
+        EXPECT_EQ(deasupra->y() - dedesubt->y(), c.fataDeSus) << c.inaltime << (c.peste ? " peste" : " pe ecran");
+        dedesubt->close();
+        deasupra->close();
+    }
+}
+
 TEST_F(FereastraSkinTest, ActivareaUrmeazaRegula) {
     Fereastra* a = Noua();
     Fereastra* b = Noua();

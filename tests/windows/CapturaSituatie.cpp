@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
     f.dtDe->setDate(QDate(2025, 1, 1));
     f.dtPana->setDate(QDate(2025, 12, 31));
     f.AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari, p));
+    // Shown as the program shows it: the skin comes with the activation.
     f.show();
+    f.activateWindow();
     Captura(folder, QStringLiteral("situatie"));
     for (int tab : {3, 4, 5}) {
         f.tabListe->setCurrentIndex(tab);

@@ -2,6 +2,7 @@
 // skin under a real X server:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" talvenor_capturi <folder>
 // Uses the resa.dat beside the executable.
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include "core/FunctiiBD.h"
+#include "core/FunctiiGenerale.h"
+#include "registru/Registru.h"
 #include "windows/Aplicatie.h"
 #include "windows/Asteptare.h"
 #include "windows/FunctiiGenerale.h"
@@ -64,6 +67,28 @@ void Raspunde(int sectiune, int varianta) {
     }
 }
 
+// The person's earlier complete assessments, answered differently, so that the change over
+// time draws lines: the sheet k years before, its answers moved on by k variants.
+void InregistreazaEvaluariAnterioare(const Fisa& completa) {
+    Registru* registru = Ferestre::Registrul().Registrul();
+    if (!registru) return;
+    for (int k = 1; k <= 2; ++k) {
+        Fisa fisa = completa;
+        fisa.DatePersoana.Data = QDate::currentDate().addYears(-k).toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+        for (int s = 0; s < fisa.NrSectiuni; ++s) {
+            TipulSectiune& sectiune = fisa.Sectiuni[s];
+            for (int q = 0; q < sectiune.NrIntrebari; ++q) {
+                TipulIntrebare& intrebare = sectiune.Intrebari[q];
+                if (intrebare.NrVariante > 0)
+                    intrebare.VariantaAleasa =
+                        static_cast<std::int16_t>((intrebare.VariantaAleasa + k * (s + 1)) % intrebare.NrVariante);
+            }
+            FunctiiGenerale::CalculeazaRezultate(sectiune);
+        }
+        registru->InregistreazaFisaCompleta(fisa, "");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +131,7 @@ int main(int argc, char** argv) {
         Ferestre::Instanta<frmTest>().imgNext_Click();
     }
     Captura(QStringLiteral("10a-principala-toate-rezultatele"));
+    const Fisa completa = FunctiiGenerale::FisaCurenta();
     // Printing on the default printer (none: its message), the status window closing itself.
     Ferestre::Instanta<frmMain>().imgTipareste_Click();
     Captura(QStringLiteral("10a1-tiparire"));
@@ -160,6 +186,7 @@ int main(int argc, char** argv) {
     if (Ferestre::Registrul().Activ()) {
         if (TrimitereFundal* trimitere = Ferestre::Registrul().Trimiterea())
             (void)QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, 30000);
+        InregistreazaEvaluariAnterioare(completa);
         FunctiiGenerale::DeschideRegistrul();
         frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
         registru.tblEvaluari->selectRow(1);
