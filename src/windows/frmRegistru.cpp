@@ -53,11 +53,17 @@ QString IntrebareStergere(const RandEvaluare& rand, const QStringList& fise) {
                       " disc si o pot cuprinde.");
 }
 
-// Every column in the table's width, eight sections included: the short columns fixed, the
-// names and the evaluator sharing what is left (a cut text is whole in its tooltip).
+// Every column in the table's width, eight sections included: the short columns fixed, a
+// percentage always whole, the names and the evaluator sharing what is left (a cut name is
+// whole in its tooltip).
+int LatimeProcent(const QTableView* tabel) {
+    // The widest percentage the table shows, and the cell's margins.
+    return tabel->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentAfisat(88.88f)) + 10;
+}
+
 void LatimiColoane(QTableView* tabel, int coloane) {
     QHeaderView* cap = tabel->horizontalHeader();
-    for (int c = ModelEvaluari::PrimaSectiune; c < coloane; ++c) tabel->setColumnWidth(c, 40);
+    for (int c = ModelEvaluari::PrimaSectiune; c < coloane; ++c) tabel->setColumnWidth(c, LatimeProcent(tabel));
     for (const auto& [coloana, latime] : {std::pair{ModelEvaluari::Varsta, 40}, std::pair{ModelEvaluari::Data, 76},
                                           std::pair{ModelEvaluari::Stare, 74}, std::pair{ModelEvaluari::Trimisa, 48}})
         tabel->setColumnWidth(coloana, latime);

@@ -345,6 +345,10 @@ TEST_F(RegistruOptSectiuni, TabelulArataToateColoaneleFaraDerulareOrizontala) {
               r.tblEvaluari->viewport()->width());
     for (int c = 0; c < r.model->columnCount(); ++c)
         EXPECT_TRUE(r.tblEvaluari->isColumnHidden(c) || r.tblEvaluari->columnWidth(c) >= 36) << c;
+    // A percentage with two decimals is never cut.
+    const int procent = r.tblEvaluari->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentAfisat(66.67f));
+    for (int c = ModelEvaluari::PrimaSectiune; c <= ultima; ++c)
+        EXPECT_GE(r.tblEvaluari->columnWidth(c), procent + 8) << c << " " << procent;  // with the cell's margins
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
