@@ -3,11 +3,7 @@
 // the roles and passwords an office gets wrong.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +16,7 @@
 
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
+#include "ServerTacut.h"
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
@@ -282,21 +279,12 @@ TEST_F(TrimitereTest, OTrimitereAsteptandServerulSeOpresteLaCerere) {
 // A server that takes the connection and then never answers: the open ends within its
 // timeout and says the server does not answer.
 TEST(ServerMut, DeschidereaSeTerminaInTimpCuUnMesaj) {
-    const int ascultare = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(ascultare, 0);
-    sockaddr_in adresa{};
-    adresa.sin_family = AF_INET;
-    adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t lungime = sizeof adresa;
-    ASSERT_EQ(::bind(ascultare, reinterpret_cast<sockaddr*>(&adresa), lungime), 0);
-    ASSERT_EQ(::listen(ascultare, 4), 0);
-    ASSERT_EQ(::getsockname(ascultare, reinterpret_cast<sockaddr*>(&adresa), &lungime), 0);
-    const std::string sir = "host=127.0.0.1 port=" + std::to_string(ntohs(adresa.sin_port)) +
-                            " dbname=registru sslmode=disable connect_timeout=2";
+    AjutorRegistru::ServerTacut tacut;
+    ASSERT_TRUE(tacut.Asculta());
+    const std::string sir = tacut.Conexiune(2);
     const auto inceput = std::chrono::steady_clock::now();
     const auto d = RegistruEchipa::Deschide(sir);
     const auto durata = std::chrono::steady_clock::now() - inceput;
-    ::close(ascultare);
     EXPECT_FALSE(d.Registrul);
     EXPECT_LT(durata, std::chrono::seconds(10));
     EXPECT_TRUE(Contine(d.Mesaj, "nu raspunde")) << d.Mesaj;

@@ -2,11 +2,7 @@
 // saved here reaches it in the background; the register window marks and counts what was not
 // sent, sends on request and shows the team's assessments; a server that cannot be reached is
 // said once, after the message the user is reading, and nothing is lost.
-#include <arpa/inet.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -22,6 +18,7 @@
 
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
+#include "ServerTacut.h"
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
 #include "registru/TrimitereEchipa.h"
@@ -312,23 +309,10 @@ TEST_F(RegistruEchipa, CautareaBlocataNuTineFereastra) {
 class ServerTacut : public FixturaFerestre {
 protected:
     void SetUp() override {
-        ascultare_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(ascultare_, 0);
-        sockaddr_in adresa{};
-        adresa.sin_family = AF_INET;
-        adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t lungime = sizeof adresa;
-        ASSERT_EQ(::bind(ascultare_, reinterpret_cast<sockaddr*>(&adresa), lungime), 0);
-        ASSERT_EQ(::listen(ascultare_, 8), 0);
-        ASSERT_EQ(::getsockname(ascultare_, reinterpret_cast<sockaddr*>(&adresa), &lungime), 0);
-        FolosesteRegistrul(true, "host=127.0.0.1 port=" + std::to_string(ntohs(adresa.sin_port)) +
-                                     " dbname=registru connect_timeout=" + std::to_string(TimeoutS));
+        ASSERT_TRUE(tacut_.Asculta());
+        FolosesteRegistrul(true, tacut_.Conexiune(TimeoutS));
         Porneste();
         ConfirmaDate();
-    }
-
-    void TearDown() override {
-        if (ascultare_ >= 0) ::close(ascultare_);
     }
 
     static frmRegistru& DeschideRegistrul() {
@@ -338,7 +322,7 @@ protected:
     }
 
     static constexpr int TimeoutS = 5;
-    int ascultare_ = -1;
+    AjutorRegistru::ServerTacut tacut_;
 };
 
 TEST_F(ServerTacut, FereastraRaspundeIarDeschidereaSeTerminaInTimp) {
