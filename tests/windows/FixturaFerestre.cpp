@@ -64,6 +64,20 @@ void FixturaFerestre::FolosesteRegistrul(bool da, const std::string& echipa) {
     if (!echipa.empty()) setari.write(("echipa=\"" + echipa + "\"\n").c_str());
 }
 
+DateEvolutie FixturaFerestre::EvolutieOptSectiuni(const QString& titlu) {
+    DateEvolutie date;
+    date.persoana = QStringLiteral("Pop Ion");
+    PunctEvolutie punct{QDateTime(QDate(2026, 1, 5), QTime()), {}};
+    for (char litera = 'A'; litera < 'I'; ++litera) {
+        const QString l(QChar::fromLatin1(litera));
+        date.titluri[l] = l + QStringLiteral(". ") + titlu + QLatin1Char(' ') + l;
+        punct.procente[l] = 10.0 * (litera - 'A');
+        date.profil[l] = 5.0 * (litera - 'A');
+    }
+    date.puncte.push_back(punct);
+    return date;
+}
+
 std::string FixturaFerestre::Folder() const { return dir_.path().toStdString() + "/"; }
 
 void FixturaFerestre::PornesteFaraTick() {

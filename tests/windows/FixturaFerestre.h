@@ -14,6 +14,7 @@
 #include "GrilaDeTest.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Ferestre.h"
+#include "windows/frmEvolutie.h"
 
 class frmDate;
 class frmMain;
@@ -42,6 +43,10 @@ protected:
     void Raspunde(int s, const std::vector<int>& variante);
     // Completes every loaded section with its first variants, results page closed.
     void CompleteazaToate();
+
+    // One assessment of eight sections A to H: titles "A. <titlu> A"..., percentages 0, 10, ... 70
+    // and a profile of 0, 5, ... 35.
+    static DateEvolutie EvolutieOptSectiuni(const QString& titlu);
 
     static frmDate& Date();
     static frmMain& Principala();

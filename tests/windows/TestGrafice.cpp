@@ -43,17 +43,7 @@ protected:
 
     // Eight sections whose titles are longer than the legend shows, one assessment.
     static DateEvolutie OptSectiuni() {
-        DateEvolutie date;
-        date.persoana = QStringLiteral("Pop Ion");
-        PunctEvolutie punct{QDateTime(QDate(2026, 1, 5), QTime()), {}};
-        for (char litera = 'A'; litera < 'I'; ++litera) {
-            const QString l(QChar::fromLatin1(litera));
-            date.titluri[l] = l + QStringLiteral(". Abilitati de viata independenta si de integrare, partea ") + l;
-            punct.procente[l] = 10.0 * (litera - 'A');
-            date.profil[l] = 5.0 * (litera - 'A');
-        }
-        date.puncte.push_back(punct);
-        return date;
+        return EvolutieOptSectiuni(QStringLiteral("Abilitati de viata independenta si de integrare, partea"));
     }
 
     static frmEvolutie& Evolutia() {

@@ -300,15 +300,7 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
 // Eight sections: eight lines apart in colour and in grey (printed), each named by its
 // section's title.
 TEST_F(RegistruFerestre, GraficulCuOptSectiuniAreLiniiDeosebite) {
-    DateEvolutie date;
-    date.persoana = QStringLiteral("Pop Ion");
-    PunctEvolutie punct{QDateTime(QDate(2026, 1, 5), QTime()), {}};
-    for (char litera = 'A'; litera < 'I'; ++litera) {
-        const QString l(QChar::fromLatin1(litera));
-        date.titluri[l] = l + QStringLiteral(". Sectiunea ") + l;
-        punct.procente[l] = 10.0 * (litera - 'A');
-    }
-    date.puncte.push_back(punct);
+    const DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Sectiunea"));
     frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
     e.Afiseaza(date);
     const auto serii = e.graficEvolutie->chart()->series();
