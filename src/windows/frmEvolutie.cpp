@@ -76,9 +76,11 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
         Grafice::IndiciuInLegenda(grafic, linie, IndiciuSerie(litera, date));
     }
     if (!date.puncte.empty()) {
-        // One assessment alone still gets a day's width of axis around it.
+        // The axis ends at the first and the last assessment, so its end labels are their days;
+        // one day alone still gets a day's width of axis around it.
         const QDateTime prima = date.puncte.front().data, ultima = date.puncte.back().data;
-        axaX->setRange(prima.addDays(-1), ultima.addDays(prima == ultima ? 1 : 0));
+        const int margine = prima == ultima ? 1 : 0;
+        axaX->setRange(prima.addDays(-margine), ultima.addDays(margine));
     }
     return grafic;
 }

@@ -8,7 +8,9 @@
 #include <QLockFile>
 #include <QScrollBar>
 #include <QTableView>
+#include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QLineSeries>
 
 #include <sys/stat.h>
@@ -295,6 +297,20 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     ASSERT_EQ(date.puncte.size(), 2u);
     EXPECT_EQ(date.puncte[0].data.date(), QDate(2020, 1, 1));
     EXPECT_EQ(date.puncte[1].data.date(), QDate(2023, 6, 1));
+}
+
+// The time axis ends at the first and the last assessment: its end labels are their days.
+TEST_F(RegistruFerestre, AxaTimpuluiIncepeSiSeTerminaLaEvaluari) {
+    DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Sectiunea"));
+    date.puncte.push_back({QDateTime(QDate(2026, 12, 14), QTime()), date.puncte.front().procente});
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    e.Afiseaza(date);
+    const QList<QAbstractAxis*> axe = e.graficEvolutie->chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(axe.size(), 1);
+    const auto* axa = qobject_cast<QDateTimeAxis*>(axe.front());
+    ASSERT_NE(axa, nullptr);
+    EXPECT_EQ(axa->min().date(), QDate(2026, 1, 5));
+    EXPECT_EQ(axa->max().date(), QDate(2026, 12, 14));
 }
 
 // Eight sections: eight lines apart in colour and in grey (printed), each named by its
