@@ -86,9 +86,13 @@ const std::string& Cale() {
             QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
             db.transaction();
             QSqlQuery e(db), v(db);
-            e.prepare(QStringLiteral("INSERT INTO evaluari VALUES (?, 'grila', 1, ?)"));
+            // Columns named: later migrations add columns of their own, left to their defaults.
+            e.prepare(QStringLiteral("INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, 'grila', 1, ?)"));
             v.prepare(QStringLiteral(
-                "INSERT INTO versiuni SELECT ?, 1, 1, 1, ?, ?, ?, ?, varsta, adresa, tip_handicap, data_evaluarii,"
+                "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
+                " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
+                " cheie_cautare, raspunsuri, rezultate)"
+                " SELECT ?, 1, 1, 1, ?, ?, ?, ?, varsta, adresa, tip_handicap, data_evaluarii,"
                 " evaluator, functie_evaluator, ?, ?, ?, raspunsuri, rezultate FROM versiuni WHERE evaluare = ?"));
             for (int n = 0; n < NrEvaluari; ++n) {
                 const QString id = QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
