@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include <utility>
 
@@ -108,6 +109,10 @@ void frmRegistru::CreeazaControale() {
     lblIncarca = Controale::Eticheta(this, QString(), QRect(2340, 1170, 3450, 255), FontEticheta(), CuloareEticheta,
                                      Qt::AlignLeft);
     asteptare = new Asteptare(this, lblIncarca);
+    tmrCauta = new QTimer(this);
+    tmrCauta->setSingleShot(true);
+    tmrCauta->setInterval(300);
+    connect(tmrCauta, &QTimer::timeout, this, &frmRegistru::CautaDupaPauza);
 
     auto pagina = [this](const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
                          PaginaGata gata) {
@@ -208,7 +213,18 @@ void frmRegistru::Reincarca() {
     AfiseazaNetrimise();
 }
 
-void frmRegistru::txtCauta_Change(const QString& text) { model->Filtreaza(text); }
+// This computer's register answers each key at once; the team's gets one query once the typing
+// pauses, not one per key, and the window says it is loading from the first key.
+void frmRegistru::txtCauta_Change(const QString& text) {
+    if (Locala() && !tmrCauta->isActive()) return model->Filtreaza(text);
+    if (!tmrCauta->isActive()) asteptare->Incepe();
+    tmrCauta->start();
+}
+
+void frmRegistru::CautaDupaPauza() {
+    asteptare->Termina();
+    model->Filtreaza(txtCauta->text());
+}
 
 const RandEvaluare* frmRegistru::Selectata() {
     const QModelIndex curent = tblEvaluari->currentIndex();

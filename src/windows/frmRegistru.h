@@ -22,6 +22,7 @@ class ModelEvaluari;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class QTimer;
 struct RandEvaluare;
 
 class frmRegistru : public FereastraSkin {
@@ -68,6 +69,7 @@ public:
     QLabel* lblDoarCitire = nullptr;    // in place of the steps the team view does not offer
     QLabel* lblIncarca = nullptr;       // "Se incarca..." while the team register answers
     Asteptare* asteptare = nullptr;
+    QTimer* tmrCauta = nullptr;  // the team's search waits for a pause in the typing
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -82,6 +84,7 @@ private:
     void AfiseazaNetrimise();
     void DupaTrimitere(long long trimise);
     bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
+    void CautaDupaPauza();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     RegistruProgram& registru_;  // the run's, owned by the application

@@ -248,6 +248,22 @@ TEST_F(RegistruEchipa, EchipaDeNecontactatRamaneLaEvaluarileMele) {
     EXPECT_EQ(r.model->rowCount(), 1);
 }
 
+// A name typed into the team's search asks the server once, after the typing pauses, and
+// the window says it is loading from the first key.
+TEST_F(RegistruEchipa, CautareaEchipeiIntrebaOdataDupaPauza) {
+    TrimiteDeAltundeva("Ionescu", "Vasile");
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    QSignalSpy reincarcari(r.model, &QAbstractItemModel::modelReset);
+    QTest::keyClicks(r.txtCauta, QStringLiteral("ionescu"));
+    EXPECT_TRUE(r.lblIncarca->isVisible());
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    EXPECT_EQ(reincarcari.size(), 1);
+    ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Ionescu"));
+}
+
 // The office's figures of the team's register are read on its thread, the window showing
 // that it waits meanwhile.
 TEST_F(RegistruEchipa, SituatiaEchipeiSeCitesteInFundal) {
