@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 
 #include <libpq-fe.h>
@@ -217,10 +218,73 @@ std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const char* trimisa,
 
 }  // namespace
 
+namespace {
+
+// Reads n digits of t from i on (i moves past them); -1 when one is not a digit.
+int Cifre(std::string_view t, std::size_t& i, std::size_t n) {
+    int valoare = 0;
+    for (std::size_t k = 0; k < n; ++k, ++i) {
+        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
+        valoare = valoare * 10 + (t[i] - '0');
+    }
+    return valoare;
+}
+
+// A number of one or two digits followed by sep.
+int Parte(std::string_view t, std::size_t& i, char sep) {
+    const std::size_t n = i + 1 < t.size() && t[i + 1] != sep ? 2 : 1;
+    const int valoare = Cifre(t, i, n);
+    if (valoare < 0 || i >= t.size() || t[i] != sep) return -1;
+    ++i;
+    return valoare;
+}
+
+// The common shapes read by hand, for this runs for every assessment of a figure or an export:
+// the sheet's date d.M.yyyy (ASCII spaces around it), and a UTC moment yyyy-mm-ddT...; nothing
+// for any other text, which Qt's parser then reads.
+std::optional<QDate> DataSimpla(std::string_view data) {
+    while (!data.empty() && data.front() == ' ') data.remove_prefix(1);
+    while (!data.empty() && data.back() == ' ') data.remove_suffix(1);
+    std::size_t i = 0;
+    const int zi = Parte(data, i, '.'), luna = zi < 0 ? -1 : Parte(data, i, '.');
+    const int an = luna < 0 ? -1 : Cifre(data, i, 4);
+    if (an < 0 || i != data.size()) return std::nullopt;
+    return QDate(an, luna, zi);
+}
+
+// yyyy-mm-ddThh:mm:ss[.zzz]Z, as the register writes its moments.
+std::optional<QDate> ZiuaMomentului(std::string_view moment) {
+    std::size_t i = 0;
+    auto camp = [&](std::size_t n, char dupa) {
+        const int valoare = Cifre(moment, i, n);
+        if (valoare < 0 || i >= moment.size() || moment[i] != dupa) return -1;
+        ++i;
+        return valoare;
+    };
+    const int an = camp(4, '-'), luna = camp(2, '-'), zi = camp(2, 'T');
+    const int ora = camp(2, ':'), minut = camp(2, ':');
+    const int secunda = Cifre(moment, i, 2);
+    if (an < 0 || luna < 0 || zi < 0 || ora < 0 || ora > 23 || minut < 0 || minut > 59 || secunda < 0 || secunda > 59)
+        return std::nullopt;
+    if (moment.substr(i, 1) == "." && Cifre(moment, ++i, 3) < 0) return std::nullopt;
+    if (moment.substr(i) != "Z") return std::nullopt;
+    const QDate data(an, luna, zi);
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+}
+
+}  // namespace
+
 std::string ZiuaEvaluarii(const RezumatEvaluare& r) {
-    QDate data = QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
-    if (!data.isValid()) data = QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
-    return data.toString(Qt::ISODate).toStdString();
+    const std::optional<QDate> simpla = DataSimpla(r.Persoana.Data);
+    QDate data = simpla ? *simpla : QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!data.isValid()) {
+        const std::optional<QDate> zi = ZiuaMomentului(r.Inceputa);
+        data = zi ? *zi : QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+    }
+    if (!data.isValid() || data.year() < 1 || data.year() > 9999) return data.toString(Qt::ISODate).toStdString();
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", data.year(), data.month(), data.day());
+    return text;
 }
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {

@@ -3,6 +3,9 @@
 // typed twice (and which must not be paired).
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
+
 #include <tuple>
 
 #include "AjutorRegistru.h"
@@ -90,6 +93,34 @@ TEST(SituatieBirou, ZileleSeCitescDinFisaSauDinInceput) {
     EXPECT_EQ(ZileIntre(20250301, 20260302), 366);
     EXPECT_EQ(ZileIntre(20240228, 20240301), 2);
     EXPECT_EQ(TextZi(20260302), "02.03.2026");
+}
+
+// The day of an assessment is read by hand in its common shapes (it runs for every assessment
+// of a figure or an export); every text reads as Qt's own parser reads it.
+TEST(SituatieBirou, ZiuaEvaluariiCaParserulQt) {
+    auto qt = [](const RezumatEvaluare& r) {
+        QDate data = QDate::fromString(QString::fromStdString(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+        if (!data.isValid()) data = QDateTime::fromString(QString::fromStdString(r.Inceputa), Qt::ISODateWithMs).date();
+        return data.toString(Qt::ISODate).toStdString();
+    };
+    const char* const date[] = {"10.03.2025", "2.3.2026", " 01.12.2024 ", "\t1.2.2026", "31.02.2024", "29.02.2024",
+                                "0.1.2024",   "1.0.2024", "123.1.2024",   "1.123.2024", "1.2.24",     "1.2.20245",
+                                "01.02.0999", "1..2024",  ".1.2024",      "1.1.2024.",  "",           "ieri"};
+    const char* const inceputuri[] = {"2026-12-13T14:05:00.000Z",
+                                      "2026-12-13T14:05:00Z",
+                                      "2026-02-30T10:00:00.000Z",
+                                      "2026-12-13T24:00:00.000Z",
+                                      "2026-12-13T14:05:00.00Z",
+                                      "2026-12-13T23:59:59.999+02:00",
+                                      "2026-12-13",
+                                      ""};
+    for (const char* data : date)
+        for (const char* inceputa : inceputuri) {
+            RezumatEvaluare r;
+            r.Persoana.Data = data;
+            r.Inceputa = inceputa;
+            EXPECT_EQ(ZiuaEvaluarii(r), qt(r)) << data << " / " << inceputa;
+        }
 }
 
 TEST(SituatieBirou, NumaratoriPeEvaluatorSiLuna) {
