@@ -1,5 +1,7 @@
 #include "registru/ExportCsv.h"
 
+#include <algorithm>
+
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
 #include "report/ScriereAtomica.h"
@@ -83,8 +85,18 @@ void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, cons
 
 char SeparatorCampuri(const std::string& separatorZecimal) { return separatorZecimal == "," ? ';' : ','; }
 
+namespace {
+
+// One pass over the field (an export writes millions of them).
+bool CereGhilimele(std::string_view camp, char separator) {
+    return std::any_of(camp.begin(), camp.end(),
+                       [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; });
+}
+
+}  // namespace
+
 void AdaugaCamp(std::string& csv, std::string_view camp, char separator) {
-    if (camp.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+    if (!CereGhilimele(camp, separator)) {
         csv += camp;
         return;
     }
