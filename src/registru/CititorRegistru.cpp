@@ -444,7 +444,7 @@ std::optional<int> CititorRegistru::NrMaximSectiuni() {
     });
 }
 
-bool CititorRegistru::Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator) {
+bool CititorRegistru::Parcurge(const std::function<void(RezumatEvaluare&&)>& vizitator) {
     return s_->Protejat([&] {
         QSqlQuery q = Executa(s_->Baza(), TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.curenta = 1",
                                                   " ORDER BY v.modificata DESC, v.evaluare DESC"});

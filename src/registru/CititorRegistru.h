@@ -138,9 +138,9 @@ public:
     std::optional<std::vector<RezumatEvaluare>> Evolutie(const std::string& nume, const std::string& prenume);
     std::optional<std::vector<VersiuneEvaluare>> Versiuni(const std::string& id);
     std::optional<std::vector<DocumentEvaluare>> Documente(const std::string& id);
-    // Every current version, last changed first, one at a time (for an export); false when
-    // the reading stopped on an error.
-    bool Parcurge(const std::function<void(const RezumatEvaluare&)>& vizitator);
+    // Every current version, last changed first, one at a time (for an export; the visitor may
+    // keep what it is given); false when the reading stopped on an error.
+    bool Parcurge(const std::function<void(RezumatEvaluare&&)>& vizitator);
     // The largest number of sections of any grid an assessment was filled on.
     std::optional<int> NrMaximSectiuni();
 

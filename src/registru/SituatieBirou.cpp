@@ -370,7 +370,7 @@ Situatie Calculeaza(const std::vector<RezumatEvaluare>& evaluari, const Parametr
 bool Citeste(CititorRegistru& registru, std::vector<RezumatEvaluare>& evaluari) {
     evaluari.clear();
     evaluari.reserve(static_cast<std::size_t>(registru.Numara("").value_or(0)));
-    return registru.Parcurge([&](const RezumatEvaluare& r) { evaluari.push_back(r); });
+    return registru.Parcurge([&](RezumatEvaluare&& r) { evaluari.push_back(std::move(r)); });
 }
 
 std::vector<GrilaFolosita> Grile(CititorRegistru& registru, const std::vector<RezumatEvaluare>& evaluari) {
