@@ -195,6 +195,8 @@ const std::string& FunctiaPrimeste() {
 }
 
 // Versions received before their content was fingerprinted: fingerprinted now, as they are.
+// The text is put together from the program's own column names (ColoaneVersiune); it holds no
+// value from outside, so nothing is bound.
 const std::string& AmpreneVechi() {
     static const std::string text = "UPDATE public.versiuni SET amprenta = public.talvenor_amprenta(" +
                                     Lista(Parte::Persoana) + ", raspunsuri, rezultate) WHERE amprenta = ''";

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "core/FunctiiGenerale.h"
 #include "registru/CititorRegistru.h"
 #include "windows/ModelEvaluari.h"
 
@@ -15,6 +16,15 @@ namespace RanduriRegistru {
 // time), evaluator, state, whether it was sent, and each section's percentage by the
 // position of its letter in litere (empty where the section is not completed).
 RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere);
+
+// The letters of the sections of a grid or a sheet, as the table heads its columns.
+template <class Grila>
+QStringList Litere(const Grila& grila) {
+    QStringList litere;
+    for (int j = 0; j < grila.NrSectiuni; ++j)
+        litere << QString::fromStdString(FunctiiGenerale::LiteraSectiune(grila.Sectiuni[j].Titlu));
+    return litere;
+}
 
 // The register's order for a column of the table; the sections' columns keep the newest
 // first (a percentage is not one column of the register).

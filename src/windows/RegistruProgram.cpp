@@ -67,13 +67,6 @@ bool RegistruProgram::Deschis(Vedere vedere) const {
     return s_->registru != nullptr;
 }
 
-QStringList RegistruProgram::LitereGrila() const {
-    QStringList litere;
-    for (int j = 0; j < s_->grila.NrSectiuni; ++j)
-        litere << Text(FunctiiGenerale::LiteraSectiune(s_->grila.Sectiuni[j].Titlu));
-    return litere;
-}
-
 // The sheet of a stored assessment of this computer; nothing (and the register's message,
 // once) when it cannot be read.
 std::optional<Fisa> RegistruProgram::FisaDinRegistru(const QString& id) {
@@ -87,7 +80,7 @@ std::optional<Fisa> RegistruProgram::FisaDinRegistru(const QString& id) {
 // The table's rows of what a search found; this computer's sheets another copy of the program
 // fills are marked as such.
 std::vector<RandEvaluare> RegistruProgram::Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const {
-    const QStringList litere = LitereGrila();
+    const QStringList litere = RanduriRegistru::Litere(s_->grila);
     std::vector<RandEvaluare> randuri;
     randuri.reserve(gasite.size());
     for (const RezumatEvaluare& r : gasite) {

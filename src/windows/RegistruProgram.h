@@ -148,7 +148,6 @@ private:
     void Verifica(bool reusit);
     void SpuneOdata();
     bool Deschis(Vedere vedere) const;
-    QStringList LitereGrila() const;
     std::optional<Fisa> FisaDinRegistru(const QString& id);
     std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const;
 

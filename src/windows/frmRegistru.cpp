@@ -16,6 +16,7 @@
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
+#include "windows/RanduriRegistru.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmEvolutie.h"
@@ -31,15 +32,6 @@ const QColor CuloareEticheta(0, 0, 192);
 QString Titlu(RegistruProgram::Vedere vedere) {
     return vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Evaluarile echipei")
                                                      : QStringLiteral("Evaluari inregistrate");
-}
-
-// The first letter of every loaded section's title, as the sheet's summary table heads them.
-QStringList LitereSectiuni() {
-    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
-    QStringList litere;
-    for (int j = 0; j < fisa.NrSectiuni; ++j)
-        litere << QString::fromStdString(FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu));
-    return litere;
 }
 
 // The question names what goes with the assessment and what stays on disk.
@@ -118,7 +110,7 @@ void frmRegistru::CreeazaControale() {
                          PaginaGata gata) {
         registru_.Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
     };
-    model = new ModelEvaluari(pagina, LitereSectiuni(), this);
+    model = new ModelEvaluari(pagina, RanduriRegistru::Litere(FunctiiGenerale::FisaCurenta()), this);
     tblEvaluari = new QTableView(this);
     tblEvaluari->setGeometry(Infatisare::DinTwips(300, 1440, 11700, 5760));
     tblEvaluari->setFont(FontTabel());
