@@ -5,6 +5,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -329,36 +331,87 @@ const char* const VersiuniNetrimise =
     " FROM versiuni v WHERE v.stare = 1 AND NOT EXISTS (SELECT 1 FROM trimiteri t"
     " WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";
 
-void CitesteVersiuni(const QSqlDatabase& db, PachetEvaluare& p) {
-    QSqlQuery q = Executa(
-        db,
-        TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, ", Lista(Parte::Persoana, "v.").c_str(),
-                ", v.raspunsuri, v.rezultate", VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"},
-        {Q(p.Id)});
-    while (q.next()) {
-        PachetEvaluare::Versiune v;
-        v.Numar = q.value(0).toInt();
-        v.Inceputa = S(q.value(2));
-        v.Modificata = S(q.value(3));
-        int i = 4;
-        for (const CampPersoana& c : CampuriPersoana) v.Persoana.*c.camp = S(q.value(i++));
-        v.Raspunsuri = S(q.value(i++));
-        v.Rezultate = S(q.value(i));
-        p.Versiuni.push_back(std::move(v));
-    }
-}
+// The statements that read packages, prepared once for a batch, and the grids' snapshots and
+// fingerprints read once for it (an office has a grid or two; a batch has many assessments).
+class CitirePachete {
+public:
+    explicit CitirePachete(const QSqlDatabase& db)
+        : stergere_(Pregateste(db, "SELECT stearsa FROM stergeri WHERE evaluare = ?")),
+          evaluare_(Pregateste(db, "SELECT grila, creata FROM evaluari WHERE id = ?")),
+          grila_(Pregateste(db, "SELECT instantaneu FROM grile WHERE amprenta = ?")),
+          versiuni_(Pregateste(db, TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, ",
+                                           Lista(Parte::Persoana, "v.").c_str(), ", v.raspunsuri, v.rezultate",
+                                           VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"}
+                                        .c_str())),
+          documente_(Pregateste(db,
+                                "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
+                                " WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune")) {}
 
-// The documents not sent: those of the versions in the package, and those made from a version
-// sent before.
-void CitesteDocumentele(const QSqlDatabase& db, PachetEvaluare& p) {
-    QSqlQuery q = Executa(db,
-                          "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
-                          " WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune",
-                          {Q(p.Id)});
-    while (q.next())
-        p.Documente.push_back({q.value(0).toInt(), q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
-                               S(q.value(2)), S(q.value(3)), S(q.value(4)), S(q.value(5))});
-}
+    PachetEvaluare Citeste(const std::string& id) {
+        PachetEvaluare p;
+        p.Id = id;
+        Ruleaza(stergere_, std::vector<QVariant>{Q(id)});
+        if (stergere_.next()) {
+            p.Stearsa = true;
+            p.StearsaLa = S(stergere_.value(0));
+            stergere_.finish();
+            return p;
+        }
+        Ruleaza(evaluare_, std::vector<QVariant>{Q(id)});
+        if (!evaluare_.next()) return p;  // deleted meanwhile, never sent: nothing to send
+        const std::string grila = S(evaluare_.value(0));
+        p.Creata = S(evaluare_.value(1));
+        evaluare_.finish();
+        const auto& [amprenta, instantaneu] = Grila(grila);
+        p.Grila = amprenta;
+        p.Instantaneu = instantaneu;
+        CitesteVersiuni(p);
+        CitesteDocumentele(p);
+        return p;
+    }
+
+private:
+    // The grid's snapshot and the SHA-256 the team register knows it by.
+    const std::pair<std::string, std::string>& Grila(const std::string& cheie) {
+        auto gasita = grile_.find(cheie);
+        if (gasita != grile_.end()) return gasita->second;
+        Ruleaza(grila_, std::vector<QVariant>{Q(cheie)});
+        if (!grila_.next()) throw EroareRegistru{"Grila " + cheie + " lipseste din registru."};
+        std::string instantaneu = S(grila_.value(0));
+        grila_.finish();
+        std::string amprenta = CititorRegistru::Amprenta(instantaneu);
+        return grile_.emplace(cheie, std::make_pair(std::move(amprenta), std::move(instantaneu))).first->second;
+    }
+
+    void CitesteVersiuni(PachetEvaluare& p) {
+        Ruleaza(versiuni_, std::vector<QVariant>{Q(p.Id)});
+        while (versiuni_.next()) {
+            PachetEvaluare::Versiune v;
+            v.Numar = versiuni_.value(0).toInt();
+            v.Inceputa = S(versiuni_.value(2));
+            v.Modificata = S(versiuni_.value(3));
+            int i = 4;
+            for (const CampPersoana& c : CampuriPersoana) v.Persoana.*c.camp = S(versiuni_.value(i++));
+            v.Raspunsuri = S(versiuni_.value(i++));
+            v.Rezultate = S(versiuni_.value(i));
+            p.Versiuni.push_back(std::move(v));
+        }
+    }
+
+    // The documents not sent: those of the versions in the package, and those made from a
+    // version sent before.
+    void CitesteDocumentele(PachetEvaluare& p) {
+        Ruleaza(documente_, std::vector<QVariant>{Q(p.Id)});
+        while (documente_.next())
+            p.Documente.push_back({documente_.value(0).toInt(),
+                                   documente_.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
+                                   S(documente_.value(2)), S(documente_.value(3)), S(documente_.value(4)),
+                                   S(documente_.value(5))});
+    }
+
+    QSqlQuery stergere_, evaluare_, grila_, versiuni_, documente_;
+    std::map<std::string, std::pair<std::string, std::string>> grile_;
+};
 
 }  // namespace
 
@@ -392,31 +445,24 @@ std::optional<long long> Registru::NumaraNetrimise() {
 }
 
 std::optional<PachetEvaluare> Registru::Pachet(const std::string& id) {
-    return Intern().Protejat([&]() -> std::optional<PachetEvaluare> {
+    auto pachete = Pachete({id});
+    if (!pachete) return std::nullopt;
+    return std::move(pachete->front());
+}
+
+std::optional<std::vector<PachetEvaluare>> Registru::Pachete(const std::vector<std::string>& iduri) {
+    return Intern().Protejat([&]() -> std::optional<std::vector<PachetEvaluare>> {
         const QSqlDatabase db = Intern().Baza();
         // One read transaction: a save between two of its statements cannot leave a
-        // document without its version in the package.
+        // document without its version in a package.
         Tranzactie citire(db, "BEGIN");
-        PachetEvaluare p;
-        p.Id = id;
-        QSqlQuery q = Executa(db, "SELECT stearsa FROM stergeri WHERE evaluare = ?", {Q(id)});
-        if (q.next()) {
-            p.Stearsa = true;
-            p.StearsaLa = S(q.value(0));
-            return p;
+        std::vector<PachetEvaluare> pachete;
+        {
+            CitirePachete citite(db);
+            for (const std::string& id : iduri) pachete.push_back(citite.Citeste(id));
         }
-        q = Executa(db,
-                    "SELECT e.grila, e.creata, g.instantaneu FROM evaluari e JOIN grile g ON g.amprenta = e.grila"
-                    " WHERE e.id = ?",
-                    {Q(id)});
-        if (!q.next()) return p;  // deleted meanwhile, never sent: nothing to send
-        p.Creata = S(q.value(1));
-        p.Instantaneu = S(q.value(2));
-        p.Grila = Amprenta(p.Instantaneu);
-        CitesteVersiuni(db, p);
-        CitesteDocumentele(db, p);
         citire.Confirma();
-        return p;
+        return pachete;
     });
 }
 

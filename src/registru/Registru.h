@@ -70,8 +70,9 @@ public:
     std::optional<std::vector<std::string>> DeTrimis();
     // How many complete versions and deletions are still to send.
     std::optional<long long> NumaraNetrimise();
-    // What is to be sent of one of them.
+    // What is to be sent of one of them, and of several (read together, in their order).
     std::optional<PachetEvaluare> Pachet(const std::string& id);
+    std::optional<std::vector<PachetEvaluare>> Pachete(const std::vector<std::string>& iduri);
     // Records the packages as sent (all in one transaction).
     bool MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete);
 

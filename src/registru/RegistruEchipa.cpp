@@ -14,6 +14,7 @@
 #include "registru/CodEvaluare.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/ConexiuneEchipa.h"
+#include "registru/InstantaneuGrila.h"
 #include "registru/SchemaEchipa.h"
 #include "registru/StareRegistru.h"
 
@@ -40,8 +41,8 @@ QJsonObject ObiectDocument(const DocumentEvaluare& d) {
 }
 
 // The package as the server's function takes it; the grid's snapshot only when the server may
-// not have it yet.
-QString Json(const PachetEvaluare& p, bool cuGrila) {
+// not have it yet (only an administrator's send registers it; an evaluator's grid must be).
+QJsonObject Obiect(const PachetEvaluare& p, bool cuGrila) {
     QJsonObject o{{"id", Q(p.Id)}};
     if (p.Stearsa) {
         o.insert("stearsa", true);
@@ -56,14 +57,13 @@ QString Json(const PachetEvaluare& p, bool cuGrila) {
         o.insert("versiuni", versiuni);
         o.insert("documente", documente);
     }
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return o;
 }
 
-// The SQLSTATEs after which no other package can go either.
-bool OpresteTrimiterea(const std::string& sqlstate) {
-    const std::string clasa = sqlstate.substr(0, 2);
-    return sqlstate.empty() || clasa == "08" || clasa == "57" || clasa == "53" || clasa == "42" || clasa == "28" ||
-           clasa == "3F" || clasa == "25" || clasa == "40" || clasa == "55" || clasa == "58" || clasa == "XX";
+// A batch the server could not take as a whole because of what one of its packages holds (a
+// text JSON cannot carry to it, a batch too large): each package goes on its own instead.
+bool DeTrimisPeRand(const std::string& sqlstate) {
+    return sqlstate.rfind("22", 0) == 0 || sqlstate == SchemaEchipa::PreaMare;
 }
 
 // The version named by the server's "versiunea N difera".
@@ -78,17 +78,31 @@ std::string NumeEvaluare(const PachetEvaluare& p) {
     return "Evaluarea " + o.Nume + " " + o.Prenume + " (" + p.Id + ")";
 }
 
-std::string MesajRefuz(const PachetEvaluare& p, const std::string& sqlstate, const QSqlError& eroare,
+std::string MesajRefuz(const PachetEvaluare& p, const std::string& sqlstate, const QString& motiv,
                        const std::string& loc) {
     const std::string nume = NumeEvaluare(p);
     if (sqlstate == SchemaEchipa::Conflict)
-        return nume + ", versiunea " + NumarVersiune(eroare.databaseText()) + ", difera de cea din registrul echipei.";
+        return nume + ", versiunea " + NumarVersiune(motiv) + ", difera de cea din registrul echipei.";
     if (sqlstate == SchemaEchipa::AltExpeditor)
         return nume + " a fost trimisa in " + loc + " de alt utilizator; nu poate fi schimbata de acesta.";
     if (sqlstate == SchemaEchipa::GrilaFalsa) return nume + ": grila ei nu corespunde amprentei trimise.";
+    if (sqlstate == SchemaEchipa::GrilaLipsa)
+        return nume + ": grila ei (amprenta " + p.Grila + ") nu este inregistrata in " + loc +
+               "; administratorul o inregistreaza cu \"grila registru grila adauga\".";
     if (sqlstate == SchemaEchipa::DocumentOrfan)
         return nume + ": un document al ei apartine unei versiuni care nu este in " + loc + ".";
-    return nume + " nu a fost primita de " + loc + ": " + eroare.databaseText().toStdString();
+    return nume + " nu a fost primita de " + loc + ": " + motiv.toStdString();
+}
+
+// A login that may not read the tables (an evaluator) reads his own rows under their names in
+// the schema the server keeps for him (SchemaEchipa): it goes first in his search path.
+void CitesteCaEvaluator(const QSqlDatabase& db) {
+    QSqlQuery q = Executa(db,
+                          "SELECT to_regclass('public.versiuni') IS NOT NULL"
+                          " AND NOT has_table_privilege('public.versiuni', 'SELECT')"
+                          " AND to_regnamespace('talvenor_citire') IS NOT NULL"
+                          " AND has_schema_privilege('talvenor_citire', 'USAGE')");
+    if (q.next() && q.value(0).toBool()) ExecutaDirect(db, "SET search_path = talvenor_citire, public");
 }
 
 }  // namespace
@@ -129,6 +143,7 @@ RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune
             for (const char* instructiune : SchemaEchipa::Securitate()) ExecutaDirect(db, instructiune);
             t.Confirma();
         }
+        CitesteCaEvaluator(db);
         return true;
     });
     Deschidere d;
@@ -142,31 +157,93 @@ RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune
 }
 
 RegistruEchipa::Primire RegistruEchipa::Primeste(const PachetEvaluare& p) {
+    const std::vector<PrimireLot> primite = PrimesteLot({p});
+    if (primite.empty()) return Primire::Esec;
+    if (primite[0].primire != Primire::Primit) Intern().Raporteaza(primite[0].mesaj);
+    return primite[0].primire;
+}
+
+std::vector<RegistruEchipa::PrimireLot> RegistruEchipa::PrimesteLot(const std::vector<PachetEvaluare>& pachete) {
     Stare& s = Intern();
     s.ultimaEroare.clear();
     if (s.doarCitire) {
         s.Raporteaza(MesajDoarCitire(s.loc));
-        return Primire::Esec;
+        return {};
     }
-    const bool cuGrila = std::find(grilePrimite_.begin(), grilePrimite_.end(), p.Grila) == grilePrimite_.end();
-    QSqlQuery q(s.Baza());
-    if (!q.prepare(QStringLiteral("SELECT public.talvenor_primeste(CAST(? AS jsonb))"))) {
-        s.Raporteaza(s.Mesaj(q.lastError()));
-        return Primire::Esec;
+    if (pachete.empty()) return {};
+    QJsonArray lot;
+    std::vector<std::string> grileNoi;
+    for (const PachetEvaluare& p : pachete) {
+        const bool cuGrila = !p.Stearsa && !p.Versiuni.empty() &&
+                             std::find(grilePrimite_.begin(), grilePrimite_.end(), p.Grila) == grilePrimite_.end() &&
+                             std::find(grileNoi.begin(), grileNoi.end(), p.Grila) == grileNoi.end();
+        if (cuGrila) grileNoi.push_back(p.Grila);
+        lot.append(Obiect(p, cuGrila));
     }
-    q.addBindValue(Json(p, cuGrila));
-    if (q.exec()) {
-        // Only once committed: a package refused leaves no grid behind.
-        if (!p.Stearsa && !p.Versiuni.empty() && cuGrila) grilePrimite_.push_back(p.Grila);
-        return Primire::Primit;
+    if (!lot_) {
+        lot_ = std::make_unique<QSqlQuery>(s.Baza());
+        lot_->setForwardOnly(true);
+        if (!lot_->prepare(QStringLiteral("SELECT rezultat, cod, mesaj FROM public.talvenor_primeste_lot(CAST(? AS jsonb))"))) {
+            s.Raporteaza(s.Mesaj(lot_->lastError()));
+            lot_.reset();
+            return {};
+        }
     }
-    const std::string sqlstate = q.lastError().nativeErrorCode().toStdString();
-    if (OpresteTrimiterea(sqlstate) || s.LegaturaPierduta()) {
-        s.Raporteaza(s.Mesaj(q.lastError()));
-        return Primire::Esec;
+    lot_->bindValue(0, QString::fromUtf8(QJsonDocument(lot).toJson(QJsonDocument::Compact)));
+    if (!lot_->exec()) {
+        const QSqlError eroare = lot_->lastError();
+        lot_->finish();
+        const std::string sqlstate = eroare.nativeErrorCode().toStdString();
+        if (!DeTrimisPeRand(sqlstate) || s.LegaturaPierduta()) {
+            s.Raporteaza(s.Mesaj(eroare));
+            return {};
+        }
+        if (pachete.size() == 1)
+            return {PrimireLot{Primire::Refuzat, MesajRefuz(pachete[0], sqlstate, eroare.databaseText(), s.loc)}};
+        std::vector<PrimireLot> primite;
+        for (const PachetEvaluare& p : pachete) {
+            std::vector<PrimireLot> una = PrimesteLot({p});
+            if (una.empty()) return {};
+            primite.push_back(std::move(una[0]));
+        }
+        return primite;
     }
-    s.Raporteaza(MesajRefuz(p, sqlstate, q.lastError(), s.loc));
-    return sqlstate == SchemaEchipa::Conflict ? Primire::Conflict : Primire::Refuzat;
+    std::vector<PrimireLot> primite;
+    for (std::size_t i = 0; lot_->next() && i < pachete.size(); ++i) {
+        const QString rezultat = lot_->value(0).toString();
+        const std::string sqlstate = lot_->value(1).toString().toStdString();
+        PrimireLot primire;
+        primire.primire = rezultat == QLatin1String("primit")     ? Primire::Primit
+                          : rezultat == QLatin1String("conflict") ? Primire::Conflict
+                                                                  : Primire::Refuzat;
+        if (primire.primire == Primire::Primit) {
+            // Only once committed: a package refused leaves no grid behind.
+            const PachetEvaluare& p = pachete[i];
+            if (!p.Stearsa && !p.Versiuni.empty() &&
+                std::find(grilePrimite_.begin(), grilePrimite_.end(), p.Grila) == grilePrimite_.end())
+                grilePrimite_.push_back(p.Grila);
+        } else {
+            primire.mesaj = MesajRefuz(pachete[i], sqlstate, lot_->value(2).toString(), s.loc);
+        }
+        primite.push_back(std::move(primire));
+    }
+    lot_->finish();
+    if (primite.size() != pachete.size()) {
+        s.Raporteaza(s.loc + " nu a raspuns pentru fiecare evaluare trimisa.");
+        return {};
+    }
+    return primite;
+}
+
+std::optional<bool> RegistruEchipa::AdaugaGrila(const TipulGrila& grila) {
+    Stare& s = Intern();
+    s.ultimaEroare.clear();
+    return s.Protejat([&]() -> std::optional<bool> {
+        const std::string instantaneu = InstantaneuGrila::Scrie(grila);
+        QSqlQuery q = Executa(s.Baza(), "SELECT public.talvenor_adauga_grila(?, ?)",
+                              {Q(Amprenta(instantaneu)), Q(instantaneu)});
+        return q.next() && q.value(0).toBool();
+    });
 }
 
 std::function<void()> RegistruEchipa::Anulator() {

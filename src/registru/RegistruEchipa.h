@@ -6,6 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include <QSqlQuery>
 
 #include <string>
 #include <vector>
@@ -37,6 +41,22 @@ public:
     // is, so that sending a package again adds nothing.
     Primire Primeste(const PachetEvaluare& pachet);
 
+    // What became of each package of a batch, in its order, with the user's message for one
+    // refused or in conflict.
+    struct PrimireLot {
+        Primire primire = Primire::Esec;
+        std::string mesaj;
+    };
+    // Adds a batch of packages in one call and one transaction of the server, each package
+    // under a savepoint of its own (one refused never undoes another). Empty when the batch
+    // failed as a whole (UltimaEroare says why; nothing of it was taken).
+    std::vector<PrimireLot> PrimesteLot(const std::vector<PachetEvaluare>& pachete);
+
+    // The administrator's registration of a grid the office adopts (its snapshot, under the
+    // SHA-256 of the snapshot): true when it is registered now, false when it was already;
+    // nothing when the server refused it (UltimaEroare says why).
+    std::optional<bool> AdaugaGrila(const TipulGrila& grila);
+
     // What cancels the statement this connection is running (PQcancel), callable from any
     // thread, also after the connection is closed; empty when there is no connection.
     std::function<void()> Anulator();
@@ -44,4 +64,7 @@ public:
 private:
     explicit RegistruEchipa(std::unique_ptr<Stare> stare);
     std::vector<std::string> grilePrimite_;  // grids known to be here (a package need not bring them again)
+    // The batch statement, prepared once for the connection's life (it goes before the state
+    // that closes the connection).
+    std::unique_ptr<QSqlQuery> lot_;
 };

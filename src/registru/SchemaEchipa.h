@@ -27,9 +27,11 @@ const std::vector<const char*>& Securitate();
 // The SQLSTATEs talvenor_primeste raises for a package it refuses.
 inline constexpr const char* Conflict = "TV001";       // a version there with another content
 inline constexpr const char* GrilaFalsa = "TV002";     // a grid under another grid's fingerprint
-inline constexpr const char* GrilaLipsa = "TV003";     // a package on a grid not received
+inline constexpr const char* GrilaLipsa = "TV003";     // a package on a grid not registered
 inline constexpr const char* DocumentOrfan = "TV004";  // a document of a version not there
 inline constexpr const char* PachetStricat = "TV005";  // answers outside the grid, a bad id
 inline constexpr const char* AltExpeditor = "TV006";   // an assessment another login sent
+inline constexpr const char* GrilaInvalida = "TV007";  // a grid that does not read as the program's
+inline constexpr const char* PreaMare = "TV008";       // a package or a batch beyond the server's limits
 
 }  // namespace SchemaEchipa

@@ -1,5 +1,6 @@
 #include "registru/TrimitereEchipa.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,10 +11,6 @@
 namespace TrimitereEchipa {
 
 namespace {
-
-// Recording what was sent is one durable write here; a batch of them costs one. Losing the
-// record of a batch (a crash) only makes the next send offer it again, which adds nothing.
-constexpr std::size_t MarimeLot = 100;
 
 bool Inregistreaza(Registru& local, std::vector<PachetEvaluare>& lot, Rezultat& r) {
     if (lot.empty()) return true;
@@ -88,32 +85,40 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
     }
     std::vector<PachetEvaluare> lot;
     long long primite = 0, nimic = 0;
-    for (const std::string& id : *iduri) {
+    for (std::size_t inceput = 0; inceput < iduri->size() && r.Mesaj.empty(); inceput += MarimeLot) {
         if (folosita.Anulata()) {
             r.Mesaj = MesajAnulata;
             break;
         }
-        std::optional<PachetEvaluare> pachet = local.Pachet(id);
-        if (!pachet) {
+        const std::vector<std::string> parte(iduri->begin() + static_cast<std::ptrdiff_t>(inceput),
+                                             iduri->begin() + static_cast<std::ptrdiff_t>(
+                                                                  std::min(inceput + MarimeLot, iduri->size())));
+        std::optional<std::vector<PachetEvaluare>> pachete = local.Pachete(parte);
+        if (!pachete) {
             r.Mesaj = local.UltimaEroare();
             break;
         }
-        if (!pachet->Stearsa && pachet->Versiuni.empty() && pachet->Documente.empty()) {
-            ++nimic;  // deleted here before it was sent
-            continue;
-        }
-        const RegistruEchipa::Primire primire = echipa.Primeste(*pachet);
-        if (primire == RegistruEchipa::Primire::Esec) {
+        // Deleted here before it was sent: nothing to send.
+        const auto goale = std::remove_if(pachete->begin(), pachete->end(), [](const PachetEvaluare& p) {
+            return !p.Stearsa && p.Versiuni.empty() && p.Documente.empty();
+        });
+        nimic += pachete->end() - goale;
+        pachete->erase(goale, pachete->end());
+        if (pachete->empty()) continue;
+        std::vector<RegistruEchipa::PrimireLot> primiri = echipa.PrimesteLot(*pachete);
+        if (primiri.empty()) {
             r.Mesaj = folosita.Anulata() ? MesajAnulata : echipa.UltimaEroare();
             break;
         }
-        if (primire != RegistruEchipa::Primire::Primit) {
-            r.Refuzate.push_back(echipa.UltimaEroare());
-            continue;
+        for (std::size_t i = 0; i < primiri.size(); ++i) {
+            if (primiri[i].primire != RegistruEchipa::Primire::Primit) {
+                r.Refuzate.push_back(primiri[i].mesaj);
+                continue;
+            }
+            lot.push_back(std::move((*pachete)[i]));
+            if (dupaFiecare) dupaFiecare(++primite);
         }
-        lot.push_back(std::move(*pachet));
-        if (dupaFiecare) dupaFiecare(++primite);
-        if (lot.size() >= MarimeLot && !Inregistreaza(local, lot, r)) break;
+        if (!Inregistreaza(local, lot, r)) break;
     }
     const bool inregistrat = Inregistreaza(local, lot, r);
     if (r.Mesaj.empty()) r.Mesaj = MesajRefuzuri(r);
@@ -142,12 +147,12 @@ Rezultat Nepornita(Registru& local, const std::string& motiv) {
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
                  const std::function<void(long long)>& dupaFiecare, Anulare* anulare) {
     Registru::Deschidere local = Registru::Deschide(caleLocala);
-    if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj};
+    if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj, {}};
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
     if (!eroare.empty()) return Nepornita(*local.Registrul, eroare);
-    if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}};
+    if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}, {}};
     RegistruEchipa::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);

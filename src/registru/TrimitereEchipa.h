@@ -1,6 +1,6 @@
 // Sending a computer's register to the team register: every complete version not sent yet
-// (with the documents made from it and the grid it was filled on) and every deletion of an
-// assessment sent before, one assessment per transaction of the team register. What is sent
+// (with the documents made from it) and every deletion of an assessment sent before, in
+// batches, each assessment under a savepoint of its own in the team register's transaction. What is sent
 // is recorded here afterwards; a package sent again (its reply lost, the program stopped
 // before recording it) adds nothing there, so no send ever makes a duplicate and a send that
 // stops half way is taken up by the next from where it stopped.
@@ -15,6 +15,12 @@ class Registru;
 class RegistruEchipa;
 
 namespace TrimitereEchipa {
+
+// How many assessments go together. One batch is read here in one transaction, goes to the
+// team register in one call (one transaction there, a savepoint for each assessment) and is
+// recorded here in one durable write. Losing the record of a batch (a crash) only makes the
+// next send offer it again, which adds nothing.
+constexpr std::size_t MarimeLot = 50;
 
 // Rezultat::Ramase when the local register could not tell what is left (its message says why).
 constexpr long long NecunoscutRamase = -1;
@@ -46,7 +52,7 @@ private:
 };
 
 // Sends from local to echipa. dupaFiecare, when given, hears the count after each
-// assessment sent (a progress display; a test stopping the server half way). An assessment
+// assessment the team register took (as each batch's outcomes arrive) (a progress display; a test stopping the server half way). An assessment
 // the team register refuses is left to send and the send goes on with the others.
 Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare = {},
                  Anulare* anulare = nullptr);

@@ -68,10 +68,11 @@ protected:
         // The administrator prepares the register; the office adds its people as the README says.
         auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza));
         ASSERT_TRUE(admin.Registrul) << admin.Mesaj;
+        ASSERT_EQ(admin.Registrul->AdaugaGrila(Grila()), std::optional<bool>(true)) << admin.Registrul->UltimaEroare();
         Server().Sql(
-            "CREATE ROLE ana LOGIN PASSWORD 'pa' IN ROLE talvenor_evaluator;"
-            "CREATE ROLE dan LOGIN PASSWORD 'pd' IN ROLE talvenor_evaluator;"
-            "CREATE ROLE sef LOGIN PASSWORD 'ps' IN ROLE talvenor_coordonator;",
+            "CREATE ROLE ana LOGIN PASSWORD 'pa' CONNECTION LIMIT 4 IN ROLE talvenor_evaluator;"
+            "CREATE ROLE dan LOGIN PASSWORD 'pd' CONNECTION LIMIT 4 IN ROLE talvenor_evaluator;"
+            "CREATE ROLE sef LOGIN PASSWORD 'ps' CONNECTION LIMIT 4 IN ROLE talvenor_coordonator;",
             baza);
         ::unsetenv("PGPASSWORD");
         ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);
@@ -140,10 +141,12 @@ TEST_F(SecuritateTest, FiecareEvaluatorIsiCitesteDoarEvaluarileSaleIarCoordonato
     EXPECT_EQ(Echipa("ana")->Numara("").value_or(-1), 2);
     EXPECT_EQ(Echipa("sef")->Numara("").value_or(-1), 3);
     for (const char* tabel : {"evaluari", "versiuni", "documente", "stergeri"}) {
-        const Raspuns r =
-            Ca(Conexiune("dan"), std::string("SELECT count(*) FROM ") + tabel + " WHERE expeditor <> 'dan'");
+        const Raspuns r = Ca(Conexiune("dan"), std::string("SELECT count(*) FROM talvenor_citire.") + tabel +
+                                                   " WHERE expeditor <> 'dan'");
         EXPECT_TRUE(r.reusit) << tabel << " " << r.sqlstate;
         EXPECT_EQ(r.valoare, "0") << tabel;
+        EXPECT_EQ(Ca(Conexiune("dan"), std::string("SELECT count(*) FROM public.") + tabel).sqlstate, "42501")
+            << tabel;
     }
     EXPECT_EQ(Ca(Conexiune("dan"), "SELECT count(*) FROM trimiteri").sqlstate, "42501");
 }
@@ -219,9 +222,12 @@ TEST_F(SecuritateTest, OGrilaSubAmprentaAlteiGrileEsteRefuzata) {
                          {"{\"id\": \"00000000-0000-7000-8000-000000000001\", \"grila\": \"" + pachet->Grila +
                           "\", \"instantaneu\": " + Server().Valoare("SELECT to_jsonb($$" + falsa + "$$::text)") +
                           ", \"versiuni\": [{\"numar\": 1, \"raspunsuri\": \"00/0\", \"rezultate\": \"\"}]}"});
-    EXPECT_EQ(r.sqlstate, "TV002");
-    EXPECT_EQ(Server().Valoare("SELECT count(*) FROM grile", baza), "0");
-
+    EXPECT_FALSE(r.reusit);
+    // The registered grid is the administrator's: neither a package nor the registering
+    // function lets an evaluator put another snapshot under its fingerprint.
+    EXPECT_EQ(Ca(Conexiune("dan"), "SELECT talvenor_adauga_grila($1, $2)", {pachet->Grila, falsa}).sqlstate, "42501");
+    EXPECT_EQ(Server().Valoare("SELECT count(*) FROM grile", baza), "1");
+    EXPECT_EQ(Server().Valoare("SELECT instantaneu FROM grile", baza), pachet->Instantaneu);
     ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
     Fisa aAnei, dinEchipa;
     ASSERT_TRUE(ana->IncarcaFisa(id, aAnei));

@@ -293,12 +293,15 @@ TEST(ServerMut, DeschidereaSeTerminaInTimpCuUnMesaj) {
 // The server goes away after seven of twenty: those seven are recorded as sent, the rest
 // wait, and the next send takes them without doubling any.
 TEST_F(TrimitereTest, ServerulOpritLaMijlocLasaRestulPentruTrimitereaUrmatoare) {
-    for (int i = 0; i < 20; ++i) Completa("Pop", std::to_string(i));
+    // The server stops while the first batch's outcomes are read: that batch is in, the next
+    // one finds no server.
+    const long long lot = static_cast<long long>(TrimitereEchipa::MarimeLot), toate = lot + 13;
+    for (long long i = 0; i < toate; ++i) Completa("Pop", std::to_string(i));
     auto r = TrimitereEchipa::Trimite(*local, *echipa, [](long long trimise) {
         if (trimise == 7) Server().Opreste();
     });
     EXPECT_FALSE(r.Reusita);
-    EXPECT_EQ(r.Trimise, 7);
+    EXPECT_EQ(r.Trimise, lot);
     EXPECT_EQ(r.Ramase, 13);
     EXPECT_TRUE(Contine(r.Mesaj, "s-a intrerupt")) << r.Mesaj;
     EXPECT_EQ(Netrimise(), 13);
@@ -307,9 +310,9 @@ TEST_F(TrimitereTest, ServerulOpritLaMijlocLasaRestulPentruTrimitereaUrmatoare) 
     r = TrimitereEchipa::Trimite(caleLocala, conexiune);
     EXPECT_TRUE(r.Reusita) << r.Mesaj;
     EXPECT_EQ(r.Trimise, 13);
-    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), 20);
-    EXPECT_EQ(PeServer("SELECT count(DISTINCT (evaluare, versiune)) FROM versiuni"), 20);
-    EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 20);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), toate);
+    EXPECT_EQ(PeServer("SELECT count(DISTINCT (evaluare, versiune)) FROM versiuni"), toate);
+    EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), toate);
 }
 
 // An evaluator as the README adds one (the password set here, in the test, in the statement).
@@ -326,6 +329,7 @@ protected:
         TrimitereTest::SetUp();
         // Roles belong to the whole server: each test's own names.
         Server().Sql(CuBaza(RolEvaluatori, baza), baza);
+        ASSERT_TRUE(echipa->AdaugaGrila(Grila())) << echipa->UltimaEroare();  // the office adopts its grid
         id = Completa("Pop");
         ::unsetenv("PGPASSWORD");
         ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);
@@ -346,6 +350,19 @@ protected:
 
     std::string id;
 };
+
+TEST_F(RoluriTest, OGrilaNeinregistrataEsteRefuzataCuAmprentaEi) {
+    Server().Sql("DELETE FROM grile", baza);
+    auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
+    EXPECT_FALSE(r.Reusita);
+    ASSERT_EQ(r.Refuzate.size(), 1u);
+    const auto pachet = local->Pachet(id);
+    ASSERT_TRUE(pachet);
+    EXPECT_TRUE(Contine(r.Refuzate[0], "amprenta " + pachet->Grila)) << r.Refuzate[0];
+    EXPECT_TRUE(Contine(r.Refuzate[0], "grila registru grila adauga")) << r.Refuzate[0];
+    EXPECT_EQ(PeServer("SELECT count(*) FROM grile"), 0);  // the evaluator's snapshot registers nothing
+    EXPECT_EQ(Netrimise(), 1);
+}
 
 TEST_F(RoluriTest, EvaluatorulTrimiteSiIsiCitesteEvaluarile) {
     auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
