@@ -108,6 +108,7 @@ void CitesteCaEvaluator(const QSqlDatabase& db) {
 }  // namespace
 
 RegistruEchipa::RegistruEchipa(std::unique_ptr<Stare> stare) : CititorRegistru(std::move(stare)) {}
+RegistruEchipa::~RegistruEchipa() = default;
 
 RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune) {
     return Deschide(conexiune, Optiuni{});

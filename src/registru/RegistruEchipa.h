@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 
-#include <QSqlQuery>
-
 #include <string>
 #include <vector>
 
 #include "registru/CititorRegistru.h"
 #include "registru/PachetEvaluare.h"
+
+class QSqlQuery;
 
 class RegistruEchipa : public CititorRegistru {
 public:
@@ -28,6 +28,7 @@ public:
     // the schema must be this program's already.
     static Deschidere Deschide(const std::string& conexiune, Optiuni optiuni);
     static Deschidere Deschide(const std::string& conexiune);
+    ~RegistruEchipa() override;
 
     // What became of a package sent.
     enum class Primire {

@@ -9,6 +9,9 @@
 //                                               older schema up to date
 // grila registru trimite                        sends the assessments not sent yet to the team
 //                                               register
+// grila registru grila adauga [IN.dat]          registers in the team register a grid the office
+//                                               adopts (default: the program's resa.dat); the
+//                                               administrator's, once per data file
 //
 // The computer's register is --registru CALE (default: the program's register, as its settings
 // name it). list, export and fisa read the team register instead with --echipa (the settings'
@@ -28,6 +31,7 @@
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/FiseSalvate.h"
+#include "registru/InstantaneuGrila.h"
 #include "registru/Registru.h"
 #include "registru/RegistruEchipa.h"
 #include "registru/SchemaRegistru.h"
@@ -43,7 +47,8 @@ const char* const Sintaxa =
     "           grila registru import IN.dat RASPUNSURI.json [--registru CALE]\n"
     "           grila registru sterge ID [--fisiere] [--registru CALE]\n"
     "           grila registru init CONEXIUNE\n"
-    "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]";
+    "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
+    "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]";
 
 // The options, as bits of what a subcommand accepts and of what was given.
 enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8, OptFisiere = 16 };
@@ -241,6 +246,32 @@ int Trimite(const Argumente& a) {
     return 1;
 }
 
+// The administrator registers a grid the office adopts: evaluators' assessments on it are
+// then taken by the team register, and read with its titles and texts.
+int AdaugaGrila(const Argumente& a) {
+    if (a.pozitionale.empty() || a.pozitionale[0] != "adauga") return grila::Utilizare(Sintaxa);
+    TipulGrila date;
+    const std::string fisier =
+        grila::DateIntrare(std::vector<std::string>(a.pozitionale.begin() + 1, a.pozitionale.end()));
+    if (!grila::IncarcaDate(fisier, date)) return 1;
+    if (!EchipaAleasa(a)) return 1;
+    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Optiuni{1000, 0, {}, false});
+    if (!deschis.Registrul) {
+        std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+        return 1;
+    }
+    const std::optional<bool> noua = deschis.Registrul->AdaugaGrila(date);
+    if (!noua) {
+        std::cerr << "grila registru: " << deschis.Registrul->UltimaEroare() << "\n";
+        return 1;
+    }
+    std::cout << "Grila din " << fisier << " (amprenta "
+              << CititorRegistru::Amprenta(InstantaneuGrila::Scrie(date)) << ") "
+              << (*noua ? "a fost inregistrata in " : "era deja inregistrata in ")
+              << ConexiuneEchipa::Loc(deschis.Registrul->Cale()) << ".\n";
+    return 0;
+}
+
 struct Subcomanda {
     int (*executa)(const Argumente&);
     std::size_t minimPozitionale, maximPozitionale;
@@ -257,6 +288,7 @@ const std::map<std::string, Subcomanda> Subcomenzi{
     {"sterge", {&StergeEvaluare, 1, 1, OptRegistru | OptFisiere}},
     {"init", {&Init, 1, 1, 0}},
     {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
+    {"grila", {&AdaugaGrila, 1, 2, OptConexiune}},
 };
 
 bool Potrivite(const Subcomanda& s, const Argumente& a) {
