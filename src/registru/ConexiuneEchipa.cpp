@@ -198,6 +198,15 @@ bool PeRetea(const Efective& e) {
     return false;
 }
 
+// What the user's messages name the server by: its first host reached over TCP, or its address.
+std::string PrimaDeRetea(const Efective& e) {
+    for (const std::string& host : Lista(e.host))
+        if (GazdaDeRetea(host)) return host;
+    for (const std::string& adresa : Lista(e.hostaddr))
+        if (!adresa.empty()) return adresa;
+    return {};
+}
+
 void Adauga(std::string& optiuni, const std::string& cheie, const char* valoare) {
     optiuni += (optiuni.empty() ? "" : " ") + cheie + "=" + Citat(valoare);
 }
@@ -295,9 +304,7 @@ Sir Citeste(const std::string& conexiune) {
     const Efective e = Completeaza(p);
     const bool peRetea = PeRetea(e);
     const std::string baza = e.dbname.empty() ? (e.user.empty() ? "registru" : e.user) : e.dbname;
-    std::string gazda = Lista(e.host).front();
-    if (!GazdaDeRetea(gazda)) gazda = Lista(e.hostaddr).front();
-    if (!peRetea) gazda = "acest calculator";
+    std::string gazda = peRetea ? PrimaDeRetea(e) : "acest calculator";
     if (gazda.empty()) gazda = "serviciul " + e.serviciu;
     if (peRetea && !e.port.empty()) gazda += ":" + Lista(e.port).front();
     sir.Descriere = baza + " pe " + gazda;
