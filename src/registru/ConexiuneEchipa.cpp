@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace ConexiuneEchipa {
@@ -172,16 +173,15 @@ Efective Completeaza(const Parametri& p) {
         e.serviciuNecunoscut = !gasit;
         if (gasit) serviciu = std::move(*gasit);
     }
-    const std::pair<std::string*, const char*> chei[] = {{&e.host, "host"},     {&e.hostaddr, "hostaddr"},
-                                                         {&e.port, "port"},     {&e.dbname, "dbname"},
-                                                         {&e.user, "user"}};
-    for (const auto& [valoare, cheie] : chei) {
+    const std::tuple<std::string*, const char*, const char*> chei[] = {{&e.host, "host", "PGHOST"},
+                                                                       {&e.hostaddr, "hostaddr", "PGHOSTADDR"},
+                                                                       {&e.port, "port", "PGPORT"},
+                                                                       {&e.dbname, "dbname", "PGDATABASE"},
+                                                                       {&e.user, "user", "PGUSER"}};
+    for (const auto& [valoare, cheie, variabila] : chei) {
         if (!valoare->empty()) continue;
         if (const auto it = serviciu.find(cheie); it != serviciu.end()) *valoare = it->second;
-        std::string variabila = "PG" + std::string(cheie);
-        std::transform(variabila.begin(), variabila.end(), variabila.begin(), [](unsigned char c) { return std::toupper(c); });
-        if (variabila == "PGDBNAME") variabila = "PGDATABASE";
-        if (valoare->empty()) *valoare = Mediu(variabila.c_str());
+        if (valoare->empty()) *valoare = Mediu(variabila);
     }
     return e;
 }
