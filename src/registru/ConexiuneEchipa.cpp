@@ -37,7 +37,7 @@ std::string PrimaLinie(const std::string& text) {
     return linie;
 }
 
-// libpq's reasons for a string it cannot read quote the part it stopped at, up to the whole
+// libpq's reasons for a string it cannot read quote the text it stopped at, up to the whole
 // address with the password in it: a quote is kept only when it is a single sign ("]", "="),
 // anything longer becomes "...".
 std::string FaraCitate(const std::string& text) {
