@@ -2,9 +2,18 @@
 
 #include <libpq-fe.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace ConexiuneEchipa {
@@ -28,9 +37,50 @@ std::string PrimaLinie(const std::string& text) {
     return linie;
 }
 
+// libpq's reasons for a string it cannot read quote the text it stopped at, up to the whole
+// address with the password in it: a quote is kept only when it is a single sign ("]", "="),
+// anything longer becomes "...".
+std::string FaraCitate(const std::string& text) {
+    std::string curat;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t deschis = text.find('"', i);
+        if (deschis == std::string::npos) {
+            curat += text.substr(i);
+            break;
+        }
+        curat += text.substr(i, deschis - i);
+        const std::size_t inchis = text.find('"', deschis + 1);
+        if (inchis == std::string::npos) {
+            curat += "\"...\"";
+            break;
+        }
+        const std::string citat = text.substr(deschis + 1, inchis - deschis - 1);
+        const bool semn = citat.size() == 1 && !std::isalnum(static_cast<unsigned char>(citat[0]));
+        curat += semn ? "\"" + citat + "\"" : "\"...\"";
+        i = inchis + 1;
+    }
+    return curat;
+}
+
+// A driver's text with every password the string holds taken out; when the string cannot be
+// read, its quotes are (see FaraCitate).
+std::string FaraParola(std::string text, const std::string& conexiune) {
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> optiuni(
+        PQconninfoParse(conexiune.c_str(), nullptr), PQconninfoFree);
+    if (!optiuni) return FaraCitate(text);
+    for (const PQconninfoOption* o = optiuni.get(); o->keyword; ++o) {
+        const std::string cheie = o->keyword;
+        if (!o->val || !*o->val || (cheie != "password" && cheie != "sslpassword")) continue;
+        for (std::size_t loc; (loc = text.find(o->val)) != std::string::npos;)
+            text.replace(loc, std::strlen(o->val), "***");
+    }
+    return text;
+}
+
 struct Parametri {
-    std::string dbname, host, port, user, sslmode, channelBinding, options;
-    bool areParola = false, areTimeout = false, hostaddr = false;
+    std::string dbname, host, hostaddr, port, user, service, sslmode, channelBinding, options;
+    bool areParola = false, areTimeout = false;
     std::vector<std::string> date;  // the keywords the string gives
 };
 
@@ -39,39 +89,148 @@ std::string Mediu(const char* nume) {
     return valoare ? valoare : "";
 }
 
-// Whether the connection goes over TCP: a host that is not a socket folder, or an address.
-bool PeRetea(const Parametri& p) {
-    if (p.hostaddr) return true;
-    const std::string host = p.host.empty() ? Mediu("PGHOST") : p.host;
-    if (!Mediu("PGHOSTADDR").empty() && p.host.empty()) return true;
+using Valori = std::map<std::string, std::string>;
+
+// The keywords of one service in one service file, as libpq reads them: "[nume]" opens a
+// group, "cheie=valoare" lines follow (the first of a keyword counts), '#' starts a comment.
+// nullopt when the file cannot be read or has no such group.
+std::optional<Valori> GrupulDin(const std::string& fisier, const std::string& serviciu) {
+    std::ifstream in(fisier);
+    if (!in) return std::nullopt;
+    std::optional<Valori> grup;
+    std::string linie;
+    while (std::getline(in, linie)) {
+        const auto spatiu = [](unsigned char c) { return std::isspace(c) != 0; };
+        while (!linie.empty() && spatiu(linie.back())) linie.pop_back();
+        const auto inceput = std::find_if_not(linie.begin(), linie.end(), spatiu);
+        linie.erase(linie.begin(), inceput);
+        if (linie.empty() || linie[0] == '#') continue;
+        if (linie[0] == '[') {
+            if (grup) return grup;
+            if (linie == "[" + serviciu + "]") grup.emplace();
+            continue;
+        }
+        const std::size_t egal = linie.find('=');
+        if (grup && egal != std::string::npos) grup->emplace(linie.substr(0, egal), linie.substr(egal + 1));
+    }
+    return grup;
+}
+
+// The service's keywords from the files libpq reads, in its order: PGSERVICEFILE or
+// ~/.pg_service.conf, then pg_service.conf in PGSYSCONFDIR or the system's folder. nullopt
+// when no file defines the service.
+std::optional<Valori> Serviciu(const std::string& nume) {
+    std::vector<std::string> fisiere;
+    if (const std::string fisier = Mediu("PGSERVICEFILE"); !fisier.empty()) {
+        fisiere.push_back(fisier);
+    } else {
+        // libpq takes the home folder from HOME in newer versions and from the password
+        // database in older ones: both are read.
+        if (const std::string acasa = Mediu("HOME"); !acasa.empty()) fisiere.push_back(acasa + "/.pg_service.conf");
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+            fisiere.push_back(std::string(pw->pw_dir) + "/.pg_service.conf");
+    }
+    if (const std::string folder = Mediu("PGSYSCONFDIR"); !folder.empty()) {
+        fisiere.push_back(folder + "/pg_service.conf");
+    } else {
+        // Where the distributions build libpq to look (Debian's first).
+        for (const char* folderSistem : {"/etc/postgresql-common", "/etc/sysconfig/pgsql", "/etc", "/usr/local/pgsql/etc"})
+            fisiere.push_back(std::string(folderSistem) + "/pg_service.conf");
+    }
+    for (const std::string& fisier : fisiere)
+        if (auto grup = GrupulDin(fisier, nume)) return grup;
+    return std::nullopt;
+}
+
+std::vector<std::string> Lista(const std::string& valori) {
+    std::vector<std::string> lista;
     std::size_t inceput = 0;
-    while (inceput <= host.size() && !host.empty()) {
-        const std::size_t sfarsit = std::min(host.find(',', inceput), host.size());
-        const std::string una = host.substr(inceput, sfarsit - inceput);
-        if (!una.empty() && una[0] != '/' && una[0] != '@') return true;
+    while (inceput <= valori.size()) {
+        const std::size_t sfarsit = std::min(valori.find(',', inceput), valori.size());
+        lista.push_back(valori.substr(inceput, sfarsit - inceput));
         inceput = sfarsit + 1;
     }
+    return lista;
+}
+
+// A host that is reached over TCP: a name or an address, not a socket folder ('/...') or an
+// abstract socket ('@...').
+bool GazdaDeRetea(const std::string& host) { return !host.empty() && host[0] != '/' && host[0] != '@'; }
+
+// What the connection will use when the string does not say it: each keyword is taken, as
+// libpq takes it, from the string, else from the service (named in the string or by
+// PGSERVICE), else from its environment variable.
+struct Efective {
+    std::string host, hostaddr, port, dbname, user, serviciu;
+    bool serviciuNecunoscut = false;
+};
+
+Efective Completeaza(const Parametri& p) {
+    Efective e{p.host, p.hostaddr, p.port, p.dbname, p.user, p.service.empty() ? Mediu("PGSERVICE") : p.service};
+    Valori serviciu;
+    if (!e.serviciu.empty()) {
+        auto gasit = Serviciu(e.serviciu);
+        e.serviciuNecunoscut = !gasit;
+        if (gasit) serviciu = std::move(*gasit);
+    }
+    const std::tuple<std::string*, const char*, const char*> chei[] = {{&e.host, "host", "PGHOST"},
+                                                                       {&e.hostaddr, "hostaddr", "PGHOSTADDR"},
+                                                                       {&e.port, "port", "PGPORT"},
+                                                                       {&e.dbname, "dbname", "PGDATABASE"},
+                                                                       {&e.user, "user", "PGUSER"}};
+    for (const auto& [valoare, cheie, variabila] : chei) {
+        if (!valoare->empty()) continue;
+        if (const auto it = serviciu.find(cheie); it != serviciu.end()) *valoare = it->second;
+        if (valoare->empty()) *valoare = Mediu(variabila);
+    }
+    return e;
+}
+
+// Whether the connection goes over TCP: an address, or a host that is not a socket folder,
+// wherever it is named. A service that cannot be found counts as TCP: libpq refuses it
+// anyway, and the check asked for is then the safe mistake.
+bool PeRetea(const Efective& e) {
+    if (e.serviciuNecunoscut) return true;
+    for (const std::string& adresa : Lista(e.hostaddr))
+        if (!adresa.empty()) return true;
+    for (const std::string& host : Lista(e.host))
+        if (GazdaDeRetea(host)) return true;
     return false;
+}
+
+// What the user's messages name the server by: its first host reached over TCP, or its address.
+std::string PrimaDeRetea(const Efective& e) {
+    for (const std::string& host : Lista(e.host))
+        if (GazdaDeRetea(host)) return host;
+    for (const std::string& adresa : Lista(e.hostaddr))
+        if (!adresa.empty()) return adresa;
+    return {};
 }
 
 void Adauga(std::string& optiuni, const std::string& cheie, const char* valoare) {
     optiuni += (optiuni.empty() ? "" : " ") + cheie + "=" + Citat(valoare);
 }
 
-// Over TCP the server is checked unless the string asks otherwise: its certificate against
-// the system's roots (or sslrootcert) and its name, so that a server that is not the one
-// meant, or one without TLS, never gets to ask for the password; with SCRAM the password's
-// proof is bound to that TLS channel.
-void CereVerificarea(const Parametri& p, Sir& sir) {
-    if (!PeRetea(p)) return;
-    const std::string mod = p.sslmode.empty() ? Mediu("PGSSLMODE") : p.sslmode;
-    if (mod.empty()) {
+std::string Neverificat(const std::string& descriere, const std::string& mod) {
+    return Loc(descriere) + " nu este verificat (sslmode=" + mod +
+           "): programul nu stie daca vorbeste cu serverul echipei. Folositi sslmode=verify-full.";
+}
+
+// Over TCP the server is checked unless the string itself asks otherwise: its certificate
+// against the system's roots (or sslrootcert) and its name, so that a server that is not the
+// one meant, or one without TLS, never gets to ask for the password; with SCRAM the
+// password's proof is bound to that TLS channel. Only the string counts: an sslmode of the
+// service file or of PGSSLMODE is overridden, since the connection string is the one place
+// the office sets the register's connection. A Unix socket gets neither (no TLS there, and
+// channel binding needs it).
+void CereVerificarea(const Parametri& p, bool peRetea, Sir& sir) {
+    if (!peRetea) return;
+    if (p.sslmode.empty()) {
         Adauga(sir.Optiuni, "sslmode", "verify-full");
-    } else if (mod != "verify-full") {
-        sir.Avertisment = Loc(sir.Descriere) + " nu este verificat (sslmode=" + mod +
-                          "): programul nu stie daca vorbeste cu serverul echipei. Folositi sslmode=verify-full.";
+    } else if (p.sslmode != "verify-full") {
+        sir.Avertisment = Neverificat(sir.Descriere, p.sslmode);
     }
-    if (p.channelBinding.empty() && Mediu("PGCHANNELBINDING").empty() && (mod.empty() || mod == "verify-full"))
+    if (p.channelBinding.empty() && (p.sslmode.empty() || p.sslmode == "verify-full"))
         Adauga(sir.Optiuni, "channel_binding", "require");
 }
 
@@ -104,7 +263,7 @@ Sir Citeste(const std::string& conexiune) {
                                                                            PQconninfoFree);
     if (!optiuni) {
         sir.Eroare = "Sirul de conectare la registrul echipei nu este corect: " +
-                     PrimaLinie(eroare ? eroare : "memorie insuficienta");
+                     FaraCitate(PrimaLinie(eroare ? eroare : "memorie insuficienta"));
         PQfreemem(eroare);
         return sir;
     }
@@ -115,8 +274,9 @@ Sir Citeste(const std::string& conexiune) {
         if (cheie == "password") p.areParola = true;
         if (cheie == "connect_timeout") p.areTimeout = true;
         if (cheie == "dbname") p.dbname = o->val;
-        if (cheie == "host" || (cheie == "hostaddr" && p.host.empty())) p.host = o->val;
-        if (cheie == "hostaddr") p.hostaddr = true;
+        if (cheie == "host") p.host = o->val;
+        if (cheie == "hostaddr") p.hostaddr = o->val;
+        if (cheie == "service") p.service = o->val;
         if (cheie == "sslmode") p.sslmode = o->val;
         if (cheie == "channel_binding") p.channelBinding = o->val;
         if (cheie == "port") p.port = o->val;
@@ -141,15 +301,40 @@ Sir Citeste(const std::string& conexiune) {
     }
     if (!p.areTimeout) Adauga(sir.Optiuni, "connect_timeout", "10");
     LimiteazaAsteptarea(p, sir);
-    const std::string baza = p.dbname.empty() ? (p.user.empty() ? "registru" : p.user) : p.dbname;
-    std::string gazda = p.host.empty() || p.host[0] == '/' ? "acest calculator" : p.host;
-    if (!p.port.empty() && !p.host.empty() && p.host[0] != '/') gazda += ":" + p.port;
+    const Efective e = Completeaza(p);
+    const bool peRetea = PeRetea(e);
+    const std::string baza = e.dbname.empty() ? (e.user.empty() ? "registru" : e.user) : e.dbname;
+    std::string gazda = peRetea ? PrimaDeRetea(e) : "acest calculator";
+    if (gazda.empty()) gazda = "serviciul " + e.serviciu;
+    if (peRetea && !e.port.empty()) gazda += ":" + Lista(e.port).front();
     sir.Descriere = baza + " pe " + gazda;
-    CereVerificarea(p, sir);
+    CereVerificarea(p, peRetea, sir);
     return sir;
 }
 
 std::string Loc(const std::string& descriere) { return "Registrul echipei (" + descriere + ")"; }
+
+std::string AvertismentConexiune(pg_conn* legatura, const Sir& sir) {
+    if (!legatura || PQstatus(legatura) != CONNECTION_OK) return {};
+    // The address libpq connected to: empty on a Unix socket, where there is no TLS to ask for.
+    const char* adresa = PQhostaddr(legatura);
+    const char* host = PQhost(legatura);
+    if ((!adresa || !*adresa) && !(host && GazdaDeRetea(host))) return {};
+    std::string mod;
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> optiuni(PQconninfo(legatura), PQconninfoFree);
+    for (const PQconninfoOption* o = optiuni ? optiuni.get() : nullptr; o && o->keyword; ++o)
+        if (std::strcmp(o->keyword, "sslmode") == 0 && o->val) mod = o->val;
+    std::string avertisment;
+    if (PQsslInUse(legatura)) {
+        if (mod != "verify-full") avertisment = Neverificat(sir.Descriere, mod);
+    } else if (!PQgssEncInUse(legatura)) {
+        // Kerberos' own encryption checks the server as well; nothing else may go unencrypted.
+        avertisment = Loc(sir.Descriere) + " este folosit printr-o conexiune necriptata (sslmode=" + mod +
+                      "): evaluarile trec prin retea asa cum sunt, iar serverul nu este verificat. Folositi "
+                      "sslmode=verify-full.";
+    }
+    return avertisment == sir.Avertisment ? std::string() : avertisment;
+}
 
 namespace {
 
@@ -181,8 +366,10 @@ std::string MotivRefuz(const std::string& loc, const std::string& detaliu, const
 
 }  // namespace
 
-std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu) {
+std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere,
+                            const std::string& detaliuDriver) {
     const std::string loc = Loc(descriere);
+    const std::string detaliu = FaraParola(detaliuDriver, conexiune);
     // A server that did not answer in time is not asked again (each try waits as long).
     if (detaliu.find("timeout expired") != std::string::npos)
         return loc + " nu poate fi contactat: serverul nu raspunde.";
@@ -196,7 +383,7 @@ std::string MesajDeschidere(const std::string& conexiune, const std::string& des
     std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb(conexiune.c_str()), PQfinish);
     if (!c || PQstatus(c.get()) == CONNECTION_OK) return loc + " nu poate fi folosit: " + PrimaLinie(detaliu);
     const std::string utilizator = PQuser(c.get()) ? PQuser(c.get()) : "";
-    const std::string eroare = PQerrorMessage(c.get());
+    const std::string eroare = FaraParola(PQerrorMessage(c.get()), conexiune);
     const std::string motiv = MotivRefuz(loc, eroare, utilizator);
     if (!motiv.empty()) return motiv;
     if (PQconnectionNeedsPassword(c.get()))

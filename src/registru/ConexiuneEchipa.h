@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct pg_conn;
+
 namespace ConexiuneEchipa {
 
 struct Sir {
@@ -20,18 +22,30 @@ struct Sir {
 };
 
 // Reads a connection string. A string without connect_timeout gets one of 10 seconds, so
-// that an unreachable server is reported instead of waiting on the network for minutes. Over
-// TCP, a string without sslmode gets sslmode=verify-full and, unless it names one,
-// channel_binding=require; a weaker sslmode is kept and named in Avertisment. Every query
+// that an unreachable server is reported instead of waiting on the network for minutes. A
+// string that names no sslmode gets sslmode=verify-full and, unless it names one,
+// channel_binding=require, whatever names the host: the string, its service (the string's
+// service= or PGSERVICE, read from the service files as libpq reads them) or PGHOST /
+// PGHOSTADDR; the service's or PGSSLMODE's own sslmode does not weaken it. Only a connection
+// through a Unix socket (a socket folder, or no host named anywhere) gets neither. A weaker
+// sslmode named by the string is kept and, over TCP, named in Avertisment. Every query
 // ends within a bounded time: TCP keepalives and tcp_user_timeout, and the server's
 // statement_timeout (2 minutes) and lock_timeout (10 seconds), unless the string sets them.
 Sir Citeste(const std::string& conexiune);
+
+// What the connection that was opened actually does, said to the user when it is weaker than
+// a checked TLS connection: over TCP, TLS without verify-full, or no encryption at all. Empty
+// on a Unix socket, when nothing is wrong, or when sir.Avertisment (from the string, said
+// before connecting) already says it.
+std::string AvertismentConexiune(pg_conn* legatura, const Sir& sir);
 
 // "Registrul echipei (dbname pe host)".
 std::string Loc(const std::string& descriere);
 
 // The message for a connection that could not be opened: the server unreachable, a password
-// missing or wrong, or the server's own reason (detaliu: the driver's text).
+// missing or wrong, or the server's own reason (detaliu: the driver's text). It never repeats
+// a password: the string's password is taken out of every text quoted from libpq, and a
+// string that cannot be read has every quote of its reasons left out.
 std::string MesajDeschidere(const std::string& conexiune, const std::string& descriere, const std::string& detaliu);
 
 // The message for a statement that failed: by its SQLSTATE (a role without the right, a

@@ -153,6 +153,8 @@ RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune
         return d;
     }
     if (s.doarCitire) d.Mesaj = MesajDoarCitire(s.loc);
+    if (const std::string a = ConexiuneEchipa::AvertismentConexiune(s.Legatura(), sir); !a.empty())
+        d.Mesaj += (d.Mesaj.empty() ? "" : " ") + a;
     d.Registrul.reset(new RegistruEchipa(std::move(stare)));
     return d;
 }

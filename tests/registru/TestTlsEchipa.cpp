@@ -8,10 +8,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "AjutorRegistru.h"
 #include "ServerPostgres.h"
@@ -41,14 +47,49 @@ void Autoritate(const FolderTemporar& f, const std::string& nume, const std::str
             (f / "san.ext").string() + " -out " + s + ".crt");
 }
 
+// libpq's environment variables set (or, with nullopt, unset) for one test, and put back as
+// they were when it ends.
+class Mediu {
+public:
+    using Valori = std::vector<std::pair<const char*, std::optional<std::string>>>;
+    Mediu() = default;
+    explicit Mediu(const Valori& valori) { Pune(valori); }
+    ~Mediu() {
+        for (auto it = vechi_.rbegin(); it != vechi_.rend(); ++it)
+            it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+    }
+    Mediu(const Mediu&) = delete;
+    Mediu& operator=(const Mediu&) = delete;
+    void Pune(const Valori& valori) {
+        for (const auto& [nume, valoare] : valori) {
+            const char* vechi = std::getenv(nume);
+            vechi_.emplace_back(nume, vechi ? std::optional<std::string>(vechi) : std::nullopt);
+            valoare ? ::setenv(nume, valoare->c_str(), 1) : ::unsetenv(nume);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> vechi_;
+};
+
+// Every variable that names where libpq connects, or how, left unset.
+const Mediu::Valori FaraSetariLibpq = {
+    {"PGHOST", std::nullopt},      {"PGHOSTADDR", std::nullopt},    {"PGPORT", std::nullopt},
+    {"PGDATABASE", std::nullopt},  {"PGUSER", std::nullopt},        {"PGSERVICE", std::nullopt},
+    {"PGSERVICEFILE", std::nullopt}, {"PGSYSCONFDIR", std::nullopt}, {"PGSSLMODE", std::nullopt},
+    {"PGCHANNELBINDING", std::nullopt}};
+
 class TlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::setenv("PGPASSWORD", "Tainica7", 1);  // a password libpq would send if it were asked
-        ::unsetenv("PGSSLMODE");
+    TlsTest() {
+        mediu.Pune(FaraSetariLibpq);
+        // Service files of the test's own: none of the machine's is read.
+        mediu.Pune({{"PGSERVICEFILE", (folder / "pg_service.conf").string()},
+                    {"PGSYSCONFDIR", folder.Cale().string()},
+                    {"PGPASSWORD", "Tainica7"}});  // a password libpq would send if it were asked
     }
-    void TearDown() override { ::unsetenv("PGPASSWORD"); }
     FolderTemporar folder;
+    Mediu mediu;
 };
 
 TEST_F(TlsTest, DoarServerulCuCertificatulAutoritatiiBirouluiPrimesteParola) {
@@ -149,32 +190,186 @@ TEST_F(TlsTest, UnServerFaraTlsNuPrimesteParolaDecatCandSirulCereAsta) {
     EXPECT_TRUE(impostor.APrimitParola());
 }
 
-TEST(ConexiuneEchipaTls, VerificareaSeCerePesteTcpSiNuPeSocket) {
+// Where the string itself names no sslmode, the check is asked for whatever names a TCP host:
+// the string, its service, PGSERVICE, PGHOST or PGHOSTADDR; never for a Unix socket.
+TEST_F(TlsTest, VerificareaSeCereOriundeEsteNumitServerul) {
+    ScrieFisier(folder / "pg_service.conf",
+                "# the office's services\n"
+                "[birou]\n"
+                "host=server.birou\n"
+                "port=5433\n"
+                "dbname=registru\n"
+                "sslmode=disable\n"
+                "channel_binding=disable\n"
+                "\n"
+                "  [local]  \n"
+                "host=/run/postgresql\n"
+                "dbname=registru\n"
+                "[adresa]\n"
+                "hostaddr=10.0.0.5\n");
     struct Caz {
         const char* sir;
-        const char* contine;     // in the options given to the driver
-        const char* nuContine;   // ...or not
+        Mediu::Valori mediu;
+        const char* contine;    // in the options given to the driver
+        const char* nuContine;  // ...or not
+        const char* descriere;  // "" when not checked
         bool avertisment;
     };
     const Caz cazuri[] = {
-        {"host=server.birou dbname=r", "sslmode='verify-full'", "", false},
-        {"host=server.birou dbname=r", "channel_binding='require'", "", false},
-        {"hostaddr=10.0.0.5 dbname=r", "sslmode='verify-full'", "", false},
-        {"postgresql://server.birou/r", "sslmode='verify-full'", "", false},
-        {"host=/run/postgresql dbname=r", "", "sslmode", false},
-        {"dbname=r", "", "sslmode", false},
-        {"host=server.birou dbname=r sslmode=require", "sslmode='require'", "verify-full", true},
-        {"host=server.birou dbname=r sslmode=prefer", "sslmode='prefer'", "channel_binding", true},
-        {"host=server.birou dbname=r channel_binding=disable", "channel_binding='disable'", "'require'", false},
+        {"host=server.birou dbname=r", {}, "sslmode='verify-full' channel_binding='require'", "", "r pe server.birou",
+         false},
+        {"hostaddr=10.0.0.5 dbname=r", {}, "sslmode='verify-full'", "", "", false},
+        {"host=/run/postgresql,server.birou dbname=r", {}, "sslmode='verify-full'", "", "", false},
+        {"postgresql://server.birou:5433/r", {}, "sslmode='verify-full'", "", "r pe server.birou:5433", false},
+        {"postgresql:///r?host=/run/postgresql", {}, "", "sslmode", "r pe acest calculator", false},
+        {"postgresql://%2Frun%2Fpostgresql/r", {}, "", "sslmode", "", false},
+        {"host=/run/postgresql dbname=r", {}, "", "sslmode", "", false},
+        {"host=@abstract dbname=r", {}, "", "channel_binding", "", false},
+        {"dbname=r", {}, "", "sslmode", "r pe acest calculator", false},
+        // A service: its own sslmode and channel_binding are overridden by the string's.
+        {"service=birou", {}, "sslmode='verify-full' channel_binding='require'", "", "registru pe server.birou:5433",
+         false},
+        {"service=adresa dbname=r", {}, "sslmode='verify-full'", "", "r pe 10.0.0.5", false},
+        {"service=local", {}, "", "sslmode", "registru pe acest calculator", false},
+        {"service=nicaieri dbname=r", {}, "sslmode='verify-full'", "", "", false},
+        {"host=/run/postgresql service=birou", {}, "", "sslmode", "", false},
+        {"dbname=r", {{"PGSERVICE", "birou"}}, "sslmode='verify-full'", "", "r pe server.birou:5433", false},
+        {"service=local", {{"PGSERVICE", "birou"}}, "", "sslmode", "", false},
+        // The environment: a host there counts, an sslmode there does not weaken the check.
+        {"dbname=r", {{"PGHOST", "server.birou"}}, "sslmode='verify-full'", "", "r pe server.birou", false},
+        {"dbname=r", {{"PGHOST", "server.birou"}, {"PGSSLMODE", "require"}}, "sslmode='verify-full'", "", "", false},
+        {"dbname=r", {{"PGHOST", "server.birou"}, {"PGCHANNELBINDING", "disable"}}, "channel_binding='require'", "",
+         "", false},
+        {"dbname=r", {{"PGHOSTADDR", "10.0.0.5"}}, "sslmode='verify-full'", "", "", false},
+        {"dbname=r", {{"PGHOST", "/run/postgresql"}}, "", "sslmode", "", false},
+        {"host=/run/postgresql dbname=r", {{"PGHOST", "server.birou"}}, "", "sslmode", "", false},
+        // What the string names itself is kept; a weaker mode over TCP is said.
+        {"host=server.birou dbname=r sslmode=require", {}, "sslmode='require'", "verify-full", "", true},
+        {"host=server.birou dbname=r sslmode=prefer", {}, "sslmode='prefer'", "channel_binding", "", true},
+        {"service=birou sslmode=prefer", {}, "sslmode='prefer'", "verify-full", "", true},
+        {"dbname=r sslmode=disable", {{"PGHOST", "server.birou"}}, "sslmode='disable'", "", "", true},
+        {"host=/run/postgresql dbname=r sslmode=disable", {}, "sslmode='disable'", "", "", false},
+        {"host=server.birou dbname=r channel_binding=disable", {}, "channel_binding='disable'", "'require'", "", false},
     };
-    ::unsetenv("PGHOST");
-    ::unsetenv("PGSSLMODE");
     for (const Caz& caz : cazuri) {
+        Mediu mediuCaz(caz.mediu);
         const ConexiuneEchipa::Sir sir = ConexiuneEchipa::Citeste(caz.sir);
-        EXPECT_TRUE(Contine(sir.Optiuni, caz.contine)) << caz.sir << ": " << sir.Optiuni;
-        if (*caz.nuContine) EXPECT_FALSE(Contine(sir.Optiuni, caz.nuContine)) << caz.sir << ": " << sir.Optiuni;
-        EXPECT_EQ(!sir.Avertisment.empty(), caz.avertisment) << caz.sir;
+        const std::string cine = std::string(caz.sir) + (caz.mediu.empty() ? "" : " (" + std::string(caz.mediu[0].first) + ")");
+        EXPECT_TRUE(sir.Eroare.empty()) << cine << ": " << sir.Eroare;
+        EXPECT_TRUE(Contine(sir.Optiuni, caz.contine)) << cine << ": " << sir.Optiuni;
+        if (*caz.nuContine) {
+            EXPECT_FALSE(Contine(sir.Optiuni, caz.nuContine)) << cine << ": " << sir.Optiuni;
+        }
+        if (*caz.descriere) {
+            EXPECT_EQ(sir.Descriere, caz.descriere) << cine;
+        }
+        EXPECT_EQ(!sir.Avertisment.empty(), caz.avertisment) << cine << ": " << sir.Avertisment;
     }
+}
+
+// A server named by a service file or the environment, whose own sslmode would let an impostor
+// in: the string names no sslmode, so the check is asked for and the impostor gets nothing.
+TEST_F(TlsTest, UnServerFaraTlsNumitInAfaraSiruluiNuPrimesteParola) {
+    Impostor impostor;
+    const std::string port = std::to_string(impostor.Port());
+    ScrieFisier(folder / "pg_service.conf",
+                "[birou]\nhost=127.0.0.1\nport=" + port + "\ndbname=registru\nuser=ana\nsslmode=prefer\n");
+    struct Caz {
+        std::string sir;
+        Mediu::Valori mediu;
+    };
+    const Caz cazuri[] = {
+        {"service=birou", {}},
+        {"dbname=registru user=ana", {{"PGSERVICE", "birou"}}},
+        {"dbname=registru user=ana", {{"PGHOST", "127.0.0.1"}, {"PGPORT", port}, {"PGSSLMODE", "prefer"}}},
+        {"dbname=registru user=ana", {{"PGHOSTADDR", "127.0.0.1"}, {"PGPORT", port}, {"PGSSLMODE", "allow"}}},
+        {"postgresql://127.0.0.1:" + port + "/registru?user=ana", {{"PGSSLMODE", "prefer"}}},
+    };
+    for (const Caz& caz : cazuri) {
+        Mediu mediuCaz(caz.mediu);
+        auto d = RegistruEchipa::Deschide(caz.sir, {1000, 0, {}, false});
+        EXPECT_FALSE(d.Registrul) << caz.sir;
+        EXPECT_TRUE(Contine(d.Mesaj, "nu ofera o conexiune criptata")) << caz.sir << ": " << d.Mesaj;
+        EXPECT_FALSE(impostor.APrimitParola()) << caz.sir;
+    }
+    // The service's own sslmode named in the string: the impostor is asked, and gets it.
+    RegistruEchipa::Deschide("service=birou sslmode=prefer", {1000, 0, {}, false});
+    EXPECT_TRUE(impostor.APrimitParola());
+}
+
+// The warning comes from what the opened connection does: a weaker sslmode or no TLS over TCP
+// is said even when the string did not show it, and not said twice when it did; a socket
+// has nothing to say.
+TEST_F(TlsTest, AvertismentulVineDinConexiuneaDeschisa) {
+    Autoritate(folder, "birou", "server");
+    ServerPostgres::Optiuni optiuni;
+    optiuni.Tcp = true;
+    optiuni.CertificatTls = (folder / "server.crt").string();
+    optiuni.CheieTls = (folder / "server.key").string();
+    ServerPostgres cuTls(optiuni);
+    ServerPostgres::Optiuni doarTcp;
+    doarTcp.Tcp = true;
+    ServerPostgres faraTls(doarTcp);
+    for (const ServerPostgres* server : {&cuTls, &faraTls}) server->Sql("CREATE ROLE ana LOGIN PASSWORD 'Tainica7'");
+    const std::string tls = cuTls.ConexiuneTcp("postgres", "ana") + " sslrootcert=" + (folder / "birou.crt").string();
+    const std::string clar = faraTls.ConexiuneTcp("postgres", "ana");
+    struct Caz {
+        std::string conexiune;  // what the connection is opened with (read by Citeste)
+        std::string sir;        // the string the warning is for
+        const char* avertisment;  // "" for none
+    };
+    const Caz cazuri[] = {
+        {tls, tls, ""},
+        {tls + " sslmode=require", tls, "nu este verificat (sslmode=require)"},
+        {tls + " sslmode=require", tls + " sslmode=require", ""},
+        {clar + " sslmode=disable", clar, "conexiune necriptata (sslmode=disable)"},
+        {clar + " sslmode=prefer", clar + " sslmode=prefer", "conexiune necriptata (sslmode=prefer)"},
+        {cuTls.Conexiune(), cuTls.Conexiune(), ""},
+    };
+    for (const Caz& caz : cazuri) {
+        std::unique_ptr<PGconn, void (*)(PGconn*)> c(
+            PQconnectdb(ConexiuneEchipa::Citeste(caz.conexiune).Optiuni.c_str()), PQfinish);
+        ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << caz.conexiune << ": " << PQerrorMessage(c.get());
+        const std::string avertisment = ConexiuneEchipa::AvertismentConexiune(c.get(), ConexiuneEchipa::Citeste(caz.sir));
+        if (*caz.avertisment)
+            EXPECT_TRUE(Contine(avertisment, caz.avertisment)) << caz.conexiune << ": " << avertisment;
+        else
+            EXPECT_EQ(avertisment, "") << caz.conexiune;
+    }
+
+    // Deschide says it with the register open.
+    const std::string baza = faraTls.BazaNoua();
+    ASSERT_TRUE(RegistruEchipa::Deschide(faraTls.Conexiune(baza)).Registrul);
+    faraTls.Sql("GRANT talvenor_evaluator TO ana");
+    RegistruEchipa::Optiuni citire;
+    citire.ActualizeazaSchema = false;
+    auto d = RegistruEchipa::Deschide(faraTls.ConexiuneTcp(baza, "ana") + " sslmode=prefer", citire);
+    ASSERT_TRUE(d.Registrul) << d.Mesaj;
+    EXPECT_TRUE(Contine(d.Mesaj, "conexiune necriptata")) << d.Mesaj;
+}
+
+// No message repeats the password of a string: neither libpq's reasons for a string it cannot
+// read (which quote it) nor the driver's texts passed on.
+TEST(ConexiuneEchipaMesaje, NiciUnMesajNuRepetaParola) {
+    const char* siruri[] = {
+        "postgresql://ana:Secret1Pw@[::1/talvenor",
+        "postgresql://ana:Secret%1Pw@server/talvenor",
+        "host=server Secret1Pw",
+        "host=server password='Secret1Pw",
+    };
+    for (const char* sir : siruri) {
+        const std::string eroare = ConexiuneEchipa::Citeste(sir).Eroare;
+        EXPECT_TRUE(Contine(eroare, "nu este corect")) << sir << ": " << eroare;
+        const std::string mesaj = RegistruEchipa::Deschide(sir).Mesaj;
+        for (const std::string& text : {eroare, mesaj}) EXPECT_FALSE(Contine(text, "Secret")) << text;
+    }
+    // A quote of a single sign still says where the string went wrong.
+    EXPECT_TRUE(Contine(ConexiuneEchipa::Citeste(siruri[0]).Eroare, "\"]\"")) << ConexiuneEchipa::Citeste(siruri[0]).Eroare;
+
+    const std::string mesaj = ConexiuneEchipa::MesajDeschidere(
+        "host=/nicaieri password=Secret1Pw", "r pe server", "SSL error: certificate verify failed for \"Secret1Pw\"");
+    EXPECT_TRUE(Contine(mesaj, "nu a putut fi verificat")) << mesaj;
+    EXPECT_FALSE(Contine(mesaj, "Secret1Pw")) << mesaj;
 }
 
 }  // namespace
