@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
 #include "registru/ConexiuneEchipa.h"
 #include "registru/InstantaneuGrila.h"
@@ -112,14 +113,28 @@ bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {
     return false;
 }
 
-const TipulGrila& CititorRegistru::Stare::Grila(const QSqlDatabase& db, const std::string& amprenta) {
-    auto gasita = grile.find(amprenta);
-    if (gasita != grile.end()) return *gasita->second;
+std::shared_ptr<const GrilaInregistrata> CititorRegistru::Stare::GrilaCitita(const QSqlDatabase& db,
+                                                                            const std::string& amprenta) {
+    const auto gasita = grile.find(amprenta);
+    if (gasita != grile.end()) return gasita->second;
     QSqlQuery q = Executa(db, "SELECT instantaneu FROM grile WHERE amprenta = ?", {Q(amprenta)});
-    auto grila = std::make_unique<TipulGrila>();
-    if (!q.next() || !InstantaneuGrila::Citeste(S(q.value(0)), *grila))
-        throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + loc + "."};
-    return *grile.emplace(amprenta, std::move(grila)).first->second;
+    auto grila = std::make_shared<GrilaInregistrata>();
+    grila->Amprenta = amprenta;
+    if (!q.next() || !InstantaneuGrila::Citeste(S(q.value(0)), grila->Grila)) grila.reset();
+    return grile.emplace(amprenta, std::move(grila)).first->second;
+}
+
+const TipulGrila& CititorRegistru::Stare::Grila(const QSqlDatabase& db, const std::string& amprenta) {
+    const std::shared_ptr<const GrilaInregistrata> grila = GrilaCitita(db, amprenta);
+    if (!grila) throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + loc + "."};
+    return grila->Grila;
+}
+
+void CititorRegistru::Stare::CitesteGrilele(const QSqlDatabase& db) {
+    std::vector<std::string> amprente;
+    for (QSqlQuery q = Executa(db, "SELECT DISTINCT grila FROM evaluari"); q.next();)
+        if (!grile.count(S(q.value(0)))) amprente.push_back(S(q.value(0)));
+    for (const std::string& amprenta : amprente) GrilaCitita(db, amprenta);
 }
 
 int CititorRegistru::Stare::VersiuneaSchemei(const QSqlDatabase& db) {
@@ -152,6 +167,13 @@ bool CititorRegistru::Echipa() const { return s_->echipa; }
 const std::string& CititorRegistru::Cale() const { return s_->cale; }
 bool CititorRegistru::DoarCitire() const { return s_->doarCitire; }
 const std::string& CititorRegistru::UltimaEroare() const { return s_->ultimaEroare; }
+const std::vector<RandOmis>& CititorRegistru::RanduriOmise() const { return s_->omise; }
+
+std::string TextRandOmis(const RandOmis& omis) {
+    std::string text = "Evaluarea " + omis.Id;
+    if (!omis.Nume.empty()) text += " (" + omis.Nume + ")";
+    return TextSigur::Curata(text + " a fost lasata deoparte: " + omis.Motiv + ".");
+}
 
 std::string CititorRegistru::MesajDeAfisat() {
     if (s_->anuntat || s_->ultimaEroare.empty()) return {};
@@ -178,15 +200,57 @@ std::optional<std::string> CititorRegistru::AmprentaFisier(const std::string& ca
 
 namespace {
 
-// cuTrimisa: the query's last column says whether the version was sent to the team register.
-std::vector<RezumatEvaluare> CitesteRezumate(const QSqlDatabase& db, const TextSql& sql,
+// "name first-name" of a person record, as a message names the assessment.
+std::string NumeDin(const TipulDatePersoana& p) {
+    std::string nume = p.Nume;
+    if (!p.Prenume.empty()) nume += (nume.empty() ? "" : " ") + p.Prenume;
+    return nume;
+}
+
+// The row q is on, checked against its assessment's grid; false when it cannot be used, which
+// is then named among the rows left out. dinMemorie: only grids read already are used (the
+// team register's connection is busy with q).
+bool CitesteRand(CititorRegistru::Stare& s, const QSqlQuery& q, bool dinMemorie, RezumatEvaluare& r) {
+    std::string motiv;
+    if (CitesteRezumat(q, r, motiv)) {
+        const std::string amprenta = AmprentaGrilei(q);
+        const auto gasita = s.grile.find(amprenta);
+        std::shared_ptr<const GrilaInregistrata> grila =
+            gasita != s.grile.end() ? gasita->second : dinMemorie ? nullptr : s.GrilaCitita(s.Baza(), amprenta);
+        if (!grila)
+            motiv = "grila evaluarii nu se poate citi";
+        else if (VerificaRezultate(grila->Grila, r.Rezultate, motiv)) {
+            r.Grila = std::move(grila);
+            return true;
+        }
+    }
+    s.omise.push_back({r.Id, NumeDin(r.Persoana), std::move(motiv)});
+    return false;
+}
+
+// On the team register, a reading of rows runs in one read-only snapshot whose grids are read
+// first: its rows come one at a time over the connection, which meanwhile can read no grid.
+// Nothing on a computer's register, where a grid is read when a row first names it.
+void InstantaneuEchipa(CititorRegistru::Stare& s, std::optional<Tranzactie>& t) {
+    if (!s.echipa) return;
+    t.emplace(s.Baza(), "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    s.CitesteGrilele(s.Baza());
+}
+
+// cuTrimisa: the query's column after the summary's says whether the version was sent to the
+// team register.
+std::vector<RezumatEvaluare> CitesteRezumate(CititorRegistru::Stare& s, const TextSql& sql,
                                              const std::vector<QVariant>& valori, bool cuTrimisa = false) {
-    QSqlQuery q = Pregateste(db, sql.c_str());
+    std::optional<Tranzactie> instantaneu;
+    InstantaneuEchipa(s, instantaneu);
+    QSqlQuery q = Pregateste(s.Baza(), sql.c_str());
     Ruleaza(q, valori);
     std::vector<RezumatEvaluare> rezumate;
     while (q.next()) {
-        rezumate.push_back(CitesteRezumat(q));
-        if (cuTrimisa) rezumate.back().Trimisa = q.value(14).toBool();
+        RezumatEvaluare r;
+        if (!CitesteRand(s, q, s.echipa, r)) continue;
+        if (cuTrimisa) r.Trimisa = q.value(IndexGrila + 1).toBool();
+        rezumate.push_back(std::move(r));
     }
     return rezumate;
 }
@@ -203,7 +267,7 @@ bool AdaugaFiltru(TextSql& sql, const std::string& filtru, std::vector<QVariant>
 
 // A page of the current versions, with whether each was sent: in the order of a column
 // (nullptr: none), ties newest first.
-std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const char* trimisa, const std::string& filtru, int limita,
+std::vector<RezumatEvaluare> Pagina(CititorRegistru::Stare& s, const char* trimisa, const std::string& filtru, int limita,
                                     int deplasare, const char* coloana, const char* sens) {
     std::vector<QVariant> valori;
     TextSql sql{"SELECT ", ColoaneRezumat, ", ", trimisa, " FROM versiuni v WHERE v.curenta = 1"};
@@ -213,7 +277,7 @@ std::vector<RezumatEvaluare> Pagina(const QSqlDatabase& db, const char* trimisa,
     sql.Adauga("v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?");
     valori.push_back(std::max(0, limita));
     valori.push_back(std::max(0, deplasare));
-    return CitesteRezumate(db, sql, valori, true);
+    return CitesteRezumate(s, sql, valori, true);
 }
 
 }  // namespace
@@ -288,9 +352,10 @@ std::string ZiuaEvaluarii(const RezumatEvaluare& r) {
 }
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
+    s_->omise.clear();
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         return CitesteRezumate(
-            s_->Baza(),
+            *s_,
             TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.stare = 0 AND v.curenta = 1",
                     " ORDER BY v.modificata DESC, v.evaluare DESC"},
             {});
@@ -299,12 +364,14 @@ std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Cauta(const std::string& filtru, int limita,
                                                                    int deplasare) {
+    s_->omise.clear();
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
-        return Pagina(s_->Baza(), ConditieTrimisa(), filtru, limita, deplasare, nullptr, nullptr);
+        return Pagina(*s_, ConditieTrimisa(), filtru, limita, deplasare, nullptr, nullptr);
     });
 }
 
 std::optional<long long> CititorRegistru::Numara(const std::string& filtru) {
+    s_->omise.clear();
     return s_->Protejat([&]() -> std::optional<long long> {
         std::vector<QVariant> valori;
         TextSql sql{"SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1"};
@@ -317,9 +384,10 @@ std::optional<long long> CititorRegistru::Numara(const std::string& filtru) {
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Evolutie(const std::string& nume,
                                                                       const std::string& prenume) {
+    s_->omise.clear();
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         auto rezumate = CitesteRezumate(
-            s_->Baza(),
+            *s_,
             TextSql{"SELECT ", ColoaneRezumat,
                     " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND ",
                     " EXISTS (SELECT 1 FROM versiuni c WHERE c.evaluare = v.evaluare AND c.curenta = 1)",
@@ -390,18 +458,37 @@ struct FisaCitita {
     std::vector<RezultatSectiune> rezultate;
 };
 
-FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiune, const TipulGrila& grila) {
+// A version of the assessment on its grid (empty when the grid does not read); EroareRegistru
+// naming the assessment when the row cannot be used.
+FisaCitita CitesteFisa(const QSqlDatabase& db, const std::string& id, int versiune, const GrilaInregistrata* grila) {
     QSqlQuery q = Executa(db, TextSql{"SELECT ", ColoaneRezumat, VersiuneaData}, {Q(id), versiune});
     if (!q.next()) throw EroareRegistru{"Versiunea " + std::to_string(versiune) + " a evaluarii " + id + " nu exista."};
-    RezumatEvaluare r = CitesteRezumat(q);
+    RezumatEvaluare r;
+    std::string motiv;
+    const bool citita = CitesteRezumat(q, r, motiv);
+    const std::string nume = NumeDin(r.Persoana);
+    const auto refuz = [&](const std::string& cauza) {
+        return EroareRegistru{TextSigur::Curata("Evaluarea " + id + (nume.empty() ? "" : " (" + nume + ")") +
+                                                " nu se poate citi: " + cauza + ".")};
+    };
+    if (!citita) throw refuz(motiv);
+    if (!grila) throw refuz("grila evaluarii nu se poate citi");
+    if (!VerificaRezultate(grila->Grila, r.Rezultate, motiv)) throw refuz(motiv);
     q = Executa(db, "SELECT raspunsuri FROM versiuni WHERE evaluare = ? AND versiune = ?", {Q(id), versiune});
     FisaCitita f{std::move(r.Persoana), Desparte(q.next() ? S(q.value(0)) : "", '/'), std::move(r.Rezultate)};
-    for (std::size_t j = 0; j < f.raspunsuri.size(); ++j)
-        for (std::size_t i = 0; i < f.raspunsuri[j].size(); ++i)
-            VerificaRaspuns(
-                grila, static_cast<std::int16_t>(j), static_cast<std::int16_t>(i),
-                static_cast<std::int16_t>(VariantaDin(f.raspunsuri, static_cast<int>(j), static_cast<int>(i))));
-    for (const RezultatSectiune& rezultat : f.rezultate) VerificaSectiune(grila, rezultat.Sectiune);
+    try {
+        for (std::size_t j = 0; j < f.raspunsuri.size(); ++j)
+            for (std::size_t i = 0; i < f.raspunsuri[j].size(); ++i)
+                VerificaRaspuns(
+                    grila->Grila, static_cast<std::int16_t>(std::min<std::size_t>(j, INT16_MAX)),
+                    static_cast<std::int16_t>(std::min<std::size_t>(i, INT16_MAX)),
+                    static_cast<std::int16_t>(VariantaDin(f.raspunsuri, static_cast<int>(j), static_cast<int>(i))));
+    } catch (const EroareRegistru& e) {
+        std::string cauza = e.mesaj;
+        if (!cauza.empty()) cauza[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cauza[0])));
+        if (!cauza.empty() && cauza.back() == '.') cauza.pop_back();
+        throw refuz(cauza);
+    }
     return f;
 }
 
@@ -411,8 +498,9 @@ bool CititorRegistru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiun
     return s_->Protejat([&] {
         const QSqlDatabase db = s_->Baza();
         const Curenta c = CitesteCurenta(db, id);
-        const TipulGrila& grila = s_->Grila(db, c.grila);
-        const FisaCitita citita = CitesteFisa(db, id, versiune > 0 ? versiune : c.versiune, grila);
+        const std::shared_ptr<const GrilaInregistrata> inregistrata = s_->GrilaCitita(db, c.grila);
+        const FisaCitita citita = CitesteFisa(db, id, versiune > 0 ? versiune : c.versiune, inregistrata.get());
+        const TipulGrila& grila = inregistrata->Grila;
         // Everything is read and checked: the sheet changes only now, and its completion
         // subscribers hear of every row.
         fisa.IncarcaGrila(grila);
@@ -433,22 +521,31 @@ bool CititorRegistru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiun
 }
 
 std::optional<int> CititorRegistru::NrMaximSectiuni() {
+    s_->omise.clear();
     return s_->Protejat([&]() -> std::optional<int> {
-        const QSqlDatabase db = s_->Baza();
-        std::vector<std::string> amprente;
-        for (QSqlQuery q = Executa(db, "SELECT DISTINCT grila FROM evaluari"); q.next();)
-            amprente.push_back(S(q.value(0)));
+        s_->CitesteGrilele(s_->Baza());
         int maxim = 0;
-        for (const std::string& amprenta : amprente) maxim = std::max<int>(maxim, s_->Grila(db, amprenta).NrSectiuni);
+        for (const auto& [amprenta, grila] : s_->grile)
+            if (grila) maxim = std::max<int>(maxim, grila->Grila.NrSectiuni);
         return maxim;
     });
 }
 
+// Every statement is forward-only (Pregateste), so that neither engine keeps the rows read: Qt's
+// PostgreSQL driver then takes them from the server one at a time. While such a query is open
+// the connection can run no other statement (the driver would drop the rest of its rows), so on
+// the team register the grids are read before, in the same snapshot (InstantaneuEchipa).
 bool CititorRegistru::Parcurge(const std::function<void(RezumatEvaluare&&)>& vizitator) {
+    s_->omise.clear();
     return s_->Protejat([&] {
+        std::optional<Tranzactie> instantaneu;
+        InstantaneuEchipa(*s_, instantaneu);
         QSqlQuery q = Executa(s_->Baza(), TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.curenta = 1",
                                                   " ORDER BY v.modificata DESC, v.evaluare DESC"});
-        while (q.next()) vizitator(CitesteRezumat(q));
+        while (q.next()) {
+            RezumatEvaluare r;
+            if (CitesteRand(*s_, q, s_->echipa, r)) vizitator(std::move(r));
+        }
         if (q.lastError().isValid()) throw EroareSql{q.lastError()};
         return true;
     });
@@ -498,8 +595,9 @@ const char* ColoanaOrdine(CititorRegistru::Ordine ordine) {
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Cauta(const std::string& filtru, int limita, int deplasare,
                                                                    Ordine ordine, bool crescator) {
     if (ordine == Ordine::Modificata && !crescator) return Cauta(filtru, limita, deplasare);
+    s_->omise.clear();
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
-        return Pagina(s_->Baza(), ConditieTrimisa(), filtru, limita, deplasare, ColoanaOrdine(ordine),
+        return Pagina(*s_, ConditieTrimisa(), filtru, limita, deplasare, ColoanaOrdine(ordine),
                       crescator ? " ASC" : " DESC");
     });
 }

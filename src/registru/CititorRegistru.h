@@ -33,6 +33,13 @@ struct RezultatSectiune {
     bool Completata = false;
 };
 
+// A grid assessments were filled on, as the register keeps it (its snapshot under its
+// fingerprint): read once per register and shared by every assessment that names it.
+struct GrilaInregistrata {
+    std::string Amprenta;
+    TipulGrila Grila;
+};
+
 // One assessment in a list: its current version (or, in Evolutie, its last complete one).
 struct RezumatEvaluare {
     std::string Id;
@@ -42,6 +49,9 @@ struct RezumatEvaluare {
     std::string Modificata;  // its last change, UTC
     TipulDatePersoana Persoana;
     std::vector<RezultatSectiune> Rezultate;  // one per section of the grid, in order
+    // The grid it was filled on: its sections' titles and letters, its questions (every
+    // assessment a list gives has one; the letters of Rezultate are its titles' first characters).
+    std::shared_ptr<const GrilaInregistrata> Grila;
     // Whether this version was sent to the team register (in Cauta only; every assessment
     // read from the team register was).
     bool Trimisa = false;
@@ -56,6 +66,17 @@ struct VersiuneEvaluare {
 // The day an assessment was made, as yyyy-mm-dd: the sheet's own date when it is one (d.M.yyyy),
 // else the day its version was started. A person's series is ordered and drawn by it.
 std::string ZiuaEvaluarii(const RezumatEvaluare& r);
+
+// An assessment a reading left out because its row cannot be used (results of another shape,
+// a percentage outside 0..100, points its grid cannot give, a grid that does not read).
+struct RandOmis {
+    std::string Id;
+    std::string Nume;   // "name first-name" as the row gives them (empty when it gives none)
+    std::string Motiv;  // why, for the user: Romanian, lower case, no full stop
+};
+// "Evaluarea ID (Nume Prenume) a fost lasata deoparte: motiv.", with control characters and
+// direction marks of the name defused (it goes to a terminal or a window).
+std::string TextRandOmis(const RandOmis& omis);
 
 enum class TipDocument : int { Salvat = 0, Tiparit = 1 };
 
@@ -112,6 +133,12 @@ public:
     // user is told once that the register cannot be used.
     std::string MesajDeAfisat();
 
+    // The assessments the last reading left out (Cauta, Numara, Parcurge, Evolutie,
+    // FiseNeterminate, NrMaximSectiuni each start the list anew). A reading that leaves rows
+    // out still succeeds and gives the others: one row never stops a list, an export or the
+    // office's figures.
+    const std::vector<RandOmis>& RanduriOmise() const;
+
     // SHA-256 (lower-case hex) of bytes, and of a file's bytes (nothing if unreadable).
     static std::string Amprenta(std::string_view octeti);
     static std::optional<std::string> AmprentaFisier(const std::string& cale);
@@ -119,7 +146,8 @@ public:
     // The assessments whose current version is in progress, newest change first.
     std::optional<std::vector<RezumatEvaluare>> FiseNeterminate();
     // The sheet of an assessment (version 0: the current one) on the grid it was filled on:
-    // person record, answers, results as recorded and completion.
+    // person record, answers, results as recorded and completion. A row that cannot be used
+    // fails with a message that names the assessment and why.
     bool IncarcaFisa(const std::string& id, Fisa& fisa, int versiune = 0);
     bool GrilaEvaluarii(const std::string& id, TipulGrila& grila);
     // The evaluator of the sheet changed last.
@@ -139,9 +167,11 @@ public:
     std::optional<std::vector<VersiuneEvaluare>> Versiuni(const std::string& id);
     std::optional<std::vector<DocumentEvaluare>> Documente(const std::string& id);
     // Every current version, last changed first, one at a time (for an export; the visitor may
-    // keep what it is given); false when the reading stopped on an error.
+    // keep what it is given); false when the reading stopped on an error. The rows are streamed
+    // (the team register sends them one at a time), so the visitor must not use this register.
     bool Parcurge(const std::function<void(RezumatEvaluare&&)>& vizitator);
-    // The largest number of sections of any grid an assessment was filled on.
+    // The largest number of sections of any grid an assessment was filled on (grids that do
+    // not read are left out).
     std::optional<int> NrMaximSectiuni();
 
     struct Stare;

@@ -75,23 +75,93 @@ bool Numar(std::string_view text, T& valoare) {
 }  // namespace
 
 // Read for every row of a list or an export, so without a copy of any part.
-std::vector<RezultatSectiune> CitesteRezultate(std::string_view cod) {
-    std::vector<RezultatSectiune> rezultate;
+bool CitesteRezultate(std::string_view cod, std::vector<RezultatSectiune>& rezultate, std::string& motiv) {
+    rezultate.clear();
     rezultate.reserve(NrRanduriSectiuni);
     while (!cod.empty()) {
         std::string_view intrare = Urmatoarea(cod, ';');
         RezultatSectiune r;
-        r.Sectiune = static_cast<std::int16_t>(rezultate.size());
+        r.Sectiune = static_cast<std::int16_t>(std::min<std::size_t>(rezultate.size(), INT16_MAX));
         const bool bun = Numar(Urmatoarea(intrare, ','), r.Punctaj) &&
                          Numar(Urmatoarea(intrare, ','), r.PunctajMaxim) && Numar(Urmatoarea(intrare, ','), r.Procent);
         const std::string_view completata = Urmatoarea(intrare, ',');
-        if (!bun || (completata != "0" && completata != "1"))
-            throw EroareRegistru{"Rezultatele unei evaluari din registru sunt deteriorate."};
+        if (!bun || (completata != "0" && completata != "1")) {
+            motiv = "rezultatele sectiunii " + std::to_string(rezultate.size() + 1) + " nu au forma registrului";
+            return false;
+        }
+        if (rezultate.size() >= NrMaximSectiuni) {
+            motiv = "rezultatele au mai multe sectiuni decat poate avea o grila";
+            return false;
+        }
         r.Completata = completata == "1";
         r.Litera = LiteraDin(std::string(intrare));
         rezultate.push_back(std::move(r));
     }
+    return true;
+}
+
+std::vector<RezultatSectiune> CitesteRezultate(std::string_view cod) {
+    std::vector<RezultatSectiune> rezultate;
+    std::string motiv;
+    if (!CitesteRezultate(cod, rezultate, motiv))
+        throw EroareRegistru{"Rezultatele unei evaluari din registru sunt deteriorate."};
     return rezultate;
+}
+
+namespace {
+
+// The smallest and largest points a section of the grid can give (in int: 21 questions of
+// 16-bit points do not overflow it).
+std::pair<int, int> DomeniuPunctaj(const TipulSectiune& s) {
+    int minim = 0, maxim = 0;
+    for (std::int16_t i = 0; i < s.NrIntrebari; ++i) {
+        const TipulIntrebare& q = s.Intrebari[i];
+        int mic = q.Variante[0].Punctaj, mare = mic;
+        for (std::int16_t v = 1; v < q.NrVariante; ++v) {
+            mic = std::min<int>(mic, q.Variante[v].Punctaj);
+            mare = std::max<int>(mare, q.Variante[v].Punctaj);
+        }
+        minim += mic;
+        maxim += mare;
+    }
+    return {minim, maxim};
+}
+
+}  // namespace
+
+bool VerificaRezultate(const TipulGrila& g, std::vector<RezultatSectiune>& rezultate, std::string& motiv) {
+    if (g.NrSectiuni < 0 || g.NrSectiuni > NrMaximSectiuni) {
+        motiv = "grila evaluarii nu se poate citi";
+        return false;
+    }
+    if (rezultate.size() > static_cast<std::size_t>(g.NrSectiuni)) {
+        motiv = "rezultatele au " + std::to_string(rezultate.size()) + " sectiuni, grila evaluarii " +
+                std::to_string(g.NrSectiuni);
+        return false;
+    }
+    for (RezultatSectiune& r : rezultate) {
+        const std::string sectiunea = "sectiunii " + std::to_string(r.Sectiune + 1);
+        // NaN fails both comparisons.
+        if (!(r.Procent >= 0.0f && r.Procent <= 100.0f)) {
+            motiv = "procentul " + sectiunea + " este in afara domeniului 0..100";
+            return false;
+        }
+        const TipulSectiune& s = g.Sectiuni[r.Sectiune];
+        const auto [minim, maxim] = DomeniuPunctaj(s);
+        // A section not scored yet keeps 0 points of a maximum 0.
+        if (r.Punctaj < std::min(minim, 0) || r.Punctaj > std::max(maxim, 0) || r.PunctajMaxim < 0 ||
+            r.PunctajMaxim > std::max(maxim, 0)) {
+            motiv = "punctajul " + sectiunea + " este in afara grilei evaluarii";
+            return false;
+        }
+        r.Litera = FunctiiGenerale::LiteraSectiune(s.Titlu);
+    }
+    return true;
+}
+
+bool CitesteSiVerifica(std::string_view cod, const TipulGrila& g, std::vector<RezultatSectiune>& rezultate,
+                       std::string& motiv) {
+    return CitesteRezultate(cod, rezultate, motiv) && VerificaRezultate(g, rezultate, motiv);
 }
 
 std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
@@ -102,7 +172,8 @@ std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
 
 namespace {
 const std::string coloaneRezumat =
-    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " + Lista(Parte::Persoana, "v.") + ", v.rezultate";
+    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " + Lista(Parte::Persoana, "v.") +
+    ", v.rezultate, (SELECT e.grila FROM evaluari e WHERE e.id = v.evaluare)";
 }  // namespace
 const char* const ColoaneRezumat = coloaneRezumat.c_str();
 
@@ -147,8 +218,7 @@ RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool comple
     return {j, FunctiiGenerale::LiteraSectiune(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
 }
 
-RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
-    RezumatEvaluare r;
+bool CitesteRezumat(const QSqlQuery& q, RezumatEvaluare& r, std::string& motiv) {
     r.Id = S(q.value(0));
     r.Versiune = q.value(1).toInt();
     r.Stare = q.value(2).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru;
@@ -156,9 +226,17 @@ RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
     r.Modificata = S(q.value(4));
     int i = 5;
     for (const CampPersoana& c : CampuriPersoana) r.Persoana.*c.camp = S(q.value(i++));
-    r.Rezultate = CitesteRezultate(q.value(i).toString().toStdString());
+    return CitesteRezultate(q.value(i).toString().toStdString(), r.Rezultate, motiv);
+}
+
+RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
+    RezumatEvaluare r;
+    std::string motiv;
+    if (!CitesteRezumat(q, r, motiv)) throw EroareRegistru{"Rezultatele unei evaluari din registru sunt deteriorate."};
     return r;
 }
+
+std::string AmprentaGrilei(const QSqlQuery& q) { return S(q.value(IndexGrila)); }
 
 std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p) {
     std::vector<QVariant> valori;

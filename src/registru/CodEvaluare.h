@@ -25,9 +25,11 @@
 
 namespace CodEvaluare {
 
-// The columns CitesteRezumat reads, in its order, of versiuni v (set when the program starts,
-// for statements run after).
+// The columns CitesteRezumat reads, in its order, of versiuni v, then the fingerprint of the
+// assessment's grid (set when the program starts, for statements run after). A statement may
+// add columns after them, from IndexGrila + 1 on.
 extern const char* const ColoaneRezumat;
+constexpr int IndexGrila = 14;
 // One version, by assessment and number.
 extern const char* const VersiuneaData;
 
@@ -38,12 +40,30 @@ std::string CodRaspunsuri(const Fisa& fisa);
 // The variant recorded for question i of section j (0 when none is).
 int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i);
 
+// A results text as the sections' results; false with the reason (for the user, Romanian, lower
+// case, no full stop) when it does not have the register's shape. The letters are the text's.
+bool CitesteRezultate(std::string_view cod, std::vector<RezultatSectiune>& rezultate, std::string& motiv);
+// The same, raising EroareRegistru.
 std::vector<RezultatSectiune> CitesteRezultate(std::string_view cod);
+// Whether results fit the grid of their assessment: no more sections than it has, percentages
+// in 0..100 (not NaN or infinite), points inside what its questions can give. Each section's
+// letter is then the grid's (the first character of its title), never the text's. False with
+// the reason otherwise.
+bool VerificaRezultate(const TipulGrila& g, std::vector<RezultatSectiune>& rezultate, std::string& motiv);
+// Both, as every list reads a row.
+bool CitesteSiVerifica(std::string_view cod, const TipulGrila& g, std::vector<RezultatSectiune>& rezultate,
+                       std::string& motiv);
 std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate);
 
 RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata);
 
+// The row q is on; false with the reason when its results cannot be read (the other fields are
+// read all the same, so that the row can be named).
+bool CitesteRezumat(const QSqlQuery& q, RezumatEvaluare& r, std::string& motiv);
+// The same, raising EroareRegistru.
 RezumatEvaluare CitesteRezumat(const QSqlQuery& q);
+// The fingerprint of the grid of the row q is on (column IndexGrila).
+std::string AmprentaGrilei(const QSqlQuery& q);
 // The values of ColoaneVersiune::Parte::PersoanaSiChei: the person's eight fields, then the
 // folded name, first name and "name first-name".
 std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p);

@@ -4,6 +4,7 @@
 
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
+#include "core/TextSigur.h"
 #include "report/ScriereAtomica.h"
 
 namespace ExportCsv {
@@ -109,6 +110,10 @@ void AdaugaCamp(std::string& csv, std::string_view camp, char separator) {
 }
 
 void AdaugaText(std::string& csv, std::string_view text, char separator) {
+    if (!TextSigur::EsteSigur(text)) {
+        AdaugaText(csv, TextSigur::Curata(text), separator);
+        return;
+    }
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
         AdaugaCamp(csv, "'" + std::string(text), separator);
         return;

@@ -24,8 +24,9 @@ char SeparatorCampuri(const std::string& separatorZecimal);
 void AdaugaCamp(std::string& csv, std::string_view camp, char separator);
 
 // Appends a text that came from a user or a grid (a name, an address, a section's letter):
-// one that begins with "=", "+", "-", "@", a tab or CR gets a leading apostrophe, so that a
-// spreadsheet shows it instead of running it as a formula. The numbers the program writes
+// control characters (line breaks and tabs among them) and direction marks become U+FFFD
+// (TextSigur), and one that begins with "=", "+", "-" or "@" gets a leading apostrophe, so
+// that a spreadsheet shows it instead of running it as a formula. The numbers the program writes
 // (points, percentages, times) are appended with AdaugaCamp, as they are.
 void AdaugaText(std::string& csv, std::string_view text, char separator);
 

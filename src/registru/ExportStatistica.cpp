@@ -10,6 +10,7 @@
 
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
+#include "core/TextSigur.h"
 #include "registru/CheiePseudonim.h"
 #include "registru/ExportCsv.h"
 #include "registru/PliereText.h"
@@ -187,9 +188,9 @@ void Capul(std::string& csv, const std::vector<Coloana>& coloane) {
     for (const Coloana& c : coloane) rand.Camp(c.nume);
 }
 
-std::string Titlul(const Date& d, const RezultatSectiune& s) {
-    const auto titlu = d.Titluri.find({s.Sectiune, s.Litera});
-    return titlu != d.Titluri.end() ? titlu->second : s.Litera;
+// The assessment's own grid's title, never another assessment's.
+std::string Titlul(const Date& d, const RezumatEvaluare& r, const RezultatSectiune& s) {
+    return SituatieBirou::TitluSectiune(r, s, d.Titluri);
 }
 
 // The keys a file repeats (a person's, an evaluator's, an address's), each computed once for
@@ -348,17 +349,20 @@ std::string TabelColoane(const std::string& fisier, const std::string& descriere
     return t + "\n";
 }
 
+// The grid's texts are a sender's: written defused, as every text of the export.
 std::string IntrebarileGrilei(const SituatieBirou::GrilaFolosita& g, std::size_t numar) {
-    std::string t = "Grila " + std::to_string(numar) + "\n";
+    const auto t_ = [](const std::string& text) { return TextSigur::Curata(text); };
+    std::string t = "Grila " + std::to_string(numar) + " (amprenta " + t_(g.Amprenta) + ", evaluari " +
+                    std::to_string(g.Evaluari) + ")\n";
     for (const auto& [sectiune, litera] : g.Sectiuni) {
         const TipulSectiune& s = g.Grila.Sectiuni[sectiune];
-        t += "  Sectiunea " + std::to_string(sectiune + 1) + " (" + litera + "): " + s.Titlu + "\n";
+        t += "  Sectiunea " + std::to_string(sectiune + 1) + " (" + t_(litera) + "): " + t_(s.Titlu) + "\n";
         for (int i = 0; i < s.NrIntrebari; ++i) {
             const TipulIntrebare& q = s.Intrebari[i];
-            t += "    Intrebarea " + std::to_string(i + 1) + ": " + q.Text + "\n";
+            t += "    Intrebarea " + std::to_string(i + 1) + ": " + t_(q.Text) + "\n";
             for (int v = 0; v < q.NrVariante; ++v)
                 t += "      varianta " + std::to_string(v + 1) + " (" + std::to_string(q.Variante[v].Punctaj) +
-                     " puncte): " + q.Variante[v].Text + "\n";
+                     " puncte): " + t_(q.Variante[v].Text) + "\n";
         }
     }
     return t + "\n";
@@ -390,7 +394,7 @@ std::string CsvLung(const Date& d, const Optiuni& o) {
             Rand rand(csv);
             rand.Camp(r.Id).Camp(persoana).Camp(evaluator).Camp(data).Numar(r.Versiune);
             rand.Numar(r.Stare == StareEvaluare::Completa ? 1 : 0).Numar(s.Sectiune + 1).Camp(s.Litera);
-            rand.Camp(Titlul(d, s)).Numar(s.Punctaj).Numar(s.PunctajMaxim).Procent(s.Procent).Numar(s.Completata);
+            rand.Camp(Titlul(d, r, s)).Numar(s.Punctaj).Numar(s.PunctajMaxim).Procent(s.Procent).Numar(s.Completata);
         }
     }
     return csv;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/TextSigur.h"
 #include "registru/ExportCsv.h"
 
 namespace RaportSituatie {
@@ -13,22 +14,22 @@ using namespace SituatieBirou;
 
 std::string Numar(long long n) { return std::to_string(n); }
 
-std::string Nume(const Persoana& p) { return p.Nume + " " + p.Prenume; }
+// Names, evaluators and titles are the senders' texts: every table and chart (on screen, in the
+// printed or RTF document, in a CSV) takes them defused.
+std::string T(const std::string& text) { return TextSigur::Curata(text); }
+
+std::string Nume(const Persoana& p) { return T(p.Nume + " " + p.Prenume); }
 
 RaportCifre::Tabel Numarari(const char* cheie, const std::vector<Numarare>& lista) {
     RaportCifre::Tabel t{{cheie, "Evaluari", "Complete", "Persoane"}, {}, {4, 1, 1, 1}};
     for (const Numarare& n : lista)
-        t.Randuri.push_back({n.Cheie, Numar(n.Evaluari), Numar(n.Complete), Numar(n.Persoane)});
+        t.Randuri.push_back({T(n.Cheie), Numar(n.Evaluari), Numar(n.Complete), Numar(n.Persoane)});
     return t;
 }
 
-std::string TitluSectiune(const Distributie& d) { return d.Titlu.empty() ? d.Sectiune.second : d.Titlu; }
+std::string TitluSectiune(const Distributie& d) { return T(d.Titlu.empty() ? d.Sectiune.second : d.Titlu); }
 
-std::string Sectiunea(const Situatie& s, const CheieSectiune& cheie) {
-    for (const Distributie& d : s.Sectiuni)
-        if (d.Sectiune == cheie) return TitluSectiune(d);
-    return cheie.second;
-}
+std::string Sectiunea(const Schimbare& c) { return T(c.Titlu.empty() ? c.Sectiune.second : c.Titlu); }
 
 std::string TextDiferenta(double d) { return (d > 0 ? "+" : "") + TextZecimal(d); }
 
@@ -69,24 +70,24 @@ RaportCifre::Tabel Schimbari(const Situatie& s) {
     RaportCifre::Tabel t{
         {"Persoana", "Sectiunea", "Inainte", "Acum", "Diferenta", "Evaluator"}, {}, {3, 3, 2, 2, 1, 2}};
     for (const Schimbare& c : s.Schimbari)
-        t.Randuri.push_back({Nume(c.Cine), Sectiunea(s, c.Sectiune),
+        t.Randuri.push_back({Nume(c.Cine), Sectiunea(c),
                              TextZecimal(c.Inainte) + "% (" + TextZi(c.ZiInainte) + ")",
                              TextZecimal(c.Acum) + "% (" + TextZi(c.Cine.Zi) + ")", TextDiferenta(c.Acum - c.Inainte),
-                             c.Cine.Evaluator});
+                             T(c.Cine.Evaluator)});
     return t;
 }
 
 RaportCifre::Tabel Scadente(const Situatie& s) {
     RaportCifre::Tabel t{{"Nume", "Prenume", "Ultima evaluare completa", "Evaluator"}, {}, {3, 3, 2, 3}};
     for (const Persoana& p : s.Scadente)
-        t.Randuri.push_back({p.Nume, p.Prenume, p.Zi ? TextZi(p.Zi) : "", p.Evaluator});
+        t.Randuri.push_back({T(p.Nume), T(p.Prenume), p.Zi ? TextZi(p.Zi) : "", T(p.Evaluator)});
     return t;
 }
 
 RaportCifre::Tabel Duplicate(const Situatie& s) {
     RaportCifre::Tabel t{
         {"Persoana", "Varsta, data", "Poate aceeasi cu", "Varsta, data", "Motiv"}, {}, {3, 2, 3, 2, 2}};
-    const auto varsta = [](const Persoana& p) { return p.Varsta + " ani, " + (p.Zi ? TextZi(p.Zi) : "-"); };
+    const auto varsta = [](const Persoana& p) { return T(p.Varsta) + " ani, " + (p.Zi ? TextZi(p.Zi) : "-"); };
     for (const Duplicat& d : s.Duplicate) {
         std::string motiv = d.AcelasiNume ? "acelasi nume" : "";
         if (d.AceeasiAdresa) motiv += std::string(motiv.empty() ? "" : ", ") + "aceeasi adresa";
@@ -143,7 +144,7 @@ std::string Csv(const RaportCifre::Tabel& tabel, const std::string& separatorZec
     const auto rand = [&](const std::vector<std::string>& campuri) {
         for (std::size_t i = 0; i < campuri.size(); ++i) {
             if (i) csv += sep;
-            ExportCsv::AdaugaCamp(csv, campuri[i], sep);
+            ExportCsv::AdaugaCamp(csv, T(campuri[i]), sep);
         }
         csv += "\r\n";
     };

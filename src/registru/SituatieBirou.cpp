@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/FunctiiGenerale.h"
 #include "registru/PliereText.h"
 
 namespace SituatieBirou {
@@ -135,17 +137,19 @@ Distributie Distribuita(const CheieSectiune& cheie, std::vector<double>& procent
     return d;
 }
 
+// A distribution for each place, letter and title: an assessment filled on a copy of the
+// grid with other titles counts apart instead of renaming the others' sections.
 void Distribuie(const std::vector<Element>& elemente, const Parametri& p, Situatie& s) {
-    std::map<CheieSectiune, std::vector<double>> procente;
+    std::map<std::tuple<int, std::string, std::string>, std::vector<double>> procente;
     for (const Element& e : elemente) {
         if (!p.Intervalul.Contine(e.zi) || e.r->Stare != StareEvaluare::Completa) continue;
         for (const RezultatSectiune& rs : e.r->Rezultate)
-            if (rs.Completata) procente[{rs.Sectiune, rs.Litera}].push_back(rs.Procent);
+            if (rs.Completata)
+                procente[{rs.Sectiune, rs.Litera, TitluSectiune(*e.r, rs, p.Titluri)}].push_back(rs.Procent);
     }
     for (auto& [cheie, valori] : procente) {
-        Distributie d = Distribuita(cheie, valori);
-        const auto titlu = p.Titluri.find(cheie);
-        d.Titlu = titlu != p.Titluri.end() ? titlu->second : cheie.second;
+        Distributie d = Distribuita({std::get<0>(cheie), std::get<1>(cheie)}, valori);
+        d.Titlu = std::get<2>(cheie);
         s.Sectiuni.push_back(std::move(d));
     }
 }
@@ -156,12 +160,12 @@ const RezultatSectiune* Sectiunea(const RezumatEvaluare& r, const RezultatSectiu
     return nullptr;
 }
 
-void Compara(const Element& inainte, const Element& acum, std::vector<Schimbare>& schimbari) {
+void Compara(const Element& inainte, const Element& acum, const Parametri& p, std::vector<Schimbare>& schimbari) {
     for (const RezultatSectiune& rs : acum.r->Rezultate) {
         const RezultatSectiune* vechi = rs.Completata ? Sectiunea(*inainte.r, rs) : nullptr;
         if (!vechi || std::fabs(rs.Procent - vechi->Procent) < PragSchimbare) continue;
-        schimbari.push_back(
-            {PersoanaDin(*acum.r, acum.zi), {rs.Sectiune, rs.Litera}, inainte.zi, vechi->Procent, rs.Procent});
+        schimbari.push_back({PersoanaDin(*acum.r, acum.zi), {rs.Sectiune, rs.Litera}, inainte.zi, vechi->Procent,
+                             rs.Procent, TitluSectiune(*acum.r, rs, p.Titluri)});
     }
 }
 
@@ -192,7 +196,7 @@ void Urmareste(const std::vector<Element>& elemente, const Parametri& p, Situati
                                               [](int zi, const Element* e) { return zi < e->zi; });
         const std::size_t pana = static_cast<std::size_t>(sfarsit - lista.begin());
         if (pana >= 2 && p.Intervalul.Contine(lista[pana - 1]->zi))
-            Compara(*lista[pana - 2], *lista[pana - 1], s.Schimbari);
+            Compara(*lista[pana - 2], *lista[pana - 1], p, s.Schimbari);
         const Element& ultima = *lista.back();
         if (ultima.zi < limita) s.Scadente.push_back(PersoanaDin(*ultima.r, ultima.zi));
     }
@@ -373,18 +377,21 @@ bool Citeste(CititorRegistru& registru, std::vector<RezumatEvaluare>& evaluari) 
     return registru.Parcurge([&](RezumatEvaluare&& r) { evaluari.push_back(std::move(r)); });
 }
 
-std::vector<GrilaFolosita> Grile(CititorRegistru& registru, const std::vector<RezumatEvaluare>& evaluari) {
+std::vector<GrilaFolosita> Grile(CititorRegistru&, const std::vector<RezumatEvaluare>& evaluari) {
     std::vector<GrilaFolosita> grile;
-    std::unordered_set<std::string> vazute;
+    std::unordered_map<const GrilaInregistrata*, std::size_t> locuri;
     for (const RezumatEvaluare& r : evaluari) {
-        std::string litere;
-        for (const RezultatSectiune& rs : r.Rezultate) (litere += rs.Litera) += '\x1f';
-        if (!vazute.insert(litere).second) continue;
-        GrilaFolosita g;
-        if (!registru.GrilaEvaluarii(r.Id, g.Grila)) continue;
-        for (const RezultatSectiune& rs : r.Rezultate)
-            if (rs.Sectiune >= 0 && rs.Sectiune < g.Grila.NrSectiuni) g.Sectiuni.emplace_back(rs.Sectiune, rs.Litera);
-        grile.push_back(std::move(g));
+        if (!r.Grila) continue;
+        const auto [loc, noua] = locuri.emplace(r.Grila.get(), grile.size());
+        if (noua) {
+            GrilaFolosita g;
+            g.Grila = r.Grila->Grila;
+            g.Amprenta = r.Grila->Amprenta;
+            for (std::int16_t j = 0; j < g.Grila.NrSectiuni; ++j)
+                g.Sectiuni.emplace_back(j, FunctiiGenerale::LiteraSectiune(g.Grila.Sectiuni[j].Titlu));
+            grile.push_back(std::move(g));
+        }
+        ++grile[loc->second].Evaluari;
     }
     return grile;
 }
@@ -394,6 +401,14 @@ std::map<CheieSectiune, std::string> Titluri(const std::vector<GrilaFolosita>& g
     for (const GrilaFolosita& g : grile)
         for (const CheieSectiune& s : g.Sectiuni) titluri.emplace(s, g.Grila.Sectiuni[s.first].Titlu);
     return titluri;
+}
+
+std::string TitluSectiune(const RezumatEvaluare& r, const RezultatSectiune& s,
+                          const std::map<CheieSectiune, std::string>& titluri) {
+    if (r.Grila && s.Sectiune >= 0 && s.Sectiune < r.Grila->Grila.NrSectiuni)
+        return r.Grila->Grila.Sectiuni[s.Sectiune].Titlu;
+    const auto titlu = titluri.find({s.Sectiune, s.Litera});
+    return titlu != titluri.end() ? titlu->second : s.Litera;
 }
 
 int Astazi() {

@@ -52,7 +52,7 @@ constexpr int NrIntervale = 10;  // histogram bins of 10 points: [0,10) ... [90,
 
 struct Distributie {
     CheieSectiune Sectiune;
-    std::string Titlu;  // the grid's title when known, else the letter
+    std::string Titlu;  // the title the assessments' own grid gives (else Parametri::Titluri's, else the letter)
     long long Numar = 0;
     double Media = 0, Minim = 0, Q1 = 0, Mediana = 0, Q3 = 0, Maxim = 0;
     std::array<long long, NrIntervale> Histograma{};
@@ -73,6 +73,7 @@ struct Schimbare {
     CheieSectiune Sectiune;
     int ZiInainte = 0;
     double Inainte = 0, Acum = 0;
+    std::string Titlu;  // the section's title in the last assessment's grid
 };
 
 struct Duplicat {
@@ -101,7 +102,8 @@ struct Parametri {
     Perioada Intervalul;
     int Azi = 0;              // yyyymmdd
     int LuniReevaluare = 12;  // a person is due when the last complete assessment is older
-    // The section titles (by place and letter) when known.
+    // Titles (by place and letter) for assessments that carry no grid of their own; an
+    // assessment read from a register always takes its titles from its own grid.
     std::map<CheieSectiune, std::string> Titluri;
 };
 
@@ -115,16 +117,23 @@ double Cuantila(const std::vector<double>& sortate, double p);
 
 // Every current version of the register (false when reading stopped on an error).
 bool Citeste(CititorRegistru& registru, std::vector<RezumatEvaluare>& evaluari);
-// A grid the assessments were filled on, with the sections' places and letters as the
-// assessments give them.
+// A grid the assessments were filled on, with its sections' places and letters (the first
+// character of each title), and how many of the assessments name it.
 struct GrilaFolosita {
     std::vector<CheieSectiune> Sectiuni;
     TipulGrila Grila;
+    std::string Amprenta;
+    long long Evaluari = 0;
 };
-// The grids, reading one for each distinct set of section letters.
+// Every distinct grid the assessments carry (by fingerprint, in the order first met). The
+// register is not read again: each assessment a list gives holds its grid.
 std::vector<GrilaFolosita> Grile(CititorRegistru& registru, const std::vector<RezumatEvaluare>& evaluari);
-// The section titles those grids give.
+// Titles by place and letter, the first grid's for each (for Parametri::Titluri).
 std::map<CheieSectiune, std::string> Titluri(const std::vector<GrilaFolosita>& grile);
+// The title of a section of an assessment: its own grid's; else the one titluri gives for its
+// place and letter; else the letter.
+std::string TitluSectiune(const RezumatEvaluare& r, const RezultatSectiune& s,
+                          const std::map<CheieSectiune, std::string>& titluri);
 
 // Today as yyyymmdd, in local time.
 int Astazi();

@@ -13,6 +13,7 @@ struct pg_conn;
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "core/Model.h"
@@ -36,7 +37,9 @@ struct CititorRegistru::Stare {
     bool doarCitire = false;
     std::string ultimaEroare;
     bool anuntat = false;
-    std::map<std::string, std::unique_ptr<TipulGrila>> grile;  // snapshots read, by fingerprint
+    // Snapshots read, by fingerprint; empty for one that does not read (asked once).
+    std::map<std::string, std::shared_ptr<const GrilaInregistrata>> grile;
+    std::vector<RandOmis> omise;  // of the last reading
 
     // A new name for Qt's connection of a register opened now.
     static QString NumeConexiune();
@@ -83,7 +86,13 @@ struct CititorRegistru::Stare {
     // The driver's libpq connection (nullptr on SQLite or when closed).
     pg_conn* Legatura() const;
 
+    // The grid under a fingerprint, read once; EroareRegistru when it does not read.
     const TipulGrila& Grila(const QSqlDatabase& db, const std::string& amprenta);
+    // The same, empty when it does not read or is not in the register.
+    std::shared_ptr<const GrilaInregistrata> GrilaCitita(const QSqlDatabase& db, const std::string& amprenta);
+    // Reads every grid an assessment names that is not read yet (before a streamed reading,
+    // during which the connection can run nothing else).
+    void CitesteGrilele(const QSqlDatabase& db);
     int VersiuneaSchemei(const QSqlDatabase& db);
     void Migreaza(const QSqlDatabase& db);
     // Brings an older schema up to date (when the options allow it); true when it is newer

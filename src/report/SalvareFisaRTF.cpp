@@ -6,6 +6,7 @@
 #include "core/FunctiiGenerale.h"
 #include "core/Numere16.h"
 #include "core/Text1252.h"
+#include "core/TextSigur.h"
 #include "report/ScriereAtomica.h"
 
 namespace SalvareFisaRTF {
@@ -35,8 +36,18 @@ constexpr int LatimePrimaColoana = 11;
 
 bool EsteSpecialRTF(char c) { return c == '\\' || c == '{' || c == '}'; }
 
-// Appends text with a backslash before every backslash and brace.
+void AdaugaEscapatSigur(std::string& out, std::string_view text);
+
+// Appends text with a backslash before every backslash and brace. A text may come from a stored
+// assessment or a colleague's grid: its control characters and direction marks become U+FFFD
+// (CR and LF, which an RTF reader skips, stay as they were typed). A plain text is written as
+// it always was.
 void AdaugaEscapat(std::string& out, std::string_view text) {
+    if (TextSigur::EsteSigur(text, TextSigur::Randuri::Pastrate)) return AdaugaEscapatSigur(out, text);
+    AdaugaEscapatSigur(out, TextSigur::Curata(text, TextSigur::Randuri::Pastrate));
+}
+
+void AdaugaEscapatSigur(std::string& out, std::string_view text) {
     std::size_t inceput = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!EsteSpecialRTF(text[i])) continue;

@@ -7,6 +7,7 @@
 
 #include "AjutorRegistru.h"
 #include "core/FunctiiGenerale.h"
+#include "core/TextSigur.h"
 #include "registru/ExportCsv.h"
 #include "registru/Registru.h"
 
@@ -50,6 +51,8 @@ TEST(ExportCsvCamp, GhilimeleDoarUndeTrebuie) {
     EXPECT_EQ(ExportCsv::SeparatorCampuri("."), ',');
 }
 
+// Separators, quotes and SQL come back whole; a line break (a control character) comes back
+// as U+FFFD, and the row stays one row.
 TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
     const std::vector<std::string> nume = {"Ștefan; \"Nea\" Ion", "Pe doua\r\nranduri", "Linie\nsimpla",
                                            "'); DROP TABLE evaluari; --", "Virgula, punct."};
@@ -83,7 +86,7 @@ TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
             const auto& rand = randuri[nume.size() + 1 - i];
             ASSERT_EQ(rand.size(), cap.size()) << i;
             EXPECT_EQ(rand[0], iduri[i]);
-            EXPECT_EQ(rand[1], nume[i]);
+            EXPECT_EQ(rand[1], TextSigur::Curata(nume[i]));
             EXPECT_EQ(rand[2], "Ion");
             EXPECT_EQ(rand[9], "Ana Pop");
             EXPECT_EQ(rand[11], "completa");
@@ -110,8 +113,8 @@ TEST(ExportCsvCamp, TextulCaOFormulaPrimesteApostrof) {
         {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
         {"-2+3", "'-2+3"},
         {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
-        {"\tTab", "'\tTab"},
-        {"\r=1", "\"'\r=1\""},
+        {"\tTab", "\xEF\xBF\xBDTab"},  // a control character is no longer written at all
+        {"\r=1", "\xEF\xBF\xBD=1"},
         {"=HYPERLINK(\"http://x\";\"clic\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"clic\"\")\""},
         {"Pop-Ionescu", "Pop-Ionescu"},
         {"'deja", "'deja"},
@@ -153,7 +156,8 @@ TEST_F(ExportCsvTest, FormulelePersoanelorNuAjungFormule) {
             EXPECT_EQ(std::string_view("=+-@\t\r").find(camp.empty() ? 'x' : camp[0]), std::string_view::npos)
                 << r << ": " << camp;
     }
-    for (const std::string& n : nume) EXPECT_EQ(numeCitite.count("'" + n), 1u) << n;
+    for (const std::string& n : nume)
+        EXPECT_EQ(numeCitite.count(TextSigur::EsteSigur(n) ? "'" + n : TextSigur::Curata(n)), 1u) << n;
 }
 
 // A section not completed has no result: its numbers are empty, unlike a real 0 %.

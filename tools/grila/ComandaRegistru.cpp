@@ -20,6 +20,11 @@
 // use them. trimite sends to --conexiune, or to the settings' team register. init is the one
 // step that needs the right to create tables, and is run by the register's administrator.
 // --separator C is the decimal separator of the percentages (default: the locale's).
+//
+// A reading leaves out an assessment whose row it cannot use (results of another shape, a
+// percentage outside 0..100, points its grid cannot give, a grid that does not read), names
+// each on stderr ("Evaluarea ID (Nume Prenume) a fost lasata deoparte: motiv.") and writes the
+// rest: the exit status stays 0. fisa of such an assessment fails with a message naming it.
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "core/FunctiiGenerale.h"
+#include "core/TextSigur.h"
 #include "grila/Comenzi.h"
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
@@ -102,24 +108,36 @@ bool EchipaAleasa(const Argumente& a) {
     return false;
 }
 
+// One line, tab between fields; the texts defused (a name's control characters could move the
+// terminal's cursor, a tab or a line break split the line).
 void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
-    std::cout << r.Id << '\t' << r.Persoana.Nume << '\t' << r.Persoana.Prenume << '\t' << r.Persoana.Data << '\t'
-              << r.Persoana.NumePrenumeComp << '\t' << (r.Stare == StareEvaluare::Completa ? "completa" : "in lucru");
-    for (const RezultatSectiune& s : r.Rezultate)
-        std::cout << '\t' << s.Litera << ' ' << FunctiiGenerale::TextProcent(s.Procent, separator) << '%';
-    std::cout << '\n';
+    std::string rand;
+    for (const std::string* camp : {&r.Id, &r.Persoana.Nume, &r.Persoana.Prenume, &r.Persoana.Data,
+                                    &r.Persoana.NumePrenumeComp}) {
+        TextSigur::Adauga(rand, *camp);
+        rand += '\t';
+    }
+    rand += r.Stare == StareEvaluare::Completa ? "completa" : "in lucru";
+    for (const RezultatSectiune& s : r.Rezultate) {
+        rand += '\t';
+        TextSigur::Adauga(rand, s.Litera);
+        rand += ' ' + FunctiiGenerale::TextProcent(s.Procent, separator) + '%';
+    }
+    std::cout << rand << '\n';
 }
 
 int Lista(CititorRegistru& registru, const Argumente& a) {
     if (a.pozitionale.empty())
         return registru.Parcurge([&](const RezumatEvaluare& r) { ScrieRand(r, a.separator); }) ? 0 : 1;
-    // A page at a time, as the register window reads it.
+    // A page at a time, as the register window reads it; each page names the rows it left out.
     constexpr int Pagina = 1000;
     for (int deplasare = 0;; deplasare += Pagina) {
         const auto pagina = registru.Cauta(a.pozitionale[0], Pagina, deplasare);
         if (!pagina) return 1;
         for (const RezumatEvaluare& r : *pagina) ScrieRand(r, a.separator);
-        if (pagina->size() < static_cast<std::size_t>(Pagina)) return 0;
+        const std::size_t citite = pagina->size() + registru.RanduriOmise().size();
+        if (citite < static_cast<std::size_t>(Pagina)) return 0;
+        grila::ScrieOmise(registru);
     }
 }
 
@@ -219,6 +237,7 @@ int CuRegistru(const Argumente& a) {
     if (!deschis.Registrul) return 1;
     CititorRegistru& registru = *deschis.Registrul;
     const int stare = Executa(registru, a);
+    grila::ScrieOmise(registru);
     if (stare == 1 && !registru.UltimaEroare().empty())
         std::cerr << "grila registru: " << registru.UltimaEroare() << "\n";
     return stare;
@@ -300,6 +319,10 @@ bool Potrivite(const Subcomanda& s, const Argumente& a) {
 }
 
 }  // namespace
+
+void grila::ScrieOmise(const CititorRegistru& registru) {
+    for (const RandOmis& omis : registru.RanduriOmise()) std::cerr << "grila registru: " << TextRandOmis(omis) << "\n";
+}
 
 std::unique_ptr<CititorRegistru> grila::DeschideRegistruCitire(const std::string& cale, bool echipa,
                                                         const std::string& conexiune) {

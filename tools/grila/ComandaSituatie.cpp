@@ -4,7 +4,8 @@
 //     the office's figures for a period (default: the current year) as a document
 //
 // Both read the computer's register (--registru CALE, default the settings'), or the team's
-// with --echipa or --conexiune CONEXIUNE, as the other reading commands do.
+// with --echipa or --conexiune CONEXIUNE, as the other reading commands do, and like them name
+// on stderr each assessment left out because its row cannot be used (exit status 0).
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -86,9 +87,9 @@ int Statistica(const Argumente& a) {
     }
     const std::unique_ptr<CititorRegistru> registru = Deschide(a);
     if (!registru) return 1;
-    if (!ExportStatistica::Exporta(*registru, Valoare(a, "--statistica"), optiuni, mesaj))
-        return Esec(registru.get(), mesaj);
-    return 0;
+    const bool scris = ExportStatistica::Exporta(*registru, Valoare(a, "--statistica"), optiuni, mesaj);
+    grila::ScrieOmise(*registru);
+    return scris ? 0 : Esec(registru.get(), mesaj);
 }
 
 #ifdef GRILA_CU_PDF
@@ -114,7 +115,9 @@ int Raport(const Argumente& a) {
     const std::unique_ptr<CititorRegistru> registru = Deschide(a);
     if (!registru) return 1;
     std::vector<RezumatEvaluare> evaluari;
-    if (!SituatieBirou::Citeste(*registru, evaluari)) return Esec(registru.get(), "");
+    const bool citit = SituatieBirou::Citeste(*registru, evaluari);
+    grila::ScrieOmise(*registru);
+    if (!citit) return Esec(registru.get(), "");
     SituatieBirou::Parametri p;
     p.Intervalul = perioada;
     p.Azi = SituatieBirou::Astazi();

@@ -84,6 +84,8 @@ std::unique_ptr<QApplication> AplicatieGrafica();
 // or the team's with echipa (conexiune, or the settings' when empty), opened without touching
 // its schema. Prints the message on standard error; an empty result when it cannot be used.
 std::unique_ptr<CititorRegistru> DeschideRegistruCitire(const std::string& cale, bool echipa, const std::string& conexiune);
+// Names on standard error, one line each, the assessments the register's last reading left out.
+void ScrieOmise(const CititorRegistru& registru);
 #endif
 
 }  // namespace grila
