@@ -57,6 +57,23 @@ fs::path Vechi(const fs::path& cale, unsigned mod) {
     return cale;
 }
 
+// A file planted beside the register in a shared folder with the sticky bit (as /tmp), where
+// the register itself is the user's: a link to the victim's file, or a file of another user.
+fs::path Plantat(const fs::path& f, const char* sufix, bool legatura) {
+    fs::create_directory(f / "comun");
+    ::chmod((f / "comun").c_str(), 01777);
+    const fs::path registru = Vechi(f / "comun" / "registru.sqlite", 0600);
+    const fs::path plantat = registru.string() + sufix;
+    if (legatura) {
+        Vechi(f / "tinta", 0600);
+        fs::create_symlink(f / "tinta", plantat);
+    } else {
+        Vechi(plantat, 0644);
+        EXPECT_EQ(::chown(plantat.c_str(), AltUtilizator, AltUtilizator), 0);
+    }
+    return registru;
+}
+
 TEST(CaleRegistru, CaleaPregatitaDeAltcinevaEsteRefuzata) {
     const CazRefuz cazuri[] = {
         {"a link to a file", false,
@@ -108,6 +125,20 @@ TEST(CaleRegistru, CaleaPregatitaDeAltcinevaEsteRefuzata) {
              fs::create_symlink(f / "tinta", f / "registru.sqlite-wal");
              return f / "registru.sqlite";
          },
+         "legatura simbolica"},
+        {"a rollback journal that is a link", false,
+         [](const fs::path& f) { return Plantat(f, "-journal", true); }, "legatura simbolica"},
+        {"a rollback journal that is a link to nothing yet", false,
+         [](const fs::path& f) {
+             fs::create_symlink(f / "tinta", f / "registru.sqlite-journal");
+             return f / "registru.sqlite";
+         },
+         "legatura simbolica"},
+        {"another user's rollback journal beside the user's register", true,
+         [](const fs::path& f) { return Plantat(f, "-journal", false); }, "altui utilizator"},
+        {"another user's write-ahead journal beside the user's register", true,
+         [](const fs::path& f) { return Plantat(f, "-wal", false); }, "altui utilizator"},
+        {"a shared-memory file that is a link", false, [](const fs::path& f) { return Plantat(f, "-shm", true); },
          "legatura simbolica"},
     };
     for (const CazRefuz& caz : cazuri) {
