@@ -103,8 +103,10 @@ Verificare Verifica(const std::string& cale) {
         const fs::path folder = fs::path(cale).parent_path();
         CreeazaFoldere(folder);
         VerificaFolderul(cale, folder.empty() ? fs::path(".") : folder);
-        // The journal files first: nothing is created beside one that was planted.
-        for (const char* sufix : {"-wal", "-shm"}) VerificaFisierul(cale, cale + sufix, false);
+        // The files SQLite opens beside the register first: nothing is created beside one that
+        // was planted. A rollback journal counts as the others: SQLite plays a journal it finds
+        // back into the register on the next open, whatever mode the register is kept in.
+        for (const char* sufix : {"-journal", "-wal", "-shm"}) VerificaFisierul(cale, cale + sufix, false);
         CreeazaFisierul(cale);
         VerificaFisierul(cale, cale, true);
         v.DoarCitire =

@@ -17,8 +17,8 @@ struct Verificare {
 
 // Creates the missing folders of cale (mode 0700) and a missing file (mode 0600, with
 // O_EXCL | O_NOFOLLOW, so never through a link), then checks, on the file opened with
-// O_NOFOLLOW, that it is a regular file owned by the user, as its journal files are when
-// they exist, in a folder owned by the user (or the superuser) that no one else may write
+// O_NOFOLLOW, that it is a regular file owned by the user, as the files SQLite opens beside
+// it are when they exist (-journal, -wal, -shm), in a folder owned by the user (or the superuser) that no one else may write
 // in, unless it has the sticky bit (as /tmp). A file the user may not write opens read-only.
 Verificare Verifica(const std::string& cale);
 

@@ -467,6 +467,9 @@ bool Scrie(const Date& d, const std::string& folder, const Optiuni& o, std::stri
         {FisierR, [&] { return ScriptR(d, o); }},
         {FisierSps, [&] { return ScriptSps(d, o, absolut); }}};
     try {
+        // A name that cannot be written (a link, a read-only file) is refused before any file
+        // of the folder is written.
+        for (const auto& fisier : fisiere) ScriereAtomica::VerificaTinta(folder + "/" + fisier.first);
         for (const auto& [nume, continut] : fisiere) ScriereAtomica::ScrieFisier(folder + "/" + nume, continut());
         return true;
     } catch (const EroareRulare& e) {

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "core/Erori.h"
 
@@ -44,25 +45,86 @@ std::string Cauza(int errnoValue) {
     Esueaza(path, Erori::DinErrno(errnoValue), Cauza(errnoValue));
 }
 
-// The temporary file and the descriptor open on it; removed on every path that fails.
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The folder part of path (ending in '/', "." for a bare name) and the last name.
+std::pair<std::string, std::string> Desparte(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) EsueazaSistem(path, EINVAL);
+    const auto bara = path.rfind('/');
+    std::string folder = bara == std::string::npos ? std::string(".") : path.substr(0, bara + 1);
+    std::string nume = bara == std::string::npos ? path : path.substr(bara + 1);
+    if (nume.empty()) EsueazaSistem(path, EISDIR);
+    return {std::move(folder), std::move(nume)};
+}
+
+// The target's folder, opened once. Every later step (the check, the temporary file, the
+// rename) works in that opened folder by name, so a folder renamed or replaced meanwhile
+// cannot send the write elsewhere. Links in the folder part are followed as the kernel
+// follows them (with fs.protected_symlinks it refuses itself another user's link in a shared
+// folder): a user's folder reached through the user's own link is an ordinary place to save in.
+int DeschideFolderul(const std::string& path, const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) EsueazaSistem(path, errno);
+    return fd;
+}
+
+// Refuses a target that is a symbolic link (the link is never followed: the chain it starts
+// may end anywhere), a folder or a read-only file. A missing target is fine.
+void VerificaIntrarea(const std::string& path, int dosar, const std::string& nume) {
+    struct stat st {};
+    if (fstatat(dosar, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return;
+        EsueazaSistem(path, errno);
+    }
+    if (S_ISLNK(st.st_mode)) Esueaza(path, Erori::EroareAccesCale, "este o legatura simbolica");
+    if (S_ISDIR(st.st_mode)) EsueazaSistem(path, EISDIR);
+    // A file without any write permission is read-only even for the superuser.
+    if ((st.st_mode & 0222) == 0 || faccessat(dosar, nume.c_str(), W_OK, 0) != 0)
+        Esueaza(path, Erori::EroareAccesCale, "fisierul este protejat la scriere");
+}
+
+// The temporary file beside the target and the descriptor open on it; removed on every path
+// that fails. It is made new (O_EXCL), never through a link, with mode 0600 whatever the
+// umask allows: what the program writes holds a person's data.
 class FisierTemporar {
 public:
-    FisierTemporar(const std::string& folder, const std::string& nume) {
+    FisierTemporar(int dosar, const std::string& nume) : dosar_(dosar) {
+        static constexpr char Litere[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device aleator;
+        std::uniform_int_distribution<std::size_t> litera(0, sizeof Litere - 2);
         // Keep the temporary name within the usual 255-byte limit even for a long target name.
-        cale_ = folder + "." + nume.substr(0, 200) + ".XXXXXX";
-        fd_ = mkstemp(cale_.data());
-        if (fd_ < 0) cale_.clear();
+        const std::string inceput = "." + nume.substr(0, 200) + ".";
+        for (int incercare = 0; incercare < 100; ++incercare) {
+            nume_ = inceput;
+            for (int i = 0; i < 6; ++i) nume_ += Litere[litera(aleator)];
+            fd_ = openat(dosar_, nume_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ >= 0 || errno != EEXIST) break;
+        }
+        if (fd_ < 0) nume_.clear();
     }
     ~FisierTemporar() {
         if (fd_ >= 0) close(fd_);
-        if (!cale_.empty()) unlink(cale_.c_str());
+        if (!nume_.empty()) unlinkat(dosar_, nume_.c_str(), 0);
     }
     FisierTemporar(const FisierTemporar&) = delete;
     FisierTemporar& operator=(const FisierTemporar&) = delete;
 
     bool Deschis() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
-    const std::string& Cale() const { return cale_; }
+    const std::string& Nume() const { return nume_; }
 
     // Closes the descriptor; 0 or the errno of close.
     int Inchide() {
@@ -71,10 +133,11 @@ public:
         return rezultat;
     }
     // After the rename the file is the target: nothing to remove any more.
-    void Pastreaza() { cale_.clear(); }
+    void Pastreaza() { nume_.clear(); }
 
 private:
-    std::string cale_;
+    int dosar_;
+    std::string nume_;
     int fd_ = -1;
 };
 
@@ -91,77 +154,38 @@ int ScrieTot(int fd, std::string_view octeti) {
     return 0;
 }
 
-// Refuses a target that is a folder or a read-only file.
-void VerificaTinta(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return;
-        EsueazaSistem(path, errno);
-    }
-    if (S_ISDIR(st.st_mode)) EsueazaSistem(path, EISDIR);
-    // A file without any write permission is read-only even for the superuser.
-    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
-        Esueaza(path, Erori::EroareAccesCale, "fisierul este protejat la scriere");
-}
-
-// The kernel's rule for links in a folder everybody may write in and only owners may
-// delete from (/tmp): a link is followed only when it belongs to the one who follows it or
-// to the folder's owner. Anything else may have been planted there to redirect the write.
-bool LegaturaStrainaInFolderComun(const std::string& path, const struct stat& legatura) {
-    const auto bara = path.rfind('/');
-    const std::string folder = bara == std::string::npos ? std::string(".") : path.substr(0, bara + 1);
-    struct stat dir {};
-    if (stat(folder.c_str(), &dir) != 0) return false;
-    const bool comun = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return comun && legatura.st_uid != geteuid() && legatura.st_uid != dir.st_uid;
-}
-
-// A symbolic link is followed, so that the file it points to is replaced, not the link;
-// except a link another user planted in a shared folder, which is refused.
-std::string TintaLegaturii(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (LegaturaStrainaInFolderComun(path, st))
-        Esueaza(path, Erori::EroareAccesCale, "fisierul este protejat la scriere");
-    char* tinta = realpath(path.c_str(), nullptr);
-    if (tinta == nullptr) return path;
-    std::string rezultat(tinta);
-    free(tinta);
-    return rezultat;
-}
-
-void SincronizeazaFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);  // best effort: the rename itself has already happened
-    close(fd);
-}
-
 }  // namespace
 
-void ScrieFisier(const std::string& cale, std::string_view octeti) {
-    if (cale.empty() || cale.find('\0') != std::string::npos) EsueazaSistem(cale, EINVAL);
-    const std::string path = TintaLegaturii(cale);
-    auto bara = path.rfind('/');
-    std::string folder = bara == std::string::npos ? std::string("./") : path.substr(0, bara + 1);
-    std::string nume = bara == std::string::npos ? path : path.substr(bara + 1);
-    if (nume.empty()) EsueazaSistem(path, EISDIR);
+void VerificaTinta(const std::string& path) {
+    const auto [folder, nume] = Desparte(path);
+    const Descriptor dosar(DeschideFolderul(path, folder));
+    VerificaIntrarea(path, dosar.Fd(), nume);
+}
 
-    VerificaTinta(path);
-    // mkstemp makes the file 0600 whatever the umask: what the program writes holds a
-    // person's data, so the new file is the owner's alone even when it replaces one that
-    // others could read.
-    FisierTemporar temporar(folder, nume);
+void ScrieFisier(const std::string& path, std::string_view octeti) {
+    const auto [folder, nume] = Desparte(path);
+    const Descriptor dosar(DeschideFolderul(path, folder));
+    VerificaIntrarea(path, dosar.Fd(), nume);
+
+    FisierTemporar temporar(dosar.Fd(), nume);
     if (!temporar.Deschis()) EsueazaSistem(path, errno);
     fchmod(temporar.Descriptor(), 0600);  // best effort: some file systems keep no modes
     int eroare = ScrieTot(temporar.Descriptor(), octeti);
     if (eroare == 0 && fsync(temporar.Descriptor()) != 0) eroare = errno;
     int eroareInchidere = temporar.Inchide();
     if (eroare == 0) eroare = eroareInchidere;
-    if (eroare == 0 && rename(temporar.Cale().c_str(), path.c_str()) != 0) eroare = errno;
+    // The rename replaces the name itself: a link put there since the check would be replaced,
+    // not followed.
+    if (eroare == 0 && renameat(dosar.Fd(), temporar.Nume().c_str(), dosar.Fd(), nume.c_str()) != 0) eroare = errno;
     if (eroare != 0) EsueazaSistem(path, eroare);
     temporar.Pastreaza();
-    SincronizeazaFolder(folder);
+    fsync(dosar.Fd());  // best effort: the rename itself has already happened
+}
+
+bool FaPrivat(const std::string& path) {
+    const Descriptor fisier(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    return fisier.Fd() >= 0 && fstat(fisier.Fd(), &st) == 0 && S_ISREG(st.st_mode) && fchmod(fisier.Fd(), 0600) == 0;
 }
 
 }  // namespace ScriereAtomica

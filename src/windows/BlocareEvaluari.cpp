@@ -1,20 +1,21 @@
 #include "windows/BlocareEvaluari.h"
 
-#include <QFile>
 #include <QLockFile>
 
+#include "report/ScriereAtomica.h"
 #include "windows/MesajeRegistru.h"
 
 BlocareEvaluari::BlocareEvaluari() = default;
 BlocareEvaluari::~BlocareEvaluari() = default;
 
-// QLockFile makes the file with the umask's mode: narrowed to the owner's, as the register's files.
+// QLockFile makes the file new (never through a link) with the umask's mode: narrowed to the
+// owner's, as the register's files, by the writer's own rule, which never follows a link either.
 BlocareEvaluari::Blocare BlocareEvaluari::Blocheaza(const std::string& id) const {
-    const QString cale = QString::fromStdString(caleRegistru_ + "." + id + ".lock");
-    auto blocare = std::make_unique<QLockFile>(cale);
+    const std::string cale = caleRegistru_ + "." + id + ".lock";
+    auto blocare = std::make_unique<QLockFile>(QString::fromStdString(cale));
     blocare->setStaleLockTime(0);
     if (!blocare->tryLock(0)) return nullptr;
-    QFile::setPermissions(cale, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ScriereAtomica::FaPrivat(cale);
     return blocare;
 }
 

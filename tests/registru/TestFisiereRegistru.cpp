@@ -14,6 +14,7 @@
 
 #include "AjutorRegistru.h"
 #include "registru/ExportCsv.h"
+#include "registru/ExportStatistica.h"
 #include "registru/FiseSalvate.h"
 #include "registru/Registru.h"
 
@@ -55,6 +56,23 @@ fs::path Vechi(const fs::path& cale, unsigned mod) {
     ScrieFisier(cale, "registrul altcuiva");
     ::chmod(cale.c_str(), mod);
     return cale;
+}
+
+// A file planted beside the register in a shared folder with the sticky bit (as /tmp), where
+// the register itself is the user's: a link to the victim's file, or a file of another user.
+fs::path Plantat(const fs::path& f, const char* sufix, bool legatura) {
+    fs::create_directory(f / "comun");
+    ::chmod((f / "comun").c_str(), 01777);
+    const fs::path registru = Vechi(f / "comun" / "registru.sqlite", 0600);
+    const fs::path plantat = registru.string() + sufix;
+    if (legatura) {
+        Vechi(f / "tinta", 0600);
+        fs::create_symlink(f / "tinta", plantat);
+    } else {
+        Vechi(plantat, 0644);
+        EXPECT_EQ(::chown(plantat.c_str(), AltUtilizator, AltUtilizator), 0);
+    }
+    return registru;
 }
 
 TEST(CaleRegistru, CaleaPregatitaDeAltcinevaEsteRefuzata) {
@@ -108,6 +126,20 @@ TEST(CaleRegistru, CaleaPregatitaDeAltcinevaEsteRefuzata) {
              fs::create_symlink(f / "tinta", f / "registru.sqlite-wal");
              return f / "registru.sqlite";
          },
+         "legatura simbolica"},
+        {"a rollback journal that is a link", false,
+         [](const fs::path& f) { return Plantat(f, "-journal", true); }, "legatura simbolica"},
+        {"a rollback journal that is a link to nothing yet", false,
+         [](const fs::path& f) {
+             fs::create_symlink(f / "tinta", f / "registru.sqlite-journal");
+             return f / "registru.sqlite";
+         },
+         "legatura simbolica"},
+        {"another user's rollback journal beside the user's register", true,
+         [](const fs::path& f) { return Plantat(f, "-journal", false); }, "altui utilizator"},
+        {"another user's write-ahead journal beside the user's register", true,
+         [](const fs::path& f) { return Plantat(f, "-wal", false); }, "altui utilizator"},
+        {"a shared-memory file that is a link", false, [](const fs::path& f) { return Plantat(f, "-shm", true); },
          "legatura simbolica"},
     };
     for (const CazRefuz& caz : cazuri) {
@@ -173,6 +205,61 @@ TEST(FisierePrivate, RegistrulJurnalulSiExportulSuntAleProprietarului) {
     ::chmod((folder / "export.csv").c_str(), 0644);
     ASSERT_TRUE(ExportCsv::Exporta(*d.Registrul, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
     EXPECT_EQ(Mod(folder / "export.csv"), 0600u);
+}
+
+// An export whose target is a symbolic link is refused whoever made the link: the user's own
+// link may lead on to one planted in a shared folder (as /tmp), and the file at the end of the
+// chain would be replaced. A statistics folder with one of its names a link is refused before
+// any of its files is written.
+TEST(ExportPrinLegatura, ExportulNuUrmeazaLegaturaSiNuScrieNimic) {
+    const struct {
+        const char* nume;
+        bool statistica;  // the statistics folder export, else the CSV export
+        // Prepares the case beside the victim's file and gives the path exported to.
+        std::function<fs::path(const fs::path&)> pregateste;
+    } cazuri[] = {
+        {"the user's link to a link planted in a shared folder", false,
+         [](const fs::path& f) {
+             fs::create_directory(f / "comun");
+             ::chmod((f / "comun").c_str(), 01777);
+             fs::create_symlink(f / "victima.csv", f / "comun" / "export.csv");
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::lchown((f / "comun" / "export.csv").c_str(), AltUtilizator, AltUtilizator), 0);
+             }
+             fs::create_symlink(f / "comun" / "export.csv", f / "export.csv");
+             return f / "export.csv";
+         }},
+        {"a link to the victim's file", false,
+         [](const fs::path& f) {
+             fs::create_symlink(f / "victima.csv", f / "export.csv");
+             return f / "export.csv";
+         }},
+        {"a statistics folder with a link among its names", true,
+         [](const fs::path& f) {
+             fs::create_directory(f / "statistica");
+             fs::create_symlink(f / "victima.csv", f / "statistica" / ExportStatistica::FisierLat);
+             return f / "statistica";
+         }},
+    };
+    for (const auto& caz : cazuri) {
+        FolderTemporar folder;
+        auto d = Registru::Deschide((folder / "date" / "registru.sqlite").string());
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), ""));
+        ScrieFisier(folder / "victima.csv", "datele victimei");
+        const fs::path cale = caz.pregateste(folder.Cale());
+        const fs::path dosar = caz.statistica ? cale : cale.parent_path();
+        const std::set<std::string> inainte = Nume(dosar);
+
+        std::string mesaj;
+        const bool scris = caz.statistica ? ExportStatistica::Exporta(*d.Registrul, cale.string(), {}, mesaj)
+                                          : ExportCsv::Exporta(*d.Registrul, cale.string(), ",", mesaj);
+        EXPECT_FALSE(scris) << caz.nume;
+        EXPECT_TRUE(Contine(mesaj, "Exportul nu a putut fi scris")) << caz.nume << ": " << mesaj;
+        EXPECT_TRUE(Contine(mesaj, "este o legatura simbolica")) << caz.nume << ": " << mesaj;
+        EXPECT_EQ(CitesteFisier(folder / "victima.csv"), "datele victimei") << caz.nume;
+        EXPECT_EQ(Nume(dosar), inainte) << caz.nume;
+    }
 }
 
 // Reading a register the user may not write (here 0400, read as another user: the superuser

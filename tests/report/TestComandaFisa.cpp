@@ -123,4 +123,17 @@ TEST_F(ComandaFisa, RefuzaRaspunsurileDupaLoculLor) {
     EXPECT_EQ(Ruleaza(Cale("grila.dat") + " --separator").stare, 2);
 }
 
+// The tool writes through the program's writer: a sheet named by a link is refused and the
+// file at the link's end keeps its bytes.
+TEST_F(ComandaFisa, NuScriePrinLegatura) {
+    ScrieFisierTest(folder / "raspunsuri.json", R"({"answers": [[0, 0], [0]]})");
+    ScrieFisierTest(folder / "victima.rtf", "continut vechi");
+    std::filesystem::create_symlink(folder / "victima.rtf", folder / "fisa.rtf");
+    auto r = Ruleaza(Cale("grila.dat") + " " + Cale("raspunsuri.json") + " " + Cale("fisa.rtf"));
+    EXPECT_EQ(r.stare, 1) << r.iesire;
+    EXPECT_NE(r.iesire.find("nu a putut fi scris: este o legatura simbolica"), std::string::npos) << r.iesire;
+    EXPECT_EQ(CitesteFisier(folder / "victima.rtf"), "continut vechi");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "fisa.rtf"));
+}
+
 }  // namespace

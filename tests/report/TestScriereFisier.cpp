@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "FisaDeTest.h"
@@ -208,31 +209,149 @@ TEST_F(ScriereFisier, DisculPlinLasaFisierulExistentNeatins) {
     EXPECT_EQ(folder.Fisiere(), std::vector<std::string>{"fisa.rtf"});
 }
 
-// In a shared folder (world-writable, sticky) a link that another user planted is not
-// followed: the write is refused as for a protected file and the link's target is untouched.
-TEST_F(ScriereFisier, LegaturaAltuiUtilizatorInFolderComunEsteRefuzata) {
-    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
-    const fs::path comun = folder / "comun";
-    fs::create_directory(comun);
-    chmod(comun.c_str(), 01777);
-    ScrieFisierTest(folder / "tinta.rtf", "continut vechi");
-    const fs::path legatura = comun / "temp.rtf";
-    fs::create_symlink(folder / "tinta.rtf", legatura);
-    ASSERT_EQ(lchown(legatura.c_str(), 65534, 65534), 0);
-    try {
-        GenereazaFisa(legatura, ",");
-        ADD_FAILURE() << "no error";
-    } catch (const EroareRulare& e) {
-        EXPECT_EQ(e.Numar(), Erori::EroareAccesCale);
-        EXPECT_NE(e.Detalii().find("protejat la scriere"), std::string::npos) << e.Detalii();
+// What is under a folder, link or file, with a file's bytes and a link's target: what a
+// victim of a write that went astray would see changed.
+std::map<std::string, std::string> Intrari(const fs::path& folder) {
+    std::map<std::string, std::string> intrari;
+    for (const auto& intrare : fs::recursive_directory_iterator(folder)) {
+        const fs::path& p = intrare.path();
+        if (intrare.is_symlink())
+            intrari[p.string()] = "-> " + fs::read_symlink(p).string();
+        else if (intrare.is_regular_file())
+            intrari[p.string()] = CitesteFisier(p);
+        else
+            intrari[p.string()] = "folder";
     }
-    EXPECT_EQ(CitesteFisier(folder / "tinta.rtf"), "continut vechi");
-    EXPECT_TRUE(fs::is_symlink(legatura));
+    return intrari;
+}
 
-    // The same link owned by the one who writes is followed.
-    ASSERT_EQ(lchown(legatura.c_str(), geteuid(), getegid()), 0);
-    GenereazaFisa(legatura, ",");
-    EXPECT_NE(CitesteFisier(folder / "tinta.rtf"), "continut vechi");
+// A shared folder as /tmp (everyone writes, only owners delete) holding a link that another
+// user planted there, pointing at what it names; the link is given to nobody when the test
+// runs as the superuser.
+fs::path LegaturaPlantata(const fs::path& folder, const fs::path& tinta) {
+    fs::create_directory(folder / "comun");
+    chmod((folder / "comun").c_str(), 01777);
+    const fs::path legatura = folder / "comun" / "plantat.rtf";
+    fs::create_symlink(tinta, legatura);
+    if (geteuid() == 0) {
+        EXPECT_EQ(lchown(legatura.c_str(), 65534, 65534), 0);
+    }
+    return legatura;
+}
+
+// Where a write may land. A target that is a symbolic link is refused whoever made it: the
+// chain it starts may pass through a link planted in a shared folder, and the file at its
+// end (here victima.rtf) would be replaced. A link in the folder part, the user's own to the
+// user's own folder, is an ordinary place to save in and is written through: the kernel
+// checks a folder link as it resolves it.
+TEST_F(ScriereFisier, TintaCareEsteOLegaturaEsteRefuzata) {
+    const struct {
+        const char* nume;
+        std::function<fs::path(const fs::path&)> pregateste;  // gives the path written to
+        const char* scris;  // where the bytes land (under the folder), or nullptr: refused
+    } cazuri[] = {
+        {"a link to the victim's file",
+         [](const fs::path& f) {
+             fs::create_symlink(f / "victima.rtf", f / "fisa.rtf");
+             return f / "fisa.rtf";
+         },
+         nullptr},
+        {"the user's link to a link planted in a shared folder",
+         [](const fs::path& f) {
+             fs::create_symlink(LegaturaPlantata(f, f / "victima.rtf"), f / "fisa.rtf");
+             return f / "fisa.rtf";
+         },
+         nullptr},
+        {"a link planted in a shared folder, named directly",
+         [](const fs::path& f) { return LegaturaPlantata(f, f / "victima.rtf"); }, nullptr},
+        {"a link to nothing yet",
+         [](const fs::path& f) {
+             fs::create_symlink(f / "nou.rtf", f / "fisa.rtf");
+             return f / "fisa.rtf";
+         },
+         nullptr},
+        {"a link to a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "dosar");
+             fs::create_symlink(f / "dosar", f / "fisa.rtf");
+             return f / "fisa.rtf";
+         },
+         nullptr},
+        {"a folder reached through the user's own link",
+         [](const fs::path& f) {
+             fs::create_directory(f / "real");
+             fs::create_directory_symlink(f / "real", f / "prin-legatura");
+             return f / "prin-legatura" / "fisa.rtf";
+         },
+         "real/fisa.rtf"},
+        {"a plain file",
+         [](const fs::path& f) {
+             ScrieFisierTest(f / "fisa.rtf", "fisa veche");
+             return f / "fisa.rtf";
+         },
+         "fisa.rtf"},
+    };
+    for (const auto& caz : cazuri) {
+        FolderTemporar f;
+        ScrieFisierTest(f / "victima.rtf", "continut vechi");
+        const fs::path cale = caz.pregateste(f.Cale());
+        auto asteptat = Intrari(f.Cale());
+        try {
+            ScriereAtomica::ScrieFisier(cale, "continut nou");
+            EXPECT_TRUE(caz.scris) << caz.nume << ": written";
+        } catch (const EroareRulare& e) {
+            EXPECT_FALSE(caz.scris) << caz.nume << ": " << e.Detalii();
+            EXPECT_EQ(e.Numar(), Erori::EroareAccesCale) << caz.nume;
+            EXPECT_EQ(e.Detalii(), "Fisierul '" + cale.string() + "' nu a putut fi scris: este o legatura simbolica.")
+                << caz.nume;
+        }
+        if (caz.scris) asteptat[(f / caz.scris).string()] = "continut nou";
+        EXPECT_EQ(Intrari(f.Cale()), asteptat) << caz.nume;
+    }
+}
+
+// A writer of several files (the statistics export) asks before writing the first: the same
+// refusals as the write itself, nothing written.
+TEST_F(ScriereFisier, VerificareaTinteiRefuzaCaScrierea) {
+    ScrieFisierTest(folder / "victima.rtf", "continut vechi");
+    fs::create_symlink(folder / "victima.rtf", folder / "legatura.rtf");
+    ScrieFisierTest(folder / "protejat.rtf", "continut vechi");
+    chmod((folder / "protejat.rtf").c_str(), 0444);
+    const auto inainte = Intrari(folder.Cale());
+    const struct {
+        const char* nume;
+        int numar;  // 0: may be written
+    } cazuri[] = {{"legatura.rtf", Erori::EroareAccesCale},
+                  {"protejat.rtf", Erori::EroareAccesCale},
+                  {"nu-exista/fisa.rtf", Erori::CaleNegasita},
+                  {"victima.rtf", 0},
+                  {"nou.rtf", 0}};
+    for (const auto& caz : cazuri) {
+        int numar = 0;
+        try {
+            ScriereAtomica::VerificaTinta(folder / caz.nume);
+        } catch (const EroareRulare& e) {
+            numar = e.Numar();
+        }
+        EXPECT_EQ(numar, caz.numar) << caz.nume;
+    }
+    EXPECT_EQ(Intrari(folder.Cale()), inainte);
+}
+
+// A file another writer made (a lock file) is narrowed to its owner, but never through a link.
+TEST_F(ScriereFisier, FaPrivatNuUrmeazaLegaturi) {
+    ScrieFisierTest(folder / "victima", "continut vechi");
+    chmod((folder / "victima").c_str(), 0644);
+    fs::create_symlink(folder / "victima", folder / "legatura.lock");
+    ScrieFisierTest(folder / "fisier.lock", "123");
+    chmod((folder / "fisier.lock").c_str(), 0644);
+
+    EXPECT_FALSE(ScriereAtomica::FaPrivat(folder / "legatura.lock"));
+    EXPECT_TRUE(ScriereAtomica::FaPrivat(folder / "fisier.lock"));
+    EXPECT_EQ(fs::status(folder / "victima").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(folder / "fisier.lock").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // The superuser writes in any folder, so under root the write runs as nobody; whatever
