@@ -100,12 +100,12 @@ BEGIN
         RAISE EXCEPTION 'grila % nu este un text JSON', NEW.amprenta USING ERRCODE = 'TV007';
     END;
     IF jsonb_typeof(g) IS DISTINCT FROM 'object' OR jsonb_typeof(g->'sectiuni') IS DISTINCT FROM 'array'
-       OR jsonb_array_length(g->'sectiuni') NOT BETWEEN 1 AND 11 THEN
-        RAISE EXCEPTION 'grila % nu are intre 1 si 11 sectiuni', NEW.amprenta USING ERRCODE = 'TV007';
+       OR jsonb_array_length(g->'sectiuni') > 11 THEN
+        RAISE EXCEPTION 'grila % nu are o lista de cel mult 11 sectiuni', NEW.amprenta USING ERRCODE = 'TV007';
     END IF;
     nj := jsonb_array_length(g->'sectiuni');
-    puncte_ := array_fill(0, ARRAY[nj, 21, 8]);
-    variante_ := array_fill(0, ARRAY[nj, 21]);
+    puncte_ := CASE WHEN nj = 0 THEN '{}' ELSE array_fill(0, ARRAY[nj, 21, 8]) END;
+    variante_ := CASE WHEN nj = 0 THEN '{}' ELSE array_fill(0, ARRAY[nj, 21]) END;
     FOR j IN 1 .. nj LOOP
         s := g->'sectiuni'->(j - 1);
         IF jsonb_typeof(s) IS DISTINCT FROM 'object' OR jsonb_typeof(s->'titlu') IS DISTINCT FROM 'string'

@@ -75,7 +75,16 @@ protected:
         EXPECT_TRUE(id) << r.UltimaEroare();
         return id.value_or("");
     }
+    // The office's administrator registers the grids the assessments are filled on, then the
+    // evaluator sends them.
     void Trimite(Registru& local, const std::string& cine) {
+        const auto iduri = local.DeTrimis();
+        ASSERT_TRUE(iduri) << local.UltimaEroare();
+        const auto pachete = local.Pachete(*iduri);
+        ASSERT_TRUE(pachete) << local.UltimaEroare();
+        for (const PachetEvaluare& p : *pachete)
+            if (!p.Instantaneu.empty())
+                Server().Sql("SELECT talvenor_adauga_grila('" + p.Grila + "', $g$" + p.Instantaneu + "$g$)", baza);
         auto echipa = Echipa(cine);
         ASSERT_TRUE(echipa);
         const auto r = TrimitereEchipa::Trimite(local, *echipa);
@@ -239,13 +248,23 @@ TEST_F(CititoriEchipaTest, CopiaGrileiUnuiColegNuSchimbaTitlurileCelorlalti) {
                                {"A. Autonomie", 1}, {"Ș. Relatii", 1}, {"A. Alt titlu", 1}, {"Ș. Alta relatie", 1}}));
 }
 
-// ESC, CR/LF and U+202E in a name and an evaluator, as the team register holds them, reach
-// neither the coordinator's CSV nor the sheet's RTF.
+// ESC, CR/LF and U+202E in a name and an evaluator: the server refuses them from a sender, and
+// those a team register already holds reach neither the coordinator's CSV nor the sheet's RTF.
 TEST_F(CititoriEchipaTest, CaractereleDeControlDinNumeNuAjungInFisiere) {
     Fisa fisa = FisaCompleta("Pop\x1b[2J\r\nX", "Ion\xE2\x80\xAE" "cod");
     fisa.DatePersoana.NumePrenumeComp = "Ana\x1b]0;titlu\x07";
     const std::string id = Completa(*ana, fisa);
-    Trimite(*ana, "ana");
+    auto pachet = ana->Pachet(id);
+    ASSERT_TRUE(pachet);
+    EXPECT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Refuzat);
+    const TipulDatePersoana persoana = pachet->Versiuni[0].Persoana;
+    for (std::string TipulDatePersoana::*camp :
+         {&TipulDatePersoana::Nume, &TipulDatePersoana::Prenume, &TipulDatePersoana::NumePrenumeComp})
+        pachet->Versiuni[0].Persoana.*camp = "curat";
+    Server().Sql("SELECT talvenor_adauga_grila('" + pachet->Grila + "', $g$" + pachet->Instantaneu + "$g$)", baza);
+    ASSERT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Primit);
+    CaAdministrator("UPDATE versiuni SET nume = $n$" + persoana.Nume + "$n$, prenume = $n$" + persoana.Prenume +
+                    "$n$, evaluator = $n$" + persoana.NumePrenumeComp + "$n$");
     auto sef = Echipa("sef");
     ASSERT_TRUE(sef);
 
