@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -290,3 +291,73 @@ TEST_F(SecuritateTest, OEvaluareRefuzataNuOpresteCeleleltePleaca) {
 }
 
 }  // namespace
+
+namespace {
+
+// A package changed as a hostile colleague would change it, and what the server does with it.
+struct PachetOstil {
+    const char* caz;
+    std::function<void(PachetEvaluare&)> schimba;
+    bool primit;  // taken (its values recomputed by the server) or refused
+    const char* rezultate = nullptr;  // what is stored when taken (nullptr: what the answers give)
+};
+
+std::string Repeta(char c, std::size_t n) { return std::string(n, c); }
+
+}  // namespace
+
+// What an evaluator sends never blinds the coordinator: results the answers do not give are
+// recomputed, anything else out of bounds is refused; the coordinator's readings stay whole.
+TEST_F(SecuritateTest, CeTrimiteUnColegNuOrbesteCoordonatorul) {
+    const std::string bun = Completa(*ana, "Pop");
+    ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
+    const std::string inainte = ExportCoordonator();
+    const std::string rezultateBune = Server().Valoare("SELECT rezultate FROM versiuni", baza);
+
+    const PachetOstil cazuri[] = {
+        {"sectiune necompletata cu orice", [](PachetEvaluare& p) { p.Versiuni[0].Rezultate = "x,y,z,0,A;x,y,z,0,Q"; },
+         true, "0,0,0,0,A;0,0,0,0,\xC8\x98"},
+        {"procent 400", [](PachetEvaluare& p) { p.Versiuni[0].Rezultate = "1,1,400,1,A;1,1,400,1,B"; }, true},
+        {"procent NaN", [](PachetEvaluare& p) { p.Versiuni[0].Rezultate = "1,1,nan,1,A;1,1,NaN,1,B"; }, true},
+        {"procent 1e30", [](PachetEvaluare& p) { p.Versiuni[0].Rezultate = "1,1,1e30,1,A;1,1,-inf,1,B"; }, true},
+        {"rezultate de alta forma", [](PachetEvaluare& p) { p.Versiuni[0].Rezultate = "1,2,3"; }, false},
+        {"mai multe sectiuni decat grila", [](PachetEvaluare& p) { p.Versiuni[0].Rezultate += ";0,0,0,0,Z"; }, false},
+        {"raspuns in afara grilei", [](PachetEvaluare& p) { p.Versiuni[0].Raspunsuri = "9"; }, false},
+        {"ESC in nume", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Nume = "Pop\x1b[2J"; }, false},
+        {"rand nou in prenume", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Prenume = "Ion\r\nX"; }, false},
+        {"U+202E in evaluator",
+         [](PachetEvaluare& p) { p.Versiuni[0].Persoana.NumePrenumeComp = "Ana\xE2\x80\xAE" "cod"; }, false},
+        {"camp de 100 000 de caractere", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Adresa = Repeta('a', 100000); },
+         false},
+        {"data in viitor", [](PachetEvaluare& p) { p.Versiuni[0].Modificata = "9999-12-31T23:59:59.000Z"; }, false},
+        {"moment care nu este al programului", [](PachetEvaluare& p) { p.Versiuni[0].Inceputa = "ieri"; }, false},
+        {"creata in viitor", [](PachetEvaluare& p) { p.Creata = "9999-01-01T00:00:00.000Z"; }, false},
+        {"grila neinregistrata", [](PachetEvaluare& p) { p.Grila = Registru::Amprenta("alta"); }, false},
+        {"document cu cale pe doua randuri", [](PachetEvaluare& p) { p.Documente.push_back({1, TipDocument::Salvat,
+                                                                                           "/a\n/b", "", "2026-12-13T14:05:00.000Z", ""}); },
+         false},
+        {"versiune 0", [](PachetEvaluare& p) { p.Versiuni[0].Numar = 0; }, false},
+    };
+    for (const PachetOstil& c : cazuri) {
+        // dan's own assessment, sent once and changed on the way.
+        const std::string id = Completa(*dan, std::string("Dinu"));
+        auto pachet = dan->Pachet(id);
+        ASSERT_TRUE(pachet);
+        c.schimba(*pachet);
+        const auto primire = Echipa("dan")->Primeste(*pachet);
+        EXPECT_EQ(primire == RegistruEchipa::Primire::Primit, c.primit) << c.caz;
+        if (c.primit) {
+            // Stored with what the answers give, not what was sent.
+            EXPECT_EQ(Server().Valoare("SELECT rezultate FROM versiuni WHERE evaluare = '" + id + "'", baza),
+                      c.rezultate ? c.rezultate : rezultateBune)
+                << c.caz;
+            Server().Sql("DELETE FROM evaluari WHERE id = '" + id + "'", baza);
+        }
+        ASSERT_TRUE(dan->Sterge(id));
+        // The coordinator's view is whole and as it was.
+        EXPECT_EQ(ExportCoordonator(), inainte) << c.caz;
+        EXPECT_EQ(Server().Valoare("SELECT count(*) FROM evaluari", baza), "1") << c.caz;
+    }
+    Fisa fisa;
+    EXPECT_TRUE(Echipa("sef")->IncarcaFisa(bun, fisa));
+}
