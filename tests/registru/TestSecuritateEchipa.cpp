@@ -361,3 +361,127 @@ TEST_F(SecuritateTest, CeTrimiteUnColegNuOrbesteCoordonatorul) {
     Fisa fisa;
     EXPECT_TRUE(Echipa("sef")->IncarcaFisa(bun, fisa));
 }
+
+namespace {
+
+// A snapshot of n sections, each titled "T. Titlu" with one question of two variants.
+std::string GrilaDe(int n, const std::string& titlu = "\"T. Titlu\"", const std::string& puncte = "1") {
+    std::string json = "{\"sectiuni\":[";
+    for (int j = 0; j < n; ++j)
+        json += std::string(j ? "," : "") + "{\"titlu\":" + titlu +
+                ",\"intrebari\":[{\"text\":\"q\",\"variante\":[{\"text\":\"a\",\"puncte\":0},{\"text\":\"b\",\"puncte\":" +
+                puncte + "}]}]}";
+    return json + "]}";
+}
+
+}  // namespace
+
+// Only a grid that reads as the program's own is registered, even by the administrator.
+TEST_F(SecuritateTest, OGrilaCareNuSeCitesteNuSeInregistreaza) {
+    const struct {
+        const char* caz;
+        std::string instantaneu;
+    } cazuri[] = {
+        {"obiect gol", "{}"},
+        {"text", "\"x\""},
+        {"lista", "[1,2]"},
+        {"nu este JSON", "{\"sectiuni\":"},
+        {"12 sectiuni", GrilaDe(12)},
+        {"6000 de sectiuni", GrilaDe(6000)},
+        {"un numar ca titlu", GrilaDe(1, "7")},
+        {"titlu gol", GrilaDe(1, "\"\"")},
+        {"titlu cu ESC", GrilaDe(1, "\"\\u001b[2J\"")},
+        {"titlu cu U+202E", GrilaDe(1, "\"\\u202eA\"")},
+        {"puncte negative", GrilaDe(1, "\"T. Titlu\"", "-5")},
+        {"puncte cu zecimale", GrilaDe(1, "\"T. Titlu\"", "1.5")},
+        {"puncte prea mari", GrilaDe(1, "\"T. Titlu\"", "400")},
+        {"o intrebare fara variante ca lista",
+         "{\"sectiuni\":[{\"titlu\":\"A\",\"intrebari\":[{\"text\":\"q\",\"variante\":3}]}]}"},
+        {"22 de intrebari", "{\"sectiuni\":[{\"titlu\":\"A\",\"intrebari\":[" + [] {
+             std::string q;
+             for (int i = 0; i < 22; ++i) q += std::string(i ? "," : "") + "{\"text\":\"q\",\"variante\":[]}";
+             return q;
+         }() + "]}]}"},
+    };
+    for (const auto& c : cazuri) {
+        const std::string amprenta = Registru::Amprenta(c.instantaneu);
+        const Raspuns r = Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)", {amprenta, c.instantaneu});
+        EXPECT_FALSE(r.reusit) << c.caz;
+        EXPECT_EQ(r.sqlstate, "TV007") << c.caz;
+    }
+    // Under another grid's fingerprint; and a good one, which reads.
+    EXPECT_EQ(Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)",
+                 {Registru::Amprenta("alta"), GrilaDe(2)})
+                  .sqlstate,
+              "TV002");
+    EXPECT_EQ(Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)",
+                 {Registru::Amprenta(GrilaDe(11)), GrilaDe(11)})
+                  .valoare,
+              "t");
+    EXPECT_EQ(Server().Valoare("SELECT count(*) FROM grile", baza), "2");
+}
+
+// An evaluator's estimates over rows he may not read say nothing of them: the estimate for a
+// name a colleague's assessments hold is the one for a name nobody has.
+TEST_F(SecuritateTest, EstimarileUnuiEvaluatorNuSpunNimicDespreRandurileAltora) {
+    for (int i = 0; i < 12; ++i) Completa(*ana, "Ionescu");
+    ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
+    Server().Sql("ANALYZE", baza);
+    // Through the program's search path, as the program reads.
+    const std::string cale = " options='-c search_path=talvenor_citire,public'";
+    auto explica = [&](const std::string& nume) {
+        std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb((Conexiune("dan") + cale).c_str()), PQfinish);
+        std::unique_ptr<PGresult, void (*)(PGresult*)> rez(
+            PQexec(c.get(), ("EXPLAIN SELECT 1 FROM versiuni WHERE nume = '" + nume + "'").c_str()), PQclear);
+        // The plan's first line, with its estimate of rows.
+        return PQntuples(rez.get()) > 0 ? std::string(PQgetvalue(rez.get(), 0, 0)) : std::string();
+    };
+    const std::string ionescu = explica("Ionescu"), nimeni = explica("Nimeni");
+    ASSERT_FALSE(ionescu.empty());
+    EXPECT_EQ(ionescu, nimeni);
+    EXPECT_FALSE(Contine(ionescu, "rows=12")) << ionescu;
+    // The tables and their statistics are not his to read.
+    EXPECT_EQ(Ca(Conexiune("dan"), "EXPLAIN SELECT 1 FROM public.versiuni WHERE nume = 'Ionescu'").sqlstate, "42501");
+    EXPECT_EQ(Ca(Conexiune("dan"), "SELECT count(*) FROM pg_stats WHERE tablename = 'versiuni'").valoare, "0");
+    // The coordinator reads the tables themselves.
+    EXPECT_EQ(Ca(Conexiune("sef"), "SELECT count(*) FROM public.versiuni WHERE nume = 'Ionescu'").valoare, "12");
+}
+
+// What no login of the program needs is nobody's: temporary tables, large objects, advisory
+// locks; a transaction left open and a statement that runs on end are ended by the server.
+TEST_F(SecuritateTest, ResurseleServeruluiNuSuntALaIndemanaOricui) {
+    const struct {
+        const char* cine;
+        const char* sql;
+    } refuzate[] = {
+        {"dan", "CREATE TEMP TABLE t (a int)"},
+        {"sef", "CREATE TEMP TABLE t (a int)"},
+        {"sef", "SELECT lo_from_bytea(0, 'x')"},
+        {"dan", "SELECT lo_create(0)"},
+        {"dan", "SELECT pg_advisory_lock(1)"},
+        {"dan", "SELECT pg_try_advisory_lock_shared(1, 2)"},
+        {"sef", "SELECT pg_advisory_xact_lock(1)"},
+        {"dan", "SELECT talvenor_primeste_lot('[]')"},
+    };
+    for (const auto& r : refuzate) {
+        const Raspuns raspuns = Ca(Conexiune(r.cine), r.sql);
+        if (std::string(r.sql).find("primeste_lot") != std::string::npos) {
+            EXPECT_TRUE(raspuns.reusit) << r.sql;  // the program's own function takes its locks itself
+            continue;
+        }
+        EXPECT_EQ(raspuns.sqlstate, "42501") << r.cine << ": " << r.sql;
+    }
+    for (const char* cine : {"ana", "sef"}) {
+        EXPECT_EQ(Ca(Conexiune(cine), "SHOW idle_in_transaction_session_timeout").valoare, "30s") << cine;
+        EXPECT_EQ(Ca(Conexiune(cine), "SHOW statement_timeout").valoare, "2min") << cine;
+    }
+    EXPECT_EQ(Server().Valoare("SELECT string_agg(rolconnlimit::text, ',' ORDER BY rolname) FROM pg_roles"
+                               " WHERE rolname IN ('ana', 'dan', 'sef')"),
+              "4,4,4");
+    // A send goes on while a colleague's transaction is left open on the same grid.
+    std::unique_ptr<PGconn, void (*)(PGconn*)> deschisa(PQconnectdb(Conexiune("dan").c_str()), PQfinish);
+    PQclear(PQexec(deschisa.get(), "BEGIN"));
+    PQclear(PQexec(deschisa.get(), "SELECT talvenor_primeste_lot('[]')"));
+    Completa(*ana, "Pop");
+    EXPECT_TRUE(Trimite(*ana, "ana").Reusita);
+}
