@@ -1,6 +1,7 @@
 #include "windows/RegistruProgram.h"
 
 #include <algorithm>
+#include <set>
 #include <memory>
 
 #include <QApplication>
@@ -47,6 +48,7 @@ struct RegistruProgram::Stare {
     std::string amprentaGrila;
     BlocareEvaluari fisa;       // the assessment of the current sheet, once started, and its lock
     bool grilaStraina = false;  // the current sheet was opened on another grid
+    std::set<std::string> omiseSpuse;  // rows left out of a reading that the user was told of
 };
 
 RegistruProgram::RegistruProgram() : s_(std::make_unique<Stare>()) {}
@@ -268,16 +270,27 @@ void RegistruProgram::InchideEchipa() {
 
 // ---- The register window ----
 
+// The rows a reading left out, each said once in the run: the window shows the rest.
+void RegistruProgram::SpuneOmise(const std::vector<RandOmis>& omise) {
+    std::string text;
+    for (const RandOmis& omis : omise)
+        if (s_->omiseSpuse.insert(omis.Id).second) text += (text.empty() ? "" : "\n") + TextRandOmis(omis);
+    Spune(text);
+}
+
 void RegistruProgram::Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
                               std::function<void()> gata) {
     auto mesaj = std::make_shared<std::string>();
-    auto lucreaza = [lucru = std::move(lucru), mesaj](CititorRegistru* registru) {
+    auto omise = std::make_shared<std::vector<RandOmis>>();
+    auto lucreaza = [lucru = std::move(lucru), mesaj, omise](CititorRegistru* registru) {
         if (!registru) return;
         lucru(*registru);
         *mesaj = registru->MesajDeAfisat();
+        *omise = registru->RanduriOmise();
     };
-    auto termina = [gata = std::move(gata), mesaj] {
+    auto termina = [this, gata = std::move(gata), mesaj, omise] {
         Spune(*mesaj);
+        SpuneOmise(*omise);
         gata();
     };
     if (vedere == Vedere::Locala || !Deschis(vedere)) {

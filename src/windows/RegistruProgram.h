@@ -31,6 +31,7 @@ class Asteptare;
 class BlocareEvaluari;
 class CititorRegistru;
 struct RezumatEvaluare;
+struct RandOmis;
 class Registru;
 class TrimitereFundal;
 
@@ -147,6 +148,7 @@ private:
     void PregatesteTrimiterea(const std::string& cale, const std::string& echipa);
     void Verifica(bool reusit);
     void SpuneOdata();
+    void SpuneOmise(const std::vector<RandOmis>& omise);
     bool Deschis(Vedere vedere) const;
     std::optional<Fisa> FisaDinRegistru(const QString& id);
     std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const;

@@ -178,6 +178,30 @@ TEST_F(RegistruEchipa, ServerulOpritSeSpuneOdataIarTrimiteOTrimiteDupaPornire) {
     EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 0"));
 }
 
+// A row of the team register the program cannot use (results damaged after they were stored)
+// is named once and left out; the rest of the team's list shows.
+TEST_F(RegistruEchipa, UnRandStricatAlEchipeiEsteNumitSiLasatDeoparte) {
+    TrimiteDeAltundeva("Ionescu", "Vasile");
+    TrimiteDeAltundeva("Stricat", "Rand");
+    Server().Sql("SET session_replication_role = replica; UPDATE versiuni SET rezultate = '1,1,400,1,A'"
+                 " WHERE nume = 'Stricat'",
+                 baza_);
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Ionescu"));
+    ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+    const QString mesaj = MB().Mesaj();
+    EXPECT_TRUE(mesaj.contains(QStringLiteral("(Stricat Rand) a fost lasata deoparte"))) << mesaj.toStdString();
+    InchideMesajul();
+    // Searching again reads it again, and says nothing more.
+    r.txtCauta->setText(QStringLiteral("rand"));
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    EXPECT_EQ(r.model->rowCount(), 0);
+    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB) && MB().isVisible());
+}
+
 TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
     TrimiteDeAltundeva("Ionescu", "Vasile");
     frmRegistru& r = DeschideRegistrul();
