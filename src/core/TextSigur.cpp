@@ -38,10 +38,10 @@ std::size_t Secventa(std::string_view t, std::size_t i, char32_t& cod) {
     return n;
 }
 
-}  // namespace
-
-bool EsteSigur(std::string_view utf8, Randuri randuri) {
-    for (std::size_t i = 0; i < utf8.size();) {
+// The next sequence from i on that is not kept (a forbidden character, or bytes that are not
+// UTF-8): its position, and its length in lungime (1 for a stray byte); npos when none is.
+std::size_t UrmatorulInterzis(std::string_view utf8, std::size_t i, Randuri randuri, std::size_t& lungime) {
+    while (i < utf8.size()) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c >= 0x20 && c < 0x7F) {
             ++i;
@@ -49,30 +49,29 @@ bool EsteSigur(std::string_view utf8, Randuri randuri) {
         }
         char32_t cod = 0;
         const std::size_t n = Secventa(utf8, i, cod);
-        if (n == 0 || Interzis(cod, randuri)) return false;
+        if (n == 0 || Interzis(cod, randuri)) {
+            lungime = n ? n : 1;
+            return i;
+        }
         i += n;
     }
-    return true;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+bool EsteSigur(std::string_view utf8, Randuri randuri) {
+    std::size_t lungime = 0;
+    return UrmatorulInterzis(utf8, 0, randuri, lungime) == std::string_view::npos;
 }
 
 void Adauga(std::string& out, std::string_view utf8, Randuri randuri) {
     std::size_t bun = 0;  // the start of the run not appended yet
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            ++i;
-            continue;
-        }
-        char32_t cod = 0;
-        const std::size_t n = Secventa(utf8, i, cod);
-        if (n != 0 && !Interzis(cod, randuri)) {
-            i += n;
-            continue;
-        }
+    std::size_t lungime = 0;
+    for (std::size_t i; (i = UrmatorulInterzis(utf8, bun, randuri, lungime)) != std::string_view::npos;) {
         out.append(utf8.data() + bun, i - bun);
         out += Inlocuitor;
-        i += n ? n : 1;
-        bun = i;
+        bun = i + lungime;
     }
     out.append(utf8.data() + bun, utf8.size() - bun);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AjutorRegistru.h"
+#include "BirouDeTest.h"
 #include "RegistruDeTest.h"
 #include "core/TextSigur.h"
 #include "registru/ExportCsv.h"
@@ -34,42 +35,8 @@ std::string Sectiuni(int n) {
     return json + "]}";
 }
 
-class CititoriEchipaTest : public ::testing::Test {
+class CititoriEchipaTest : public BirouDeTest {
 protected:
-    void SetUp() override {
-        auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza));
-        ASSERT_TRUE(admin.Registrul) << admin.Mesaj;
-        Server().Sql(
-            "CREATE ROLE ana LOGIN PASSWORD 'pa' IN ROLE talvenor_evaluator;"
-            "CREATE ROLE dan LOGIN PASSWORD 'pd' IN ROLE talvenor_evaluator;"
-            "CREATE ROLE sef LOGIN PASSWORD 'ps' IN ROLE talvenor_coordonator;",
-            baza);
-        ::unsetenv("PGPASSWORD");
-        for (const char* cine : {"ana", "dan"}) {
-            auto l = Registru::Deschide((folder / (std::string(cine) + ".sqlite")).string(), {1000, 0, Ceas()});
-            ASSERT_TRUE(l.Registrul) << l.Mesaj;
-            (std::string(cine) == "ana" ? ana : dan) = std::move(l.Registrul);
-        }
-    }
-    void TearDown() override {
-        Server().Sql("DROP DATABASE " + baza + " WITH (FORCE)");
-        Server().Sql("DROP ROLE IF EXISTS ana, dan, sef");
-    }
-
-    std::string Conexiune(const std::string& cine) {
-        const std::map<std::string, std::string> parole{{"ana", "pa"}, {"dan", "pd"}, {"sef", "ps"}};
-        const auto fisier = folder / ("pgpass-" + cine);
-        ScrieFisier(fisier, "*:*:*:" + cine + ":" + parole.at(cine) + "\n");
-        std::filesystem::permissions(fisier, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        return Server().Conexiune(baza, cine) + " passfile=" + fisier.string();
-    }
-    std::unique_ptr<RegistruEchipa> Echipa(const std::string& cine) {
-        RegistruEchipa::Optiuni optiuni;
-        optiuni.ActualizeazaSchema = false;
-        auto d = RegistruEchipa::Deschide(Conexiune(cine), optiuni);
-        EXPECT_TRUE(d.Registrul) << d.Mesaj;
-        return std::move(d.Registrul);
-    }
     std::string Completa(Registru& r, const Fisa& fisa) {
         auto id = r.InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"));
         EXPECT_TRUE(id) << r.UltimaEroare();
@@ -102,9 +69,6 @@ protected:
             baza);
     }
 
-    FolderTemporar folder;
-    std::string baza = Server().BazaNoua();
-    std::unique_ptr<Registru> ana, dan;
 };
 
 // What the coordinator sees through each of his readings.

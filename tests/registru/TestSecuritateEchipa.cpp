@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AjutorRegistru.h"
+#include "BirouDeTest.h"
 #include "RegistruDeTest.h"
 #include "registru/ExportCsv.h"
 #include "registru/Registru.h"
@@ -63,47 +64,8 @@ Raspuns Ca(const std::string& conexiune, const std::string& sql, const std::vect
 // Every table of the register, the program's own tables among them.
 const char* const Tabele[] = {"schema_registru", "grile", "evaluari", "versiuni", "documente", "stergeri", "trimiteri"};
 
-class SecuritateTest : public ::testing::Test {
+class SecuritateTest : public BirouDeTest {
 protected:
-    void SetUp() override {
-        // The administrator prepares the register; the office adds its people as the README says.
-        auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza));
-        ASSERT_TRUE(admin.Registrul) << admin.Mesaj;
-        ASSERT_EQ(admin.Registrul->AdaugaGrila(Grila()), std::optional<bool>(true)) << admin.Registrul->UltimaEroare();
-        Server().Sql(
-            "CREATE ROLE ana LOGIN PASSWORD 'pa' CONNECTION LIMIT 4 IN ROLE talvenor_evaluator;"
-            "CREATE ROLE dan LOGIN PASSWORD 'pd' CONNECTION LIMIT 4 IN ROLE talvenor_evaluator;"
-            "CREATE ROLE sef LOGIN PASSWORD 'ps' CONNECTION LIMIT 4 IN ROLE talvenor_coordonator;",
-            baza);
-        ::unsetenv("PGPASSWORD");
-        ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);
-        for (const char* cine : {"ana", "dan"}) {
-            auto l = Registru::Deschide((folder / (std::string(cine) + ".sqlite")).string(), {1000, 0, Ceas()});
-            ASSERT_TRUE(l.Registrul) << l.Mesaj;
-            (std::string(cine) == "ana" ? ana : dan) = std::move(l.Registrul);
-        }
-    }
-    void TearDown() override {
-        Server().Sql("DROP DATABASE " + baza + " WITH (FORCE)");
-        Server().Sql("DROP ROLE IF EXISTS ana, dan, sef");
-    }
-
-    std::string Conexiune(const std::string& utilizator) {
-        const std::map<std::string, std::string> parole{{"ana", "pa"}, {"dan", "pd"}, {"sef", "ps"}};
-        const auto fisier = folder / ("pgpass-" + utilizator);
-        ScrieFisier(fisier, "*:*:*:" + utilizator + ":" + parole.at(utilizator) + "\n");
-        std::filesystem::permissions(fisier, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        return Server().Conexiune(baza, utilizator) + " passfile=" + fisier.string();
-    }
-
-    std::unique_ptr<RegistruEchipa> Echipa(const std::string& utilizator) {
-        RegistruEchipa::Optiuni optiuni;
-        optiuni.ActualizeazaSchema = false;
-        auto d = RegistruEchipa::Deschide(Conexiune(utilizator), optiuni);
-        EXPECT_TRUE(d.Registrul) << d.Mesaj;
-        return std::move(d.Registrul);
-    }
-
     std::string Completa(Registru& r, const std::string& nume) {
         auto id = r.InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), Registru::Amprenta("grila"));
         EXPECT_TRUE(id) << r.UltimaEroare();
@@ -122,9 +84,6 @@ protected:
         return csv;
     }
 
-    FolderTemporar folder;
-    std::string baza = Server().BazaNoua();
-    std::unique_ptr<Registru> ana, dan;
 };
 
 TEST_F(SecuritateTest, FiecareEvaluatorIsiCitesteDoarEvaluarileSaleIarCoordonatorulPeToate) {

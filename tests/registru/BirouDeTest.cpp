@@ -1,0 +1,51 @@
+#include "BirouDeTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "RegistruDeTest.h"
+
+namespace AjutorRegistru {
+
+void BirouDeTest::SetUp() {
+    baza = Server().BazaNoua();
+    auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza));
+    ASSERT_TRUE(admin.Registrul) << admin.Mesaj;
+    ASSERT_EQ(admin.Registrul->AdaugaGrila(Grila()), std::optional<bool>(true)) << admin.Registrul->UltimaEroare();
+    Server().Sql(
+        "CREATE ROLE ana LOGIN PASSWORD 'pa' CONNECTION LIMIT 4 IN ROLE talvenor_evaluator;"
+        "CREATE ROLE dan LOGIN PASSWORD 'pd' CONNECTION LIMIT 4 IN ROLE talvenor_evaluator;"
+        "CREATE ROLE sef LOGIN PASSWORD 'ps' CONNECTION LIMIT 4 IN ROLE talvenor_coordonator;",
+        baza);
+    ::unsetenv("PGPASSWORD");
+    ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);
+    for (const char* cine : {"ana", "dan"}) {
+        auto l = Registru::Deschide((folder / (std::string(cine) + ".sqlite")).string(), {1000, 0, Ceas()});
+        ASSERT_TRUE(l.Registrul) << l.Mesaj;
+        (std::string(cine) == "ana" ? ana : dan) = std::move(l.Registrul);
+    }
+}
+
+void BirouDeTest::TearDown() {
+    Server().Sql("DROP DATABASE " + baza + " WITH (FORCE)");
+    Server().Sql("DROP ROLE IF EXISTS ana, dan, sef");
+}
+
+std::string BirouDeTest::Conexiune(const std::string& cine) {
+    const std::map<std::string, std::string> parole{{"ana", "pa"}, {"dan", "pd"}, {"sef", "ps"}};
+    const auto fisier = folder / ("pgpass-" + cine);
+    ScrieFisier(fisier, "*:*:*:" + cine + ":" + parole.at(cine) + "\n");
+    std::filesystem::permissions(fisier, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return Server().Conexiune(baza, cine) + " passfile=" + fisier.string();
+}
+
+std::unique_ptr<RegistruEchipa> BirouDeTest::Echipa(const std::string& cine) {
+    RegistruEchipa::Optiuni optiuni;
+    optiuni.ActualizeazaSchema = false;
+    auto d = RegistruEchipa::Deschide(Conexiune(cine), optiuni);
+    EXPECT_TRUE(d.Registrul) << d.Mesaj;
+    return std::move(d.Registrul);
+}
+
+}  // namespace AjutorRegistru
