@@ -342,7 +342,7 @@ public:
           versiuni_(Pregateste(db, TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, ",
                                            Lista(Parte::Persoana, "v.").c_str(), ", v.raspunsuri, v.rezultate",
                                            VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"}
-                                        .c_str())),
+                                       .c_str())),
           documente_(Pregateste(db,
                                 "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
                                 " WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune")) {}
@@ -469,26 +469,30 @@ std::optional<std::vector<PachetEvaluare>> Registru::Pachete(const std::vector<s
 bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
     return Intern().Scrie([&](const QSqlDatabase& db) {
         const std::string acum = Intern().Acum();
+        // Prepared once for the batch, as its reading is (Pachete).
+        QSqlQuery stergere = Pregateste(db, "DELETE FROM stergeri WHERE evaluare = ?");
+        // Deleted here while it was on its way: its deletion is now to be sent.
+        QSqlQuery stearsaPeDrum =
+            Pregateste(db,
+                       "INSERT INTO stergeri (evaluare, stearsa) SELECT ?, ?"
+                       " WHERE NOT EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING");
+        QSqlQuery trimisa = Pregateste(db,
+                                       "INSERT INTO trimiteri (evaluare, versiune, trimisa) SELECT ?, ?, ?"
+                                       " WHERE EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING");
+        QSqlQuery document =
+            Pregateste(db,
+                       "UPDATE documente SET trimis = 1 WHERE evaluare = ? AND versiune = ? AND tip = ?"
+                       " AND momentul = ?");
         for (const PachetEvaluare& p : pachete) {
             if (p.Stearsa) {
-                Executa(db, "DELETE FROM stergeri WHERE evaluare = ?", {Q(p.Id)});
+                Ruleaza(stergere, std::vector<QVariant>{Q(p.Id)});
                 continue;
             }
-            // Deleted here while it was on its way: its deletion is now to be sent.
-            Executa(db,
-                    "INSERT INTO stergeri (evaluare, stearsa) SELECT ?, ?"
-                    " WHERE NOT EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING",
-                    {Q(p.Id), Q(acum), Q(p.Id)});
+            Ruleaza(stearsaPeDrum, std::vector<QVariant>{Q(p.Id), Q(acum), Q(p.Id)});
             for (const PachetEvaluare::Versiune& v : p.Versiuni)
-                Executa(db,
-                        "INSERT INTO trimiteri (evaluare, versiune, trimisa) SELECT ?, ?, ?"
-                        " WHERE EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING",
-                        {Q(p.Id), v.Numar, Q(acum), Q(p.Id)});
+                Ruleaza(trimisa, std::vector<QVariant>{Q(p.Id), v.Numar, Q(acum), Q(p.Id)});
             for (const DocumentEvaluare& d : p.Documente)
-                Executa(db,
-                        "UPDATE documente SET trimis = 1 WHERE evaluare = ? AND versiune = ? AND tip = ?"
-                        " AND momentul = ?",
-                        {Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Momentul)});
+                Ruleaza(document, std::vector<QVariant>{Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Momentul)});
         }
     });
 }

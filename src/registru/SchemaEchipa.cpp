@@ -21,10 +21,14 @@ BEGIN
 END $$)";
 
 // A version's content, as the fingerprint a version sent again is compared by: the person
-// record, the answers and the results, with a separator no field may hold.
+// record, the answers and the results, with a separator no field may hold. Its names are
+// qualified instead of a search path set on the function, so that the planner puts its body
+// into the caller's expression (a function with settings of its own is called apart each
+// time, at several times the cost).
 const char* const FunctiaAmprenta = R"(CREATE OR REPLACE FUNCTION public.talvenor_amprenta(VARIADIC parti text[])
-RETURNS text LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-    SELECT encode(sha256(convert_to(array_to_string(parti, E'\x1f', ''), 'UTF8')), 'hex')
+RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to(
+        pg_catalog.array_to_string(parti, E'\x1f', ''), 'UTF8')), 'hex')
 $$)";
 
 // Text a sender gives: at most `maxim` characters, no control character but tab (line breaks
@@ -204,8 +208,8 @@ DECLARE
     coduri text[];
     intrari text[];
     cod text;
-    ales int;
     p int;
+    sectiuni int[] := '{}';
     iesire text[] := '{}';
 BEGIN
     IF raspunsuri IS NULL OR rezultate IS NULL OR length(raspunsuri) > 1000 OR length(rezultate) > 2000 THEN
@@ -216,30 +220,33 @@ BEGIN
     IF cardinality(coduri) > n OR cardinality(intrari) > n THEN
         RAISE EXCEPTION 'mai multe sectiuni decat grila' USING ERRCODE = 'TV005';
     END IF;
-    FOR j IN 1 .. cardinality(coduri) LOOP
-        cod := coduri[j];
+    -- Each section's answers checked and scored in one pass, one statement a question (each
+    -- statement of the loop costs about as much as the work it does): an answer outside its
+    -- question's variants makes the sum NULL. A section without answers scores its questions'
+    -- first variants, and so does a question left without one.
+    FOR j IN 1 .. n LOOP
+        cod := coalesce(coduri[j], '');
         IF cod !~ '^[0-9]*$' OR length(cod) > intrebari[j] THEN
             RAISE EXCEPTION 'raspunsuri in afara grilei' USING ERRCODE = 'TV005';
         END IF;
-        FOR i IN 1 .. length(cod) LOOP
-            IF ascii(substr(cod, i, 1)) - 48 >= greatest(variante[j][i], 1) THEN
-                RAISE EXCEPTION 'raspuns in afara grilei' USING ERRCODE = 'TV005';
-            END IF;
+        p := 0;
+        FOR i IN 1 .. intrebari[j] LOOP
+            p := p + CASE WHEN i > length(cod) THEN puncte[j][i][1]
+                          WHEN ascii(substr(cod, i, 1)) - 48 < greatest(variante[j][i], 1)
+                          THEN puncte[j][i][ascii(substr(cod, i, 1)) - 47] END;
         END LOOP;
-    END LOOP;
-    FOR j IN 1 .. cardinality(intrari) LOOP
-        IF intrari[j] !~ '^[^,]*,[^,]*,[^,]*,[01],[^,]*$' THEN
-            RAISE EXCEPTION 'rezultate deteriorate' USING ERRCODE = 'TV005';
+        IF p IS NULL THEN
+            RAISE EXCEPTION 'raspuns in afara grilei' USING ERRCODE = 'TV005';
         END IF;
+        sectiuni := sectiuni || p;
     END LOOP;
+    -- The results as one text: the same test as each section's on its own.
+    IF rezultate <> '' AND rezultate !~ '^[^,;]*,[^,;]*,[^,;]*,[01],[^,;]*(;[^,;]*,[^,;]*,[^,;]*,[01],[^,;]*)*$' THEN
+        RAISE EXCEPTION 'rezultate deteriorate' USING ERRCODE = 'TV005';
+    END IF;
     FOR j IN 1 .. n LOOP
-        IF j <= cardinality(intrari) AND split_part(intrari[j], ',', 4) = '1' THEN
-            cod := coalesce(coduri[j], '');
-            p := 0;
-            FOR i IN 1 .. intrebari[j] LOOP
-                ales := CASE WHEN i <= length(cod) THEN ascii(substr(cod, i, 1)) - 48 ELSE 0 END;
-                p := p + puncte[j][i][ales + 1];
-            END LOOP;
+        IF split_part(intrari[j], ',', 4) = '1' THEN
+            p := sectiuni[j];
             iesire := iesire || (p::text || ',' || maxime[j]::text || ',' ||
                 CASE WHEN maxime[j] = 0 THEN '0' ELSE (((p * 100)::float8 / maxime[j])::float4)::text END ||
                 ',1,' || litere[j]);
@@ -263,6 +270,21 @@ BEGIN
     END IF;
     IF NOT public.talvenor_moment_bun(v->>'inceputa', limita) OR NOT public.talvenor_moment_bun(v->>'modificata', limita) THEN
         RAISE EXCEPTION 'versiunea % are un moment care nu este al programului', v->>'numar' USING ERRCODE = 'TV005';
+    END IF;
+    -- All the fields in one test (the usual case); which one is wrong is looked for only when
+    -- one is.
+    IF coalesce(jsonb_typeof(v->'nume') = 'string' AND public.talvenor_text_bun(v->>'nume', 500, false)
+                AND jsonb_typeof(v->'prenume') = 'string' AND public.talvenor_text_bun(v->>'prenume', 500, false)
+                AND jsonb_typeof(v->'varsta') = 'string' AND public.talvenor_text_bun(v->>'varsta', 500, false)
+                AND jsonb_typeof(v->'data_evaluarii') = 'string'
+                AND public.talvenor_text_bun(v->>'data_evaluarii', 500, false)
+                AND jsonb_typeof(v->'evaluator') = 'string' AND public.talvenor_text_bun(v->>'evaluator', 500, false)
+                AND jsonb_typeof(v->'functie_evaluator') = 'string'
+                AND public.talvenor_text_bun(v->>'functie_evaluator', 500, false)
+                AND jsonb_typeof(v->'adresa') = 'string' AND public.talvenor_text_bun(v->>'adresa', 2000, true)
+                AND jsonb_typeof(v->'tip_handicap') = 'string'
+                AND public.talvenor_text_bun(v->>'tip_handicap', 2000, true), false) THEN
+        RETURN;
     END IF;
     FOREACH camp IN ARRAY ARRAY['nume', 'prenume', 'varsta', 'data_evaluarii', 'evaluator', 'functie_evaluator'] LOOP
         IF jsonb_typeof(v->camp) IS DISTINCT FROM 'string' OR NOT public.talvenor_text_bun(v->>camp, 500, false) THEN
@@ -307,7 +329,11 @@ DECLARE
     limita text := to_char((clock_timestamp() + interval '1 day') AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
     proprietar text;
     grila_ text;
-    g public.grile;
+    puncte_ int[];
+    variante_ int[];
+    intrebari_ int[];
+    maxime_ int[];
+    litere_ text[];
     v jsonb;
     d jsonb;
     rezultate_ text;
@@ -350,7 +376,9 @@ BEGIN
         IF pachet->>'instantaneu' IS NOT NULL AND pg_has_role(eu, current_user, 'MEMBER') THEN
             PERFORM public.talvenor_adauga_grila(grila_, pachet->>'instantaneu');
         END IF;
-        SELECT * INTO g FROM public.grile x WHERE x.amprenta = grila_ AND x.puncte IS NOT NULL;
+        SELECT x.puncte, x.variante, x.intrebari, x.maxime, x.litere
+            INTO puncte_, variante_, intrebari_, maxime_, litere_
+            FROM public.grile x WHERE x.amprenta = grila_ AND x.puncte IS NOT NULL;
         IF NOT FOUND THEN
             RAISE EXCEPTION 'grila % nu este inregistrata in registrul echipei', grila_
                 USING ERRCODE = 'TV003', DETAIL = coalesce(grila_, '');
@@ -359,12 +387,20 @@ BEGIN
             IF pachet->>'creata' IS NOT NULL AND NOT public.talvenor_moment_bun(pachet->>'creata', limita) THEN
                 RAISE EXCEPTION 'evaluare cu un moment care nu este al programului' USING ERRCODE = 'TV005';
             END IF;
+            -- A new assessment's rows are written as they stay: its current version is the
+            -- package's last (none when it was deleted), not set by updates afterwards, which
+            -- would write every row and its indexes twice. A version number that is not one
+            -- refuses the package below.
+            SELECT CASE WHEN EXISTS (SELECT 1 FROM public.stergeri s WHERE s.evaluare = id_) THEN -1
+                        ELSE max((x->>'numar')::int) END
+                INTO ultima FROM jsonb_array_elements(pachet->'versiuni') x
+                WHERE jsonb_typeof(x) = 'object' AND x->>'numar' ~ '^[1-9][0-9]{0,5}$';
             INSERT INTO public.evaluari (id, grila, versiune_curenta, creata, expeditor)
-                VALUES (id_, grila_, 0, coalesce(pachet->>'creata', acum), eu);
+                VALUES (id_, grila_, greatest(ultima, 0), coalesce(pachet->>'creata', acum), eu);
         END IF;
         FOR v IN SELECT * FROM jsonb_array_elements(pachet->'versiuni') LOOP
             PERFORM public.talvenor_verifica_versiune(v, limita);
-            rezultate_ := public.talvenor_rezultate(g.puncte, g.variante, g.intrebari, g.maxime, g.litere,
+            rezultate_ := public.talvenor_rezultate(puncte_, variante_, intrebari_, maxime_, litere_,
                                                     v->>'raspunsuri', v->>'rezultate');
             amprenta_ := public.talvenor_amprenta()";
 const char* const PrimesteAmprenta = R"(, v->>'raspunsuri', rezultate_);
@@ -378,20 +414,23 @@ const char* const PrimesteAmprenta = R"(, v->>'raspunsuri', rezultate_);
             END IF;
             INSERT INTO public.versiuni ()";
 const char* const PrimesteColoane = R"(, amprenta, expeditor)
-            VALUES (id_, (v->>'numar')::int, 0, 1, v->>'inceputa', v->>'modificata', )";
+            VALUES (id_, (v->>'numar')::int, CASE WHEN (v->>'numar')::int = ultima THEN 1 ELSE 0 END, 1,
+                    v->>'inceputa', v->>'modificata', )";
 const char* const PrimesteValori = R"(,
                 public.talvenor_pliaza(v->>'nume'), public.talvenor_pliaza(v->>'prenume'),
                 public.talvenor_pliaza((v->>'nume') || ' ' || (v->>'prenume')),
                 v->>'raspunsuri', rezultate_, amprenta_, eu);
         END LOOP;
-        SELECT max(w.versiune) INTO ultima FROM public.versiuni w WHERE w.evaluare = id_;
-        IF EXISTS (SELECT 1 FROM public.stergeri s WHERE s.evaluare = id_) THEN
-            ultima := -1;
+        IF proprietar IS NOT NULL THEN
+            SELECT max(w.versiune) INTO ultima FROM public.versiuni w WHERE w.evaluare = id_;
+            IF EXISTS (SELECT 1 FROM public.stergeri s WHERE s.evaluare = id_) THEN
+                ultima := -1;
+            END IF;
+            UPDATE public.evaluari SET versiune_curenta = greatest(ultima, 0)
+                WHERE id = id_ AND versiune_curenta <> greatest(ultima, 0);
+            UPDATE public.versiuni SET curenta = CASE WHEN versiune = ultima THEN 1 ELSE 0 END
+                WHERE evaluare = id_ AND curenta <> CASE WHEN versiune = ultima THEN 1 ELSE 0 END;
         END IF;
-        UPDATE public.evaluari SET versiune_curenta = greatest(ultima, 0)
-            WHERE id = id_ AND versiune_curenta <> greatest(ultima, 0);
-        UPDATE public.versiuni SET curenta = CASE WHEN versiune = ultima THEN 1 ELSE 0 END
-            WHERE evaluare = id_ AND curenta <> CASE WHEN versiune = ultima THEN 1 ELSE 0 END;
     END IF;
     FOR d IN SELECT * FROM jsonb_array_elements(coalesce(pachet->'documente', '[]'::jsonb)) LOOP
         PERFORM public.talvenor_verifica_document(d, limita);
