@@ -94,9 +94,11 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     EXPECT_EQ(r.model->Rand(0)->nume, QString::fromUtf8("\xC8\x98tefan"));  // newest first
     EXPECT_EQ(r.model->Rand(1)->stare, QStringLiteral("in lucru"));
     EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
+    EXPECT_EQ(r.lblTotal->text(), QStringLiteral("2 evaluari, 2 persoane"));
 
     r.txtCauta->setText(QStringLiteral("stefan"));
     ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.lblTotal->text(), QStringLiteral("1 evaluare, 1 persoana"));
     r.txtCauta->setText(QStringLiteral("popescu"));
     ASSERT_EQ(r.model->rowCount(), 1);
 
@@ -353,10 +355,66 @@ TEST_F(RegistruOptSectiuni, TabelulArataToateColoaneleFaraDerulareOrizontala) {
               r.tblEvaluari->viewport()->width());
     for (int c = 0; c < r.model->columnCount(); ++c)
         EXPECT_TRUE(r.tblEvaluari->isColumnHidden(c) || r.tblEvaluari->columnWidth(c) >= 36) << c;
-    // A percentage with two decimals is never cut.
-    const int procent = r.tblEvaluari->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentAfisat(66.67f));
+    // A percentage with its decimal is never cut.
+    const int procent = r.tblEvaluari->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentScurt(100.0f));
     for (int c = ModelEvaluari::PrimaSectiune; c <= ultima; ++c)
         EXPECT_GE(r.tblEvaluari->columnWidth(c), procent + 8) << c << " " << procent;  // with the cell's margins
+}
+
+// On a screen 1024 pixels wide the window is wide enough for a name of 20 characters, a
+// first name of 15 and an evaluator of 20, beside eight sections.
+TEST_F(RegistruOptSectiuni, NumeleIntregiPeUnEcranDe1024) {
+    frmRegistru& r = DeschideRegistrul();
+    const int necesara = r.LatimeTabelNecesara();
+    EXPECT_LE(necesara + r.width() - r.tblEvaluari->width(), 1024);
+    r.AsazaColoanele(necesara);
+    const std::pair<int, const char*> texte[] = {{ModelEvaluari::Nume, "Gheorghiu-Dumitrescu"},
+                                                 {ModelEvaluari::Prenume, "Maria Magdalena"},
+                                                 {ModelEvaluari::Evaluator, "Ionescu-Popa Mihaela"},
+                                                 {ModelEvaluari::Data, "28.08.2026"},
+                                                 {ModelEvaluari::Stare, "in lucru"}};
+    for (const auto& [coloana, text] : texte)
+        EXPECT_GE(r.tblEvaluari->columnWidth(coloana),
+                  r.tblEvaluari->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 8)
+            << text;
+    int total = 0;
+    for (int c = 0; c < r.model->columnCount(); ++c) total += r.tblEvaluari->isColumnHidden(c) ? 0 : r.tblEvaluari->columnWidth(c);
+    EXPECT_LE(total, necesara);
+}
+
+// A section's cell shows one decimal and its tooltip two, with the run's separator; the
+// header's tooltip and its name for a screen reader are the section's title.
+TEST_F(RegistruFerestre, ProcenteCuOZecimalaSiTitlurileInCap) {
+    CompleteazaToate();
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 1);
+    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    const QString separator = QString::fromStdString(FunctiiGenerale::SeparatorZecimal());
+    for (int s = 0; s < fisa.NrSectiuni; ++s) {
+        const QModelIndex celula = r.model->index(0, ModelEvaluari::PrimaSectiune + s);
+        const QString scurt = celula.data(Qt::DisplayRole).toString();
+        EXPECT_EQ(scurt, FunctiiGenerale::TextProcentScurt(fisa.Sectiuni[s].Procent));
+        EXPECT_EQ(scurt.indexOf(separator), scurt.size() - 3) << scurt.toStdString();
+        EXPECT_EQ(celula.data(Qt::ToolTipRole).toString(), FunctiiGenerale::TextProcentAfisat(fisa.Sectiuni[s].Procent));
+        const QString titlu = QString::fromStdString(fisa.Sectiuni[s].Titlu);
+        for (int rol : {int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+            EXPECT_EQ(r.model->headerData(ModelEvaluari::PrimaSectiune + s, Qt::Horizontal, rol).toString(), titlu);
+    }
+}
+
+TEST(TextTotal, EvaluariSiPersoane) {
+    const struct {
+        long long evaluari, persoane;
+        const char* text;
+    } cazuri[] = {
+        {0, 0, "0 evaluari, 0 persoane"},
+        {1, 1, "1 evaluare, 1 persoana"},
+        {301, 154, "301 evaluari, 154 de persoane"},
+        {20, 19, "20 de evaluari, 19 persoane"},
+        {1200, 1119, "1200 de evaluari, 1119 persoane"},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(frmRegistru::TextTotal(c.evaluari, c.persoane).toStdString(), c.text) << c.evaluari;
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
