@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -29,13 +31,19 @@
 
 namespace {
 
-QValueAxis* AxaProcente() {
+// 0 to 100 % in steps of 20, the range a little wider: a line at 0 or 100 % runs inside the
+// plot, apart from its frame.
+QValueAxis* AxaProcente(double sub) {
     auto* axa = new QValueAxis;
-    axa->setRange(0, 100);
+    axa->setRange(sub, 105);
     axa->setLabelFormat(QStringLiteral("%d%%"));
-    axa->setTickCount(6);
+    axa->setTickType(QValueAxis::TicksDynamic);
+    axa->setTickAnchor(0);
+    axa->setTickInterval(20);
     return axa;
 }
+
+QString TextZi(const QDateTime& moment) { return moment.toString(QStringLiteral("dd.MM.yyyy")); }
 
 // Every section letter that appears in any point, in order.
 std::set<QString> Litere(const DateEvolutie& date) {
@@ -53,10 +61,14 @@ QString IndiciuSerie(const QString& litera, const DateEvolutie& date) {
 
 QChart* GraficEvolutie(const DateEvolutie& date) {
     QChart* grafic = Grafice::GraficNou(QStringLiteral("Gradul de integrare in timp"));
-    auto* axaX = new QDateTimeAxis;
-    axaX->setFormat(QStringLiteral("dd.MM.yyyy"));
-    axaX->setTickCount(std::min<int>(6, std::max<int>(2, static_cast<int>(date.puncte.size()))));
-    QValueAxis* axaY = AxaProcente();
+    // The axis names the assessments' own days, each at its place (one label per day).
+    auto* axaX = new QCategoryAxis;
+    axaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (const PunctEvolutie& p : date.puncte)
+        if (!axaX->categoriesLabels().contains(TextZi(p.data)))
+            axaX->append(TextZi(p.data), static_cast<qreal>(p.data.toMSecsSinceEpoch()));
+    if (axaX->count() > 3) axaX->setLabelsAngle(-45);
+    QValueAxis* axaY = AxaProcente(-5);
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
     int k = 0;
@@ -80,13 +92,17 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
         // one day alone still gets a day's width of axis around it.
         const QDateTime prima = date.puncte.front().data, ultima = date.puncte.back().data;
         const int margine = prima == ultima ? 1 : 0;
-        axaX->setRange(prima.addDays(-margine), ultima.addDays(margine));
+        axaX->setStartValue(static_cast<qreal>(prima.addDays(-margine).toMSecsSinceEpoch()));
+        axaX->setRange(static_cast<qreal>(prima.addDays(-margine).toMSecsSinceEpoch()),
+                       static_cast<qreal>(ultima.addDays(margine).toMSecsSinceEpoch()));
     }
     return grafic;
 }
 
 QChart* GraficProfil(const DateEvolutie& date) {
-    QChart* grafic = Grafice::GraficNou(QStringLiteral("Profilul evaluarii alese"));
+    QChart* grafic = Grafice::GraficNou(
+        date.ziProfil.isValid() ? QStringLiteral("Profilul evaluarii din ") + date.ziProfil.toString(QStringLiteral("dd.MM.yyyy"))
+                                : QStringLiteral("Profilul evaluarii alese"));
     auto* set = new QBarSet(QStringLiteral("Procent"));
     QStringList litere;
     for (const auto& [litera, procent] : date.profil) {
@@ -98,7 +114,7 @@ QChart* GraficProfil(const DateEvolutie& date) {
     grafic->addSeries(bare);
     auto* axaX = new QBarCategoryAxis;
     axaX->append(litere);
-    QValueAxis* axaY = AxaProcente();
+    QValueAxis* axaY = AxaProcente(0);
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
     bare->attachAxis(axaX);
@@ -107,7 +123,7 @@ QChart* GraficProfil(const DateEvolutie& date) {
     return grafic;
 }
 
-QString TextProcent(double procent) { return QString::number(procent, 'f', 0) + QStringLiteral(" %"); }
+QString TextProcent(double procent) { return FunctiiGenerale::TextProcentScurt(static_cast<float>(procent)); }
 
 // What the line chart shows, in words.
 QString DescriereEvolutie(const DateEvolutie& date) {
@@ -119,8 +135,7 @@ QString DescriereEvolutie(const DateEvolutie& date) {
                "de la %3 pana la %4. Butonul Date arata valorile ca tabel.")
         .arg(litere.join(QStringLiteral(", ")))
         .arg(date.puncte.size())
-        .arg(date.puncte.front().data.toString(QStringLiteral("dd.MM.yyyy")),
-             date.puncte.back().data.toString(QStringLiteral("dd.MM.yyyy")));
+        .arg(TextZi(date.puncte.front().data), TextZi(date.puncte.back().data));
 }
 
 // What the bar chart shows, in words: every section's percentage.
@@ -144,9 +159,10 @@ QPixmap ImagineGrafic(QChartView* vedere) {
 }  // namespace
 
 QPen frmEvolutie::CreionSerie(int k) {
-    // Hues far apart whose greys are at least 15 levels apart (0 to 192), neighbours in the
-    // legend dark and light in turn; the dash patterns and widths tell apart what grey alone may not.
-    static const QRgb culori[] = {0x1f3a93, 0xff7f0e, 0x1e7b34, 0x6cc4e8, 0xd62728, 0xe8d230, 0x000000, 0x9467bd};
+    // Hues far apart whose greys are at least 15 levels apart (0 to 149), each dark enough for a
+    // contrast of 3:1 on white, neighbours in the legend dark and light in turn; the dash
+    // patterns and widths tell apart what grey alone may not.
+    static const QRgb culori[] = {0x1d3b75, 0xd66615, 0x0f9926, 0x440075, 0xfc192c, 0x006c75, 0x000000, 0xff40bf};
     static const Qt::PenStyle stiluri[] = {Qt::SolidLine,      Qt::DashLine,  Qt::DotLine,  Qt::DashDotLine,
                                            Qt::DashDotDotLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
     constexpr int n = static_cast<int>(std::size(culori));
@@ -228,6 +244,9 @@ void frmEvolutie::CreeazaTabelul() {
     // In the place of both charts.
     tblDate->setGeometry(graficEvolutie->geometry().united(graficProfil->geometry()));
     tblDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every column in the table's width, no horizontal scroll bar.
+    tblDate->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tblDate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tblDate->setTabKeyNavigation(false);
     tblDate->hide();
     for (const auto& [grafic, nume] : {std::pair{graficEvolutie, QStringLiteral("Gradul de integrare in timp")},
@@ -260,13 +279,14 @@ void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {
     auto umple = [&](int rand, const std::map<QString, double>& procente) {
         for (int c = 0; c < coloane.size(); ++c) {
             const auto gasit = procente.find(coloane[c]);
-            tblDate->setItem(
-                rand, c,
-                new QTableWidgetItem(gasit == procente.end() ? QStringLiteral("-") : TextProcent(gasit->second)));
+            auto* celula =
+                new QTableWidgetItem(gasit == procente.end() ? QStringLiteral("-") : TextProcent(gasit->second));
+            celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tblDate->setItem(rand, c, celula);
         }
     };
     for (std::size_t i = 0; i < date.puncte.size(); ++i) {
-        randuri << date.puncte[i].data.toString(QStringLiteral("dd.MM.yyyy"));
+        randuri << TextZi(date.puncte[i].data);
         umple(static_cast<int>(i), date.puncte[i].procente);
     }
     randuri << QStringLiteral("Profilul ales");
@@ -282,7 +302,9 @@ void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {
 void frmEvolutie::imgDate_Click() {
     const bool tabel = tblDate->isHidden();
     tblDate->setVisible(tabel);
-    graficEvolutie->setVisible(!tabel);
-    graficProfil->setVisible(!tabel);
+    for (QWidget* w : std::initializer_list<QWidget*>{graficEvolutie, graficProfil, imgSalveazaEvolutia, imgSalveazaProfilul})
+        w->setVisible(!tabel);
+    imgDate->SchimbaImaginea(tabel ? QStringLiteral("btngrafice") : QStringLiteral("btndate"),
+                             tabel ? QStringLiteral("Grafice") : QStringLiteral("Date"));
     if (tabel) tblDate->setFocus();
 }

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
 #include "windows/ModelEvaluari.h"
@@ -118,6 +120,20 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
     EXPECT_EQ(vazute, asteptate);
     muta(vedere->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+}
+
+// Each line stands out on the chart's white: a contrast ratio of 3:1 at least (WCAG's
+// relative luminance of sRGB).
+TEST(CuloriGrafic, ContrastPeAlbCelPutinTreiLaUnu) {
+    const auto liniar = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    for (int k = 0; k < 8; ++k) {
+        const QColor c = frmEvolutie::CreionSerie(k).color();
+        const double luminanta = 0.2126 * liniar(c.red()) + 0.7152 * liniar(c.green()) + 0.0722 * liniar(c.blue());
+        EXPECT_GE(1.05 / (luminanta + 0.05), 3.0) << k << " " << c.name().toStdString();
+    }
 }
 
 // A chart picture that cannot be written says so and leaves nothing behind: never "salvat".
