@@ -61,6 +61,9 @@ QString IndiciuSerie(const QString& litera, const DateEvolutie& date) {
 
 QChart* GraficEvolutie(const DateEvolutie& date) {
     QChart* grafic = Grafice::GraficNou(QStringLiteral("Gradul de integrare in timp"));
+    // One section a line beside the plot: a title has the legend's whole width (at the bottom
+    // eight titles share one line and each is cut to its first letters).
+    grafic->legend()->setAlignment(Qt::AlignRight);
     // The axis names the assessments' own days, each at its place (one label per day).
     auto* axaX = new QCategoryAxis;
     axaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -189,6 +192,8 @@ frmEvolutie::frmEvolutie()
     connect(imgSalveazaProfilul, &ButonImagine::clicked, this, &frmEvolutie::imgSalveazaProfilul_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmEvolutie::imgX_Click);
     CreeazaTabelul();
+    // Wider on a screen that has the room: the line chart and its legend grow.
+    Latimea(1010);
     CentreazaPeEcran();
 }
 

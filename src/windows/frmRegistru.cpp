@@ -54,14 +54,15 @@ QString IntrebareStergere(const RandEvaluare& rand, const QStringList& fise) {
 }
 
 // What each column shows whole, by its widest usual text: a name of 20 characters, a first
-// name of 15, an evaluator's name of 20, a date, a state, a percentage with one decimal.
+// name of 15, an evaluator's name of 20 (as wide as as many n's: most letters of a name are
+// narrower), a date, a state, a percentage with one decimal.
 const char* TextMasura(int coloana) {
     switch (coloana) {
-        case ModelEvaluari::Nume: return "Dumitrescu-Stefanesc";
-        case ModelEvaluari::Prenume: return "Maria-Magdalena";
+        case ModelEvaluari::Nume: return "nnnnnnnnnnnnnnnnnnnn";
+        case ModelEvaluari::Prenume: return "nnnnnnnnnnnnnnn";
         case ModelEvaluari::Varsta: return "100";
         case ModelEvaluari::Data: return "30.12.2026";
-        case ModelEvaluari::Evaluator: return "Constantinescu Mihai";
+        case ModelEvaluari::Evaluator: return "nnnnnnnnnnnnnnnnnnnn";
         case ModelEvaluari::Stare: return "completa";
         case ModelEvaluari::Trimisa: return "da";
         default: return nullptr;
@@ -74,7 +75,7 @@ int LatimeColoana(const QTableView* tabel, int coloana) {
     const int continut = tabel->fontMetrics().horizontalAdvance(
         text ? QString::fromLatin1(text) : FunctiiGenerale::TextProcentScurt(100.0f));
     const QString titlu = tabel->model()->headerData(coloana, Qt::Horizontal).toString();
-    return std::max(continut + 12, tabel->horizontalHeader()->fontMetrics().horizontalAdvance(titlu) + 22);
+    return std::max(continut + 8, tabel->horizontalHeader()->fontMetrics().horizontalAdvance(titlu) + 18);
 }
 
 }  // namespace

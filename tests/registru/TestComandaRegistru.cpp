@@ -159,6 +159,9 @@ TEST_F(ComandaRegistru, ImportulAceleiasiEvaluariCereDinNou) {
         const std::string lista = Grila("registru list" + Registru()).iesire;
         EXPECT_EQ(std::count(lista.begin(), lista.end(), '\n'), inregistrate) << lista;
     }
+    // Newest first by the sheet's date, not by when it was brought in.
+    const std::string lista = Grila("registru list" + Registru()).iesire;
+    EXPECT_TRUE(Contine(lista.substr(0, lista.find('\n')), "\t02.02.2024\t")) << lista;
 }
 
 TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {

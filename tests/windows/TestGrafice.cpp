@@ -111,8 +111,10 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
         QTest::qWait(5);
     };
     QStringList vazute;
-    for (int x = legenda.left(); x < legenda.right(); x += 4) {
-        muta(QPoint(x, legenda.center().y()));
+    // Along the legend: a row at the bottom, a column beside the plot.
+    const bool coloana = legenda.height() > legenda.width();
+    for (int i = 0; i < (coloana ? legenda.height() : legenda.width()); i += 4) {
+        muta(coloana ? QPoint(legenda.left() + 8, legenda.top() + i) : QPoint(legenda.left() + i, legenda.center().y()));
         if (QToolTip::isVisible() && !vazute.contains(QToolTip::text())) vazute << QToolTip::text();
     }
     QStringList asteptate;

@@ -320,7 +320,7 @@ TEST_F(RegistruFerestre, AxaTimpuluiArataZileleEvaluarilor) {
     e.Afiseaza(date);
     const QList<QAbstractAxis*> axe = e.graficEvolutie->chart()->axes(Qt::Horizontal);
     ASSERT_EQ(axe.size(), 1);
-    const auto* axa = qobject_cast<QCategoryAxis*>(axe.front());
+    auto* axa = qobject_cast<QCategoryAxis*>(axe.front());
     ASSERT_NE(axa, nullptr);
     EXPECT_EQ(axa->min(), QDate(2026, 1, 5).startOfDay().toMSecsSinceEpoch());
     EXPECT_EQ(axa->max(), QDate(2026, 12, 14).startOfDay().toMSecsSinceEpoch());

@@ -135,12 +135,12 @@ void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
 }
 
 int Lista(CititorRegistru& registru, const Argumente& a) {
-    if (a.pozitionale.empty())
-        return registru.Parcurge([&](const RezumatEvaluare& r) { ScrieRand(r, a.separator); }) ? 0 : 1;
-    // A page at a time, as the register window reads it; each page names the rows it left out.
+    // A page at a time, newest first, as the register window reads it; each page names the rows
+    // it left out.
+    const std::string filtru = a.pozitionale.empty() ? std::string() : a.pozitionale[0];
     constexpr int Pagina = 1000;
     for (int deplasare = 0;; deplasare += Pagina) {
-        const auto pagina = registru.Cauta(a.pozitionale[0], Pagina, deplasare);
+        const auto pagina = registru.Cauta(filtru, Pagina, deplasare);
         if (!pagina) return 1;
         for (const RezumatEvaluare& r : *pagina) ScrieRand(r, a.separator);
         const std::size_t citite = pagina->size() + registru.RanduriOmise().size();
