@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QLegend>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -64,13 +66,18 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
     // One section a line beside the plot: a title has the legend's whole width (at the bottom
     // eight titles share one line and each is cut to its first letters).
     grafic->legend()->setAlignment(Qt::AlignRight);
+    QFont litera = grafic->legend()->font();
+    litera.setPointSizeF(std::min(litera.pointSizeF(), 8.0));
+    grafic->legend()->setFont(litera);
     // The axis names the assessments' own days, each at its place (one label per day).
     auto* axaX = new QCategoryAxis;
     axaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     for (const PunctEvolutie& p : date.puncte)
         if (!axaX->categoriesLabels().contains(TextZi(p.data)))
             axaX->append(TextZi(p.data), static_cast<qreal>(p.data.toMSecsSinceEpoch()));
-    if (axaX->count() > 3) axaX->setLabelsAngle(-45);
+    // Upright, a label needs no more room across than its line's height: days close together
+    // are all named whole.
+    if (axaX->count() > 2) axaX->setLabelsAngle(-90);
     QValueAxis* axaY = AxaProcente(-5);
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
@@ -104,7 +111,7 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
 
 QChart* GraficProfil(const DateEvolutie& date) {
     QChart* grafic = Grafice::GraficNou(
-        date.ziProfil.isValid() ? QStringLiteral("Profilul evaluarii din ") + date.ziProfil.toString(QStringLiteral("dd.MM.yyyy"))
+        date.ziProfil.isValid() ? QStringLiteral("Profilul din ") + date.ziProfil.toString(QStringLiteral("dd.MM.yyyy"))
                                 : QStringLiteral("Profilul evaluarii alese"));
     auto* set = new QBarSet(QStringLiteral("Procent"));
     QStringList litere;
@@ -183,8 +190,9 @@ frmEvolutie::frmEvolutie()
     lblTitlu =
         Controale::Eticheta(this, QString(), QRect(360, 720, 11790, 390),
                             Infatisare::Font(QStringLiteral("Arial"), 12, true), QColor(0, 0, 128), Qt::AlignHCenter);
-    graficEvolutie = Grafice::Vedere(this, QRect(300, 1260, 8460, 6030));
-    graficProfil = Grafice::Vedere(this, QRect(8940, 1260, 4320, 6030));
+    // The line chart has the room of its legend; eight bars need less.
+    graficEvolutie = Grafice::Vedere(this, QRect(300, 1260, 8880, 6030));
+    graficProfil = Grafice::Vedere(this, QRect(9360, 1260, 3900, 6030));
     imgSalveazaEvolutia = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(3630, 7560, 1800, 405));
     imgSalveazaProfilul = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(10200, 7560, 1800, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(12600, 270, 735, 720));
@@ -279,6 +287,10 @@ void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {
     tblDate->clear();
     tblDate->setColumnCount(static_cast<int>(coloane.size()));
     tblDate->setHorizontalHeaderLabels(coloane);
+    for (int c = 0; c < coloane.size(); ++c) {
+        const auto titlu = date.titluri.find(coloane[c]);
+        if (titlu != date.titluri.end()) tblDate->horizontalHeaderItem(c)->setToolTip(titlu->second);
+    }
     tblDate->setRowCount(static_cast<int>(date.puncte.size()) + 1);
     QStringList randuri;
     auto umple = [&](int rand, const std::map<QString, double>& procente) {

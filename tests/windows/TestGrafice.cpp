@@ -113,8 +113,9 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
     QStringList vazute;
     // Along the legend: a row at the bottom, a column beside the plot.
     const bool coloana = legenda.height() > legenda.width();
-    for (int i = 0; i < (coloana ? legenda.height() : legenda.width()); i += 4) {
-        muta(coloana ? QPoint(legenda.left() + 8, legenda.top() + i) : QPoint(legenda.left() + i, legenda.center().y()));
+    for (int i = 0; i < (coloana ? legenda.height() : legenda.width()); i += 3) {
+        muta(coloana ? QPoint(legenda.left() + legenda.width() / 3, legenda.top() + i)
+                     : QPoint(legenda.left() + i, legenda.center().y()));
         if (QToolTip::isVisible() && !vazute.contains(QToolTip::text())) vazute << QToolTip::text();
     }
     QStringList asteptate;

@@ -335,7 +335,7 @@ TEST_F(RegistruFerestre, AxaTimpuluiArataZileleEvaluarilor) {
         EXPECT_GT(procente->max(), 100.0);
         EXPECT_LE(procente->max(), 110.0);
     }
-    EXPECT_EQ(e.graficProfil->chart()->title(), QStringLiteral("Profilul evaluarii din 30.11.2026"));
+    EXPECT_EQ(e.graficProfil->chart()->title(), QStringLiteral("Profilul din 30.11.2026"));
 }
 
 // The data as a table: every column in view without a scroll bar, the numbers right-aligned
