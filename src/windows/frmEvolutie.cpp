@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QHeaderView>
@@ -61,7 +62,7 @@ QString IndiciuSerie(const QString& litera, const DateEvolutie& date) {
     return titlu != date.titluri.end() ? litera + QStringLiteral(": ") + titlu->second : litera;
 }
 
-QChart* GraficEvolutie(const DateEvolutie& date) {
+QChart* GraficEvolutie(const DateEvolutie& date, int latimeGrafic) {
     QChart* grafic = Grafice::GraficNou(QStringLiteral("Gradul de integrare in timp"));
     // One section a line beside the plot: a title has the legend's whole width (at the bottom
     // eight titles share one line and each is cut to its first letters).
@@ -81,7 +82,7 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
     QValueAxis* axaY = AxaProcente(-5);
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
-    int k = 0;
+    int k = 0, latimeLegenda = 0;
     for (const QString& litera : Litere(date)) {
         auto* linie = new QLineSeries;
         const auto titlu = date.titluri.find(litera);
@@ -96,7 +97,11 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
         linie->attachAxis(axaX);
         linie->attachAxis(axaY);
         Grafice::IndiciuInLegenda(grafic, linie, IndiciuSerie(litera, date));
+        latimeLegenda = std::max(latimeLegenda, QFontMetrics(grafic->legend()->font()).horizontalAdvance(linie->name()));
     }
+    // Room for the longest title beside its mark, while the plot keeps more than half the chart
+    // (a title longer than that is cut; its tooltip is whole).
+    grafic->legend()->setMinimumWidth(std::min(latimeLegenda + 40, latimeGrafic * 9 / 20));
     if (!date.puncte.empty()) {
         // The axis ends at the first and the last assessment, so its end labels are their days;
         // one day alone still gets a day's width of axis around it.
@@ -209,7 +214,7 @@ void frmEvolutie::Afiseaza(const DateEvolutie& date) {
     persoana_ = date.persoana;
     lblTitlu->setText(QStringLiteral("Evolutia pentru ") + date.persoana + QStringLiteral(" (") +
                       QString::number(date.puncte.size()) + QStringLiteral(" evaluari complete)"));
-    Grafice::InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date));
+    Grafice::InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date, graficEvolutie->width()));
     Grafice::InlocuiesteGraficul(graficProfil, GraficProfil(date));
     UmpleTabelul(date);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTableView>
@@ -123,6 +124,20 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
     EXPECT_EQ(vazute, asteptate);
     muta(vedere->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+}
+
+// The titles of the grid's sections read whole: the legend stands beside the plot, as wide
+// as the longest title and its mark.
+TEST_F(GraficeFerestre, LegendaLaDreaptaCuTitlurileIntregi) {
+    const DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Acces la servicii si participare"));
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    e.Afiseaza(date);
+    ASSERT_TRUE(Activeaza(&e));
+    QChart* grafic = e.graficEvolutie->chart();
+    const QRectF legenda = grafic->legend()->geometry();
+    EXPECT_GE(legenda.left(), grafic->plotArea().right());
+    const QFontMetrics litere(grafic->legend()->font());
+    for (const auto& [litera, titlu] : date.titluri) EXPECT_GE(legenda.width(), litere.horizontalAdvance(titlu) + 20) << titlu.toStdString();
 }
 
 // Each line stands out on the chart's white: a contrast ratio of 3:1 at least (WCAG's
