@@ -42,6 +42,12 @@ ButonImagine::ButonImagine(const QString& cheie, QWidget* parinte, const QRect& 
     Accesibilitate::Numeste(this, nume);
 }
 
+void ButonImagine::SchimbaImaginea(const QString& cheie, const QString& nume) {
+    cheie_ = cheie;
+    ArataImaginea(apasat_ ? Apasat : Eliberat);
+    Accesibilitate::Numeste(this, nume, accessibleDescription());
+}
+
 void ButonImagine::Apasa() {
     if (isEnabled() && isVisible()) emit clicked();
 }

@@ -23,6 +23,9 @@ public:
     ButonImagine(const QString& cheie, QWidget* parinte, const QRect& twips, const QString& nume);
 
     const QString& Cheie() const { return cheie_; }
+    // Shows another picture (cheie as above) under another name: one button whose step
+    // changes, in the same place of the window and of Tab.
+    void SchimbaImaginea(const QString& cheie, const QString& nume);
     bool EsteApasat() const { return apasat_; }
     // The key of the picture on show, e.g. "btnx2" while held (tests read it).
     const QString& CheieAfisata() const { return cheieAfisata_; }

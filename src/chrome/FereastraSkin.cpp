@@ -1,5 +1,7 @@
 #include "chrome/FereastraSkin.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,6 +111,23 @@ void FereastraSkin::CentreazaPeste(const QWidget* alta) {
     cadru.moveCenter(alta->frameGeometry().center());
     move(cadru.topLeft());
     AcoperaCaptionulDedesubt();
+}
+
+void FereastraSkin::Latimea(int latime) {
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (ecran) latime = std::min(latime, ecran->availableGeometry().width());
+    const int adaugat = latime - width(), mijloc = width() / 2;
+    if (adaugat <= 0) return;
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QRect loc = control->geometry();
+        if (loc.left() >= mijloc)
+            loc.translate(adaugat, 0);
+        else if (loc.right() >= mijloc)
+            loc.setRight(loc.right() + adaugat);
+        control->setGeometry(loc);
+    }
+    setFixedSize(latime, height());
+    if (!fundal_.isNull()) AplicaChrome();
 }
 
 void FereastraSkin::LaActivare() { AplicaChrome(); }

@@ -35,6 +35,11 @@ public:
 
     // Centred on the screen (see above for a covered caption strip).
     void CentreazaPeEcran();
+    // Makes the window latime pixels wide (never narrower than it was made, never wider than
+    // the screen's free area), in the skin's wide form (Infatisare::Fundal): a control right of
+    // the middle moves right by the width added, one across the middle grows by it. Call once
+    // the controls are placed.
+    void Latimea(int latime);
     // Gives the window an entry in the task bar (with the application's icon): a window that
     // can be found again once another program covers it. Call before the first show.
     void CuIntrareInBaraDeActivitati();

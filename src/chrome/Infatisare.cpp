@@ -101,7 +101,21 @@ QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& che
     {
         QPainter p(&fundal);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(0, 0, Imagine(lista, cheie));
+        const QPixmap imagine = Imagine(lista, cheie);
+        const qreal r = imagine.devicePixelRatio();
+        const int latime = qRound(imagine.width() / r), inaltime = qRound(imagine.height() / r);
+        if (imagine.isNull() || marime.width() <= latime) {
+            p.drawPixmap(0, 0, imagine);
+        } else {
+            // A wider window: the picture's left half, its middle column drawn across the
+            // width added, its right half at the right edge.
+            const int jumatate = latime / 2, adaugat = marime.width() - latime;
+            const auto sursa = [r](qreal x, qreal w, qreal h) { return QRectF(x * r, 0, w * r, h * r); };
+            p.drawPixmap(QRectF(0, 0, jumatate, inaltime), imagine, sursa(0, jumatate, inaltime));
+            p.drawPixmap(QRectF(jumatate, 0, adaugat, inaltime), imagine, sursa(jumatate, 1, inaltime));
+            p.drawPixmap(QRectF(jumatate + adaugat, 0, latime - jumatate, inaltime), imagine,
+                         sursa(jumatate, latime - jumatate, inaltime));
+        }
     }
     return fundal;
 }

@@ -265,8 +265,10 @@ bool AdaugaFiltru(TextSql& sql, const std::string& filtru, std::vector<QVariant>
     return !valori.empty();
 }
 
+const std::string& CheieZi();
+
 // A page of the current versions, with whether each was sent: in the order of a column
-// (nullptr: none), ties newest first.
+// (nullptr: none), ties newest first (by the assessment's day, then its last change).
 std::vector<RezumatEvaluare> Pagina(CititorRegistru::Stare& s, const char* trimisa, const std::string& filtru, int limita,
                                     int deplasare, const char* coloana, const char* sens) {
     std::vector<QVariant> valori;
@@ -274,7 +276,7 @@ std::vector<RezumatEvaluare> Pagina(CititorRegistru::Stare& s, const char* trimi
     AdaugaFiltru(sql, filtru, valori);
     sql.Adauga(" ORDER BY ");
     if (coloana) sql.Adauga(coloana).Adauga(sens).Adauga(", ");
-    sql.Adauga("v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?");
+    sql.Adauga(CheieZi().c_str()).Adauga(" DESC, v.modificata DESC, v.evaluare DESC LIMIT ? OFFSET ?");
     valori.push_back(std::max(0, limita));
     valori.push_back(std::max(0, deplasare));
     return CitesteRezumate(s, sql, valori, true);
@@ -376,6 +378,20 @@ std::optional<long long> CititorRegistru::Numara(const std::string& filtru) {
         std::vector<QVariant> valori;
         TextSql sql{"SELECT COUNT(*) FROM versiuni v WHERE v.curenta = 1"};
         AdaugaFiltru(sql, filtru, valori);
+        QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
+        Ruleaza(q, valori);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    });
+}
+
+std::optional<long long> CititorRegistru::NumaraPersoane(const std::string& filtru) {
+    s_->omise.clear();
+    return s_->Protejat([&]() -> std::optional<long long> {
+        std::vector<QVariant> valori;
+        TextSql sql{"SELECT COUNT(*) FROM (SELECT DISTINCT v.cheie_nume, v.cheie_prenume FROM versiuni v"
+                    " WHERE v.curenta = 1"};
+        AdaugaFiltru(sql, filtru, valori);
+        sql.Adauga(") p");
         QSqlQuery q = Pregateste(s_->Baza(), sql.c_str());
         Ruleaza(q, valori);
         return q.next() ? q.value(0).toLongLong() : 0;
@@ -569,6 +585,15 @@ std::string CheieData() {
            " = 2 THEN '0' ELSE '' END) || substr(" + t + ", 1, " + p + " - 1) ELSE '' END)";
 }
 
+// The day of the assessment as yyyymmdd, as ZiuaEvaluarii gives it: the sheet's date, else
+// the day (UTC) its version was started.
+const std::string& CheieZi() {
+    static const std::string cheie = "(CASE WHEN " + CheieData() + " <> '' THEN " + CheieData() +
+                                     " ELSE substr(v.inceputa, 1, 4) || substr(v.inceputa, 6, 2) ||"
+                                     " substr(v.inceputa, 9, 2) END)";
+    return cheie;
+}
+
 // The age as a number; -1 for a text that is not one (first in ascending order on both engines,
 // which place NULL differently).
 constexpr const char* CheieVarsta =
@@ -577,12 +602,11 @@ constexpr const char* CheieVarsta =
 
 // The ORDER BY of each order, from this fixed list only (nothing the user typed).
 const char* ColoanaOrdine(CititorRegistru::Ordine ordine) {
-    static const std::string cheieData = CheieData();
     switch (ordine) {
         case CititorRegistru::Ordine::Nume: return "v.cheie_nume";
         case CititorRegistru::Ordine::Prenume: return "v.cheie_prenume";
         case CititorRegistru::Ordine::Varsta: return CheieVarsta;
-        case CititorRegistru::Ordine::Data: return cheieData.c_str();
+        case CititorRegistru::Ordine::Data: return CheieZi().c_str();
         case CititorRegistru::Ordine::Evaluator: return "v.evaluator";
         case CititorRegistru::Ordine::Stare: return "v.stare";
         case CititorRegistru::Ordine::Modificata: break;

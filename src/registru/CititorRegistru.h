@@ -152,12 +152,15 @@ public:
     bool GrilaEvaluarii(const std::string& id, TipulGrila& grila);
     // The evaluator of the sheet changed last.
     std::optional<Evaluator> UltimulEvaluator();
-    // Current versions, last changed first, whose folded "name first-name" holds every
-    // word of the filter (an empty filter takes all); at most limita from deplasare on.
+    // Current versions, newest first (by ZiuaEvaluarii, then the last change), whose folded
+    // "name first-name" holds every word of the filter (an empty filter takes all); at most
+    // limita from deplasare on.
     std::optional<std::vector<RezumatEvaluare>> Cauta(const std::string& filtru, int limita, int deplasare = 0);
     std::optional<long long> Numara(const std::string& filtru);
+    // The persons among them: distinct folded name and first name.
+    std::optional<long long> NumaraPersoane(const std::string& filtru);
     // The same page in another order, by a column of the register window's table (ties
-    // newest first).
+    // newest first; Data is the day of ZiuaEvaluarii).
     enum class Ordine { Modificata, Nume, Prenume, Varsta, Data, Evaluator, Stare };
     std::optional<std::vector<RezumatEvaluare>> Cauta(const std::string& filtru, int limita, int deplasare,
                                                       Ordine ordine, bool crescator);

@@ -31,7 +31,7 @@ std::string TitluSectiune(const Distributie& d) { return T(d.Titlu.empty() ? d.S
 
 std::string Sectiunea(const Schimbare& c) { return T(c.Titlu.empty() ? c.Sectiune.second : c.Titlu); }
 
-std::string TextDiferenta(double d) { return (d > 0 ? "+" : "") + TextZecimal(d); }
+std::string TextDiferenta(double d, const std::string& sep) { return (d > 0 ? "+" : "") + TextZecimal(d, sep); }
 
 }  // namespace
 
@@ -39,12 +39,12 @@ std::string TextPerioada(const Perioada& p) {
     return (p.De ? TextZi(p.De) : "inceput") + " - " + (p.Pana < 99991231 ? TextZi(p.Pana) : "azi");
 }
 
-std::string TextZecimal(double valoare) {
+std::string TextZecimal(double valoare, const std::string& separator) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", std::round(valoare * 100) / 100 + 0.0);
     std::string t = text;
     const auto punct = t.find('.');
-    if (punct != std::string::npos) t[punct] = ',';
+    if (punct != std::string::npos) t.replace(punct, 1, separator);
     return t;
 }
 
@@ -57,22 +57,23 @@ RaportCifre::Tabel Totaluri(const Situatie& s) {
 RaportCifre::Tabel PeEvaluatori(const Situatie& s) { return Numarari("Evaluator", s.PeEvaluatori); }
 RaportCifre::Tabel PeLuni(const Situatie& s) { return Numarari("Luna", s.PeLuni); }
 
-RaportCifre::Tabel Sectiuni(const Situatie& s) {
+RaportCifre::Tabel Sectiuni(const Situatie& s, const std::string& sep) {
     RaportCifre::Tabel t{
         {"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim"}, {}, {5, 1, 1, 1, 1, 1, 1, 1}};
     for (const Distributie& d : s.Sectiuni)
-        t.Randuri.push_back({TitluSectiune(d), Numar(d.Numar), TextZecimal(d.Media), TextZecimal(d.Minim),
-                             TextZecimal(d.Q1), TextZecimal(d.Mediana), TextZecimal(d.Q3), TextZecimal(d.Maxim)});
+        t.Randuri.push_back({TitluSectiune(d), Numar(d.Numar), TextZecimal(d.Media, sep), TextZecimal(d.Minim, sep),
+                             TextZecimal(d.Q1, sep), TextZecimal(d.Mediana, sep), TextZecimal(d.Q3, sep),
+                             TextZecimal(d.Maxim, sep)});
     return t;
 }
 
-RaportCifre::Tabel Schimbari(const Situatie& s) {
+RaportCifre::Tabel Schimbari(const Situatie& s, const std::string& sep) {
     RaportCifre::Tabel t{
         {"Persoana", "Sectiunea", "Inainte", "Acum", "Diferenta", "Evaluator"}, {}, {3, 3, 2, 2, 1, 2}};
     for (const Schimbare& c : s.Schimbari)
         t.Randuri.push_back({Nume(c.Cine), Sectiunea(c),
-                             TextZecimal(c.Inainte) + "% (" + TextZi(c.ZiInainte) + ")",
-                             TextZecimal(c.Acum) + "% (" + TextZi(c.Cine.Zi) + ")", TextDiferenta(c.Acum - c.Inainte),
+                             TextZecimal(c.Inainte, sep) + "% (" + TextZi(c.ZiInainte) + ")",
+                             TextZecimal(c.Acum, sep) + "% (" + TextZi(c.Cine.Zi) + ")", TextDiferenta(c.Acum - c.Inainte, sep),
                              T(c.Cine.Evaluator)});
     return t;
 }
@@ -103,9 +104,9 @@ std::vector<std::string> Intervale() {
     return etichete;
 }
 
-RaportCifre::Grafic Grafic(const Distributie& d) {
+RaportCifre::Grafic Grafic(const Distributie& d, const std::string& sep) {
     RaportCifre::Grafic g;
-    g.Titlu = TitluSectiune(d) + " (numar " + Numar(d.Numar) + ", mediana " + TextZecimal(d.Mediana) + "%)";
+    g.Titlu = TitluSectiune(d) + " (numar " + Numar(d.Numar) + ", mediana " + TextZecimal(d.Mediana, sep) + "%)";
     g.Etichete = Intervale();
     for (long long n : d.Histograma) g.Valori.push_back(static_cast<double>(n));
     g.Minim = d.Minim;
@@ -116,7 +117,7 @@ RaportCifre::Grafic Grafic(const Distributie& d) {
     return g;
 }
 
-RaportCifre::Document Document(const Situatie& s, bool echipa, int luni) {
+RaportCifre::Document Document(const Situatie& s, bool echipa, int luni, const std::string& sep) {
     RaportCifre::Document d;
     d.Titlu = "Situatia biroului";
     d.Antet = std::string("Situatia biroului - ") + (echipa ? "registrul echipei" : "registrul meu") + " - perioada " +
@@ -127,10 +128,10 @@ RaportCifre::Document Document(const Situatie& s, bool echipa, int luni) {
     d.AdaugaTitlu("Pe luni");
     d.AdaugaTabel(PeLuni(s));
     d.AdaugaTitlu("Procentele sectiunilor (evaluari complete)");
-    d.AdaugaTabel(Sectiuni(s));
-    for (const Distributie& x : s.Sectiuni) d.AdaugaGrafic(Grafic(x));
+    d.AdaugaTabel(Sectiuni(s, sep));
+    for (const Distributie& x : s.Sectiuni) d.AdaugaGrafic(Grafic(x, sep));
     d.AdaugaTitlu("Schimbari de cel putin 10 puncte intre ultimele doua evaluari complete");
-    d.AdaugaTabel(Schimbari(s));
+    d.AdaugaTabel(Schimbari(s, sep));
     d.AdaugaTitlu("De reevaluat (ultima evaluare completa mai veche de " + Numar(luni) + " luni)");
     d.AdaugaTabel(Scadente(s));
     d.AdaugaTitlu("Posibile duplicate (de verificat)");

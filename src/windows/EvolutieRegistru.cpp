@@ -41,7 +41,16 @@ std::optional<DateEvolutie> Citeste(CititorRegistru& registru, const std::string
     }
     const auto serie = registru.Evolutie(p.Nume, p.Prenume);
     if (!serie) return std::nullopt;
-    for (const RezumatEvaluare& r : *serie) date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
+    for (const RezumatEvaluare& r : *serie) {
+        date.puncte.push_back({MomentulEvaluarii(r), Procente(r.Rezultate)});
+        if (r.Id == id) date.ziProfil = date.puncte.back().data.date();
+    }
+    if (!date.ziProfil.isValid()) {
+        // One in progress is not in the series: the day of its sheet, when it has one.
+        RezumatEvaluare aleasa;
+        aleasa.Persoana = p;
+        date.ziProfil = MomentulEvaluarii(aleasa).date();
+    }
     return date;
 }
 

@@ -1,5 +1,5 @@
 // The data of the chart of a person's change over time, read from a register: the person and
-// the sections' titles from the chosen assessment's sheet, its profile, and one point per
+// the sections' titles from the chosen assessment's sheet, its profile and its day, and one point per
 // complete assessment of the person at the day it was made. Plain reading: it runs on
 // whichever thread owns the register.
 #pragma once

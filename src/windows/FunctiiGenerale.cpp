@@ -1,5 +1,7 @@
 #include "windows/FunctiiGenerale.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -244,6 +246,13 @@ std::string SeparatorZecimal() { return QLocale().decimalPoint().toStdString(); 
 
 QString TextProcentAfisat(float procent) {
     return QString::fromStdString(TextProcent(procent, SeparatorZecimal())) + QLatin1Char('%');
+}
+
+QString TextProcentScurt(float procent) {
+    const double zecimi = std::round(static_cast<double>(Rotunjeste2(procent)) * 10.0) / 10.0;
+    QString text = QString::number(zecimi, 'f', 1);
+    text.replace(QLatin1Char('.'), QString::fromStdString(SeparatorZecimal()));
+    return text + QLatin1Char('%');
 }
 
 }  // namespace FunctiiGenerale

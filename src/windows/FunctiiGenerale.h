@@ -90,10 +90,13 @@ QString CaleInFolderulFiselor(const QString& nume);
 // new sheet).
 void DeschideSalvarea();
 
-// The user's decimal separator.
+// The user's decimal separator (the locale's): every number a window shows is written with it.
 std::string SeparatorZecimal();
 
 // The percentage text of a result followed by "%", e.g. "66,67%".
 QString TextProcentAfisat(float procent);
+// The same with one decimal, always written, for the tables and the charts: "66,7%", "100,0%"
+// (the tooltip and the exports keep the two decimals).
+QString TextProcentScurt(float procent);
 
 }  // namespace FunctiiGenerale

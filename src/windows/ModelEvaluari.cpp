@@ -2,8 +2,8 @@
 
 #include <utility>
 
-ModelEvaluari::ModelEvaluari(SursaPagini sursa, QStringList litere, QObject* parinte)
-    : QAbstractTableModel(parinte), sursa_(std::move(sursa)), litere_(std::move(litere)) {}
+ModelEvaluari::ModelEvaluari(SursaPagini sursa, QStringList litere, QStringList titluri, QObject* parinte)
+    : QAbstractTableModel(parinte), sursa_(std::move(sursa)), litere_(std::move(litere)), titluri_(std::move(titluri)) {}
 
 void ModelEvaluari::Filtreaza(const QString& filtru) {
     filtru_ = filtru;
@@ -53,6 +53,8 @@ QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
 QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
     const RandEvaluare* r = Rand(index.row());
     if (!r || index.column() < 0 || index.column() >= columnCount()) return {};
+    const int k = index.column() - PrimaSectiune;
+    if (rol == Qt::ToolTipRole && k >= 0) return k < r->procenteExacte.size() ? r->procenteExacte[k] : QString();
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
     if (rol == Qt::TextAlignmentRole && index.column() >= PrimaSectiune)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -61,10 +63,13 @@ QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
 }
 
 QVariant ModelEvaluari::headerData(int sectiune, Qt::Orientation orientare, int rol) const {
-    if (orientare != Qt::Horizontal || rol != Qt::DisplayRole) return {};
+    if (orientare != Qt::Horizontal) return {};
     static const char* const fixe[] = {"Nume", "Prenume", "Varsta", "Data", "Evaluator", "Stare", "Trimisa"};
-    if (sectiune >= 0 && sectiune < PrimaSectiune) return QString::fromLatin1(fixe[sectiune]);
     const int k = sectiune - PrimaSectiune;
+    const bool titlu = rol == Qt::ToolTipRole || rol == Qt::AccessibleTextRole;
+    if (titlu && k >= 0 && k < titluri_.size() && !titluri_[k].isEmpty()) return titluri_[k];
+    if (rol != Qt::DisplayRole && !titlu) return {};
+    if (sectiune >= 0 && sectiune < PrimaSectiune) return QString::fromLatin1(fixe[sectiune]);
     return k >= 0 && k < litere_.size() ? litere_[k] : QVariant();
 }
 

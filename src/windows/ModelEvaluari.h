@@ -14,11 +14,13 @@
 
 // One row as the table shows it. trimisa: "da" or "nu" for a complete assessment, whether it
 // was sent to the team register ("" in progress). procente holds each section's percentage
-// text by the position of its letter in the model's letters ("" where the assessment has none).
+// text with one decimal by the position of its letter in the model's letters ("" where the
+// assessment has none), procenteExacte the same with two decimals (the cell's tooltip).
 struct RandEvaluare {
     QString id;
     QString nume, prenume, varsta, data, evaluator, stare, trimisa;
     QStringList procente;
+    QStringList procenteExacte;
 };
 
 // The order of a page: a column of the table (-1: newest first) and its direction.
@@ -40,7 +42,9 @@ public:
     // team register).
     enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Stare, Trimisa, PrimaSectiune };
 
-    ModelEvaluari(SursaPagini sursa, QStringList litere, QObject* parinte = nullptr);
+    // titluri: each section's title by the position of its letter (a column's tooltip and the
+    // name a screen reader gives its header).
+    ModelEvaluari(SursaPagini sursa, QStringList litere, QStringList titluri = {}, QObject* parinte = nullptr);
 
     // Starts again from the first page with this filter.
     void Filtreaza(const QString& filtru);
@@ -64,6 +68,7 @@ private:
 
     SursaPagini sursa_;
     QStringList litere_;
+    QStringList titluri_;
     QString filtru_;
     OrdineEvaluari ordine_;
     std::vector<RandEvaluare> randuri_;

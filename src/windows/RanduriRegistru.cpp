@@ -31,12 +31,17 @@ RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
                       Text(r.Persoana.NumePrenumeComp),
                       r.Stare == StareEvaluare::Completa ? QStringLiteral("completa") : QStringLiteral("in lucru"),
                       TextTrimisa(r),
+                      {},
                       {}};
     for (const QString& litera : litere) {
-        QString procent;
-        for (const RezultatSectiune& rez : r.Rezultate)
-            if (rez.Completata && Text(rez.Litera) == litera) procent = FunctiiGenerale::TextProcentAfisat(rez.Procent);
+        QString procent, exact;
+        for (const RezultatSectiune& rez : r.Rezultate) {
+            if (!rez.Completata || Text(rez.Litera) != litera) continue;
+            procent = FunctiiGenerale::TextProcentScurt(rez.Procent);
+            exact = FunctiiGenerale::TextProcentAfisat(rez.Procent);
+        }
         rand.procente << procent;
+        rand.procenteExacte << exact;
     }
     return rand;
 }

@@ -3,11 +3,14 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QLegend>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QHeaderView>
@@ -15,6 +18,8 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -29,13 +34,19 @@
 
 namespace {
 
-QValueAxis* AxaProcente() {
+// 0 to 100 % in steps of 20, the range a little wider: a line at 0 or 100 % runs inside the
+// plot, apart from its frame.
+QValueAxis* AxaProcente(double sub) {
     auto* axa = new QValueAxis;
-    axa->setRange(0, 100);
+    axa->setRange(sub, 105);
     axa->setLabelFormat(QStringLiteral("%d%%"));
-    axa->setTickCount(6);
+    axa->setTickType(QValueAxis::TicksDynamic);
+    axa->setTickAnchor(0);
+    axa->setTickInterval(20);
     return axa;
 }
+
+QString TextZi(const QDateTime& moment) { return moment.toString(QStringLiteral("dd.MM.yyyy")); }
 
 // Every section letter that appears in any point, in order.
 std::set<QString> Litere(const DateEvolutie& date) {
@@ -51,15 +62,27 @@ QString IndiciuSerie(const QString& litera, const DateEvolutie& date) {
     return titlu != date.titluri.end() ? litera + QStringLiteral(": ") + titlu->second : litera;
 }
 
-QChart* GraficEvolutie(const DateEvolutie& date) {
+QChart* GraficEvolutie(const DateEvolutie& date, int latimeGrafic) {
     QChart* grafic = Grafice::GraficNou(QStringLiteral("Gradul de integrare in timp"));
-    auto* axaX = new QDateTimeAxis;
-    axaX->setFormat(QStringLiteral("dd.MM.yyyy"));
-    axaX->setTickCount(std::min<int>(6, std::max<int>(2, static_cast<int>(date.puncte.size()))));
-    QValueAxis* axaY = AxaProcente();
+    // One section a line beside the plot: a title has the legend's whole width (at the bottom
+    // eight titles share one line and each is cut to its first letters).
+    grafic->legend()->setAlignment(Qt::AlignRight);
+    QFont litera = grafic->legend()->font();
+    litera.setPointSizeF(std::min(litera.pointSizeF(), 8.0));
+    grafic->legend()->setFont(litera);
+    // The axis names the assessments' own days, each at its place (one label per day).
+    auto* axaX = new QCategoryAxis;
+    axaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (const PunctEvolutie& p : date.puncte)
+        if (!axaX->categoriesLabels().contains(TextZi(p.data)))
+            axaX->append(TextZi(p.data), static_cast<qreal>(p.data.toMSecsSinceEpoch()));
+    // Upright, a label needs no more room across than its line's height: days close together
+    // are all named whole.
+    if (axaX->count() > 2) axaX->setLabelsAngle(-90);
+    QValueAxis* axaY = AxaProcente(-5);
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
-    int k = 0;
+    int k = 0, latimeLegenda = 0;
     for (const QString& litera : Litere(date)) {
         auto* linie = new QLineSeries;
         const auto titlu = date.titluri.find(litera);
@@ -74,19 +97,27 @@ QChart* GraficEvolutie(const DateEvolutie& date) {
         linie->attachAxis(axaX);
         linie->attachAxis(axaY);
         Grafice::IndiciuInLegenda(grafic, linie, IndiciuSerie(litera, date));
+        latimeLegenda = std::max(latimeLegenda, QFontMetrics(grafic->legend()->font()).horizontalAdvance(linie->name()));
     }
+    // Room for the longest title beside its mark, while the plot keeps more than half the chart
+    // (a title longer than that is cut; its tooltip is whole).
+    grafic->legend()->setMinimumWidth(std::min(latimeLegenda + 40, latimeGrafic * 9 / 20));
     if (!date.puncte.empty()) {
         // The axis ends at the first and the last assessment, so its end labels are their days;
         // one day alone still gets a day's width of axis around it.
         const QDateTime prima = date.puncte.front().data, ultima = date.puncte.back().data;
         const int margine = prima == ultima ? 1 : 0;
-        axaX->setRange(prima.addDays(-margine), ultima.addDays(margine));
+        axaX->setStartValue(static_cast<qreal>(prima.addDays(-margine).toMSecsSinceEpoch()));
+        axaX->setRange(static_cast<qreal>(prima.addDays(-margine).toMSecsSinceEpoch()),
+                       static_cast<qreal>(ultima.addDays(margine).toMSecsSinceEpoch()));
     }
     return grafic;
 }
 
 QChart* GraficProfil(const DateEvolutie& date) {
-    QChart* grafic = Grafice::GraficNou(QStringLiteral("Profilul evaluarii alese"));
+    QChart* grafic = Grafice::GraficNou(
+        date.ziProfil.isValid() ? QStringLiteral("Profilul din ") + date.ziProfil.toString(QStringLiteral("dd.MM.yyyy"))
+                                : QStringLiteral("Profilul evaluarii alese"));
     auto* set = new QBarSet(QStringLiteral("Procent"));
     QStringList litere;
     for (const auto& [litera, procent] : date.profil) {
@@ -98,7 +129,7 @@ QChart* GraficProfil(const DateEvolutie& date) {
     grafic->addSeries(bare);
     auto* axaX = new QBarCategoryAxis;
     axaX->append(litere);
-    QValueAxis* axaY = AxaProcente();
+    QValueAxis* axaY = AxaProcente(0);
     grafic->addAxis(axaX, Qt::AlignBottom);
     grafic->addAxis(axaY, Qt::AlignLeft);
     bare->attachAxis(axaX);
@@ -107,7 +138,7 @@ QChart* GraficProfil(const DateEvolutie& date) {
     return grafic;
 }
 
-QString TextProcent(double procent) { return QString::number(procent, 'f', 0) + QStringLiteral(" %"); }
+QString TextProcent(double procent) { return FunctiiGenerale::TextProcentScurt(static_cast<float>(procent)); }
 
 // What the line chart shows, in words.
 QString DescriereEvolutie(const DateEvolutie& date) {
@@ -119,8 +150,7 @@ QString DescriereEvolutie(const DateEvolutie& date) {
                "de la %3 pana la %4. Butonul Date arata valorile ca tabel.")
         .arg(litere.join(QStringLiteral(", ")))
         .arg(date.puncte.size())
-        .arg(date.puncte.front().data.toString(QStringLiteral("dd.MM.yyyy")),
-             date.puncte.back().data.toString(QStringLiteral("dd.MM.yyyy")));
+        .arg(TextZi(date.puncte.front().data), TextZi(date.puncte.back().data));
 }
 
 // What the bar chart shows, in words: every section's percentage.
@@ -144,9 +174,10 @@ QPixmap ImagineGrafic(QChartView* vedere) {
 }  // namespace
 
 QPen frmEvolutie::CreionSerie(int k) {
-    // Hues far apart whose greys are at least 15 levels apart (0 to 192), neighbours in the
-    // legend dark and light in turn; the dash patterns and widths tell apart what grey alone may not.
-    static const QRgb culori[] = {0x1f3a93, 0xff7f0e, 0x1e7b34, 0x6cc4e8, 0xd62728, 0xe8d230, 0x000000, 0x9467bd};
+    // Hues far apart whose greys are at least 15 levels apart (0 to 149), each dark enough for a
+    // contrast of 3:1 on white, neighbours in the legend dark and light in turn; the dash
+    // patterns and widths tell apart what grey alone may not.
+    static const QRgb culori[] = {0x1d3b75, 0xd66615, 0x0f9926, 0x440075, 0xfc192c, 0x006c75, 0x000000, 0xff40bf};
     static const Qt::PenStyle stiluri[] = {Qt::SolidLine,      Qt::DashLine,  Qt::DotLine,  Qt::DashDotLine,
                                            Qt::DashDotDotLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
     constexpr int n = static_cast<int>(std::size(culori));
@@ -164,8 +195,9 @@ frmEvolutie::frmEvolutie()
     lblTitlu =
         Controale::Eticheta(this, QString(), QRect(360, 720, 11790, 390),
                             Infatisare::Font(QStringLiteral("Arial"), 12, true), QColor(0, 0, 128), Qt::AlignHCenter);
-    graficEvolutie = Grafice::Vedere(this, QRect(300, 1260, 8460, 6030));
-    graficProfil = Grafice::Vedere(this, QRect(8940, 1260, 4320, 6030));
+    // The line chart has the room of its legend; eight bars need less.
+    graficEvolutie = Grafice::Vedere(this, QRect(300, 1260, 8880, 6030));
+    graficProfil = Grafice::Vedere(this, QRect(9360, 1260, 3900, 6030));
     imgSalveazaEvolutia = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(3630, 7560, 1800, 405));
     imgSalveazaProfilul = new ButonImagine(QStringLiteral("btnsalveazapng"), this, QRect(10200, 7560, 1800, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(12600, 270, 735, 720));
@@ -173,6 +205,8 @@ frmEvolutie::frmEvolutie()
     connect(imgSalveazaProfilul, &ButonImagine::clicked, this, &frmEvolutie::imgSalveazaProfilul_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmEvolutie::imgX_Click);
     CreeazaTabelul();
+    // Wider on a screen that has the room: the line chart and its legend grow.
+    Latimea(1010);
     CentreazaPeEcran();
 }
 
@@ -180,7 +214,7 @@ void frmEvolutie::Afiseaza(const DateEvolutie& date) {
     persoana_ = date.persoana;
     lblTitlu->setText(QStringLiteral("Evolutia pentru ") + date.persoana + QStringLiteral(" (") +
                       QString::number(date.puncte.size()) + QStringLiteral(" evaluari complete)"));
-    Grafice::InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date));
+    Grafice::InlocuiesteGraficul(graficEvolutie, GraficEvolutie(date, graficEvolutie->width()));
     Grafice::InlocuiesteGraficul(graficProfil, GraficProfil(date));
     UmpleTabelul(date);
 }
@@ -228,6 +262,9 @@ void frmEvolutie::CreeazaTabelul() {
     // In the place of both charts.
     tblDate->setGeometry(graficEvolutie->geometry().united(graficProfil->geometry()));
     tblDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every column in the table's width, no horizontal scroll bar.
+    tblDate->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tblDate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tblDate->setTabKeyNavigation(false);
     tblDate->hide();
     for (const auto& [grafic, nume] : {std::pair{graficEvolutie, QStringLiteral("Gradul de integrare in timp")},
@@ -255,18 +292,23 @@ void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {
     tblDate->clear();
     tblDate->setColumnCount(static_cast<int>(coloane.size()));
     tblDate->setHorizontalHeaderLabels(coloane);
+    for (int c = 0; c < coloane.size(); ++c) {
+        const auto titlu = date.titluri.find(coloane[c]);
+        if (titlu != date.titluri.end()) tblDate->horizontalHeaderItem(c)->setToolTip(titlu->second);
+    }
     tblDate->setRowCount(static_cast<int>(date.puncte.size()) + 1);
     QStringList randuri;
     auto umple = [&](int rand, const std::map<QString, double>& procente) {
         for (int c = 0; c < coloane.size(); ++c) {
             const auto gasit = procente.find(coloane[c]);
-            tblDate->setItem(
-                rand, c,
-                new QTableWidgetItem(gasit == procente.end() ? QStringLiteral("-") : TextProcent(gasit->second)));
+            auto* celula =
+                new QTableWidgetItem(gasit == procente.end() ? QStringLiteral("-") : TextProcent(gasit->second));
+            celula->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tblDate->setItem(rand, c, celula);
         }
     };
     for (std::size_t i = 0; i < date.puncte.size(); ++i) {
-        randuri << date.puncte[i].data.toString(QStringLiteral("dd.MM.yyyy"));
+        randuri << TextZi(date.puncte[i].data);
         umple(static_cast<int>(i), date.puncte[i].procente);
     }
     randuri << QStringLiteral("Profilul ales");
@@ -282,7 +324,9 @@ void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {
 void frmEvolutie::imgDate_Click() {
     const bool tabel = tblDate->isHidden();
     tblDate->setVisible(tabel);
-    graficEvolutie->setVisible(!tabel);
-    graficProfil->setVisible(!tabel);
+    for (QWidget* w : std::initializer_list<QWidget*>{graficEvolutie, graficProfil, imgSalveazaEvolutia, imgSalveazaProfilul})
+        w->setVisible(!tabel);
+    imgDate->SchimbaImaginea(tabel ? QStringLiteral("btngrafice") : QStringLiteral("btndate"),
+                             tabel ? QStringLiteral("Grafice") : QStringLiteral("Date"));
     if (tabel) tblDate->setFocus();
 }

@@ -31,6 +31,7 @@ struct DateEvolutie {
     std::map<QString, QString> titluri;  // each section's title by its letter (the chosen assessment's grid)
     std::vector<PunctEvolutie> puncte;   // oldest first
     std::map<QString, double> profil;    // the chosen assessment
+    QDate ziProfil;                      // its day (invalid when it has none)
 };
 
 class frmEvolutie : public FereastraSkin {
@@ -44,13 +45,15 @@ public:
     void Afiseaza(const DateEvolutie& date);
 
     // The pen of the k-th line of the chart (of eight): eight distinct colours of distinct
-    // lightness, each with its own dash pattern, so that the lines stay apart printed in grey.
+    // lightness, each with its own dash pattern, so that the lines stay apart printed in grey;
+    // each stands out on the chart's white (a contrast of 3:1 at least).
     static QPen CreionSerie(int k);
 
     void imgSalveazaEvolutia_Click();
     void imgSalveazaProfilul_Click();
     void imgX_Click();
-    // Shows the charts' data as a table in the charts' place, or the charts again.
+    // Shows the charts' data as a table in the charts' place (the button then reads "Grafice"
+    // and the pictures' buttons go), or the charts again.
     void imgDate_Click();
 
     QLabel* lblCaption = nullptr;
@@ -62,7 +65,7 @@ public:
     ButonImagine* imgX = nullptr;
     // The same data as a table, for anyone who cannot see the lines: one row per
     // assessment and one for the chosen profile, one column per section.
-    ButonImagine* imgDate = nullptr;
+    ButonImagine* imgDate = nullptr;  // reads "Grafice" while the table is shown
     QTableWidget* tblDate = nullptr;
 
     // Where a chart is saved: the folder of the last saved sheet (else the home folder)

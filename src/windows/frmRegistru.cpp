@@ -1,6 +1,8 @@
 #include "windows/frmRegistru.h"
 
 #include <QDate>
+#include <QPointer>
+#include <QStyle>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +10,12 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
+
+#include "registru/CititorRegistru.h"
 
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
@@ -46,25 +53,63 @@ QString IntrebareStergere(const RandEvaluare& rand, const QStringList& fise) {
                       " disc si o pot cuprinde.");
 }
 
-// Every column in the table's width, eight sections included: the short columns fixed, a
-// percentage always whole, the names and the evaluator sharing what is left (a cut name is
-// whole in its tooltip).
-int LatimeProcent(const QTableView* tabel) {
-    // The widest percentage the table shows, and the cell's margins.
-    return tabel->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentAfisat(88.88f)) + 10;
+// What each column shows whole, by its widest usual text: a name of 20 characters, a first
+// name of 15, an evaluator's name of 20 (as wide as as many n's: most letters of a name are
+// narrower), a date, a state, a percentage with one decimal.
+const char* TextMasura(int coloana) {
+    switch (coloana) {
+        case ModelEvaluari::Nume: return "nnnnnnnnnnnnnnnnnnnn";
+        case ModelEvaluari::Prenume: return "nnnnnnnnnnnnnnn";
+        case ModelEvaluari::Varsta: return "100";
+        case ModelEvaluari::Data: return "30.12.2026";
+        case ModelEvaluari::Evaluator: return "nnnnnnnnnnnnnnnnnnnn";
+        case ModelEvaluari::Stare: return "completa";
+        case ModelEvaluari::Trimisa: return "da";
+        default: return nullptr;
+    }
 }
 
-void LatimiColoane(QTableView* tabel, int coloane) {
-    QHeaderView* cap = tabel->horizontalHeader();
-    for (int c = ModelEvaluari::PrimaSectiune; c < coloane; ++c) tabel->setColumnWidth(c, LatimeProcent(tabel));
-    for (const auto& [coloana, latime] : {std::pair{ModelEvaluari::Varsta, 40}, std::pair{ModelEvaluari::Data, 76},
-                                          std::pair{ModelEvaluari::Stare, 74}, std::pair{ModelEvaluari::Trimisa, 48}})
-        tabel->setColumnWidth(coloana, latime);
-    for (int coloana : {ModelEvaluari::Nume, ModelEvaluari::Prenume, ModelEvaluari::Evaluator})
-        cap->setSectionResizeMode(coloana, QHeaderView::Stretch);
+// A column's width: its widest text or its header with the sort mark, and the cell's margins.
+int LatimeColoana(const QTableView* tabel, int coloana) {
+    const char* text = TextMasura(coloana);
+    const int continut = tabel->fontMetrics().horizontalAdvance(
+        text ? QString::fromLatin1(text) : FunctiiGenerale::TextProcentScurt(100.0f));
+    const QString titlu = tabel->model()->headerData(coloana, Qt::Horizontal).toString();
+    return std::max(continut + 8, tabel->horizontalHeader()->fontMetrics().horizontalAdvance(titlu) + 18);
 }
 
 }  // namespace
+
+int frmRegistru::LatimeTabelNecesara() const {
+    int latime = 2 * tblEvaluari->frameWidth() + tblEvaluari->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!tblEvaluari->isColumnHidden(c)) latime += LatimeColoana(tblEvaluari, c);
+    return latime;
+}
+
+// Every column in the table's width, no horizontal scroll: the short columns and the
+// percentages at their width, the names and the evaluator at theirs when the table is wide
+// enough (more is shared among them), else cut in the same proportion (whole in the tooltip).
+void frmRegistru::AsazaColoanele(int latimeTabel) {
+    const int nume[] = {ModelEvaluari::Nume, ModelEvaluari::Prenume, ModelEvaluari::Evaluator};
+    int interior = latimeTabel - 2 * tblEvaluari->frameWidth() -
+                   tblEvaluari->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int necesar = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (tblEvaluari->isColumnHidden(c)) continue;
+        const int latime = LatimeColoana(tblEvaluari, c);
+        if (std::find(std::begin(nume), std::end(nume), c) != std::end(nume)) {
+            necesar += latime;
+            continue;
+        }
+        tblEvaluari->setColumnWidth(c, latime);
+        interior -= latime;
+    }
+    for (int c : nume) {
+        const int latime = LatimeColoana(tblEvaluari, c);
+        tblEvaluari->setColumnWidth(c, necesar > 0 ? latime * std::max(0, interior) / necesar : latime);
+    }
+}
 
 frmRegistru::frmRegistru(RegistruProgram& registru)
     : FereastraSkin(
@@ -76,6 +121,10 @@ frmRegistru::frmRegistru(RegistruProgram& registru)
     if (registru_.AreEchipa()) CreeazaControaleEchipa();
     PregatesteTastatura();
     tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !registru_.AreEchipa());
+    // As wide as the columns need (up to the screen's width), the table and what stands right
+    // of the window's middle following.
+    Latimea(width() + LatimeTabelNecesara() - tblEvaluari->width());
+    AsazaColoanele(tblEvaluari->width());
     SeteazaTaste({{QStringLiteral("Enter, dublu clic"), QStringLiteral("deschide evaluarea aleasa")},
                   {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")},
                   {QStringLiteral("Sageti in tabel"), QStringLiteral("alege evaluarea")}});
@@ -110,7 +159,8 @@ void frmRegistru::CreeazaControale() {
                          PaginaGata gata) {
         registru_.Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
     };
-    model = new ModelEvaluari(pagina, RanduriRegistru::Litere(FunctiiGenerale::FisaCurenta()), this);
+    model = new ModelEvaluari(pagina, RanduriRegistru::Litere(FunctiiGenerale::FisaCurenta()),
+                              RanduriRegistru::Titluri(FunctiiGenerale::FisaCurenta()), this);
     tblEvaluari = new QTableView(this);
     tblEvaluari->setGeometry(Infatisare::DinTwips(300, 1440, 11700, 5760));
     tblEvaluari->setFont(FontTabel());
@@ -124,8 +174,11 @@ void frmRegistru::CreeazaControale() {
     tblEvaluari->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tblEvaluari->verticalHeader()->hide();
     tblEvaluari->verticalHeader()->setDefaultSectionSize(20);
-    LatimiColoane(tblEvaluari, model->columnCount());
     connect(tblEvaluari, &QTableView::doubleClicked, this, &frmRegistru::imgDeschide_Click);
+    lblTotal = Controale::Eticheta(this, QString(), QRect(300, 7215, 11700, 285), FontEticheta(), CuloareEticheta,
+                                   Qt::AlignLeft);
+    // Every new reading (a filter, an order, a change) counts again.
+    connect(model, &QAbstractItemModel::modelReset, this, &frmRegistru::AfiseazaTotalul);
 }
 
 void frmRegistru::CreeazaButoanele() {
@@ -198,6 +251,33 @@ void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
     lblDoarCitire->setVisible(!locala);
     tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !locala);
     model->Reincarca();
+}
+
+QString frmRegistru::TextTotal(long long evaluari, long long persoane) {
+    // Romanian counts 20 and more (the last two digits) with "de".
+    const auto numar = [](long long n, const char* unu, const char* mai) {
+        if (n == 1) return QStringLiteral("1 ") + QString::fromLatin1(unu);
+        const long long rest = n % 100;
+        return QString::number(n) + ((n > 0 && rest == 0) || rest >= 20 ? QStringLiteral(" de ") : QStringLiteral(" ")) +
+               QString::fromLatin1(mai);
+    };
+    return numar(evaluari, "evaluare", "evaluari") + QStringLiteral(", ") + numar(persoane, "persoana", "persoane");
+}
+
+void frmRegistru::AfiseazaTotalul() {
+    using Total = std::optional<std::pair<long long, long long>>;
+    const std::string filtru = txtCauta->text().toStdString();
+    QPointer<QLabel> eticheta = lblTotal;
+    registru_.Citeste<Total>(
+        vedere_, nullptr,
+        [filtru](CititorRegistru& r) -> Total {
+            const std::optional<long long> evaluari = r.Numara(filtru), persoane = r.NumaraPersoane(filtru);
+            if (!evaluari || !persoane) return std::nullopt;
+            return std::pair{*evaluari, *persoane};
+        },
+        [eticheta](Total total) {
+            if (eticheta) eticheta->setText(total ? TextTotal(total->first, total->second) : QString());
+        });
 }
 
 void frmRegistru::Reincarca() {

@@ -50,10 +50,17 @@ public:
     RegistruProgram::Vedere Vedere() const { return vedere_; }
     // The assessment of the selected row, or nullptr (a message says to choose one).
     const RandEvaluare* Selectata();
+    // The width the table needs to show every column whole (names of 20 characters included).
+    int LatimeTabelNecesara() const;
+    // Lays the columns out in a table that wide: see the .cpp.
+    void AsazaColoanele(int latimeTabel);
+    // "301 evaluari, 154 de persoane": what the table's filter finds, under the table.
+    static QString TextTotal(long long evaluari, long long persoane);
 
     QLabel* lblCaption = nullptr;
     QLineEdit* txtCauta = nullptr;
     QTableView* tblEvaluari = nullptr;
+    QLabel* lblTotal = nullptr;
     ModelEvaluari* model = nullptr;
     ButonImagine* imgDeschide = nullptr;
     ButonImagine* imgEvaluareNoua = nullptr;
@@ -85,6 +92,7 @@ private:
     void DupaTrimitere(long long trimise);
     bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
     void CautaDupaPauza();
+    void AfiseazaTotalul();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     RegistruProgram& registru_;  // the run's, owned by the application

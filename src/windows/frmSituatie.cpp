@@ -279,7 +279,8 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
     Grafice::InlocuiesteGraficul(graficSectiuni, GraficSectiuni(s));
     Grafice::InlocuiesteGraficul(graficLuni, GraficLuni(s));
     const RaportCifre::Tabel liste[] = {RaportSituatie::PeEvaluatori(s), RaportSituatie::PeLuni(s),
-                                        RaportSituatie::Sectiuni(s),     RaportSituatie::Schimbari(s),
+                                        RaportSituatie::Sectiuni(s, FunctiiGenerale::SeparatorZecimal()),
+                                        RaportSituatie::Schimbari(s, FunctiiGenerale::SeparatorZecimal()),
                                         RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};
     for (std::size_t i = 0; i < tabele.size(); ++i) Umple(tabele[i], liste[i]);
 }
@@ -295,7 +296,7 @@ void frmSituatie::imgCalculeaza_Click() {
 
 RaportCifre::Document frmSituatie::Document() const {
     return RaportSituatie::Document(situatie_, vedere_ == RegistruProgram::Vedere::Echipa,
-                                    SetariRegistru::Citeste().LuniReevaluare);
+                                    SetariRegistru::Citeste().LuniReevaluare, FunctiiGenerale::SeparatorZecimal());
 }
 
 void frmSituatie::imgTipareste_Click() {

@@ -82,7 +82,7 @@ TEST_F(ComandaRegistru, FisaInregistrataEsteFisaSalvata) {
     for (const char* separator : {",", "."}) {
         const std::string sep = std::string(" --separator ") + separator;
         ASSERT_EQ(Grila("fisa '" RESA_DAT "' " + Cale("raspunsuri.json") + " " + Cale("salvata.rtf") + sep).stare, 0);
-        Rezultat import = Grila(Import() + Registru());
+        Rezultat import = Grila(Import() + Registru() + " --din-nou");
         ASSERT_EQ(import.stare, 0);
         const std::string id = import.iesire.substr(0, import.iesire.find('\n'));
         ASSERT_EQ(id.size(), 36u) << import.iesire;
@@ -117,6 +117,51 @@ TEST_F(ComandaRegistru, IntrebareaFaraVarianteSeImportaSiSeRefaceDinRegistru) {
     const Rezultat refacuta = Grila("registru fisa " + id + " " + Cale("refacuta.rtf") + Registru());
     ASSERT_EQ(refacuta.stare, 0) << refacuta.erori;
     EXPECT_EQ(CitesteFisier(folder / "refacuta.rtf"), CitesteFisier(folder / "fisa.rtf"));
+}
+
+// The same answers file brought in again is the same assessment: refused, named, unless
+// --din-nou asks for a second one. Another day, other answers or the person's name written
+// otherwise (folded the same) are told apart as the register tells persons apart.
+TEST_F(ComandaRegistru, ImportulAceleiasiEvaluariCereDinNou) {
+    const std::string persoana = R"({"person": {"Nume": "%N", "Prenume": "Ion", "Data": "%D"}, "answers": %R})";
+    auto raspunsuri = [&](const std::string& nume, const std::string& data, const std::string& r) {
+        std::string text = persoana;
+        text.replace(text.find("%N"), 2, nume);
+        text.replace(text.find("%D"), 2, data);
+        text.replace(text.find("%R"), 2, r);
+        ScrieFisier(folder / "r.json", text);
+        return "registru import '" RESA_DAT "' " + Cale("r.json") + Registru();
+    };
+    ASSERT_EQ(Grila(raspunsuri("Ștefan", "01.02.2024", "[[2, 1, 0], [1]]")).stare, 0);
+    struct Caz {
+        std::string nume, data, raspunsuri, optiune;
+        int stare;
+    };
+    const Caz cazuri[] = {
+        {"Ștefan", "01.02.2024", "[[2, 1, 0], [1]]", "", 1},
+        {"STEFAN", "1.2.2024", "[[2, 1, 0], [1]]", "", 1},
+        {"Ștefan", "01.02.2024", "[[2, 1, 0], [1]]", " --din-nou", 0},
+        {"Ștefan", "02.02.2024", "[[2, 1, 0], [1]]", "", 0},
+        {"Ștefan", "01.02.2024", "[[2, 1, 0], [0]]", "", 0},
+        {"Stefania", "01.02.2024", "[[2, 1, 0], [1]]", "", 0},
+    };
+    int inregistrate = 1;
+    for (const Caz& caz : cazuri) {
+        const Rezultat r = Grila(raspunsuri(caz.nume, caz.data, caz.raspunsuri) + caz.optiune);
+        EXPECT_EQ(r.stare, caz.stare) << caz.nume << " " << caz.data << " " << caz.raspunsuri << caz.optiune;
+        if (caz.stare == 0) {
+            ++inregistrate;
+            EXPECT_EQ(r.iesire.size(), 37u) << r.erori;
+        } else {
+            EXPECT_EQ(r.iesire, "");
+            EXPECT_TRUE(Contine(r.erori, "are deja evaluarea") && Contine(r.erori, "--din-nou")) << r.erori;
+        }
+        const std::string lista = Grila("registru list" + Registru()).iesire;
+        EXPECT_EQ(std::count(lista.begin(), lista.end(), '\n'), inregistrate) << lista;
+    }
+    // Newest first by the sheet's date, not by when it was brought in.
+    const std::string lista = Grila("registru list" + Registru()).iesire;
+    EXPECT_TRUE(Contine(lista.substr(0, lista.find('\n')), "\t02.02.2024\t")) << lista;
 }
 
 TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
@@ -221,7 +266,7 @@ protected:
     std::vector<std::string> Evaluari(int n, const std::string& registru) const {
         std::vector<std::string> iduri;
         for (int i = 0; i < n; ++i) {
-            const Rezultat import = Grila(Import() + registru);
+            const Rezultat import = Grila(Import() + registru + " --din-nou");
             EXPECT_EQ(import.stare, 0) << import.erori;
             iduri.push_back(import.iesire.substr(0, import.iesire.find('\n')));
         }

@@ -230,6 +230,47 @@ TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     EXPECT_EQ(registru->Cauta("pop", 3, 6)->size(), 1u);
 }
 
+// Newest first is by the day of the assessment (its sheet's date, else the day it was started),
+// not by its last change; the date column sorts by the same day.
+TEST_F(RegistruTest, CeleMaiNoiPrimeleDupaZiuaEvaluarii) {
+    const std::pair<const char*, const char*> persoane[] = {
+        {"Viitor", "2.1.2027"}, {"Fara", ""}, {"Vechi", "5.6.2024"}, {"Iarna", "14.12.2026"}};  // the clock: 13.12.2026
+    for (const auto& [nume, data] : persoane) {
+        Fisa fisa = FisaCompleta(nume, "Ion");
+        fisa.DatePersoana.Data = data;
+        ASSERT_TRUE(registru->InregistreazaFisaCompleta(fisa, AmprentaGrila)) << registru->UltimaEroare();
+    }
+    const std::vector<std::string> noi{"Viitor", "Iarna", "Fara", "Vechi"};
+    auto nume = [](const std::optional<std::vector<RezumatEvaluare>>& rezumate) {
+        std::vector<std::string> n;
+        for (const RezumatEvaluare& r : rezumate.value_or(std::vector<RezumatEvaluare>{})) n.push_back(r.Persoana.Nume);
+        return n;
+    };
+    EXPECT_EQ(nume(registru->Cauta("", 10)), noi);
+    EXPECT_EQ(nume(registru->Cauta("", 10, 0, Registru::Ordine::Data, false)), noi);
+    EXPECT_EQ(nume(registru->Cauta("", 10, 0, Registru::Ordine::Data, true)),
+              std::vector<std::string>(noi.rbegin(), noi.rend()));
+    std::vector<std::string> pagini;
+    for (int deplasare = 0; deplasare < 4; deplasare += 3)
+        for (const std::string& n : nume(registru->Cauta("", 3, deplasare))) pagini.push_back(n);
+    EXPECT_EQ(pagini, noi);
+}
+
+// The persons are counted by their folded name and first name, under the same filter as the rows.
+TEST_F(RegistruTest, NumaraPersoaneleDupaNumelePliate) {
+    for (const auto& [nume, prenume] : {std::pair{"Ștefan", "Ion"}, std::pair{"STEFAN", "ion"}, std::pair{"Pop", "Ion"},
+                                        std::pair{"Pop", "Ana"}, std::pair{"Pop", "Ana"}})
+        Incepe(FisaCompleta(nume, prenume));
+    struct Caz {
+        const char* filtru;
+        long long evaluari, persoane;
+    };
+    for (const Caz& caz : {Caz{"", 5, 3}, Caz{"ion", 3, 2}, Caz{"stefan", 2, 1}, Caz{"ana", 2, 1}, Caz{"zzz", 0, 0}}) {
+        EXPECT_EQ(registru->Numara(caz.filtru).value_or(-1), caz.evaluari) << caz.filtru;
+        EXPECT_EQ(registru->NumaraPersoane(caz.filtru).value_or(-1), caz.persoane) << caz.filtru;
+    }
+}
+
 TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     Fisa anul2025 = FisaCompleta("Ștefan", "Ion", 0);
     anul2025.DatePersoana.Data = "10.03.2025";

@@ -206,7 +206,8 @@ TEST_F(TrimitereTest, DateleSiVarsteleSeOrdoneazaCaValoriPeAmbeleMotoare) {
         ASSERT_TRUE(local->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"))) << local->UltimaEroare();
     }
     ASSERT_TRUE(Trimite().Reusita);
-    const std::vector<std::string> dupaData{"Lipsa", "Anul", "Scurta", "Luna", "Zi", "Azi"};
+    // Without a date: the day it was started (the clock's 13.12.2026).
+    const std::vector<std::string> dupaData{"Anul", "Scurta", "Luna", "Zi", "Azi", "Lipsa"};
     const std::vector<std::string> dupaVarsta{"Lipsa", "Luna", "Scurta", "Azi", "Zi", "Anul"};
     for (CititorRegistru* registru :
          {static_cast<CititorRegistru*>(local.get()), static_cast<CititorRegistru*>(echipa.get())}) {

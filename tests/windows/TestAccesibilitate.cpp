@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {Rol::Button, "Inchide"}}},
                       Fereastra{"EvolutieTabel",
                                 [](CititorEcran& t) { return Evolutie(t, true); },
-                                {{Rol::Table, "Datele graficelor"}, {Rol::Button, "Date"}}},
+                                {{Rol::Table, "Datele graficelor"}, {Rol::Button, "Grafice"}}},
                       Fereastra{"Situatie",
                                 Situatie,
                                 {{Rol::Button, "Calculeaza"},

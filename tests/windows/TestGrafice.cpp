@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTableView>
 #include <QToolTip>
 
 #include <unistd.h>
+
+#include <cmath>
 
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
@@ -109,8 +112,11 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
         QTest::qWait(5);
     };
     QStringList vazute;
-    for (int x = legenda.left(); x < legenda.right(); x += 4) {
-        muta(QPoint(x, legenda.center().y()));
+    // Along the legend: a row at the bottom, a column beside the plot.
+    const bool coloana = legenda.height() > legenda.width();
+    for (int i = 0; i < (coloana ? legenda.height() : legenda.width()); i += 3) {
+        muta(coloana ? QPoint(legenda.left() + legenda.width() / 3, legenda.top() + i)
+                     : QPoint(legenda.left() + i, legenda.center().y()));
         if (QToolTip::isVisible() && !vazute.contains(QToolTip::text())) vazute << QToolTip::text();
     }
     QStringList asteptate;
@@ -118,6 +124,34 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
     EXPECT_EQ(vazute, asteptate);
     muta(vedere->rect().center());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+}
+
+// The titles of the grid's sections read whole: the legend stands beside the plot, as wide
+// as the longest title and its mark.
+TEST_F(GraficeFerestre, LegendaLaDreaptaCuTitlurileIntregi) {
+    const DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Acces la servicii si participare"));
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    e.Afiseaza(date);
+    ASSERT_TRUE(Activeaza(&e));
+    QChart* grafic = e.graficEvolutie->chart();
+    const QRectF legenda = grafic->legend()->geometry();
+    EXPECT_GE(legenda.left(), grafic->plotArea().right());
+    const QFontMetrics litere(grafic->legend()->font());
+    for (const auto& [litera, titlu] : date.titluri) EXPECT_GE(legenda.width(), litere.horizontalAdvance(titlu) + 20) << titlu.toStdString();
+}
+
+// Each line stands out on the chart's white: a contrast ratio of 3:1 at least (WCAG's
+// relative luminance of sRGB).
+TEST(CuloriGrafic, ContrastPeAlbCelPutinTreiLaUnu) {
+    const auto liniar = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    for (int k = 0; k < 8; ++k) {
+        const QColor c = frmEvolutie::CreionSerie(k).color();
+        const double luminanta = 0.2126 * liniar(c.red()) + 0.7152 * liniar(c.green()) + 0.0722 * liniar(c.blue());
+        EXPECT_GE(1.05 / (luminanta + 0.05), 3.0) << k << " " << c.name().toStdString();
+    }
 }
 
 // A chart picture that cannot be written says so and leaves nothing behind: never "salvat".

@@ -10,12 +10,14 @@
 #include <QTableView>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
+#include <QValueAxis>
 #include <QLineSeries>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "FixturaFerestre.h"
 #include "report/SalvareFisaRTF.h"
@@ -32,6 +34,11 @@
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
 #include "windows/frmRegistru.h"
+#include "windows/frmSituatie.h"
+
+#include <QDateEdit>
+#include <QLocale>
+#include <QTableWidget>
 
 namespace {
 
@@ -94,9 +101,11 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     EXPECT_EQ(r.model->Rand(0)->nume, QString::fromUtf8("\xC8\x98tefan"));  // newest first
     EXPECT_EQ(r.model->Rand(1)->stare, QStringLiteral("in lucru"));
     EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
+    EXPECT_EQ(r.lblTotal->text(), QStringLiteral("2 evaluari, 2 persoane"));
 
     r.txtCauta->setText(QStringLiteral("stefan"));
     ASSERT_EQ(r.model->rowCount(), 1);
+    EXPECT_EQ(r.lblTotal->text(), QStringLiteral("1 evaluare, 1 persoana"));
     r.txtCauta->setText(QStringLiteral("popescu"));
     ASSERT_EQ(r.model->rowCount(), 1);
 
@@ -299,18 +308,60 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     EXPECT_EQ(date.puncte[1].data.date(), QDate(2023, 6, 1));
 }
 
-// The time axis ends at the first and the last assessment: its end labels are their days.
-TEST_F(RegistruFerestre, AxaTimpuluiIncepeSiSeTerminaLaEvaluari) {
+// The time axis ends at the first and the last assessment and its labels are the assessments'
+// own days, each at its place (one label for two on the same day); the percentages' axis
+// reaches past 100 %, so that a line at 100 % runs inside the plot; the profile names its day.
+TEST_F(RegistruFerestre, AxaTimpuluiArataZileleEvaluarilor) {
     DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Sectiunea"));
-    date.puncte.push_back({QDateTime(QDate(2026, 12, 14), QTime()), date.puncte.front().procente});
+    const QDate zile[] = {QDate(2026, 3, 1), QDate(2026, 3, 1), QDate(2026, 11, 30), QDate(2026, 12, 14)};
+    for (const QDate& zi : zile) date.puncte.push_back({zi.startOfDay(), {{QStringLiteral("A"), 100.0}}});
+    date.ziProfil = QDate(2026, 11, 30);
     frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
     e.Afiseaza(date);
     const QList<QAbstractAxis*> axe = e.graficEvolutie->chart()->axes(Qt::Horizontal);
     ASSERT_EQ(axe.size(), 1);
-    const auto* axa = qobject_cast<QDateTimeAxis*>(axe.front());
+    auto* axa = qobject_cast<QCategoryAxis*>(axe.front());
     ASSERT_NE(axa, nullptr);
-    EXPECT_EQ(axa->min().date(), QDate(2026, 1, 5));
-    EXPECT_EQ(axa->max().date(), QDate(2026, 12, 14));
+    EXPECT_EQ(axa->min(), QDate(2026, 1, 5).startOfDay().toMSecsSinceEpoch());
+    EXPECT_EQ(axa->max(), QDate(2026, 12, 14).startOfDay().toMSecsSinceEpoch());
+    EXPECT_EQ(axa->categoriesLabels(),
+              QStringList({QStringLiteral("05.01.2026"), QStringLiteral("01.03.2026"), QStringLiteral("30.11.2026"),
+                           QStringLiteral("14.12.2026")}));
+    for (const QString& eticheta : axa->categoriesLabels())
+        EXPECT_EQ(axa->endValue(eticheta), QDate::fromString(eticheta, QStringLiteral("dd.MM.yyyy")).startOfDay().toMSecsSinceEpoch());
+    for (QChartView* grafic : {e.graficEvolutie, e.graficProfil}) {
+        const auto* procente = qobject_cast<QValueAxis*>(grafic->chart()->axes(Qt::Vertical).value(0));
+        ASSERT_NE(procente, nullptr);
+        EXPECT_GT(procente->max(), 100.0);
+        EXPECT_LE(procente->max(), 110.0);
+    }
+    EXPECT_EQ(e.graficProfil->chart()->title(), QStringLiteral("Profilul din 30.11.2026"));
+}
+
+// The data as a table: every column in view without a scroll bar, the numbers right-aligned
+// with the register's one decimal; the button then reads "Grafice" and the pictures' buttons go.
+TEST_F(RegistruFerestre, TabelulDatelorInLoculGraficelor) {
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    e.Afiseaza(EvolutieOptSectiuni(QStringLiteral("Sectiunea")));
+    e.show();
+    Apasa(e.imgDate);
+    Proceseaza();
+    EXPECT_TRUE(e.tblDate->isVisible());
+    EXPECT_FALSE(e.imgSalveazaEvolutia->isVisible());
+    EXPECT_FALSE(e.imgSalveazaProfilul->isVisible());
+    EXPECT_EQ(e.imgDate->accessibleName(), QStringLiteral("Grafice"));
+    EXPECT_EQ(e.imgDate->CheieAfisata(), QStringLiteral("btngrafice1"));
+    EXPECT_FALSE(e.tblDate->horizontalScrollBar()->isVisible());
+    const int ultima = e.tblDate->columnCount() - 1;
+    EXPECT_LE(e.tblDate->columnViewportPosition(ultima) + e.tblDate->columnWidth(ultima), e.tblDate->viewport()->width());
+    const QTableWidgetItem* celula = e.tblDate->item(0, 1);  // B: 10 %
+    ASSERT_NE(celula, nullptr);
+    EXPECT_EQ(celula->text(), FunctiiGenerale::TextProcentScurt(10.0f));
+    EXPECT_EQ(celula->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    Apasa(e.imgDate);
+    EXPECT_TRUE(e.graficEvolutie->isVisible());
+    EXPECT_TRUE(e.imgSalveazaEvolutia->isVisible());
+    EXPECT_EQ(e.imgDate->accessibleName(), QStringLiteral("Date"));
 }
 
 // Eight sections: eight lines apart in colour and in grey (printed), each named by its
@@ -353,10 +404,95 @@ TEST_F(RegistruOptSectiuni, TabelulArataToateColoaneleFaraDerulareOrizontala) {
               r.tblEvaluari->viewport()->width());
     for (int c = 0; c < r.model->columnCount(); ++c)
         EXPECT_TRUE(r.tblEvaluari->isColumnHidden(c) || r.tblEvaluari->columnWidth(c) >= 36) << c;
-    // A percentage with two decimals is never cut.
-    const int procent = r.tblEvaluari->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentAfisat(66.67f));
+    // A percentage with its decimal is never cut.
+    const int procent = r.tblEvaluari->fontMetrics().horizontalAdvance(FunctiiGenerale::TextProcentScurt(100.0f));
     for (int c = ModelEvaluari::PrimaSectiune; c <= ultima; ++c)
         EXPECT_GE(r.tblEvaluari->columnWidth(c), procent + 8) << c << " " << procent;  // with the cell's margins
+}
+
+// On a screen 1024 pixels wide the window is wide enough for a name of 20 characters, a
+// first name of 15 and an evaluator of 20, beside eight sections.
+TEST_F(RegistruOptSectiuni, NumeleIntregiPeUnEcranDe1024) {
+    frmRegistru& r = DeschideRegistrul();
+    const int necesara = r.LatimeTabelNecesara();
+    EXPECT_LE(necesara + r.width() - r.tblEvaluari->width(), 1024);
+    r.AsazaColoanele(necesara);
+    const std::pair<int, const char*> texte[] = {{ModelEvaluari::Nume, "Gheorghiu-Dumitrescu"},
+                                                 {ModelEvaluari::Prenume, "Maria Magdalena"},
+                                                 {ModelEvaluari::Evaluator, "Ionescu-Popa Mihaela"},
+                                                 {ModelEvaluari::Data, "28.08.2026"},
+                                                 {ModelEvaluari::Stare, "in lucru"}};
+    for (const auto& [coloana, text] : texte)
+        EXPECT_GE(r.tblEvaluari->columnWidth(coloana),
+                  r.tblEvaluari->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 8)
+            << text;
+    int total = 0;
+    for (int c = 0; c < r.model->columnCount(); ++c) total += r.tblEvaluari->isColumnHidden(c) ? 0 : r.tblEvaluari->columnWidth(c);
+    EXPECT_LE(total, necesara);
+}
+
+// A section's cell shows one decimal and its tooltip two, with the run's separator; the
+// header's tooltip and its name for a screen reader are the section's title.
+TEST_F(RegistruFerestre, ProcenteCuOZecimalaSiTitlurileInCap) {
+    CompleteazaToate();
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_EQ(r.model->rowCount(), 1);
+    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    const QString separator = QString::fromStdString(FunctiiGenerale::SeparatorZecimal());
+    for (int s = 0; s < fisa.NrSectiuni; ++s) {
+        const QModelIndex celula = r.model->index(0, ModelEvaluari::PrimaSectiune + s);
+        const QString scurt = celula.data(Qt::DisplayRole).toString();
+        EXPECT_EQ(scurt, FunctiiGenerale::TextProcentScurt(fisa.Sectiuni[s].Procent));
+        EXPECT_EQ(scurt.indexOf(separator), scurt.size() - 3) << scurt.toStdString();
+        EXPECT_EQ(celula.data(Qt::ToolTipRole).toString(), FunctiiGenerale::TextProcentAfisat(fisa.Sectiuni[s].Procent));
+        const QString titlu = QString::fromStdString(fisa.Sectiuni[s].Titlu);
+        for (int rol : {int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+            EXPECT_EQ(r.model->headerData(ModelEvaluari::PrimaSectiune + s, Qt::Horizontal, rol).toString(), titlu);
+    }
+}
+
+// One decimal separator in every window of a run, the locale's: the register's cells and
+// tooltips and the office's figures alike.
+TEST_F(RegistruFerestre, UnSingurSeparatorZecimalInFerestre) {
+    CompleteazaToate();
+    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // complete
+    frmRegistru& r = DeschideRegistrul();
+    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
+    frmSituatie* s = Ferestre::DacaExista<frmSituatie>();
+    ASSERT_NE(s, nullptr);
+    s->dtDe->setDate(QDate(2000, 1, 1));
+    for (const auto& [limba, separator, altul] :
+         {std::tuple{QLocale::C, '.', ','}, std::tuple{QLocale::Romanian, ',', '.'}}) {
+        QLocale::setDefault(QLocale(limba));
+        r.Reincarca();
+        Apasa(s->imgCalculeaza);
+        const QModelIndex celula = r.model->index(0, ModelEvaluari::PrimaSectiune);
+        // The tooltip drops trailing zeros ("100%"): it only must not hold the other separator.
+        EXPECT_FALSE(celula.data(Qt::ToolTipRole).toString().contains(QLatin1Char(altul)));
+        QStringList texte{celula.data(Qt::DisplayRole).toString()};
+        ASSERT_GT(s->tabele[2]->rowCount(), 0);
+        for (int c = 2; c < s->tabele[2]->columnCount(); ++c) texte << s->tabele[2]->item(0, c)->text();
+        for (const QString& text : texte) {
+            EXPECT_TRUE(text.contains(QLatin1Char(separator))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1Char(altul))) << text.toStdString();
+        }
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(TextTotal, EvaluariSiPersoane) {
+    const struct {
+        long long evaluari, persoane;
+        const char* text;
+    } cazuri[] = {
+        {0, 0, "0 evaluari, 0 persoane"},
+        {1, 1, "1 evaluare, 1 persoana"},
+        {301, 154, "301 evaluari, 154 de persoane"},
+        {20, 19, "20 de evaluari, 19 persoane"},
+        {1200, 1119, "1200 de evaluari, 1119 persoane"},
+    };
+    for (const auto& c : cazuri)
+        EXPECT_EQ(frmRegistru::TextTotal(c.evaluari, c.persoane).toStdString(), c.text) << c.evaluari;
 }
 
 // Without a team register the window is as it always was: no mark, count, send or team view.

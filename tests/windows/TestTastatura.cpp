@@ -230,7 +230,7 @@ TEST_F(Tastatura, RegistrulSiGraficulFaraMouse) {
     ASSERT_EQ(evolutie.tblDate->rowCount(), 1);
     EXPECT_EQ(evolutie.tblDate->verticalHeaderItem(0)->text(), QStringLiteral("Profilul ales"));
     EXPECT_EQ(evolutie.tblDate->columnCount(), FunctiiGenerale::FisaCurenta().NrSectiuni);
-    EXPECT_TRUE(evolutie.tblDate->item(0, 0)->text().endsWith(QStringLiteral(" %")));
+    EXPECT_TRUE(evolutie.tblDate->item(0, 0)->text().endsWith(QLatin1Char('%')));
     ASSERT_TRUE(TabPana(evolutie.imgX));
     Tasta(Qt::Key_Space);
     EXPECT_FALSE(Ferestre::Exista(Id::frmEvolutie));

@@ -169,6 +169,7 @@ std::vector<Poza> Poze() {
             {d1, "btnevolutie" + n, buton(120, 27, "Evolutie", Semn::Niciunul, apasat, fond)},
             {d1, "btnsalveazapng" + n, buton(120, 27, "Salveaza PNG", Semn::Niciunul, apasat, fond)},
             {d1, "btndate" + n, buton(120, 27, "Date", Semn::Niciunul, apasat, fond)},
+            {d1, "btngrafice" + n, buton(120, 27, "Grafice", Semn::Niciunul, apasat, fond)},
             {d1, "btntrimite" + n, buton(90, 27, "Trimite", Semn::Inainte, apasat, panou)},
             {d1, "btnechipa" + n, buton(136, 27, "Evaluarile echipei", Semn::Niciunul, apasat, panou)},
             {d1, "btnalemele" + n, buton(136, 27, "Evaluarile mele", Semn::Niciunul, apasat, panou)},

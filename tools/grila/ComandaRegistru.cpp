@@ -1,7 +1,9 @@
-// grila registru list [FILTRU]                  the assessments, last changed first
+// grila registru list [FILTRU]                  the assessments, newest first (by their day)
 // grila registru export OUT.csv                 the register as CSV
 // grila registru fisa ID OUT.rtf                the sheet of a stored assessment, as it was saved
-// grila registru import IN.dat RASPUNSURI.json  records a complete assessment, prints its id
+// grila registru import IN.dat RASPUNSURI.json  records a complete assessment, prints its id;
+//   [--din-nou]                                 one of the same person, day and answers on the same
+//                                               grid is refused as already there, unless --din-nou
 // grila registru sterge ID [--fisiere]          deletes an assessment; names the sheets saved from
 //                                               it that are still on disk, or with --fisiere
 //                                               deletes them too
@@ -25,7 +27,10 @@
 // percentage outside 0..100, points its grid cannot give, a grid that does not read), names
 // each on stderr ("Evaluarea ID (Nume Prenume) a fost lasata deoparte: motiv.") and writes the
 // rest: the exit status stays 0. fisa of such an assessment fails with a message naming it.
+#include <time.h>
+
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <string>
@@ -50,14 +55,15 @@ namespace {
 const char* const Sintaxa =
     "registru list [FILTRU] | export OUT.csv | fisa ID OUT.rtf"
     " [--registru CALE | --echipa | --conexiune CONEXIUNE] [--separator C]\n"
-    "           grila registru import IN.dat RASPUNSURI.json [--registru CALE]\n"
+    "           grila registru import IN.dat RASPUNSURI.json [--registru CALE] [--din-nou]\n"
     "           grila registru sterge ID [--fisiere] [--registru CALE]\n"
     "           grila registru init CONEXIUNE\n"
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]";
 
 // The options, as bits of what a subcommand accepts and of what was given.
-enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8, OptFisiere = 16 };
+enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8, OptFisiere = 16,
+                        OptDinNou = 32 };
 
 struct Argumente {
     std::string subcomanda;
@@ -84,6 +90,8 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
             a.date |= OptEchipa;
         } else if (arg == "--fisiere") {
             a.date |= OptFisiere;
+        } else if (arg == "--din-nou") {
+            a.date |= OptDinNou;
         } else if (a.subcomanda.empty()) {
             a.subcomanda = arg;
         } else {
@@ -127,12 +135,12 @@ void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
 }
 
 int Lista(CititorRegistru& registru, const Argumente& a) {
-    if (a.pozitionale.empty())
-        return registru.Parcurge([&](const RezumatEvaluare& r) { ScrieRand(r, a.separator); }) ? 0 : 1;
-    // A page at a time, as the register window reads it; each page names the rows it left out.
+    // A page at a time, newest first, as the register window reads it; each page names the rows
+    // it left out.
+    const std::string filtru = a.pozitionale.empty() ? std::string() : a.pozitionale[0];
     constexpr int Pagina = 1000;
     for (int deplasare = 0;; deplasare += Pagina) {
-        const auto pagina = registru.Cauta(a.pozitionale[0], Pagina, deplasare);
+        const auto pagina = registru.Cauta(filtru, Pagina, deplasare);
         if (!pagina) return 1;
         for (const RezumatEvaluare& r : *pagina) ScrieRand(r, a.separator);
         const std::size_t citite = pagina->size() + registru.RanduriOmise().size();
@@ -156,6 +164,40 @@ int FisaEvaluare(CititorRegistru& registru, const Argumente& a) {
     return 0;
 }
 
+// The complete assessment the register already holds of the same person (folded name and
+// first name), on the same day (ZiuaEvaluarii: a sheet without a date is today's) with the same
+// answers on the same grid; nothing when there is none, or the register cannot be read (its
+// message then in UltimaEroare).
+std::optional<RezumatEvaluare> AceeasiEvaluare(Registru& registru, const Fisa& fisa, const std::string& amprenta,
+                                               bool& citit) {
+    RezumatEvaluare noua;
+    noua.Persoana = fisa.DatePersoana;
+    const std::time_t acum = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&acum, &utc);
+    char moment[32];
+    std::strftime(moment, sizeof moment, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    noua.Inceputa = moment;
+    const std::optional<std::vector<RezumatEvaluare>> serie =
+        registru.Evolutie(fisa.DatePersoana.Nume, fisa.DatePersoana.Prenume);
+    citit = serie.has_value();
+    if (!serie) return std::nullopt;
+    for (const RezumatEvaluare& r : *serie) {
+        if (!r.Grila || r.Grila->Amprenta != amprenta || ZiuaEvaluarii(r) != ZiuaEvaluarii(noua)) continue;
+        Fisa avuta;
+        if (!registru.IncarcaFisa(r.Id, avuta, r.Versiune) || avuta.NrSectiuni != fisa.NrSectiuni) continue;
+        bool aceleasi = true;
+        for (int j = 0; aceleasi && j < fisa.NrSectiuni; ++j) {
+            const TipulSectiune &x = fisa.Sectiuni[j], &y = avuta.Sectiuni[j];
+            aceleasi = x.NrIntrebari == y.NrIntrebari;
+            for (int q = 0; aceleasi && q < x.NrIntrebari; ++q)
+                aceleasi = x.Intrebari[q].VariantaAleasa == y.Intrebari[q].VariantaAleasa;
+        }
+        if (aceleasi) return r;
+    }
+    return std::nullopt;
+}
+
 int Import(const Argumente& a) {
     Fisa fisa;
     if (!grila::FisaDinRaspunsuri(a.pozitionale[0], a.pozitionale[1], fisa, "registru import")) return 1;
@@ -172,6 +214,21 @@ int Import(const Argumente& a) {
     Registru::Deschidere deschis = Registru::Deschide(a.registru);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
+    if (!(a.date & OptDinNou)) {
+        bool citit = false;
+        const std::optional<RezumatEvaluare> avuta = AceeasiEvaluare(*deschis.Registrul, fisa, *amprenta, citit);
+        if (!citit) {
+            std::cerr << "grila registru: " << deschis.Registrul->UltimaEroare() << "\n";
+            return 1;
+        }
+        if (avuta) {
+            std::cerr << "grila registru import: registrul are deja evaluarea " << avuta->Id << " a persoanei "
+                      << fisa.DatePersoana.Nume << ' ' << fisa.DatePersoana.Prenume << " din "
+                      << (fisa.DatePersoana.Data.empty() ? std::string("ziua de azi") : fisa.DatePersoana.Data)
+                      << ", cu aceleasi raspunsuri. Dati --din-nou ca sa o adaugati inca o data.\n";
+            return 1;
+        }
+    }
     const std::optional<std::string> id = deschis.Registrul->InregistreazaFisaCompleta(fisa, *amprenta);
     if (!id) {
         std::cerr << "grila registru: " << deschis.Registrul->UltimaEroare() << "\n";
@@ -303,7 +360,7 @@ const std::map<std::string, Subcomanda> Subcomenzi{
     {"list", {&CuRegistru<&Lista>, 0, 1, OptCitire}},
     {"export", {&CuRegistru<&Export>, 1, 1, OptCitire}},
     {"fisa", {&CuRegistru<&FisaEvaluare>, 2, 2, OptCitire}},
-    {"import", {&Import, 2, 2, OptRegistru | OptSeparator}},
+    {"import", {&Import, 2, 2, OptRegistru | OptSeparator | OptDinNou}},
     {"sterge", {&StergeEvaluare, 1, 1, OptRegistru | OptFisiere}},
     {"init", {&Init, 1, 1, 0}},
     {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
