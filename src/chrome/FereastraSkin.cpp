@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "chrome/Accesibilitate.h"
+#include "chrome/Tastatura.h"
 #include "chrome/TragereCaption.h"
 
 namespace {
@@ -25,6 +26,12 @@ constexpr int PlacaSubCaption = 6;
 QPointer<QWidget>& UltimaActiva() {
     static QPointer<QWidget> fereastra;
     return fereastra;
+}
+
+// Counts the shows of every skinned window: a later show has a greater number.
+unsigned long long& NumarAfisari() {
+    static unsigned long long numar = 0;
+    return numar;
 }
 
 }  // namespace
@@ -130,14 +137,6 @@ void FereastraSkin::FaCaption(QLabel* lbl) {
     tragere_ = new TragereCaption(lbl, this);
 }
 
-void FereastraSkin::OrdineTab(std::initializer_list<QWidget*> ordine) {
-    QWidget* inainte = nullptr;
-    for (QWidget* w : ordine) {
-        if (inainte) setTabOrder(inainte, w);
-        inainte = w;
-    }
-}
-
 bool FereastraSkin::EsteActivare() const { return afisataDeCurand_ || UltimaActiva() != this; }
 
 bool FereastraSkin::EraActiva() const {
@@ -155,16 +154,38 @@ void FereastraSkin::DevineActiva() {
     }
 }
 
+void FereastraSkin::RedaTastaturaDeschizatorului() {
+    QWidget* deschizator = deschizator_.data();
+    if (!deschizator || !deschizator->isVisible() || !deschizator->isEnabled()) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* alta = qobject_cast<const FereastraSkin*>(w);
+        if (alta && alta != this && alta->isVisible() && alta->afisare_ > afisare_) return;
+    }
+    deschizator->activateWindow();
+}
+
 bool FereastraSkin::event(QEvent* e) {
+    // Asked before the hide goes through: whether this window had the keyboard.
+    const bool aveaTastatura = e->type() == QEvent::Hide && EraActiva();
     const bool rezultat = QWidget::event(e);
     switch (e->type()) {
         case QEvent::Show:
+            Tastatura::OrdineDeCitire(this);
+            afisare_ = ++NumarAfisari();
+            if (QWidget* activa = QApplication::activeWindow(); activa && activa != this) deschizator_ = activa;
             afisataDeCurand_ = true;
             // Shown again while still the active window (hidden without losing the focus):
             // no activation event follows, so this is the activation.
             if (EraActiva()) DevineActiva();
             break;
-        case QEvent::WindowActivate: DevineActiva(); break;
+        case QEvent::WindowActivate:
+            DevineActiva();
+            if (QWidget* control = Tastatura::ControlLaActivare(this); control && control != QApplication::focusWidget())
+                control->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        case QEvent::Hide:
+            if (aveaTastatura) RedaTastaturaDeschizatorului();
+            break;
         default: break;
     }
     return rezultat;
