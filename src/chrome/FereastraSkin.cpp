@@ -49,6 +49,11 @@ FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::Lis
     paleta.setColor(QPalette::Window, Infatisare::CuloareFereastra());
     setPalette(paleta);
     setAutoFillBackground(true);
+    // The control last used, kept apart from Qt's own focus child: a box that disables this
+    // window takes that one away before this window hears it lost the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nou) {
+        if (nou && nou != this && nou->window() == this) ultimulControl_ = nou;
+    });
 }
 
 void FereastraSkin::CentreazaPeEcran() {
@@ -154,6 +159,13 @@ void FereastraSkin::DevineActiva() {
     }
 }
 
+bool FereastraSkin::focusNextPrevChild(bool inainte) {
+    QWidget* urmatorul = Tastatura::Urmatorul(this, QApplication::focusWidget(), inainte);
+    if (!urmatorul) return QWidget::focusNextPrevChild(inainte);
+    urmatorul->setFocus(inainte ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void FereastraSkin::RedaTastaturaDeschizatorului() {
     QWidget* deschizator = deschizator_.data();
     if (!deschizator || !deschizator->isVisible() || !deschizator->isEnabled()) return;
@@ -180,7 +192,8 @@ bool FereastraSkin::event(QEvent* e) {
             break;
         case QEvent::WindowActivate:
             DevineActiva();
-            if (QWidget* control = Tastatura::ControlLaActivare(this); control && control != QApplication::focusWidget())
+            if (QWidget* control = Tastatura::ControlLaActivare(this, ultimulControl_);
+                control && control != QApplication::focusWidget())
                 control->setFocus(Qt::ActiveWindowFocusReason);
             break;
         case QEvent::Hide:

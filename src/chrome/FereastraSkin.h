@@ -71,6 +71,8 @@ protected:
     bool event(QEvent* e) override;
     // The background picture made at the last activation.
     void paintEvent(QPaintEvent* e) override;
+    // Tab and Shift+Tab in reading order (see chrome/Tastatura.h).
+    bool focusNextPrevChild(bool inainte) override;
     // F1 shows the window's keys in a small help box; other keys go on as usual.
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -95,6 +97,7 @@ private:
     bool afisataDeCurand_ = false;
     int activari_ = 0;
     Taste taste_;
+    QPointer<QWidget> ultimulControl_;  // the last of its controls to have had the focus
     QPointer<QWidget> deschizator_;  // the window active when this one was shown
     unsigned long long afisare_ = 0;  // when it was shown last, among every skinned window's shows
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QRect>
 #include <QWidget>
 
@@ -41,6 +43,14 @@ void InOrdineaCitirii(std::vector<Loc>& locuri) {
     }
 }
 
+// An option button of a group in which another one is chosen: Tab passes over it.
+bool AltaOptiuneAleasa(const QWidget* w) {
+    const auto* buton = qobject_cast<const QAbstractButton*>(w);
+    if (!buton || !buton->isCheckable() || buton->isChecked()) return false;
+    if (const QButtonGroup* grup = buton->group()) return grup->exclusive() && grup->checkedButton();
+    return false;
+}
+
 }  // namespace
 
 bool EsteButonInchidere(const QWidget* w) {
@@ -72,10 +82,26 @@ void OrdineDeCitire(QWidget* fereastra) {
     for (std::size_t i = 1; i < ordine.size(); ++i) QWidget::setTabOrder(ordine[i - 1], ordine[i]);
 }
 
-QWidget* ControlLaActivare(QWidget* fereastra) {
+QWidget* Urmatorul(QWidget* fereastra, QWidget* deLa, bool inainte) {
+    const std::vector<QWidget*> ordine = ControaleInOrdine(fereastra);
+    const int n = static_cast<int>(ordine.size());
+    // Where deLa stands: itself, or the control it is a part of.
+    int loc = -1;
+    for (int i = 0; i < n && deLa && loc < 0; ++i)
+        if (ordine[i] == deLa || ordine[i]->isAncestorOf(deLa)) loc = i;
+    if (loc < 0) loc = inainte ? -1 : n;
+    for (int pas = 1; pas <= n; ++pas) {
+        QWidget* w = ordine[static_cast<std::size_t>(((loc + (inainte ? pas : -pas)) % n + n) % n)];
+        if (PoatePrimi(w, fereastra) && (w->focusPolicy() & Qt::TabFocus) && !AltaOptiuneAleasa(w)) return w;
+    }
+    return nullptr;
+}
+
+QWidget* ControlLaActivare(QWidget* fereastra, QWidget* tinutMinte) {
     QWidget* ultimul = fereastra->focusWidget();
     if (ultimul == fereastra) return nullptr;  // a box that takes the keyboard itself keeps it
-    if (PoatePrimi(ultimul, fereastra) && !EsteButonInchidere(ultimul)) return ultimul;
+    for (QWidget* w : {ultimul, tinutMinte})
+        if (PoatePrimi(w, fereastra) && !EsteButonInchidere(w)) return w;
     for (QWidget* w : ControaleInOrdine(fereastra))
         if (PoatePrimi(w, fereastra) && !EsteButonInchidere(w)) return w;
     return nullptr;

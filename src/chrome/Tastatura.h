@@ -21,12 +21,19 @@ std::vector<QWidget*> ControaleInOrdine(QWidget* fereastra);
 // leave on Tab.
 void OrdineDeCitire(QWidget* fereastra);
 
+// The control Tab (inainte) or Shift+Tab goes to from deLa: the next one in reading order
+// that can take the keyboard, from the last back to the first; of a group of option buttons
+// only the chosen one (the arrow keys choose among them). Nothing when no control can take it.
+QWidget* Urmatorul(QWidget* fereastra, QWidget* deLa, bool inainte);
+
 // The caption's close button (the picture button "btnx").
 bool EsteButonInchidere(const QWidget* w);
 
-// Where the keyboard goes when the window becomes active: the control that had it last when
-// that one can still take it and is not the close button; else the first control in reading
-// order that can take it; else (a window whose only control is its close button) nothing.
-QWidget* ControlLaActivare(QWidget* fereastra);
+// Where the keyboard goes when the window becomes active: the control that has the window's
+// focus, else the one that had it when the window last lost the keyboard (tinutMinte: a box
+// that disables the window takes its focus away), when it can still take it and is not the
+// close button; else the first control in reading order that can take it; else (a window
+// whose only control is its close button) nothing.
+QWidget* ControlLaActivare(QWidget* fereastra, QWidget* tinutMinte);
 
 }  // namespace Tastatura

@@ -167,7 +167,8 @@ frmSituatie::frmSituatie(RegistruProgram& registru)
     setWindowTitle(QStringLiteral("Situatia biroului"));
     CreeazaControale();
     CreeazaButoanele();
-    SeteazaTaste({{QStringLiteral("Tab, Shift+Tab"), QStringLiteral("controlul urmator / anterior, si afara din tabel")},
+    SeteazaTaste({{QStringLiteral("Tab, Shift+Tab"),
+                   QStringLiteral("controlul urmator / anterior (intr-o data: ziua, luna, anul), si afara din tabel")},
                   {QStringLiteral("Sageti in tabel"), QStringLiteral("celula urmatoare")},
                   {QStringLiteral("Ctrl+Tab in liste"), QStringLiteral("lista urmatoare")},
                   {QStringLiteral("Enter"), QStringLiteral("calculeaza pentru perioada aleasa")},
