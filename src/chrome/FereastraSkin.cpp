@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "chrome/Accesibilitate.h"
+#include "chrome/Tastatura.h"
 #include "chrome/TragereCaption.h"
 
 namespace {
@@ -27,6 +28,12 @@ constexpr int PlacaSubCaption = 6;
 QPointer<QWidget>& UltimaActiva() {
     static QPointer<QWidget> fereastra;
     return fereastra;
+}
+
+// Counts the shows of every skinned window: a later show has a greater number.
+unsigned long long& NumarAfisari() {
+    static unsigned long long numar = 0;
+    return numar;
 }
 
 }  // namespace
@@ -44,6 +51,11 @@ FereastraSkin::FereastraSkin(int latimeTwips, int inaltimeTwips, Infatisare::Lis
     paleta.setColor(QPalette::Window, Infatisare::CuloareFereastra());
     setPalette(paleta);
     setAutoFillBackground(true);
+    // The control last used, kept apart from Qt's own focus child: a box that disables this
+    // window takes that one away before this window hears it lost the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nou) {
+        if (nou && nou != this && nou->window() == this) ultimulControl_ = nou;
+    });
 }
 
 void FereastraSkin::CentreazaPeEcran() {
@@ -149,14 +161,6 @@ void FereastraSkin::FaCaption(QLabel* lbl) {
     tragere_ = new TragereCaption(lbl, this);
 }
 
-void FereastraSkin::OrdineTab(std::initializer_list<QWidget*> ordine) {
-    QWidget* inainte = nullptr;
-    for (QWidget* w : ordine) {
-        if (inainte) setTabOrder(inainte, w);
-        inainte = w;
-    }
-}
-
 bool FereastraSkin::EsteActivare() const { return afisataDeCurand_ || UltimaActiva() != this; }
 
 bool FereastraSkin::EraActiva() const {
@@ -174,16 +178,46 @@ void FereastraSkin::DevineActiva() {
     }
 }
 
+bool FereastraSkin::focusNextPrevChild(bool inainte) {
+    QWidget* urmatorul = Tastatura::Urmatorul(this, QApplication::focusWidget(), inainte);
+    if (!urmatorul) return QWidget::focusNextPrevChild(inainte);
+    urmatorul->setFocus(inainte ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FereastraSkin::RedaTastaturaDeschizatorului() {
+    QWidget* deschizator = deschizator_.data();
+    if (!deschizator || !deschizator->isVisible() || !deschizator->isEnabled()) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* alta = qobject_cast<const FereastraSkin*>(w);
+        if (alta && alta != this && alta->isVisible() && alta->afisare_ > afisare_) return;
+    }
+    deschizator->activateWindow();
+}
+
 bool FereastraSkin::event(QEvent* e) {
+    // Asked before the hide goes through: whether this window had the keyboard.
+    const bool aveaTastatura = e->type() == QEvent::Hide && EraActiva();
     const bool rezultat = QWidget::event(e);
     switch (e->type()) {
         case QEvent::Show:
+            Tastatura::OrdineDeCitire(this);
+            afisare_ = ++NumarAfisari();
+            if (QWidget* activa = QApplication::activeWindow(); activa && activa != this) deschizator_ = activa;
             afisataDeCurand_ = true;
             // Shown again while still the active window (hidden without losing the focus):
             // no activation event follows, so this is the activation.
             if (EraActiva()) DevineActiva();
             break;
-        case QEvent::WindowActivate: DevineActiva(); break;
+        case QEvent::WindowActivate:
+            DevineActiva();
+            if (QWidget* control = Tastatura::ControlLaActivare(this, ultimulControl_);
+                control && control != QApplication::focusWidget())
+                control->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        case QEvent::Hide:
+            if (aveaTastatura) RedaTastaturaDeschizatorului();
+            break;
         default: break;
     }
     return rezultat;

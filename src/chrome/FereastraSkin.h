@@ -12,13 +12,19 @@
 // Placed over another skinned window, a window never leaves a sliver of that window's
 // caption strip showing just above its own (where it reads as a stray piece of its own
 // caption): when its top would fall inside the other's strip, the two tops are made one.
+//
+// The keyboard (see chrome/Tastatura.h): at every show the Tab chain is set in reading
+// order from the controls' places and the tables leave on Tab; at every activation the
+// keyboard goes to the control last used, or the first one, never to the close button; and
+// when the active window goes, the window it was opened from takes the keyboard back, unless
+// a window shown after it (a box, the next step) is there to take it.
 #pragma once
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -67,13 +73,11 @@ protected:
 
     // Makes lbl the caption label by which the window is dragged.
     void FaCaption(QLabel* lbl);
-    // Tab goes through the controls in this order (the reading order of the window), and
-    // from the last back to the first.
-    static void OrdineTab(std::initializer_list<QWidget*> ordine);
-
     bool event(QEvent* e) override;
     // The background picture made at the last activation.
     void paintEvent(QPaintEvent* e) override;
+    // Tab and Shift+Tab in reading order (see chrome/Tastatura.h).
+    bool focusNextPrevChild(bool inainte) override;
     // F1 shows the window's keys in a small help box; other keys go on as usual.
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -87,6 +91,8 @@ private:
     bool EsteActivare() const;
     bool EraActiva() const;
     void DevineActiva();
+    // The keyboard to the window this one was opened from (see above).
+    void RedaTastaturaDeschizatorului();
 
     Infatisare::ListaImagini lista_;
     QString cheieFundal_;
@@ -96,4 +102,7 @@ private:
     bool afisataDeCurand_ = false;
     int activari_ = 0;
     Taste taste_;
+    QPointer<QWidget> ultimulControl_;  // the last of its controls to have had the focus
+    QPointer<QWidget> deschizator_;  // the window active when this one was shown
+    unsigned long long afisare_ = 0;  // when it was shown last, among every skinned window's shows
 };

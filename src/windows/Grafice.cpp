@@ -20,6 +20,9 @@ QChartView* Vedere(QWidget* parinte, const QRect& twips) {
     vedere->setBackgroundBrush(Qt::NoBrush);
     vedere->setAutoFillBackground(false);
     vedere->viewport()->setAutoFillBackground(false);
+    // Tab passes over the charts: they show no focus, and what they draw is in the windows' tables.
+    vedere->setFocusPolicy(Qt::NoFocus);
+    vedere->viewport()->setFocusPolicy(Qt::NoFocus);
     return vedere;
 }
 

@@ -13,7 +13,7 @@ class QWidget;
 namespace Grafice {
 
 // A view at the place given in twips. It draws no ground and no frame of its own: around the
-// chart's white ground the window's skin shows.
+// chart's white ground the window's skin shows. It takes no focus.
 QChartView* Vedere(QWidget* parinte, const QRect& twips);
 // A chart titled so, square-cornered, legend at the bottom, drawn without animation.
 QChart* GraficNou(const QString& titlu);

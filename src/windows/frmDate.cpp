@@ -101,9 +101,6 @@ void frmDate::CreeazaCasute() {
     QWidget* ordine[] = {txtNume,        txtPrenume,         txtVarsta,       txtAdresa,
                          txtTipHandicap, txtNumePrenumeComp, txtFuncLocMunca, txtData};
     for (QWidget* casuta : ordine) casuta->setFocusPolicy(Qt::StrongFocus);
-    // Then OK and the close button, and from there back to the first box.
-    OrdineTab({txtNume, txtPrenume, txtVarsta, txtAdresa, txtTipHandicap, txtNumePrenumeComp, txtFuncLocMunca, txtData,
-               imgOK, imgX});
     connect(txtData, &QLineEdit::returnPressed, this, &frmDate::imgOK_Click);
     txtNume->setFocus();
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -253,6 +254,15 @@ void frmEvolutie::imgSalveazaProfilul_Click() { SalveazaGrafic(graficProfil, QSt
 
 void frmEvolutie::imgX_Click() { Ferestre::Inchide(IdFereastra); }
 
+void frmEvolutie::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        FereastraSkin::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    imgX_Click();
+}
+
 void frmEvolutie::CreeazaTabelul() {
     imgDate = new ButonImagine(QStringLiteral("btndate"), this, QRect(450, 7560, 1800, 405), QStringLiteral("Date"));
     Accesibilitate::Numeste(imgDate, imgDate->accessibleName(),
@@ -265,7 +275,6 @@ void frmEvolutie::CreeazaTabelul() {
     // Every column in the table's width, no horizontal scroll bar.
     tblDate->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tblDate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tblDate->setTabKeyNavigation(false);
     tblDate->hide();
     for (const auto& [grafic, nume] : {std::pair{graficEvolutie, QStringLiteral("Gradul de integrare in timp")},
                                        std::pair{graficProfil, QStringLiteral("Profilul evaluarii alese")}}) {
@@ -275,14 +284,12 @@ void frmEvolutie::CreeazaTabelul() {
     Accesibilitate::Numeste(tblDate, QStringLiteral("Datele graficelor"),
                             QStringLiteral("Un rand pentru fiecare evaluare completa si unul pentru profilul evaluarii "
                                            "alese; o coloana pentru fiecare sectiune, cu procentul ei."));
-    for (QWidget* grafic : {static_cast<QWidget*>(graficEvolutie), static_cast<QWidget*>(graficProfil)})
-        grafic->setFocusPolicy(Qt::TabFocus);
-    OrdineTab({graficEvolutie, graficProfil, tblDate, imgDate, imgSalveazaEvolutia, imgSalveazaProfilul, imgX});
     Accesibilitate::Numeste(imgSalveazaEvolutia, QStringLiteral("Salveaza PNG, evolutia"));
     Accesibilitate::Numeste(imgSalveazaProfilul, QStringLiteral("Salveaza PNG, profilul"));
     imgDate->setFocus();
     SeteazaTaste({{QStringLiteral("Tab pe Date, Spatiu"), QStringLiteral("arata datele ca tabel / graficele")},
-                  {QStringLiteral("Sageti in tabel"), QStringLiteral("celula urmatoare")}});
+                  {QStringLiteral("Sageti in tabel"), QStringLiteral("celula urmatoare")},
+                  {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")}});
 }
 
 void frmEvolutie::UmpleTabelul(const DateEvolutie& date) {

@@ -72,6 +72,10 @@ public:
     // and "<prefix> <person>.png", with "/" in the name turned into "-".
     QString CaleImagine(const QString& prefix) const;
 
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void SalveazaGrafic(QChartView* grafic, const QString& prefix);
     void CreeazaTabelul();

@@ -76,9 +76,6 @@ void frmMain::CreeazaControale() {
                                    QStringLiteral("Fisa noua"));
     imgEvaluari =
         new ButonImagine(QStringLiteral("btnevaluari"), this, QRect(8280, 7920, 1455, 390), QStringLiteral("Evaluari"));
-    // The section rows top to bottom, the buttons under them, the close button last.
-    OrdineTab({imgTest[0], imgTest[1], imgTest[2], imgTest[3], imgTest[4], imgTest[5], imgTest[6], imgTest[7],
-               imgSalveazaFisa, imgTipareste, imgFisaNoua, imgEvaluari, imgX});
     imgTest[0]->setFocus();
 
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);

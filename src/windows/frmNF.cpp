@@ -33,7 +33,6 @@ frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStr
 
     imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(4125, 345, 735, 720));
     Accesibilitate::Numeste(txtDir, QStringLiteral("Numele folderului nou"), txtDir->toolTip());
-    OrdineTab({txtDir, imgOK});
     txtDir->setFocus();
     connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
     connect(txtDir, &QLineEdit::returnPressed, this, &frmNF::imgOK_Click);

@@ -398,8 +398,6 @@ void frmRegistru::PregatesteTastatura() {
         tblEvaluari, QStringLiteral("Tabelul evaluarilor"),
         QStringLiteral("Un rand pentru fiecare evaluare, cea mai noua prima: persoana, data, evaluatorul, starea si "
                        "procentul fiecarei sectiuni. Sagetile aleg evaluarea, Enter o deschide."));
-    // Tab leaves the table (the arrow keys move inside it).
-    tblEvaluari->setTabKeyNavigation(false);
     const std::pair<ButonImagine*, const char*> nume[] = {
         {imgDeschide, "Deschide"},
         {imgEvaluareNoua, "Evaluare noua"},
@@ -412,11 +410,5 @@ void frmRegistru::PregatesteTastatura() {
     };
     for (const auto& [buton, text] : nume)
         if (buton) Numeste(buton, QString::fromLatin1(text));
-    if (lblNetrimise) {
-        OrdineTab({txtCauta, imgTrimite, imgEchipa, imgMele, tblEvaluari, imgDeschide, imgEvaluareNoua, imgSterge,
-                   imgExport, imgEvolutie, imgX});
-    } else {
-        OrdineTab({txtCauta, tblEvaluari, imgDeschide, imgEvaluareNoua, imgSterge, imgExport, imgEvolutie, imgX});
-    }
     txtCauta->setFocus();
 }

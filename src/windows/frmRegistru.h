@@ -85,7 +85,7 @@ private:
     void CreeazaControale();
     void CreeazaButoanele();
     void CreeazaControaleEchipa();
-    // Names for a screen reader and the order of Tab.
+    // Names for a screen reader and the control that has the keyboard first.
     void PregatesteTastatura();
     void ArataVederea(RegistruProgram::Vedere vedere);
     void AfiseazaNetrimise();

@@ -112,8 +112,6 @@ void frmSalveaza::CreeazaControale() {
     // On Linux a drop-down list is read by its value: what it is goes into the description.
     Accesibilitate::Numeste(lstDrive, QStringLiteral("Unitatea"),
                             QStringLiteral("Unitatea din care se alege folderul"));
-    // Top to bottom on the left, then the buttons on the right, the close button last.
-    OrdineTab({txtFileName, lstDir, lstDrive, imgNewFolder, imgSalveazaFisa, imgX});
     txtFileName->setFocus();
 
     for (QWidget* intrare :

@@ -167,7 +167,11 @@ frmSituatie::frmSituatie(RegistruProgram& registru)
     setWindowTitle(QStringLiteral("Situatia biroului"));
     CreeazaControale();
     CreeazaButoanele();
-    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("calculeaza pentru perioada aleasa")},
+    SeteazaTaste({{QStringLiteral("Tab, Shift+Tab"),
+                   QStringLiteral("controlul urmator / anterior (intr-o data: ziua, luna, anul), si afara din tabel")},
+                  {QStringLiteral("Sageti in tabel"), QStringLiteral("celula urmatoare")},
+                  {QStringLiteral("Ctrl+Tab in liste"), QStringLiteral("lista urmatoare")},
+                  {QStringLiteral("Enter"), QStringLiteral("calculeaza pentru perioada aleasa")},
                   {QStringLiteral("Ctrl+P"), QStringLiteral("tipareste situatia")},
                   {QStringLiteral("Escape"), QStringLiteral("inchide fereastra")}});
     CentreazaPeEcran();
@@ -220,7 +224,7 @@ void frmSituatie::CreeazaControale() {
         {graficLuni,
          {"Evaluari pe luni", "Numarul evaluarilor din fiecare luna a perioadei; aceleasi cifre sunt in fila Pe luni."}}};
     for (const auto& [grafic, text] : grafice) {
-        // The chart and its drawing area, which takes the focus, read alike.
+        // The chart and its drawing area read alike.
         for (QWidget* w : {static_cast<QWidget*>(grafic), grafic->viewport()})
             Accesibilitate::Numeste(w, QString::fromLatin1(text.first), QString::fromLatin1(text.second));
     }

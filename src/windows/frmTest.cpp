@@ -187,8 +187,6 @@ void frmTest::CreeazaButoanele() {
     imgPrev = new ButonImagine(QStringLiteral("btnprev"), this, QRect(6165, 6900, 1410, 585));
     imgNext = new ButonImagine(QStringLiteral("btnnext"), this, QRect(7545, 6900, 1395, 585));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(8460, 285, 735, 720));
-    OrdineTab({optVariante[0], optVariante[1], optVariante[2], optVariante[3], optVariante[4], optVariante[5],
-               optVariante[6], optVariante[7], imgBackRez, imgPrev, imgNext, imgX});
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
     connect(imgNext, &ButonImagine::clicked, this, &frmTest::imgNext_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
@@ -295,7 +293,11 @@ void frmTest::keyPressEvent(QKeyEvent* e) {
     const int tasta = e->key();
     if (tasta >= Qt::Key_1 && tasta <= Qt::Key_8) {
         QRadioButton* optiune = optVariante[tasta - Qt::Key_1];
-        if (!optiune->isHidden()) optiune->click();
+        if (!optiune->isHidden()) {
+            optiune->click();
+            // The keyboard stands on the variant now chosen (the arrow keys go on from it).
+            if (QAbstractButton* aleasa = grup_->checkedButton()) aleasa->setFocus(Qt::ShortcutFocusReason);
+        }
     } else if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter) {
         imgNext_Click();
     } else if (tasta == Qt::Key_Backspace) {
