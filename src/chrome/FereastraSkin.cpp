@@ -138,6 +138,7 @@ void FereastraSkin::Latimea(int latime) {
             loc.setRight(loc.right() + adaugat);
         control->setGeometry(loc);
     }
+    latimeAdaugata_ += adaugat;
     setFixedSize(latime, height());
     if (!fundal_.isNull()) AplicaChrome();
 }
@@ -146,7 +147,7 @@ void FereastraSkin::LaActivare() { AplicaChrome(); }
 
 void FereastraSkin::AplicaChrome() {
     Infatisare::ZonaRotunjita(this);
-    fundal_ = Infatisare::Fundal(size(), devicePixelRatioF(), lista_, cheieFundal_);
+    fundal_ = Infatisare::Fundal(size(), devicePixelRatioF(), lista_, cheieFundal_, latimeAdaugata_);
     update();
 }
 

@@ -99,6 +99,7 @@ private:
     TragereCaption* tragere_ = nullptr;
     QLabel* caption_ = nullptr;
     QPixmap fundal_;
+    int latimeAdaugata_ = 0;  // what Latimea added to the window's own width
     bool afisataDeCurand_ = false;
     int activari_ = 0;
     Taste taste_;

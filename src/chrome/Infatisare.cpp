@@ -94,7 +94,7 @@ void ZonaRotunjita(QWidget* fereastra) {
     fereastra->setMask(RegiuneRotunjita(fereastra->width(), fereastra->height()));
 }
 
-QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& cheie) {
+QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& cheie, int latimeAdaugata) {
     QPixmap fundal(marime * scara);
     fundal.setDevicePixelRatio(scara);
     fundal.fill(CuloareFereastra());
@@ -104,12 +104,12 @@ QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& che
         const QPixmap imagine = Imagine(lista, cheie);
         const qreal r = imagine.devicePixelRatio();
         const int latime = qRound(imagine.width() / r), inaltime = qRound(imagine.height() / r);
-        if (imagine.isNull() || marime.width() <= latime) {
+        if (imagine.isNull() || latimeAdaugata <= 0) {
             p.drawPixmap(0, 0, imagine);
         } else {
-            // A wider window: the picture's left half, its middle column drawn across the
-            // width added, its right half at the right edge.
-            const int jumatate = latime / 2, adaugat = marime.width() - latime;
+            // A widened window: the picture's left half, its middle column drawn across the
+            // width added, its right half after it.
+            const int jumatate = latime / 2, adaugat = latimeAdaugata;
             const auto sursa = [r](qreal x, qreal w, qreal h) { return QRectF(x * r, 0, w * r, h * r); };
             p.drawPixmap(QRectF(0, 0, jumatate, inaltime), imagine, sursa(0, jumatate, inaltime));
             p.drawPixmap(QRectF(jumatate, 0, adaugat, inaltime), imagine, sursa(jumatate, 1, inaltime));

@@ -33,12 +33,13 @@ QRegion RegiuneRotunjita(int w, int h);
 void ZonaRotunjita(QWidget* fereastra);
 // A window's background: a picture of the window's size (at the screen's scale) holding the
 // picture under key at its own size from the top-left corner, the window's colour wherever
-// the picture does not reach (it is never tiled). A window wider than its picture gets the
-// picture's wide form: the left half, the middle column stretched, the right half at the
-// right edge (the skins' middle column is the same across, so nothing is distorted). The window paints it itself: as a palette
+// the picture does not reach (it is never tiled). A window widened by latimeAdaugata pixels
+// gets the picture's wide form: the left half, the middle column stretched across the width
+// added, the right half moved right by it (the skins' middle column is the same across, so
+// nothing is distorted). The window paints it itself: as a palette
 // brush it would pass to every child, and each child that fills its own background would
 // draw the picture's top-left corner (the frame, the caption strip) again at its own place.
-QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& cheie);
+QPixmap Fundal(QSize marime, qreal scara, ListaImagini lista, const QString& cheie, int latimeAdaugata = 0);
 
 // A font given in points ("Arial", 11.25, bold); families resolve through fontconfig.
 QFont Font(const QString& familie, double puncte, bool aldin);

@@ -193,7 +193,8 @@ std::vector<QWidget*> Evolutie(Pasi& t) {
 std::vector<QWidget*> EvolutieTabel(Pasi& t) {
     frmEvolutie& e = DeschideEvolutia(t);
     t.Apasa(e.imgDate);
-    return {e.tblDate, e.imgDate, e.imgSalveazaEvolutia, e.imgSalveazaProfilul, e.imgX};
+    // The PNG buttons hide with the charts.
+    return {e.tblDate, e.imgDate, e.imgX};
 }
 
 frmSituatie& DeschideSituatia(Pasi& t) {
