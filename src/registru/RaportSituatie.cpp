@@ -29,9 +29,18 @@ RaportCifre::Tabel Numarari(const char* cheie, const std::vector<Numarare>& list
 
 std::string TitluSectiune(const Distributie& d) { return T(d.Titlu.empty() ? d.Sectiune.second : d.Titlu); }
 
-std::string Sectiunea(const Schimbare& c) { return T(c.Titlu.empty() ? c.Sectiune.second : c.Titlu); }
-
 std::string TextDiferenta(double d) { return (d > 0 ? "+" : "") + TextZecimal(d); }
+
+// "B: 40,00 -> 62,00 (+22,00)"
+std::string TextSectiune(const SectiuneSchimbata& c) {
+    return T(c.Sectiune.second) + ": " + TextZecimal(c.Inainte) + " -> " + TextZecimal(c.Acum) + " (" +
+           TextDiferenta(c.Acum - c.Inainte) + ")";
+}
+
+std::string Varsta(const Persoana& p) {
+    const std::string v = T(p.Varsta);
+    return v.empty() ? "" : v + " ani";
+}
 
 }  // namespace
 
@@ -58,22 +67,26 @@ RaportCifre::Tabel PeEvaluatori(const Situatie& s) { return Numarari("Evaluator"
 RaportCifre::Tabel PeLuni(const Situatie& s) { return Numarari("Luna", s.PeLuni); }
 
 RaportCifre::Tabel Sectiuni(const Situatie& s) {
-    RaportCifre::Tabel t{
-        {"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim"}, {}, {5, 1, 1, 1, 1, 1, 1, 1}};
+    RaportCifre::Tabel t{{"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim", "Atipice"},
+                         {},
+                         {5, 1, 1, 1, 1, 1, 1, 1, 1}};
     for (const Distributie& d : s.Sectiuni)
         t.Randuri.push_back({TitluSectiune(d), Numar(d.Numar), TextZecimal(d.Media), TextZecimal(d.Minim),
-                             TextZecimal(d.Q1), TextZecimal(d.Mediana), TextZecimal(d.Q3), TextZecimal(d.Maxim)});
+                             TextZecimal(d.Q1), TextZecimal(d.Mediana), TextZecimal(d.Q3), TextZecimal(d.Maxim),
+                             Numar(static_cast<long long>(d.Atipice.size()))});
     return t;
 }
 
 RaportCifre::Tabel Schimbari(const Situatie& s) {
-    RaportCifre::Tabel t{
-        {"Persoana", "Sectiunea", "Inainte", "Acum", "Diferenta", "Evaluator"}, {}, {3, 3, 2, 2, 1, 2}};
-    for (const Schimbare& c : s.Schimbari)
-        t.Randuri.push_back({Nume(c.Cine), Sectiunea(c),
-                             TextZecimal(c.Inainte) + "% (" + TextZi(c.ZiInainte) + ")",
-                             TextZecimal(c.Acum) + "% (" + TextZi(c.Cine.Zi) + ")", TextDiferenta(c.Acum - c.Inainte),
-                             T(c.Cine.Evaluator)});
+    RaportCifre::Tabel t{{"Persoana", "Varsta", "Inainte", "Acum", "Evaluator", "Sectiuni (procente, diferenta)"},
+                         {},
+                         {3, 1, 2, 2, 2, 5}};
+    for (const Schimbare& c : s.Schimbari) {
+        std::string sectiuni;
+        for (const SectiuneSchimbata& x : c.Sectiuni) sectiuni += (sectiuni.empty() ? "" : "; ") + TextSectiune(x);
+        t.Randuri.push_back({Nume(c.Cine), Varsta(c.Cine), TextZi(c.ZiInainte), TextZi(c.Cine.Zi), T(c.Cine.Evaluator),
+                             sectiuni});
+    }
     return t;
 }
 
@@ -89,8 +102,10 @@ RaportCifre::Tabel Duplicate(const Situatie& s) {
         {"Persoana", "Varsta, data", "Poate aceeasi cu", "Varsta, data", "Motiv"}, {}, {3, 2, 3, 2, 2}};
     const auto varsta = [](const Persoana& p) { return T(p.Varsta) + " ani, " + (p.Zi ? TextZi(p.Zi) : "-"); };
     for (const Duplicat& d : s.Duplicate) {
-        std::string motiv = d.AcelasiNume ? "acelasi nume" : "";
-        if (d.AceeasiAdresa) motiv += std::string(motiv.empty() ? "" : ", ") + "aceeasi adresa";
+        std::string motiv;
+        for (const auto& [da, text] : {std::pair{d.AcelasiNume, "acelasi nume"}, std::pair{d.AceeasiAdresa, "aceeasi adresa"},
+                                       std::pair{d.AltaAdresa, "acelasi nume si varsta, alta adresa"}})
+            if (da) motiv += (motiv.empty() ? "" : ", ") + std::string(text);
         t.Randuri.push_back({Nume(d.A), varsta(d.A), Nume(d.B), varsta(d.B), motiv});
     }
     return t;
@@ -121,7 +136,12 @@ RaportCifre::Document Document(const Situatie& s, bool echipa, int luni) {
     d.Titlu = "Situatia biroului";
     d.Antet = std::string("Situatia biroului - ") + (echipa ? "registrul echipei" : "registrul meu") + " - perioada " +
               TextPerioada(s.Intervalul);
+    // What asks for work first, the long lists last.
     d.AdaugaTabel(Totaluri(s));
+    d.AdaugaTitlu("De reevaluat (ultima evaluare completa mai veche de " + Numar(luni) + " luni)");
+    d.AdaugaTabel(Scadente(s));
+    d.AdaugaTitlu("Posibile duplicate (de verificat)");
+    d.AdaugaTabel(Duplicate(s));
     d.AdaugaTitlu("Pe evaluatori");
     d.AdaugaTabel(PeEvaluatori(s));
     d.AdaugaTitlu("Pe luni");
@@ -131,10 +151,6 @@ RaportCifre::Document Document(const Situatie& s, bool echipa, int luni) {
     for (const Distributie& x : s.Sectiuni) d.AdaugaGrafic(Grafic(x));
     d.AdaugaTitlu("Schimbari de cel putin 10 puncte intre ultimele doua evaluari complete");
     d.AdaugaTabel(Schimbari(s));
-    d.AdaugaTitlu("De reevaluat (ultima evaluare completa mai veche de " + Numar(luni) + " luni)");
-    d.AdaugaTabel(Scadente(s));
-    d.AdaugaTitlu("Posibile duplicate (de verificat)");
-    d.AdaugaTabel(Duplicate(s));
     return d;
 }
 
