@@ -123,11 +123,12 @@ RaportCifre::Grafic Grafic(const Distributie& d) {
     g.Titlu = TitluSectiune(d) + " (numar " + Numar(d.Numar) + ", mediana " + TextZecimal(d.Mediana) + "%)";
     g.Etichete = Intervale();
     for (long long n : d.Histograma) g.Valori.push_back(static_cast<double>(n));
-    g.Minim = d.Minim;
+    g.Minim = d.MustataJos;
     g.Q1 = d.Q1;
     g.Mediana = d.Mediana;
     g.Q3 = d.Q3;
-    g.Maxim = d.Maxim;
+    g.Maxim = d.MustataSus;
+    g.Atipice = d.Atipice;
     return g;
 }
 
