@@ -113,7 +113,9 @@ QString CheieLitere(const SituatieBirou::Situatie& s) {
     QStringList cheie;
     for (const SituatieBirou::Distributie& d : s.Sectiuni) {
         const QString litera = Q(d.Sectiune.second), text = Q(d.Titlu);
-        cheie << (text.startsWith(litera) ? text : litera + QStringLiteral(" = ") + text);
+        // A title breaks only before the next one.
+        cheie << QString(text.startsWith(litera) ? text : litera + QStringLiteral(" = ") + text)
+                     .replace(QLatin1Char(' '), QChar::Nbsp);
     }
     return cheie.join(QStringLiteral(";  "));
 }
@@ -195,6 +197,9 @@ void Umple(QTableWidget* t, const RaportCifre::Tabel& tabel) {
         for (int c = 0; c < t->columnCount(); ++c)
             t->setItem(
                 r, c, new QTableWidgetItem(Q(tabel.Randuri[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    // The last column takes what is left; a long cell in it (the sections that moved) goes on
+    // over more lines instead of being cut, once the table is shown at its width.
+    if (t->columnCount() > 0) t->horizontalHeader()->setSectionResizeMode(t->columnCount() - 1, QHeaderView::Stretch);
     t->resizeColumnsToContents();
 }
 
@@ -206,6 +211,7 @@ QTableWidget* TabelNou(QWidget* parinte) {
     t->verticalHeader()->setDefaultSectionSize(20);
     t->horizontalHeader()->setStretchLastSection(true);
     t->setFont(Infatisare::Font(QStringLiteral("Arial"), 9, false));
+    t->setWordWrap(true);
     return t;
 }
 
@@ -273,6 +279,9 @@ void frmSituatie::CreeazaControale() {
     tabListe = new QTabWidget(this);
     tabListe->setGeometry(Infatisare::DinTwips(300, 6150, 14400, 3780));
     Accesibilitate::Numeste(tabListe, QStringLiteral("Listele situatiei"));
+    connect(tabListe, &QTabWidget::currentChanged, this, [this](int fila) {
+        if (fila >= 0 && static_cast<std::size_t>(fila) < tabele.size()) tabele[static_cast<std::size_t>(fila)]->resizeRowsToContents();
+    });
     for (const char* titlu :
          {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate"}) {
         tabele.push_back(TabelNou(tabListe));
@@ -363,6 +372,7 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
                                         RaportSituatie::Sectiuni(s),     RaportSituatie::Schimbari(s),
                                         RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};
     for (std::size_t i = 0; i < tabele.size(); ++i) Umple(tabele[i], liste[i]);
+    if (auto* tabel = qobject_cast<QTableWidget*>(tabListe->currentWidget())) tabel->resizeRowsToContents();
 }
 
 void frmSituatie::imgCalculeaza_Click() {
