@@ -67,6 +67,11 @@ QDateEdit* CampData(QWidget* parinte, const QDate& data, const QRect& twips) {
     camp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     camp->setCalendarPopup(true);
     camp->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    // A screen reader takes a spin box's value from its "value" property, which a date box has
+    // not: it reads the date as it is written.
+    const auto valoare = [camp] { camp->setProperty("value", camp->text()); };
+    valoare();
+    QObject::connect(camp, &QDateEdit::dateChanged, camp, valoare);
     return camp;
 }
 
@@ -279,15 +284,14 @@ void frmSituatie::CreeazaControale() {
     tabListe = new QTabWidget(this);
     tabListe->setGeometry(Infatisare::DinTwips(300, 6150, 14400, 3780));
     Accesibilitate::Numeste(tabListe, QStringLiteral("Listele situatiei"));
-    connect(tabListe, &QTabWidget::currentChanged, this, [this](int fila) {
-        if (fila >= 0 && static_cast<std::size_t>(fila) < tabele.size()) tabele[static_cast<std::size_t>(fila)]->resizeRowsToContents();
-    });
+    connect(tabListe, &QTabWidget::currentChanged, this, &frmSituatie::FilaAleasa);
     for (const char* titlu :
          {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate"}) {
         tabele.push_back(TabelNou(tabListe));
         tabListe->addTab(tabele.back(), QString::fromLatin1(titlu));
         Accesibilitate::Numeste(tabele.back(), QString::fromLatin1(titlu));
     }
+    FilaAleasa(tabListe->currentIndex());
     const std::pair<QChartView*, std::pair<const char*, const char*>> grafice[] = {
         {graficSectiuni,
          {"Procentele sectiunilor", "Pentru fiecare sectiune, mediana, quartilele, mustatile (pana la 1,5 "
@@ -306,8 +310,8 @@ void frmSituatie::CreeazaButoanele() {
     const int sus = 10080;
     imgCalculeaza = new ButonImagine(QStringLiteral("btncalculeaza"), this, QRect(6450, 660, 1800, 405));
     imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(450, sus, 1455, 390));
-    imgExport = new ButonImagine(QStringLiteral("btnexport"), this, QRect(2100, sus, 1800, 405));
-    imgStatistica = new ButonImagine(QStringLiteral("btnstatistica"), this, QRect(4080, sus, 2040, 405));
+    imgExport = new ButonImagine(QStringLiteral("btnexportreevaluat"), this, QRect(2100, sus, 2400, 405));
+    imgStatistica = new ButonImagine(QStringLiteral("btnstatistica"), this, QRect(4680, sus, 2040, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(14100, 270, 735, 720));
     const std::pair<ButonImagine*, const char*> nume[] = {{imgCalculeaza, "Calculeaza"},
                                                           {imgTipareste, "Tipareste"},
@@ -346,6 +350,21 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
     });
 }
 
+// The lists not shown have no size: a screen reader takes a cell as showing when it lies within
+// its table, and a page of the tabs keeps its place when hidden. The list shown takes the
+// page's room and its rows the height their wrapped text needs.
+void frmSituatie::FilaAleasa(int fila) {
+    for (std::size_t k = 0; k < tabele.size(); ++k) {
+        QTableWidget* t = tabele[k];
+        if (static_cast<int>(k) != fila) {
+            t->resize(0, 0);
+            continue;
+        }
+        t->setGeometry(t->parentWidget()->contentsRect());
+        t->resizeRowsToContents();
+    }
+}
+
 // The figures follow the dates as they are typed or picked; a period that ends before it
 // begins is only named until it is mended.
 void frmSituatie::PerioadaSchimbata() {
@@ -372,7 +391,7 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
                                         RaportSituatie::Sectiuni(s),     RaportSituatie::Schimbari(s),
                                         RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};
     for (std::size_t i = 0; i < tabele.size(); ++i) Umple(tabele[i], liste[i]);
-    if (auto* tabel = qobject_cast<QTableWidget*>(tabListe->currentWidget())) tabel->resizeRowsToContents();
+    FilaAleasa(tabListe->currentIndex());
 }
 
 void frmSituatie::imgCalculeaza_Click() {

@@ -79,6 +79,7 @@ private:
     void CreeazaButoanele();
     SituatieBirou::Parametri Parametrii() const;
     void PerioadaSchimbata();
+    void FilaAleasa(int fila);
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     bool citit_ = false;  // the register's assessments are in evaluari_

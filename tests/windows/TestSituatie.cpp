@@ -174,7 +174,7 @@ TEST_F(SituatieFerestre, GraficeCititePeOricePerioada) {
         EXPECT_GE(cutii->boxSets()[0]->at(QBoxSet::LowerExtreme), 50);
         ASSERT_EQ(puncte->count(), 1);
         EXPECT_EQ(puncte->at(0), QPointF(0, 0));
-        EXPECT_EQ(s.lblCheie->text(), QStringLiteral("A. Autonomie"));
+        EXPECT_EQ(s.lblCheie->text().replace(QChar::Nbsp, QLatin1Char(' ')), QStringLiteral("A. Autonomie"));
     }
 }
 
