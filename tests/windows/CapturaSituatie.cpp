@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     f.show();
     f.activateWindow();
     Captura(folder, QStringLiteral("situatie"));
-    for (int tab : {3, 4, 5}) {
+    for (int tab : {1, 2, 3, 4, 5}) {
         f.tabListe->setCurrentIndex(tab);
         Captura(folder, QStringLiteral("situatie-lista") + QString::number(tab));
     }
