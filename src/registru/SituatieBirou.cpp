@@ -106,14 +106,17 @@ std::string TextLuna(int luna) {
 
 int LunaUrmatoare(int luna) { return luna % 100 == 12 ? (luna / 100 + 1) * 100 + 1 : luna + 1; }
 
-// The months the period shows: from its first (or the first assessed, when it is open) to its
-// last, but no further than the later of this month and the last assessed.
+// The months the period shows: from its first (or the first assessed, when it is open or begins
+// more than ten years before it) to its last, but no further than the later of this month and
+// the last assessed.
 void LuniFaraEvaluari(std::map<int, Acumulator>& luni, const Parametri& p) {
+    constexpr int ZeceAni = 10 * 100;  // in yyyymm
     if (luni.empty() && !p.Intervalul.De) return;
-    int prima = p.Intervalul.De ? p.Intervalul.De / 100 : luni.begin()->first;
-    if (!luni.empty() && luni.begin()->first - prima > 100 * 100) prima = luni.begin()->first;
     const int ultimaEvaluata = luni.empty() ? 0 : luni.rbegin()->first;
     const int ultima = std::min(p.Intervalul.Pana / 100, std::max(p.Azi / 100, ultimaEvaluata));
+    const int primaEvaluata = luni.empty() ? ultima : luni.begin()->first;
+    int prima = p.Intervalul.De ? p.Intervalul.De / 100 : primaEvaluata;
+    if (primaEvaluata - prima > ZeceAni) prima = primaEvaluata;
     for (int luna = prima; luna <= ultima; luna = LunaUrmatoare(luna)) {
         Acumulator& a = luni[luna];
         if (a.n.Cheie.empty()) a.n.Cheie = TextLuna(luna);
