@@ -95,7 +95,6 @@ void Text(Asezare& a, const std::string& text, const QFont& font, double inainte
     a.Spatiu(dupa);
 }
 
-
 double InaltimeRand(Asezare& a, const std::vector<std::string>& celule, const std::vector<double>& latimi,
                     const QFont& font) {
     double h = 0;
@@ -206,8 +205,7 @@ void Cutie(QPainter& p, const QRectF& zona, const RaportCifre::Grafic& g) {
 
 }  // namespace
 
-std::vector<double> LatimiColoane(const RaportCifre::Tabel& t, double latime, const QFontMetricsF& cap,
-                                  double spatiu) {
+std::vector<double> LatimiColoane(const RaportCifre::Tabel& t, double latime, const QFontMetricsF& cap, double spatiu) {
     const std::size_t n = t.Cap.size();
     double total = 0;
     for (std::size_t i = 0; i < n; ++i) total += i < t.Latimi.size() ? t.Latimi[i] : 1;
@@ -223,8 +221,10 @@ std::vector<double> LatimiColoane(const RaportCifre::Tabel& t, double latime, co
     for (int trecere = 0; trecere < 4; ++trecere) {
         double lipsa = 0, prisos = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            if (latimi[i] < minime[i]) lipsa += minime[i] - latimi[i];
-            else prisos += latimi[i] - minime[i];
+            if (latimi[i] < minime[i])
+                lipsa += minime[i] - latimi[i];
+            else
+                prisos += latimi[i] - minime[i];
         }
         if (lipsa <= 0 || prisos <= 0) break;
         const double parte = std::min(1.0, lipsa / prisos);

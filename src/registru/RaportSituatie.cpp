@@ -84,8 +84,8 @@ RaportCifre::Tabel Schimbari(const Situatie& s) {
     for (const Schimbare& c : s.Schimbari) {
         std::string sectiuni;
         for (const SectiuneSchimbata& x : c.Sectiuni) sectiuni += (sectiuni.empty() ? "" : "; ") + TextSectiune(x);
-        t.Randuri.push_back({Nume(c.Cine), Varsta(c.Cine), TextZi(c.ZiInainte), TextZi(c.Cine.Zi), T(c.Cine.Evaluator),
-                             sectiuni});
+        t.Randuri.push_back(
+            {Nume(c.Cine), Varsta(c.Cine), TextZi(c.ZiInainte), TextZi(c.Cine.Zi), T(c.Cine.Evaluator), sectiuni});
     }
     return t;
 }
@@ -103,8 +103,9 @@ RaportCifre::Tabel Duplicate(const Situatie& s) {
     const auto varsta = [](const Persoana& p) { return T(p.Varsta) + " ani, " + (p.Zi ? TextZi(p.Zi) : "-"); };
     for (const Duplicat& d : s.Duplicate) {
         std::string motiv;
-        for (const auto& [da, text] : {std::pair{d.AcelasiNume, "acelasi nume"}, std::pair{d.AceeasiAdresa, "aceeasi adresa"},
-                                       std::pair{d.AltaAdresa, "acelasi nume si varsta, alta adresa"}})
+        for (const auto& [da, text] :
+             {std::pair{d.AcelasiNume, "acelasi nume"}, std::pair{d.AceeasiAdresa, "aceeasi adresa"},
+              std::pair{d.AltaAdresa, "acelasi nume si varsta, alta adresa"}})
             if (da) motiv += (motiv.empty() ? "" : ", ") + std::string(text);
         t.Randuri.push_back({Nume(d.A), varsta(d.A), Nume(d.B), varsta(d.B), motiv});
     }

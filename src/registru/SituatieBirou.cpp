@@ -206,7 +206,8 @@ void Compara(const Element& inainte, const Element& acum, const Parametri& p, st
     for (const RezultatSectiune& rs : acum.r->Rezultate) {
         const RezultatSectiune* vechi = rs.Completata ? Sectiunea(*inainte.r, rs) : nullptr;
         if (!vechi || std::fabs(rs.Procent - vechi->Procent) < PragSchimbare) continue;
-        c.Sectiuni.push_back({{rs.Sectiune, rs.Litera}, TitluSectiune(*acum.r, rs, p.Titluri), vechi->Procent, rs.Procent});
+        c.Sectiuni.push_back(
+            {{rs.Sectiune, rs.Litera}, TitluSectiune(*acum.r, rs, p.Titluri), vechi->Procent, rs.Procent});
     }
     if (c.Sectiuni.empty()) return;
     std::stable_sort(c.Sectiuni.begin(), c.Sectiuni.end(),
@@ -247,7 +248,9 @@ void Urmareste(const std::vector<Element>& elemente, const Parametri& p, Situati
     }
     std::sort(s.Schimbari.begin(), s.Schimbari.end(), [](const Schimbare& a, const Schimbare& b) {
         const double da = Marime(a.Sectiuni.front()), db = Marime(b.Sectiuni.front());
-        return da != db ? da > db : std::tie(a.Cine.Nume, a.Cine.Prenume, a.Cine.Id) < std::tie(b.Cine.Nume, b.Cine.Prenume, b.Cine.Id);
+        return da != db ? da > db
+                        : std::tie(a.Cine.Nume, a.Cine.Prenume, a.Cine.Id) <
+                              std::tie(b.Cine.Nume, b.Cine.Prenume, b.Cine.Id);
     });
     std::sort(s.Scadente.begin(), s.Scadente.end(), [](const Persoana& a, const Persoana& b) {
         return a.Zi != b.Zi ? a.Zi < b.Zi : a.Nume + a.Prenume < b.Nume + b.Prenume;
@@ -463,7 +466,8 @@ std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
             const RezumatEvaluare& alta = evaluari[*i];
             const std::string altaAdresa = CheieAdresa(alta.Persoana.Adresa);
             if (altaAdresa.empty() || altaAdresa == adresa) continue;
-            const std::size_t a = dupaNume.at(CheieIntrare(alta, persoana)), b = dupaNume.at(CheieIntrare(ultima, persoana));
+            const std::size_t a = dupaNume.at(CheieIntrare(alta, persoana)),
+                              b = dupaNume.at(CheieIntrare(ultima, persoana));
             if (a != b)
                 perechi.Adauga(a, b, &Duplicat::AltaAdresa);
             else

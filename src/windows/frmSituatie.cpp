@@ -267,7 +267,8 @@ void frmSituatie::CreeazaControale() {
                                        CuloareEticheta, Qt::AlignRight);
     dtPana = CampData(this, QDate(an, 12, 31), QRect(4470, 660, 1800, 360));
     Accesibilitate::LeagaEticheta(pana, dtPana);
-    for (QDateEdit* camp : {dtDe, dtPana}) connect(camp, &QDateEdit::dateChanged, this, &frmSituatie::PerioadaSchimbata);
+    for (QDateEdit* camp : {dtDe, dtPana})
+        connect(camp, &QDateEdit::dateChanged, this, &frmSituatie::PerioadaSchimbata);
     lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 5400, 300), FontEticheta(), CuloareEticheta,
                                       Qt::AlignRight);
     lblIncarca = Controale::Eticheta(this, QString(), QRect(8400, 720, 2400, 300), FontEticheta(), CuloareEticheta,
@@ -276,9 +277,9 @@ void frmSituatie::CreeazaControale() {
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
                                       Qt::AlignLeft);
     graficSectiuni = Grafice::Vedere(this, QRect(300, 1650, 6900, 3810));
-    lblCheie = Controale::Eticheta(this, QString(), QRect(450, 5490, 6750, 600),
-                                   Infatisare::Font(QStringLiteral("Arial"), 7.5, false), QColor(0, 0, 128),
-                                   Qt::AlignLeft);
+    lblCheie =
+        Controale::Eticheta(this, QString(), QRect(450, 5490, 6750, 600),
+                            Infatisare::Font(QStringLiteral("Arial"), 7.5, false), QColor(0, 0, 128), Qt::AlignLeft);
     lblCheie->setWordWrap(true);
     graficLuni = Grafice::Vedere(this, QRect(7350, 1650, 7350, 4350));
     tabListe = new QTabWidget(this);
@@ -294,11 +295,13 @@ void frmSituatie::CreeazaControale() {
     FilaAleasa(tabListe->currentIndex());
     const std::pair<QChartView*, std::pair<const char*, const char*>> grafice[] = {
         {graficSectiuni,
-         {"Procentele sectiunilor", "Pentru fiecare sectiune, mediana, quartilele, mustatile (pana la 1,5 "
-                                    "inaltimi ale cutiei) si valorile atipice ale procentelor evaluarilor "
-                                    "complete din perioada; aceleasi cifre sunt in fila Sectiuni."}},
+         {"Procentele sectiunilor",
+          "Pentru fiecare sectiune, mediana, quartilele, mustatile (pana la 1,5 "
+          "inaltimi ale cutiei) si valorile atipice ale procentelor evaluarilor "
+          "complete din perioada; aceleasi cifre sunt in fila Sectiuni."}},
         {graficLuni,
-         {"Evaluari pe luni", "Numarul evaluarilor din fiecare luna a perioadei; aceleasi cifre sunt in fila Pe luni."}}};
+         {"Evaluari pe luni",
+          "Numarul evaluarilor din fiecare luna a perioadei; aceleasi cifre sunt in fila Pe luni."}}};
     for (const auto& [grafic, text] : grafice) {
         // The chart and its drawing area, which takes the focus, read alike.
         for (QWidget* w : {static_cast<QWidget*>(grafic), grafic->viewport()})

@@ -56,8 +56,8 @@ public:
     QLabel* lblCaption = nullptr;
     QLabel* lblRegistru = nullptr;
     QLabel* lblTotaluri = nullptr;
-    QLabel* lblIncarca = nullptr;
-    QLabel* lblCheie = nullptr;  // the sections' letters under the box plot  // "Se incarca..." while the team register answers
+    QLabel* lblIncarca = nullptr;  // "Se incarca..." while the team register answers
+    QLabel* lblCheie = nullptr;    // the sections' letters under the box plot
     Asteptare* asteptare = nullptr;
     QDateEdit* dtDe = nullptr;
     QDateEdit* dtPana = nullptr;

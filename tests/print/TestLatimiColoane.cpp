@@ -19,7 +19,9 @@ TEST(LatimiColoane, CuvinteleCapuluiIncapIntregi) {
     const QFontMetricsF cap(font);
     const RaportCifre::Tabel tabele[] = {
         {{"Persoana", "Sectiunea", "Inainte", "Acum", "Diferenta", "Evaluator"}, {}, {3, 3, 2, 2, 1, 2}},
-        {{"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim", "Atipice"}, {}, {9, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {{"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim", "Atipice"},
+         {},
+         {9, 1, 1, 1, 1, 1, 1, 1, 1}},
         {{"Luna", "Evaluari", "Complete", "Persoane evaluate"}, {}, {}},
     };
     const double latime = 650, spatiu = 4;

@@ -242,31 +242,41 @@ TEST(SituatieBirou, PersoanaEsteNumeleCuOVarstaPotrivita) {
         const char* caz;
         std::vector<RezumatEvaluare> evaluari;
         long long persoane;
-        std::vector<double> diferente;  // of the changes' largest sections
+        std::vector<double> diferente;                      // of the changes' largest sections
         std::vector<std::tuple<bool, bool, bool>> perechi;  // same name, same address, another address
     };
     const Caz cazuri[] = {
         {"omonimi de 54 si 23 de ani",
          {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
           Evaluare("b", "Popescu", "23", "Str. Pacii 8", "12.02.2026", 77, 80)},
-         2, {}, {}},
+         2,
+         {},
+         {}},
         {"un an mai tarziu, aceeasi adresa",
          {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
           Evaluare("b", "POPESCU", "55", "str morii 3", "12.02.2026", 77, 30)},
-         1, {57}, {{true, true, false}}},
+         1,
+         {57},
+         {{true, true, false}}},
         {"un an mai tarziu, alta adresa",
          {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
           Evaluare("b", "Popescu", "55", "Str. Pacii 8", "12.02.2026", 77, 30)},
-         1, {57}, {{false, false, true}}},
+         1,
+         {57},
+         {{false, false, true}}},
         {"varsta nescrisa se potriveste",
          {Evaluare("a", "Popescu", "", "Str. Morii 3", "10.03.2025", 20, 30),
           Evaluare("b", "Popescu", "23", "Str. Morii 3", "12.02.2026", 77, 30)},
-         1, {57}, {}},
+         1,
+         {57},
+         {}},
         {"omonimul intre doua evaluari ale aceleiasi persoane",
          {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
           Evaluare("b", "Popescu", "23", "Str. Pacii 8", "01.06.2025", 90, 90),
           Evaluare("c", "Popescu", "55", "Str. Morii 3", "12.02.2026", 35, 30)},
-         2, {15}, {}},
+         2,
+         {15},
+         {}},
     };
     for (const Caz& c : cazuri) {
         const Situatie s = DoiAni(c.evaluari);
@@ -313,8 +323,8 @@ TEST(SituatieBirou, MustatileTukey) {
     for (const Caz& c : cazuri) {
         std::vector<RezumatEvaluare> evaluari;
         for (float p : c.procente)
-            evaluari.push_back(Evaluare(std::to_string(evaluari.size()), ("N" + std::to_string(evaluari.size())).c_str(),
-                                        "30", "", "10.03.2025", p, p));
+            evaluari.push_back(Evaluare(std::to_string(evaluari.size()),
+                                        ("N" + std::to_string(evaluari.size())).c_str(), "30", "", "10.03.2025", p, p));
         const Situatie s = DoiAni(evaluari);
         ASSERT_EQ(s.Sectiuni.size(), 2u);
         EXPECT_DOUBLE_EQ(s.Sectiuni[0].MustataJos, c.jos) << c.procente.size();

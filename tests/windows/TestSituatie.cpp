@@ -68,7 +68,8 @@ TEST_F(SituatieFerestre, DinRegistruCuGraficeSiListe) {
     // The figures follow the period as soon as it changes, without Enter.
     s->dtDe->setDate(QDate(2024, 1, 1));
     EXPECT_EQ(s->Situatia().Complete, 1);
-    EXPECT_TRUE(s->lblTotaluri->text().startsWith(QStringLiteral("Perioada 01.01.2024 - "))) << s->lblTotaluri->text().toStdString();
+    EXPECT_TRUE(s->lblTotaluri->text().startsWith(QStringLiteral("Perioada 01.01.2024 - ")))
+        << s->lblTotaluri->text().toStdString();
     // An end before the start is named, and the figures stay as they were.
     s->dtPana->setDate(QDate(2023, 12, 31));
     EXPECT_EQ(s->lblTotaluri->text(), QStringLiteral("Data de inceput este dupa data de sfarsit."));
@@ -110,8 +111,14 @@ std::vector<RezumatEvaluare> Lunar(int luni) {
         r.Id = std::to_string(i);
         r.Stare = StareEvaluare::Completa;
         const QDate zi = QDate(2025, 1, 15).addMonths(i);
-        r.Persoana = {"Pop" + std::to_string(i), "Ion", "40", "", "",
-                      zi.toString(QStringLiteral("dd.MM.yyyy")).toStdString(), "Ana Pop", "asistent"};
+        r.Persoana = {"Pop" + std::to_string(i),
+                      "Ion",
+                      "40",
+                      "",
+                      "",
+                      zi.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
+                      "Ana Pop",
+                      "asistent"};
         const float procent = i == 0 ? 0.0f : 50.0f + static_cast<float>(i % 5);
         r.Rezultate = {{0, "A", 1, 2, procent, true}};
         lista.push_back(r);
@@ -130,8 +137,10 @@ TEST_F(SituatieFerestre, GraficeCititePeOricePerioada) {
         neterminata.Stare = StareEvaluare::InLucru;
         for (int k = 0; k < 18; ++k) evaluari.push_back(neterminata);  // 19 in February 2025
         SituatieBirou::Parametri p;
-        p.Intervalul = {20250101, SituatieBirou::ZiDinText(QDate(2025, 1, 1).addMonths(luni).addDays(-1)
-                                                              .toString(QStringLiteral("dd.MM.yyyy")).toStdString())};
+        p.Intervalul = {
+            20250101,
+            SituatieBirou::ZiDinText(
+                QDate(2025, 1, 1).addMonths(luni).addDays(-1).toString(QStringLiteral("dd.MM.yyyy")).toStdString())};
         p.Azi = 20991231;
         p.Titluri[{0, "A"}] = "A. Autonomie";
         s.AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari, p));
@@ -149,7 +158,8 @@ TEST_F(SituatieFerestre, GraficeCititePeOricePerioada) {
         const QFontMetricsF metrica(luniAxa->labelsFont());
         const double pePozitie = grafic->plotArea().width() / luni;
         for (int i = 0; i < etichete.size(); ++i) {
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^(0[1-9]|1[0-2])\\.20[0-9]{2}$")).match(etichete[i]).hasMatch())
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^(0[1-9]|1[0-2])\\.20[0-9]{2}$")).match(etichete[i]).hasMatch())
                 << etichete[i].toStdString();
             if (i) {
                 EXPECT_GE((luniAxa->endValue(etichete[i]) - luniAxa->endValue(etichete[i - 1])) * pePozitie,
