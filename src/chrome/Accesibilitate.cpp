@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "chrome/FileAccesibile.h"
+
 namespace Accesibilitate {
 
 namespace {
@@ -98,6 +100,7 @@ void Anunta(QWidget* w, QAccessible::Event tip) {
 void Instaleaza() {
     static const bool instalat = [] {
         QAccessible::installFactory(Fabrica);
+        QAccessible::installFactory(FileAccesibile::Fabrica);
         Intrarea();
         return true;
     }();

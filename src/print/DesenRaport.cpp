@@ -95,15 +95,6 @@ void Text(Asezare& a, const std::string& text, const QFont& font, double inainte
     a.Spatiu(dupa);
 }
 
-std::vector<double> Coloane(const RaportCifre::Tabel& t, double latime) {
-    const std::size_t n = t.Cap.size();
-    double total = 0;
-    for (std::size_t i = 0; i < n; ++i) total += i < t.Latimi.size() ? t.Latimi[i] : 1;
-    std::vector<double> latimi;
-    for (std::size_t i = 0; i < n; ++i) latimi.push_back(latime * (i < t.Latimi.size() ? t.Latimi[i] : 1) / total);
-    return latimi;
-}
-
 double InaltimeRand(Asezare& a, const std::vector<std::string>& celule, const std::vector<double>& latimi,
                     const QFont& font) {
     double h = 0;
@@ -135,7 +126,7 @@ void Rand(Asezare& a, const std::vector<std::string>& celule, const std::vector<
 
 void Tabel(Asezare& a, const RaportCifre::Tabel& t) {
     const QFont corp = Font(8.5), cap = Font(8.5, true);
-    const std::vector<double> latimi = Coloane(t, a.Latime());
+    const std::vector<double> latimi = LatimiColoane(t, a.Latime(), a.Masura(cap), a.Mm(1));
     const double hCap = InaltimeRand(a, t.Cap, latimi, cap);
     const double hPrimul = t.Randuri.empty() ? 0 : InaltimeRand(a, t.Randuri[0], latimi, corp);
     if (!a.IncapePe(hCap + hPrimul)) a.PaginaNoua();
@@ -208,9 +199,40 @@ void Cutie(QPainter& p, const QRectF& zona, const RaportCifre::Grafic& g) {
     p.setPen(gros);
     p.drawLine(QPointF(x(g.Mediana), zona.top()), QPointF(x(g.Mediana), zona.bottom()));
     p.restore();
+    const double raza = zona.height() / 5;
+    for (double v : g.Atipice) p.drawEllipse(QPointF(x(v), mijloc), raza, raza);
 }
 
 }  // namespace
+
+std::vector<double> LatimiColoane(const RaportCifre::Tabel& t, double latime, const QFontMetricsF& cap, double spatiu) {
+    const std::size_t n = t.Cap.size();
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += i < t.Latimi.size() ? t.Latimi[i] : 1;
+    std::vector<double> latimi, minime;
+    for (std::size_t i = 0; i < n; ++i) {
+        latimi.push_back(latime * (i < t.Latimi.size() ? t.Latimi[i] : 1) / total);
+        double cuvant = 0;
+        for (const QString& c : Q(t.Cap[i]).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cuvant = std::max(cuvant, cap.horizontalAdvance(c));
+        minime.push_back(std::min(cuvant + 2 * spatiu + 1, latime / static_cast<double>(n) * 2));
+    }
+    // Widen the narrow columns, taking from the others in proportion to what they have to spare.
+    for (int trecere = 0; trecere < 4; ++trecere) {
+        double lipsa = 0, prisos = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (latimi[i] < minime[i])
+                lipsa += minime[i] - latimi[i];
+            else
+                prisos += latimi[i] - minime[i];
+        }
+        if (lipsa <= 0 || prisos <= 0) break;
+        const double parte = std::min(1.0, lipsa / prisos);
+        for (std::size_t i = 0; i < n; ++i)
+            latimi[i] = latimi[i] < minime[i] ? minime[i] : latimi[i] - (latimi[i] - minime[i]) * parte;
+    }
+    return latimi;
+}
 
 void DeseneazaGrafic(QPainter& p, const QRectF& loc, const RaportCifre::Grafic& g) {
     // One unit of the drawing is a point at the device's resolution.

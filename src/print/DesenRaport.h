@@ -6,11 +6,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
 #include "report/RaportCifre.h"
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QRectF;
@@ -25,6 +27,12 @@ bool Deseneaza(const RaportCifre::Document& document, QPagedPaintDevice& dispozi
 bool ScriePdf(const RaportCifre::Document& document, const std::string& cale, std::string& mesaj);
 // The document as an RTF file with the charts as PNG pictures; false with the cause in mesaj.
 bool ScrieRtf(const RaportCifre::Document& document, const std::string& cale, std::string& mesaj);
+
+// The columns' widths of a table across latime: each its share, but never narrower than the
+// longest word of its head in the font cap (with spatiu on either side), so that no heading
+// breaks inside a word; the wider ones give up what the narrow ones need.
+std::vector<double> LatimiColoane(const RaportCifre::Tabel& tabel, double latime, const QFontMetricsF& cap,
+                                  double spatiu);
 
 // Draws a chart into a rectangle (device units), its fonts scaled to the device.
 void DeseneazaGrafic(QPainter& pictor, const QRectF& loc, const RaportCifre::Grafic& grafic);

@@ -29,9 +29,18 @@ RaportCifre::Tabel Numarari(const char* cheie, const std::vector<Numarare>& list
 
 std::string TitluSectiune(const Distributie& d) { return T(d.Titlu.empty() ? d.Sectiune.second : d.Titlu); }
 
-std::string Sectiunea(const Schimbare& c) { return T(c.Titlu.empty() ? c.Sectiune.second : c.Titlu); }
-
 std::string TextDiferenta(double d, const std::string& sep) { return (d > 0 ? "+" : "") + TextZecimal(d, sep); }
+
+// "B: 40,00 -> 62,00 (+22,00)"
+std::string TextSectiune(const SectiuneSchimbata& c, const std::string& sep) {
+    return T(c.Sectiune.second) + ": " + TextZecimal(c.Inainte, sep) + " -> " + TextZecimal(c.Acum, sep) + " (" +
+           TextDiferenta(c.Acum - c.Inainte, sep) + ")";
+}
+
+std::string Varsta(const Persoana& p) {
+    const std::string v = T(p.Varsta);
+    return v.empty() ? "" : v + " ani";
+}
 
 }  // namespace
 
@@ -58,23 +67,27 @@ RaportCifre::Tabel PeEvaluatori(const Situatie& s) { return Numarari("Evaluator"
 RaportCifre::Tabel PeLuni(const Situatie& s) { return Numarari("Luna", s.PeLuni); }
 
 RaportCifre::Tabel Sectiuni(const Situatie& s, const std::string& sep) {
-    RaportCifre::Tabel t{
-        {"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim"}, {}, {5, 1, 1, 1, 1, 1, 1, 1}};
+    RaportCifre::Tabel t{{"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim", "Atipice"},
+                         {},
+                         {5, 1, 1, 1, 1, 1, 1, 1, 1}};
     for (const Distributie& d : s.Sectiuni)
         t.Randuri.push_back({TitluSectiune(d), Numar(d.Numar), TextZecimal(d.Media, sep), TextZecimal(d.Minim, sep),
                              TextZecimal(d.Q1, sep), TextZecimal(d.Mediana, sep), TextZecimal(d.Q3, sep),
-                             TextZecimal(d.Maxim, sep)});
+                             TextZecimal(d.Maxim, sep), Numar(static_cast<long long>(d.Atipice.size()))});
     return t;
 }
 
 RaportCifre::Tabel Schimbari(const Situatie& s, const std::string& sep) {
-    RaportCifre::Tabel t{
-        {"Persoana", "Sectiunea", "Inainte", "Acum", "Diferenta", "Evaluator"}, {}, {3, 3, 2, 2, 1, 2}};
-    for (const Schimbare& c : s.Schimbari)
-        t.Randuri.push_back({Nume(c.Cine), Sectiunea(c),
-                             TextZecimal(c.Inainte, sep) + "% (" + TextZi(c.ZiInainte) + ")",
-                             TextZecimal(c.Acum, sep) + "% (" + TextZi(c.Cine.Zi) + ")", TextDiferenta(c.Acum - c.Inainte, sep),
-                             T(c.Cine.Evaluator)});
+    RaportCifre::Tabel t{{"Persoana", "Varsta", "Inainte", "Acum", "Evaluator", "Sectiuni (procente, diferenta)"},
+                         {},
+                         {3, 1, 2, 2, 2, 5}};
+    for (const Schimbare& c : s.Schimbari) {
+        std::string sectiuni;
+        for (const SectiuneSchimbata& x : c.Sectiuni)
+            sectiuni += (sectiuni.empty() ? "" : "; ") + TextSectiune(x, sep);
+        t.Randuri.push_back(
+            {Nume(c.Cine), Varsta(c.Cine), TextZi(c.ZiInainte), TextZi(c.Cine.Zi), T(c.Cine.Evaluator), sectiuni});
+    }
     return t;
 }
 
@@ -90,8 +103,11 @@ RaportCifre::Tabel Duplicate(const Situatie& s) {
         {"Persoana", "Varsta, data", "Poate aceeasi cu", "Varsta, data", "Motiv"}, {}, {3, 2, 3, 2, 2}};
     const auto varsta = [](const Persoana& p) { return T(p.Varsta) + " ani, " + (p.Zi ? TextZi(p.Zi) : "-"); };
     for (const Duplicat& d : s.Duplicate) {
-        std::string motiv = d.AcelasiNume ? "acelasi nume" : "";
-        if (d.AceeasiAdresa) motiv += std::string(motiv.empty() ? "" : ", ") + "aceeasi adresa";
+        std::string motiv;
+        for (const auto& [da, text] :
+             {std::pair{d.AcelasiNume, "acelasi nume"}, std::pair{d.AceeasiAdresa, "aceeasi adresa"},
+              std::pair{d.AltaAdresa, "acelasi nume si varsta, alta adresa"}})
+            if (da) motiv += (motiv.empty() ? "" : ", ") + std::string(text);
         t.Randuri.push_back({Nume(d.A), varsta(d.A), Nume(d.B), varsta(d.B), motiv});
     }
     return t;
@@ -109,11 +125,12 @@ RaportCifre::Grafic Grafic(const Distributie& d, const std::string& sep) {
     g.Titlu = TitluSectiune(d) + " (numar " + Numar(d.Numar) + ", mediana " + TextZecimal(d.Mediana, sep) + "%)";
     g.Etichete = Intervale();
     for (long long n : d.Histograma) g.Valori.push_back(static_cast<double>(n));
-    g.Minim = d.Minim;
+    g.Minim = d.MustataJos;
     g.Q1 = d.Q1;
     g.Mediana = d.Mediana;
     g.Q3 = d.Q3;
-    g.Maxim = d.Maxim;
+    g.Maxim = d.MustataSus;
+    g.Atipice = d.Atipice;
     return g;
 }
 
@@ -122,7 +139,12 @@ RaportCifre::Document Document(const Situatie& s, bool echipa, int luni, const s
     d.Titlu = "Situatia biroului";
     d.Antet = std::string("Situatia biroului - ") + (echipa ? "registrul echipei" : "registrul meu") + " - perioada " +
               TextPerioada(s.Intervalul);
+    // What asks for work first, the long lists last.
     d.AdaugaTabel(Totaluri(s));
+    d.AdaugaTitlu("De reevaluat (ultima evaluare completa mai veche de " + Numar(luni) + " luni)");
+    d.AdaugaTabel(Scadente(s));
+    d.AdaugaTitlu("Posibile duplicate (de verificat)");
+    d.AdaugaTabel(Duplicate(s));
     d.AdaugaTitlu("Pe evaluatori");
     d.AdaugaTabel(PeEvaluatori(s));
     d.AdaugaTitlu("Pe luni");
@@ -132,10 +154,6 @@ RaportCifre::Document Document(const Situatie& s, bool echipa, int luni, const s
     for (const Distributie& x : s.Sectiuni) d.AdaugaGrafic(Grafic(x, sep));
     d.AdaugaTitlu("Schimbari de cel putin 10 puncte intre ultimele doua evaluari complete");
     d.AdaugaTabel(Schimbari(s, sep));
-    d.AdaugaTitlu("De reevaluat (ultima evaluare completa mai veche de " + Numar(luni) + " luni)");
-    d.AdaugaTabel(Scadente(s));
-    d.AdaugaTitlu("Posibile duplicate (de verificat)");
-    d.AdaugaTabel(Duplicate(s));
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <climits>
 #include <ctime>
 #include <tuple>
 #include <unordered_map>
@@ -72,12 +73,12 @@ Persoana PersoanaDin(const RezumatEvaluare& r, int zi) {
 struct Element {
     const RezumatEvaluare* r;
     int zi;
-    std::string persoana;
+    std::size_t persoana;
 };
 
 struct Acumulator {
     Numarare n;
-    std::unordered_set<std::string> persoane;
+    std::unordered_set<std::size_t> persoane;
 };
 
 void Adauga(Acumulator& a, const Element& e, const std::string& cheie) {
@@ -97,10 +98,36 @@ std::vector<Numarare> Lista(std::map<K, Acumulator>& harta) {
     return lista;
 }
 
-void Numara(const std::vector<Element>& elemente, const Perioada& perioada, Situatie& s) {
+std::string TextLuna(int luna) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%04d", luna % 100, luna / 100);
+    return text;
+}
+
+int LunaUrmatoare(int luna) { return luna % 100 == 12 ? (luna / 100 + 1) * 100 + 1 : luna + 1; }
+
+// The months the period shows: from its first (or the first assessed, when it is open or begins
+// more than ten years before it) to its last, but no further than the later of this month and
+// the last assessed.
+void LuniFaraEvaluari(std::map<int, Acumulator>& luni, const Parametri& p) {
+    constexpr int ZeceAni = 10 * 100;  // in yyyymm
+    if (luni.empty() && !p.Intervalul.De) return;
+    const int ultimaEvaluata = luni.empty() ? 0 : luni.rbegin()->first;
+    const int ultima = std::min(p.Intervalul.Pana / 100, std::max(p.Azi / 100, ultimaEvaluata));
+    const int primaEvaluata = luni.empty() ? ultima : luni.begin()->first;
+    int prima = p.Intervalul.De ? p.Intervalul.De / 100 : primaEvaluata;
+    if (primaEvaluata - prima > ZeceAni) prima = primaEvaluata;
+    for (int luna = prima; luna <= ultima; luna = LunaUrmatoare(luna)) {
+        Acumulator& a = luni[luna];
+        if (a.n.Cheie.empty()) a.n.Cheie = TextLuna(luna);
+    }
+}
+
+void Numara(const std::vector<Element>& elemente, const Parametri& p, Situatie& s) {
+    const Perioada& perioada = p.Intervalul;
     std::map<std::string, Acumulator> evaluatori;
     std::map<int, Acumulator> luni;
-    std::unordered_set<std::string> persoane;
+    std::unordered_set<std::size_t> persoane;
     for (const Element& e : elemente) {
         if (!perioada.Contine(e.zi)) continue;
         ++s.Evaluari;
@@ -108,13 +135,14 @@ void Numara(const std::vector<Element>& elemente, const Perioada& perioada, Situ
         persoane.insert(e.persoana);
         const std::string evaluator = Curatat(e.r->Persoana.NumePrenumeComp);
         Adauga(evaluatori[PliereText::Pliaza(evaluator)], e, evaluator.empty() ? "(fara evaluator)" : evaluator);
-        char luna[8];
-        std::snprintf(luna, sizeof luna, "%04d-%02d", e.zi / 10000, e.zi / 100 % 100);
-        Adauga(luni[e.zi / 100], e, luna);
+        Adauga(luni[e.zi / 100], e, TextLuna(e.zi / 100));
     }
+    LuniFaraEvaluari(luni, p);
     s.Persoane = static_cast<long long>(persoane.size());
     s.PeEvaluatori = Lista(evaluatori);
     s.PeLuni = Lista(luni);
+    std::size_t i = 0;
+    for (const auto& [luna, a] : luni) s.PeLuni[i++].Luna = luna;
 }
 
 Distributie Distribuita(const CheieSectiune& cheie, std::vector<double>& procente) {
@@ -134,6 +162,17 @@ Distributie Distribuita(const CheieSectiune& cheie, std::vector<double>& procent
     d.Q1 = Cuantila(procente, 0.25);
     d.Mediana = Cuantila(procente, 0.5);
     d.Q3 = Cuantila(procente, 0.75);
+    const double jos = d.Q1 - 1.5 * (d.Q3 - d.Q1), sus = d.Q3 + 1.5 * (d.Q3 - d.Q1);
+    d.MustataJos = d.Maxim;
+    d.MustataSus = d.Minim;
+    for (double p : procente) {
+        if (p < jos || p > sus) {
+            d.Atipice.push_back(p);
+            continue;
+        }
+        d.MustataJos = std::min(d.MustataJos, p);
+        d.MustataSus = std::max(d.MustataSus, p);
+    }
     return d;
 }
 
@@ -160,13 +199,20 @@ const RezultatSectiune* Sectiunea(const RezumatEvaluare& r, const RezultatSectiu
     return nullptr;
 }
 
+double Marime(const SectiuneSchimbata& s) { return std::fabs(s.Acum - s.Inainte); }
+
 void Compara(const Element& inainte, const Element& acum, const Parametri& p, std::vector<Schimbare>& schimbari) {
+    Schimbare c{PersoanaDin(*acum.r, acum.zi), inainte.zi, {}};
     for (const RezultatSectiune& rs : acum.r->Rezultate) {
         const RezultatSectiune* vechi = rs.Completata ? Sectiunea(*inainte.r, rs) : nullptr;
         if (!vechi || std::fabs(rs.Procent - vechi->Procent) < PragSchimbare) continue;
-        schimbari.push_back({PersoanaDin(*acum.r, acum.zi), {rs.Sectiune, rs.Litera}, inainte.zi, vechi->Procent,
-                             rs.Procent, TitluSectiune(*acum.r, rs, p.Titluri)});
+        c.Sectiuni.push_back(
+            {{rs.Sectiune, rs.Litera}, TitluSectiune(*acum.r, rs, p.Titluri), vechi->Procent, rs.Procent});
     }
+    if (c.Sectiuni.empty()) return;
+    std::stable_sort(c.Sectiuni.begin(), c.Sectiuni.end(),
+                     [](const SectiuneSchimbata& a, const SectiuneSchimbata& b) { return Marime(a) > Marime(b); });
+    schimbari.push_back(std::move(c));
 }
 
 // The day luni months before azi (the day of the month kept: only the order matters).
@@ -176,8 +222,8 @@ int LuniInainte(int azi, int luni) {
 }
 
 // Each person's complete assessments, oldest first.
-std::unordered_map<std::string, std::vector<const Element*>> CompletePePersoane(const std::vector<Element>& elemente) {
-    std::unordered_map<std::string, std::vector<const Element*>> persoane;
+std::unordered_map<std::size_t, std::vector<const Element*>> CompletePePersoane(const std::vector<Element>& elemente) {
+    std::unordered_map<std::size_t, std::vector<const Element*>> persoane;
     for (const Element& e : elemente)
         if (e.r->Stare == StareEvaluare::Completa) persoane[e.persoana].push_back(&e);
     for (auto& [cheie, lista] : persoane)
@@ -201,8 +247,10 @@ void Urmareste(const std::vector<Element>& elemente, const Parametri& p, Situati
         if (ultima.zi < limita) s.Scadente.push_back(PersoanaDin(*ultima.r, ultima.zi));
     }
     std::sort(s.Schimbari.begin(), s.Schimbari.end(), [](const Schimbare& a, const Schimbare& b) {
-        const double da = std::fabs(a.Acum - a.Inainte), db = std::fabs(b.Acum - b.Inainte);
-        return da != db ? da > db : a.Cine.Nume + a.Cine.Prenume < b.Cine.Nume + b.Cine.Prenume;
+        const double da = Marime(a.Sectiuni.front()), db = Marime(b.Sectiuni.front());
+        return da != db ? da > db
+                        : std::tie(a.Cine.Nume, a.Cine.Prenume, a.Cine.Id) <
+                              std::tie(b.Cine.Nume, b.Cine.Prenume, b.Cine.Id);
     });
     std::sort(s.Scadente.begin(), s.Scadente.end(), [](const Persoana& a, const Persoana& b) {
         return a.Zi != b.Zi ? a.Zi < b.Zi : a.Nume + a.Prenume < b.Nume + b.Prenume;
@@ -237,13 +285,18 @@ std::string CheieAdresa(const std::string& adresa) {
     return cheie;
 }
 
-std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari) {
-    std::unordered_map<std::string, std::size_t> dupaNume;
+// A name as typed, for each person that bears it.
+std::string CheieIntrare(const RezumatEvaluare& r, std::size_t persoana) {
+    return Curatat(r.Persoana.Nume) + '\x1f' + Curatat(r.Persoana.Prenume) + '\x1f' + std::to_string(persoana);
+}
+
+std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari, const std::vector<std::size_t>& persoane,
+                             std::unordered_map<std::string, std::size_t>& dupaNume) {
     std::vector<Intrare> intrari;
-    for (const RezumatEvaluare& r : evaluari) {
-        const std::string tastat = Curatat(r.Persoana.Nume) + '\x1f' + Curatat(r.Persoana.Prenume);
+    for (std::size_t k = 0; k < evaluari.size(); ++k) {
+        const RezumatEvaluare& r = evaluari[k];
         const int zi = ZiNumerica(r);
-        const auto [loc, nou] = dupaNume.emplace(tastat, intrari.size());
+        const auto [loc, nou] = dupaNume.emplace(CheieIntrare(r, persoane[k]), intrari.size());
         if (!nou && intrari[loc->second].p.Zi >= zi) continue;
         Intrare i{PersoanaDin(r, zi), Ani(r.Persoana.Varsta), {}, {}};
         if (nou)
@@ -258,13 +311,8 @@ std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari) {
     return intrari;
 }
 
-// Whether the ages fit one person: they differ by no more than the years (begun) between the
-// two assessments. An age not given fits any.
 bool VarsteCompatibile(const Intrare& a, const Intrare& b) {
-    if (a.ani < 0 || b.ani < 0) return true;
-    const long long zile = a.p.Zi && b.p.Zi ? std::llabs(ZileIntre(a.p.Zi, b.p.Zi)) : 0;
-    const long long ani = (zile + 365) / 366;
-    return std::abs(a.ani - b.ani) <= ani;
+    return SituatieBirou::VarsteCompatibile(a.ani, a.p.Zi, b.ani, b.p.Zi);
 }
 
 template <typename Cheie>
@@ -280,11 +328,17 @@ std::unordered_map<std::string, std::vector<std::size_t>> Galeti(const std::vect
 class Perechi {
 public:
     explicit Perechi(const std::vector<Intrare>& intrari) : intrari_(intrari) {}
-    void Adauga(std::size_t a, std::size_t b, bool nume) {
+    void Adauga(std::size_t a, std::size_t b, bool Duplicat::*motiv) {
         if (intrari_[b].p.Nume + intrari_[b].p.Prenume < intrari_[a].p.Nume + intrari_[a].p.Prenume) std::swap(a, b);
         const auto [loc, nou] = index_.emplace((static_cast<unsigned long long>(a) << 32) | b, lista_.size());
         if (nou) lista_.push_back({intrari_[a].p, intrari_[b].p});
-        (nume ? lista_[loc->second].AcelasiNume : lista_[loc->second].AceeasiAdresa) = true;
+        lista_[loc->second].*motiv = true;
+    }
+    // Two assessments of one name as typed (one entry).
+    void Adauga(Persoana a, Persoana b, bool Duplicat::*motiv) {
+        Duplicat d{std::move(a), std::move(b)};
+        d.*motiv = true;
+        lista_.push_back(std::move(d));
     }
     std::vector<Duplicat> Lista() && { return std::move(lista_); }
 
@@ -336,19 +390,91 @@ double Cuantila(const std::vector<double>& sortate, double p) {
     return sortate[jos] + (h - static_cast<double>(jos)) * (sortate[sus] - sortate[jos]);
 }
 
+bool VarsteCompatibile(int aniA, int ziA, int aniB, int ziB) {
+    if (aniA < 0 || aniB < 0) return true;
+    const long long zile = ziA && ziB ? std::llabs(ZileIntre(ziA, ziB)) : 0;
+    const long long ani = (zile + 365) / 366;
+    return std::abs(aniA - aniB) <= ani;
+}
+
+std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari) {
+    std::vector<int> zile, ani;
+    std::map<std::string, std::vector<std::size_t>> dupaNume;
+    for (std::size_t i = 0; i < evaluari.size(); ++i) {
+        zile.push_back(ZiNumerica(evaluari[i]));
+        ani.push_back(Ani(evaluari[i].Persoana.Varsta));
+        dupaNume[CheiePersoana(evaluari[i].Persoana)].push_back(i);
+    }
+    // A person as far as known: the age and day of the latest assessment that gives an age.
+    struct Grup {
+        std::size_t numar;
+        int ani = -1, zi = 0;
+    };
+    std::vector<std::size_t> persoane(evaluari.size());
+    std::size_t urmatoarea = 0;
+    for (auto& [nume, lista] : dupaNume) {
+        std::stable_sort(lista.begin(), lista.end(), [&](std::size_t a, std::size_t b) {
+            return zile[a] != zile[b] ? zile[a] < zile[b] : evaluari[a].Modificata < evaluari[b].Modificata;
+        });
+        std::vector<Grup> grupuri;
+        for (std::size_t i : lista) {
+            Grup* ales = nullptr;
+            int abatere = INT_MAX;
+            for (Grup& g : grupuri) {
+                if (!VarsteCompatibile(ani[i], zile[i], g.ani, g.zi)) continue;
+                const int a = ani[i] < 0 || g.ani < 0 ? 0 : std::abs(ani[i] - g.ani);
+                if (a < abatere) ales = &g, abatere = a;
+            }
+            if (!ales) ales = &grupuri.emplace_back(Grup{urmatoarea++});
+            if (ani[i] >= 0) ales->ani = ani[i], ales->zi = zile[i];
+            persoane[i] = ales->numar;
+        }
+    }
+    return persoane;
+}
+
 std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
-    const std::vector<Intrare> intrari = Intrari(evaluari);
+    const std::vector<std::size_t> persoane = Persoanele(evaluari);
+    std::unordered_map<std::string, std::size_t> dupaNume;
+    const std::vector<Intrare> intrari = Intrari(evaluari, persoane, dupaNume);
     Perechi perechi(intrari);
     for (const auto& [cheie, galeata] : Galeti(intrari, [](const Intrare& i) -> const std::string& { return i.nume; }))
         for (std::size_t i = 0; i < galeata.size(); ++i)
             for (std::size_t j = i + 1; j < galeata.size(); ++j)
                 if (VarsteCompatibile(intrari[galeata[i]], intrari[galeata[j]]))
-                    perechi.Adauga(galeata[i], galeata[j], true);
+                    perechi.Adauga(galeata[i], galeata[j], &Duplicat::AcelasiNume);
     for (const auto& [cheie, galeata] :
          Galeti(intrari, [](const Intrare& i) -> const std::string& { return i.adresa; })) {
         if (galeata.size() > MaximAceeasiAdresa) continue;
         for (std::size_t i = 0; i < galeata.size(); ++i)
-            for (std::size_t j = i + 1; j < galeata.size(); ++j) perechi.Adauga(galeata[i], galeata[j], false);
+            for (std::size_t j = i + 1; j < galeata.size(); ++j)
+                perechi.Adauga(galeata[i], galeata[j], &Duplicat::AceeasiAdresa);
+    }
+    // One person by name and age whose last assessment gives another address than an earlier
+    // one: the latest of those earlier ones goes with it, to be checked.
+    std::map<std::size_t, std::vector<std::size_t>> pePersoane;
+    for (std::size_t i = 0; i < evaluari.size(); ++i) pePersoane[persoane[i]].push_back(i);
+    for (auto& [persoana, lista] : pePersoane) {
+        std::stable_sort(lista.begin(), lista.end(), [&](std::size_t a, std::size_t b) {
+            const int za = ZiNumerica(evaluari[a]), zb = ZiNumerica(evaluari[b]);
+            return za != zb ? za < zb : evaluari[a].Modificata < evaluari[b].Modificata;
+        });
+        const RezumatEvaluare& ultima = evaluari[lista.back()];
+        const std::string adresa = CheieAdresa(ultima.Persoana.Adresa);
+        if (adresa.empty()) continue;
+        for (auto i = lista.rbegin() + 1; i != lista.rend(); ++i) {
+            const RezumatEvaluare& alta = evaluari[*i];
+            const std::string altaAdresa = CheieAdresa(alta.Persoana.Adresa);
+            if (altaAdresa.empty() || altaAdresa == adresa) continue;
+            const std::size_t a = dupaNume.at(CheieIntrare(alta, persoana)),
+                              b = dupaNume.at(CheieIntrare(ultima, persoana));
+            if (a != b)
+                perechi.Adauga(a, b, &Duplicat::AltaAdresa);
+            else
+                perechi.Adauga(PersoanaDin(alta, ZiNumerica(alta)), PersoanaDin(ultima, ZiNumerica(ultima)),
+                               &Duplicat::AltaAdresa);
+            break;
+        }
     }
     std::vector<Duplicat> lista = std::move(perechi).Lista();
     std::sort(lista.begin(), lista.end(), [](const Duplicat& a, const Duplicat& b) {
@@ -361,10 +487,12 @@ std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
 Situatie Calculeaza(const std::vector<RezumatEvaluare>& evaluari, const Parametri& parametri) {
     std::vector<Element> elemente;
     elemente.reserve(evaluari.size());
-    for (const RezumatEvaluare& r : evaluari) elemente.push_back({&r, ZiNumerica(r), CheiePersoana(r.Persoana)});
+    const std::vector<std::size_t> persoane = Persoanele(evaluari);
+    for (std::size_t i = 0; i < evaluari.size(); ++i)
+        elemente.push_back({&evaluari[i], ZiNumerica(evaluari[i]), persoane[i]});
     Situatie s;
     s.Intervalul = parametri.Intervalul;
-    Numara(elemente, parametri.Intervalul, s);
+    Numara(elemente, parametri, s);
     Distribuie(elemente, parametri, s);
     Urmareste(elemente, parametri, s);
     s.Duplicate = Duplicate(evaluari);

@@ -4,8 +4,9 @@
 // or more between their last two complete assessments, who is due for reassessment, and
 // which persons are likely typed twice.
 //
-// A person is the folded name and first name, as the register's evolution view takes it. An
-// assessment counts on the date written on its sheet (dd.mm.yyyy), else on the day its
+// A person is the folded name and first name with an age that fits the time between the
+// assessments (the likely duplicates' rule): namesakes whose ages cannot be one person's are two
+// persons. An assessment counts on the date written on its sheet (dd.mm.yyyy), else on the day its
 // version was started. Days are kept as yyyymmdd numbers.
 #pragma once
 
@@ -39,7 +40,8 @@ struct Perioada {
 
 // Counts for one evaluator or one month.
 struct Numarare {
-    std::string Cheie;  // the evaluator as first written, or the month "yyyy-mm"
+    std::string Cheie;  // the evaluator as first written, or the month "mm.yyyy"
+    int Luna = 0;       // the month as yyyymm (0 for an evaluator)
     long long Evaluari = 0;
     long long Complete = 0;
     long long Persoane = 0;  // distinct persons assessed
@@ -55,6 +57,10 @@ struct Distributie {
     std::string Titlu;  // the title the assessments' own grid gives (else Parametri::Titluri's, else the letter)
     long long Numar = 0;
     double Media = 0, Minim = 0, Q1 = 0, Mediana = 0, Q3 = 0, Maxim = 0;
+    // Tukey's whiskers: the least and greatest values no further than 1.5 times the interquartile
+    // range from the box; the values beyond them (outliers) in ascending order.
+    double MustataJos = 0, MustataSus = 0;
+    std::vector<double> Atipice;
     std::array<long long, NrIntervale> Histograma{};
 };
 
@@ -68,18 +74,24 @@ struct Persoana {
 
 // A section whose percentage moved by at least PragSchimbare between the person's last two
 // complete assessments (Acum - Inainte: positive better, negative worse).
+struct SectiuneSchimbata {
+    CheieSectiune Sectiune;
+    std::string Titlu;  // the section's title in the last assessment's grid
+    double Inainte = 0, Acum = 0;
+};
+
+// One person whose sections moved, the largest change first.
 struct Schimbare {
     Persoana Cine;  // by the last assessment
-    CheieSectiune Sectiune;
     int ZiInainte = 0;
-    double Inainte = 0, Acum = 0;
-    std::string Titlu;  // the section's title in the last assessment's grid
+    std::vector<SectiuneSchimbata> Sectiuni;
 };
 
 struct Duplicat {
     Persoana A, B;
     bool AcelasiNume = false;    // the same folded name, in either order, with ages that fit
     bool AceeasiAdresa = false;  // the same folded address
+    bool AltaAdresa = false;     // one person by name and age, last assessed at another address
 };
 
 struct Situatie {
@@ -88,7 +100,7 @@ struct Situatie {
     std::vector<Numarare> PeEvaluatori;  // by evaluator, alphabetically
     std::vector<Numarare> PeLuni;        // by month, in order
     std::vector<Distributie> Sectiuni;   // by place and letter
-    std::vector<Schimbare> Schimbari;    // largest change first
+    std::vector<Schimbare> Schimbari;    // one per person, the largest change first
     std::vector<Persoana> Scadente;      // last complete assessment first due, oldest first
     std::vector<Duplicat> Duplicate;
 };
@@ -111,6 +123,13 @@ Situatie Calculeaza(const std::vector<RezumatEvaluare>& evaluari, const Parametr
 
 // Only the likely duplicates (also part of Calculeaza), over every assessment given.
 std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari);
+
+// The person each assessment is of, as a number (equal numbers: one person), by the rule above.
+std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari);
+
+// Whether two ages (whole years; -1 when not given) written on two days (yyyymmdd; 0 when not
+// known) can be one person's: they differ by no more than the years begun between the days.
+bool VarsteCompatibile(int aniA, int ziA, int aniB, int ziB);
 
 // Linear-interpolation quantile (the default of common statistics packages) of sorted values.
 double Cuantila(const std::vector<double>& sortate, double p);

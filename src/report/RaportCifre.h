@@ -17,12 +17,14 @@ struct Tabel {
 };
 
 // Bars over labelled intervals (a histogram) with, under them, the box of the same values:
-// least, first quartile, median, third quartile, greatest, on the axis 0 .. 100.
+// the whiskers' ends (Minim, Maxim), first quartile, median, third quartile, on the axis
+// 0 .. 100, and the values beyond the whiskers as points.
 struct Grafic {
     std::string Titlu;
     std::vector<std::string> Etichete;
     std::vector<double> Valori;
     double Minim = 0, Q1 = 0, Mediana = 0, Q3 = 0, Maxim = 0;
+    std::vector<double> Atipice;
 };
 
 struct Bloc {

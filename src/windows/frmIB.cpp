@@ -8,6 +8,7 @@
 #include "windows/Controale.h"
 #include "windows/frmMain.h"
 #include "windows/frmSalveaza.h"
+#include "windows/frmSituatie.h"
 
 frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB) {
     imgDa = new ButonImagine(QStringLiteral("btnda"), this, QRect(3510, 255, 885, 705));
@@ -74,6 +75,12 @@ void frmIB::imgDa_Click() {
         else
             StergeEvaluareaAleasa(EvaluareAleasa);
     }
+    if (ComandaConfirmare == Comanda::SituatiaCaPdf) {
+        ComandaConfirmare = Comanda::Niciuna;
+        Ferestre::Inchide(IdFereastra);
+        RedaActivarea();
+        if (frmSituatie* situatie = Ferestre::DacaExista<frmSituatie>()) situatie->SalveazaPdf();
+    }
 }
 
 void frmIB::imgNu_Click() {
@@ -88,6 +95,7 @@ void frmIB::imgNu_Click() {
         ComandaConfirmare = Comanda::Niciuna;
         ArataDatePersoana();
     }
+    if (ComandaConfirmare == Comanda::SituatiaCaPdf) ComandaConfirmare = Comanda::Niciuna;
 }
 
 void frmIB::keyPressEvent(QKeyEvent* e) {

@@ -26,6 +26,7 @@ public:
         InlocuiesteFisierul,  // the file exists: yes saves over it, no goes back to the name
         ContinuaFisa,         // an unfinished sheet at start-up: yes continues it, no starts a new one
         StergeEvaluarea,      // yes deletes the assessment chosen in the register window
+        SituatiaCaPdf,        // no printer: yes saves the office's figures as a PDF
     };
     static inline Comanda ComandaConfirmare = Comanda::Niciuna;
     // The two questions that interrupt a flow (closing, overwriting) keep the pending action

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScatterSeries>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -32,6 +34,7 @@
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Grafice.h"
+#include "windows/frmIB.h"
 
 namespace {
 
@@ -64,6 +67,11 @@ QDateEdit* CampData(QWidget* parinte, const QDate& data, const QRect& twips) {
     camp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     camp->setCalendarPopup(true);
     camp->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    // A screen reader takes a spin box's value from its "value" property, which a date box has
+    // not: it reads the date as it is written.
+    const auto valoare = [camp] { camp->setProperty("value", camp->text()); };
+    valoare();
+    QObject::connect(camp, &QDateEdit::dateChanged, camp, valoare);
     return camp;
 }
 
@@ -77,14 +85,21 @@ void Ataseaza(QChart* grafic, QAbstractSeries* serie, const QStringList& categor
     serie->attachAxis(axaY);
 }
 
-// One box per section: least, quartiles, median, greatest of the complete assessments.
+// One box per section: quartiles and median of the complete assessments, whiskers to the
+// furthest values within 1.5 times the box's height, the values beyond as points.
 QChart* GraficSectiuni(const SituatieBirou::Situatie& s) {
     QChart* grafic = Grafice::GraficNou(QStringLiteral("Procentele sectiunilor (evaluari complete)"));
     auto* cutii = new QBoxPlotSeries;
+    auto* atipice = new QScatterSeries;
+    atipice->setName(QStringLiteral("Valori atipice"));
+    atipice->setMarkerSize(6);
+    atipice->setColor(QColor(200, 60, 40));
+    atipice->setBorderColor(QColor(200, 60, 40));
     QStringList litere;
     for (const SituatieBirou::Distributie& d : s.Sectiuni) {
         const QString litera = Q(d.Sectiune.second);
-        cutii->append(new QBoxSet(d.Minim, d.Q1, d.Mediana, d.Q3, d.Maxim, litera));
+        cutii->append(new QBoxSet(d.MustataJos, d.Q1, d.Mediana, d.Q3, d.MustataSus, litera));
+        for (double v : d.Atipice) atipice->append(static_cast<qreal>(litere.size()), v);
         litere << litera;
     }
     auto* axaY = new QValueAxis;
@@ -92,18 +107,49 @@ QChart* GraficSectiuni(const SituatieBirou::Situatie& s) {
     axaY->setLabelFormat(QStringLiteral("%d%%"));
     axaY->setTickCount(6);
     Ataseaza(grafic, cutii, litere, axaY);
+    grafic->addSeries(atipice);
+    for (QAbstractAxis* axa : cutii->attachedAxes()) atipice->attachAxis(axa);
     grafic->legend()->hide();
     return grafic;
 }
 
-QChart* GraficLuni(const SituatieBirou::Situatie& s) {
+// What the letters under the boxes stand for: "A. Autonomie   B. Comunicare ...".
+QString CheieLitere(const SituatieBirou::Situatie& s) {
+    QStringList cheie;
+    for (const SituatieBirou::Distributie& d : s.Sectiuni) {
+        const QString litera = Q(d.Sectiune.second), text = Q(d.Titlu);
+        // A title breaks only before the next one.
+        cheie << QString(text.startsWith(litera) ? text : litera + QStringLiteral(" = ") + text)
+                     .replace(QLatin1Char(' '), QChar::Nbsp);
+    }
+    return cheie.join(QStringLiteral(";  "));
+}
+
+// A step for the count axis: 1, 2, 5, 10, 20, 50 ... so that at most six steps reach the
+// greatest count.
+long long PasNumarare(long long maxim) {
+    for (long long zeci = 1;; zeci *= 10)
+        for (long long pas : {zeci, 2 * zeci, 5 * zeci})
+            if ((maxim + pas - 1) / pas <= 6) return pas;
+}
+
+// Every how many months a label fits under the bars (1, 2, 3, 4, 6, 12, 24 ...): the
+// labels are "mm.yyyy", upright, at a month that begins a quarter or a half year when they
+// thin out.
+int PasLuni(int luni, double latime, double latimeEticheta) {
+    for (int pas : {1, 2, 3, 4, 6, 12})
+        if ((luni + pas - 1) / pas * latimeEticheta <= latime) return pas;
+    int pas = 24;
+    while ((luni + pas - 1) / pas * latimeEticheta > latime) pas += 12;
+    return pas;
+}
+
+QChart* GraficLuni(const SituatieBirou::Situatie& s, double latime) {
     QChart* grafic = Grafice::GraficNou(QStringLiteral("Evaluari pe luni"));
     auto* toate = new QBarSet(QStringLiteral("Evaluari"));
     auto* complete = new QBarSet(QStringLiteral("Complete"));
-    QStringList luni;
     long long maxim = 1;
     for (const SituatieBirou::Numarare& n : s.PeLuni) {
-        luni << Q(n.Cheie).mid(5) + QLatin1Char('.') + Q(n.Cheie).mid(2, 2);
         *toate << static_cast<qreal>(n.Evaluari);
         *complete << static_cast<qreal>(n.Complete);
         maxim = std::max(maxim, n.Evaluari);
@@ -111,15 +157,37 @@ QChart* GraficLuni(const SituatieBirou::Situatie& s) {
     auto* bare = new QBarSeries;
     bare->append(toate);
     bare->append(complete);
-    auto* axaY = new QValueAxis;
-    axaY->setRange(0, static_cast<qreal>(maxim));
-    axaY->setLabelFormat(QStringLiteral("%d"));
-    Ataseaza(grafic, bare, luni, axaY);
-    // A year's months side by side: the labels stand on their side to fit.
-    for (QAbstractAxis* axa : grafic->axes(Qt::Horizontal)) {
-        axa->setLabelsAngle(-90);
-        axa->setLabelsFont(Infatisare::Font(QStringLiteral("Arial"), 7, false));
+    grafic->addSeries(bare);
+
+    // The months under the bars (one bar group at each whole number).
+    const QFont font = Infatisare::Font(QStringLiteral("Arial"), 7.5, false);
+    auto* axaX = new QCategoryAxis;
+    axaX->setLabelsFont(font);
+    axaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axaX->setGridLineVisible(false);
+    const int n = static_cast<int>(s.PeLuni.size());
+    axaX->setRange(-0.5, std::max(0, n - 1) + 0.5);
+    axaX->setStartValue(-0.5);
+    const int pas = PasLuni(n, latime, QFontMetricsF(font).horizontalAdvance(QStringLiteral("00.0000")) + 10);
+    for (int i = 0; i < n; ++i) {
+        const SituatieBirou::Numarare& luna = s.PeLuni[static_cast<std::size_t>(i)];
+        if (pas <= 12 ? (luna.Luna % 100 - 1) % pas == 0 : luna.Luna % 100 == 1 && luna.Luna / 100 % (pas / 12) == 0)
+            axaX->append(Q(luna.Cheie), i);
     }
+    grafic->addAxis(axaX, Qt::AlignBottom);
+    bare->attachAxis(axaX);
+
+    // Whole numbers only.
+    auto* axaY = new QValueAxis;
+    const long long pasY = PasNumarare(maxim);
+    axaY->setRange(0, static_cast<qreal>((maxim + pasY - 1) / pasY * pasY));
+    axaY->setTickType(QValueAxis::TicksDynamic);
+    axaY->setTickAnchor(0);
+    axaY->setTickInterval(static_cast<qreal>(pasY));
+    axaY->setMinorTickCount(0);
+    axaY->setLabelFormat(QStringLiteral("%d"));
+    grafic->addAxis(axaY, Qt::AlignLeft);
+    bare->attachAxis(axaY);
     return grafic;
 }
 
@@ -134,6 +202,9 @@ void Umple(QTableWidget* t, const RaportCifre::Tabel& tabel) {
         for (int c = 0; c < t->columnCount(); ++c)
             t->setItem(
                 r, c, new QTableWidgetItem(Q(tabel.Randuri[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    // The last column takes what is left; a long cell in it (the sections that moved) goes on
+    // over more lines instead of being cut, once the table is shown at its width.
+    if (t->columnCount() > 0) t->horizontalHeader()->setSectionResizeMode(t->columnCount() - 1, QHeaderView::Stretch);
     t->resizeColumnsToContents();
 }
 
@@ -145,6 +216,7 @@ QTableWidget* TabelNou(QWidget* parinte) {
     t->verticalHeader()->setDefaultSectionSize(20);
     t->horizontalHeader()->setStretchLastSection(true);
     t->setFont(Infatisare::Font(QStringLiteral("Arial"), 9, false));
+    t->setWordWrap(true);
     return t;
 }
 
@@ -199,6 +271,8 @@ void frmSituatie::CreeazaControale() {
                                        CuloareEticheta, Qt::AlignRight);
     dtPana = CampData(this, QDate(an, 12, 31), QRect(4470, 660, 1800, 360));
     Accesibilitate::LeagaEticheta(pana, dtPana);
+    for (QDateEdit* camp : {dtDe, dtPana})
+        connect(camp, &QDateEdit::dateChanged, this, &frmSituatie::PerioadaSchimbata);
     lblRegistru = Controale::Eticheta(this, QString(), QRect(8400, 720, 5400, 300), FontEticheta(), CuloareEticheta,
                                       Qt::AlignRight);
     lblIncarca = Controale::Eticheta(this, QString(), QRect(8400, 720, 2400, 300), FontEticheta(), CuloareEticheta,
@@ -206,23 +280,32 @@ void frmSituatie::CreeazaControale() {
     asteptare = new Asteptare(this, lblIncarca);
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
                                       Qt::AlignLeft);
-    graficSectiuni = Grafice::Vedere(this, QRect(300, 1650, 8700, 4350));
-    graficLuni = Grafice::Vedere(this, QRect(9150, 1650, 5550, 4350));
+    graficSectiuni = Grafice::Vedere(this, QRect(300, 1650, 6900, 3810));
+    lblCheie =
+        Controale::Eticheta(this, QString(), QRect(450, 5490, 6750, 600),
+                            Infatisare::Font(QStringLiteral("Arial"), 7.5, false), QColor(0, 0, 128), Qt::AlignLeft);
+    lblCheie->setWordWrap(true);
+    graficLuni = Grafice::Vedere(this, QRect(7350, 1650, 7350, 4350));
     tabListe = new QTabWidget(this);
     tabListe->setGeometry(Infatisare::DinTwips(300, 6150, 14400, 3780));
     Accesibilitate::Numeste(tabListe, QStringLiteral("Listele situatiei"));
+    connect(tabListe, &QTabWidget::currentChanged, this, &frmSituatie::FilaAleasa);
     for (const char* titlu :
          {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate"}) {
         tabele.push_back(TabelNou(tabListe));
         tabListe->addTab(tabele.back(), QString::fromLatin1(titlu));
         Accesibilitate::Numeste(tabele.back(), QString::fromLatin1(titlu));
     }
+    FilaAleasa(tabListe->currentIndex());
     const std::pair<QChartView*, std::pair<const char*, const char*>> grafice[] = {
         {graficSectiuni,
-         {"Procentele sectiunilor", "Pentru fiecare sectiune, mediana, quartilele si extremele procentelor "
-                                    "evaluarilor complete din perioada; aceleasi cifre sunt in fila Sectiuni."}},
+         {"Procentele sectiunilor",
+          "Pentru fiecare sectiune, mediana, quartilele, mustatile (pana la 1,5 "
+          "inaltimi ale cutiei) si valorile atipice ale procentelor evaluarilor "
+          "complete din perioada; aceleasi cifre sunt in fila Sectiuni."}},
         {graficLuni,
-         {"Evaluari pe luni", "Numarul evaluarilor din fiecare luna a perioadei; aceleasi cifre sunt in fila Pe luni."}}};
+         {"Evaluari pe luni",
+          "Numarul evaluarilor din fiecare luna a perioadei; aceleasi cifre sunt in fila Pe luni."}}};
     for (const auto& [grafic, text] : grafice) {
         // The chart and its drawing area read alike.
         for (QWidget* w : {static_cast<QWidget*>(grafic), grafic->viewport()})
@@ -234,12 +317,12 @@ void frmSituatie::CreeazaButoanele() {
     const int sus = 10080;
     imgCalculeaza = new ButonImagine(QStringLiteral("btncalculeaza"), this, QRect(6450, 660, 1800, 405));
     imgTipareste = new ButonImagine(QStringLiteral("btntipareste"), this, QRect(450, sus, 1455, 390));
-    imgExport = new ButonImagine(QStringLiteral("btnexport"), this, QRect(2100, sus, 1800, 405));
-    imgStatistica = new ButonImagine(QStringLiteral("btnstatistica"), this, QRect(4080, sus, 2040, 405));
+    imgExport = new ButonImagine(QStringLiteral("btnexportreevaluat"), this, QRect(2100, sus, 2400, 405));
+    imgStatistica = new ButonImagine(QStringLiteral("btnstatistica"), this, QRect(4680, sus, 2040, 405));
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(14100, 270, 735, 720));
     const std::pair<ButonImagine*, const char*> nume[] = {{imgCalculeaza, "Calculeaza"},
                                                           {imgTipareste, "Tipareste"},
-                                                          {imgExport, "Export, cei de reevaluat"},
+                                                          {imgExport, "Export, de reevaluat"},
                                                           {imgStatistica, "Date statistice"}};
     for (const auto& [buton, text] : nume) Accesibilitate::Numeste(buton, QString::fromLatin1(text));
     connect(imgCalculeaza, &ButonImagine::clicked, this, &frmSituatie::imgCalculeaza_Click);
@@ -269,8 +352,35 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
         }
         evaluari_ = std::move(c.evaluari);
         titluri_ = std::move(c.titluri);
+        citit_ = true;
         imgCalculeaza_Click();
     });
+}
+
+// The lists not shown have no size: a screen reader takes a cell as showing when it lies within
+// its table, and a page of the tabs keeps its place when hidden. The list shown takes the
+// page's room and its rows the height their wrapped text needs.
+void frmSituatie::FilaAleasa(int fila) {
+    for (std::size_t k = 0; k < tabele.size(); ++k) {
+        QTableWidget* t = tabele[k];
+        if (static_cast<int>(k) != fila) {
+            t->resize(0, 0);
+            continue;
+        }
+        t->setGeometry(t->parentWidget()->contentsRect());
+        t->resizeRowsToContents();
+    }
+}
+
+// The figures follow the dates as they are typed or picked; a period that ends before it
+// begins is only named until it is mended.
+void frmSituatie::PerioadaSchimbata() {
+    if (!citit_) return;
+    if (dtPana->date() < dtDe->date()) {
+        lblTotaluri->setText(QStringLiteral("Data de inceput este dupa data de sfarsit."));
+        return;
+    }
+    AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari_, Parametrii()));
 }
 
 void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
@@ -281,12 +391,15 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
                              .arg(s.Complete)
                              .arg(s.Persoane));
     Grafice::InlocuiesteGraficul(graficSectiuni, GraficSectiuni(s));
-    Grafice::InlocuiesteGraficul(graficLuni, GraficLuni(s));
+    lblCheie->setText(CheieLitere(s));
+    // The bars' width: the view's less the count axis and the margins.
+    Grafice::InlocuiesteGraficul(graficLuni, GraficLuni(s, graficLuni->width() - 70.0));
     const RaportCifre::Tabel liste[] = {RaportSituatie::PeEvaluatori(s), RaportSituatie::PeLuni(s),
                                         RaportSituatie::Sectiuni(s, FunctiiGenerale::SeparatorZecimal()),
                                         RaportSituatie::Schimbari(s, FunctiiGenerale::SeparatorZecimal()),
                                         RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};
     for (std::size_t i = 0; i < tabele.size(); ++i) Umple(tabele[i], liste[i]);
+    FilaAleasa(tabListe->currentIndex());
 }
 
 void frmSituatie::imgCalculeaza_Click() {
@@ -306,7 +419,10 @@ RaportCifre::Document frmSituatie::Document() const {
 void frmSituatie::imgTipareste_Click() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"), QStringLiteral("Nu exista o imprimanta implicita."));
+        frmIB::ComandaConfirmare = frmIB::Comanda::SituatiaCaPdf;
+        FunctiiGenerale::IntreabaDaNu(QStringLiteral("Tiparire"),
+                                      QStringLiteral("Nu exista o imprimanta implicita. Salvati situatia ca PDF in "
+                                                     "folderul fiselor?"));
         return;
     }
     QPrinter imprimanta(info, QPrinter::HighResolution);
@@ -316,6 +432,19 @@ void frmSituatie::imgTipareste_Click() {
     if (!DesenRaport::Deseneaza(Document(), imprimanta))
         FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"), QStringLiteral("Imprimanta ") + info.printerName() +
                                                                        QStringLiteral(" nu a putut tipari situatia."));
+}
+
+QString frmSituatie::SalveazaPdf() {
+    const QString cale =
+        FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("SITUATIA BIROULUI ") + Data() + QStringLiteral(".pdf"));
+    std::string mesaj;
+    if (!DesenRaport::ScriePdf(Document(), QFile::encodeName(cale).toStdString(), mesaj)) {
+        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(mesaj));
+        return {};
+    }
+    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"),
+                                   QStringLiteral("Situatia a fost salvata in '") + cale + QStringLiteral("'."));
+    return cale;
 }
 
 void frmSituatie::imgExport_Click() {

@@ -45,6 +45,9 @@ public:
     void imgExport_Click();
     void imgStatistica_Click();
     void imgX_Click();
+    // Writes the document "Tipareste" prints as a PDF in the sheets' folder and says where;
+    // the path, or empty when it could not be written (said too).
+    QString SalveazaPdf();
 
     // The document "Tipareste" prints.
     RaportCifre::Document Document() const;
@@ -54,6 +57,7 @@ public:
     QLabel* lblRegistru = nullptr;
     QLabel* lblTotaluri = nullptr;
     QLabel* lblIncarca = nullptr;  // "Se incarca..." while the team register answers
+    QLabel* lblCheie = nullptr;    // the sections' letters under the box plot
     Asteptare* asteptare = nullptr;
     QDateEdit* dtDe = nullptr;
     QDateEdit* dtPana = nullptr;
@@ -74,8 +78,11 @@ private:
     void CreeazaControale();
     void CreeazaButoanele();
     SituatieBirou::Parametri Parametrii() const;
+    void PerioadaSchimbata();
+    void FilaAleasa(int fila);
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
+    bool citit_ = false;  // the register's assessments are in evaluari_
     std::vector<RezumatEvaluare> evaluari_;
     std::map<SituatieBirou::CheieSectiune, std::string> titluri_;
     SituatieBirou::Situatie situatie_;

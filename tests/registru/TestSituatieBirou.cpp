@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "AjutorRegistru.h"
+#include "registru/RaportSituatie.h"
 #include "registru/Registru.h"
 #include "registru/SituatieBirou.h"
 
@@ -127,20 +128,26 @@ TEST(SituatieBirou, NumaratoriPeEvaluatorSiLuna) {
     const Situatie s = Situatia2026();
     EXPECT_EQ(s.Evaluari, 16);
     EXPECT_EQ(s.Complete, 15);
-    EXPECT_EQ(s.Persoane, 12);
+    // Radu Mihai 20 and 65, Lazar Ion 30 and 31 on one day: two persons each.
+    EXPECT_EQ(s.Persoane, 14);
     using R = std::tuple<std::string, long long, long long, long long>;
     // "ana pop" is the same evaluator written in another case.
-    EXPECT_EQ(Randurile(s.PeEvaluatori), (std::vector<R>{{"Ana Pop", 9, 8, 8}, {"Dan Vlad", 7, 7, 5}}));
-    EXPECT_EQ(Randurile(s.PeLuni), (std::vector<R>{{"2026-01", 1, 1, 1},
-                                                   {"2026-02", 2, 2, 2},
-                                                   {"2026-03", 2, 2, 2},
-                                                   {"2026-04", 1, 1, 1},
-                                                   {"2026-05", 3, 2, 3},
-                                                   {"2026-06", 3, 3, 2},
-                                                   {"2026-07", 1, 1, 1},
-                                                   {"2026-08", 1, 1, 1},
-                                                   {"2026-09", 1, 1, 1},
-                                                   {"2026-10", 1, 1, 1}}));
+    EXPECT_EQ(Randurile(s.PeEvaluatori), (std::vector<R>{{"Ana Pop", 9, 8, 9}, {"Dan Vlad", 7, 7, 6}}));
+    // Every month of the period up to this one, those without assessments too.
+    EXPECT_EQ(Randurile(s.PeLuni), (std::vector<R>{{"01.2026", 1, 1, 1},
+                                                   {"02.2026", 2, 2, 2},
+                                                   {"03.2026", 2, 2, 2},
+                                                   {"04.2026", 1, 1, 1},
+                                                   {"05.2026", 3, 2, 3},
+                                                   {"06.2026", 3, 3, 3},
+                                                   {"07.2026", 1, 1, 1},
+                                                   {"08.2026", 1, 1, 1},
+                                                   {"09.2026", 1, 1, 1},
+                                                   {"10.2026", 1, 1, 1},
+                                                   {"11.2026", 0, 0, 0},
+                                                   {"12.2026", 0, 0, 0}}));
+    EXPECT_EQ(s.PeLuni.front().Luna, 202601);
+    EXPECT_EQ(s.PeLuni.back().Luna, 202612);
 }
 
 TEST(SituatieBirou, DistributiaSectiunilor) {
@@ -165,7 +172,10 @@ TEST(SituatieBirou, CineSaSchimbatCuZecePuncte) {
     const Situatie s = Situatia2026();
     using R = std::tuple<std::string, std::string, double, double>;
     std::vector<R> schimbari;
-    for (const Schimbare& c : s.Schimbari) schimbari.emplace_back(c.Cine.Nume, c.Sectiune.second, c.Inainte, c.Acum);
+    for (const Schimbare& c : s.Schimbari) {
+        ASSERT_EQ(c.Sectiuni.size(), 1u) << c.Cine.Nume;
+        schimbari.emplace_back(c.Cine.Nume, c.Sectiuni[0].Sectiune.second, c.Sectiuni[0].Inainte, c.Sectiuni[0].Acum);
+    }
     // Popa's A moved by 5 only, Marin's, Radu's and Lazar's not at all.
     EXPECT_EQ(schimbari,
               (std::vector<R>{{"Ionescu", "A", 50, 70}, {"Popa", "Ș", 80, 60}, {"STEFANESCU", "Ș", 60, 75}}));
@@ -202,6 +212,163 @@ TEST(SituatieBirou, DuplicateProbabile) {
                                        {"ION POPA", "Popa Ion", true, false},
                                        {"Marin Vlad", "marin vlad", true, false},
                                        {"STEFANESCU ioana", "Ștefănescu Ioana", true, false}}));
+}
+
+// A complete assessment with the two sections' percentages.
+RezumatEvaluare Evaluare(const std::string& id, const char* nume, const char* varsta, const char* adresa,
+                         const char* data, float a, float s) {
+    RezumatEvaluare e;
+    e.Id = id;
+    e.Stare = StareEvaluare::Completa;
+    e.Modificata = "2026-12-01T10:00:00.000Z";
+    e.Persoana = {nume, "Ion", varsta, adresa, "", data, "Ana Pop", "asistent"};
+    e.Rezultate = {{0, "A", static_cast<std::int16_t>(a), 100, a, true},
+                   {1, "Ș", static_cast<std::int16_t>(s), 100, s, true}};
+    return e;
+}
+
+Situatie DoiAni(const std::vector<RezumatEvaluare>& evaluari) {
+    Parametri p;
+    p.Intervalul = {20250101, 20261231};
+    p.Azi = 20261214;
+    return Calculeaza(evaluari, p);
+}
+
+// A person is the name with an age that fits the time between the assessments: namesakes whose
+// ages cannot be one person's are neither compared nor paired, one person met at another
+// address is compared and named for checking.
+TEST(SituatieBirou, PersoanaEsteNumeleCuOVarstaPotrivita) {
+    struct Caz {
+        const char* caz;
+        std::vector<RezumatEvaluare> evaluari;
+        long long persoane;
+        std::vector<double> diferente;                      // of the changes' largest sections
+        std::vector<std::tuple<bool, bool, bool>> perechi;  // same name, same address, another address
+    };
+    const Caz cazuri[] = {
+        {"omonimi de 54 si 23 de ani",
+         {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
+          Evaluare("b", "Popescu", "23", "Str. Pacii 8", "12.02.2026", 77, 80)},
+         2,
+         {},
+         {}},
+        {"un an mai tarziu, aceeasi adresa",
+         {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
+          Evaluare("b", "POPESCU", "55", "str morii 3", "12.02.2026", 77, 30)},
+         1,
+         {57},
+         {{true, true, false}}},
+        {"un an mai tarziu, alta adresa",
+         {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
+          Evaluare("b", "Popescu", "55", "Str. Pacii 8", "12.02.2026", 77, 30)},
+         1,
+         {57},
+         {{false, false, true}}},
+        {"varsta nescrisa se potriveste",
+         {Evaluare("a", "Popescu", "", "Str. Morii 3", "10.03.2025", 20, 30),
+          Evaluare("b", "Popescu", "23", "Str. Morii 3", "12.02.2026", 77, 30)},
+         1,
+         {57},
+         {}},
+        {"omonimul intre doua evaluari ale aceleiasi persoane",
+         {Evaluare("a", "Popescu", "54", "Str. Morii 3", "10.03.2025", 20, 30),
+          Evaluare("b", "Popescu", "23", "Str. Pacii 8", "01.06.2025", 90, 90),
+          Evaluare("c", "Popescu", "55", "Str. Morii 3", "12.02.2026", 35, 30)},
+         2,
+         {15},
+         {}},
+    };
+    for (const Caz& c : cazuri) {
+        const Situatie s = DoiAni(c.evaluari);
+        EXPECT_EQ(s.Persoane, c.persoane) << c.caz;
+        std::vector<double> diferente;
+        for (const Schimbare& x : s.Schimbari)
+            diferente.push_back(x.Sectiuni.front().Acum - x.Sectiuni.front().Inainte);
+        EXPECT_EQ(diferente, c.diferente) << c.caz;
+        std::vector<std::tuple<bool, bool, bool>> perechi;
+        for (const Duplicat& d : s.Duplicate) perechi.emplace_back(d.AcelasiNume, d.AceeasiAdresa, d.AltaAdresa);
+        EXPECT_EQ(perechi, c.perechi) << c.caz;
+    }
+}
+
+// One row per person with the sections that moved, the largest first; the persons by their
+// largest change.
+TEST(SituatieBirou, SchimbariUnRandPePersoana) {
+    const Situatie s = DoiAni({Evaluare("a", "Popescu", "40", "", "10.03.2025", 50, 60),
+                               Evaluare("b", "Popescu", "41", "", "15.02.2026", 70, 30),
+                               Evaluare("c", "Avram", "30", "", "10.03.2025", 10, 50),
+                               Evaluare("d", "Avram", "30", "", "10.04.2026", 25, 52)});
+    const RaportCifre::Tabel t = RaportSituatie::Schimbari(s);
+    ASSERT_EQ(t.Randuri.size(), 2u);
+    EXPECT_EQ(t.Randuri[0], (std::vector<std::string>{"Popescu Ion", "41 ani", "10.03.2025", "15.02.2026", "Ana Pop",
+                                                      "Ș: 60,00 -> 30,00 (-30,00); A: 50,00 -> 70,00 (+20,00)"}));
+    EXPECT_EQ(t.Randuri[1][0], "Avram Ion");
+    EXPECT_EQ(t.Randuri[1][5], "A: 10,00 -> 25,00 (+15,00)");
+}
+
+// The box's whiskers reach the furthest values within 1.5 times the interquartile range; the
+// rest are drawn as points.
+TEST(SituatieBirou, MustatileTukey) {
+    struct Caz {
+        std::vector<float> procente;
+        double jos, sus;
+        std::vector<double> atipice;
+    };
+    const Caz cazuri[] = {
+        {{0, 40, 42, 44, 46, 48, 50, 100}, 40, 50, {0, 100}},  // Q1 41,5, Q3 48,5
+        {{10, 20, 30, 40, 50}, 10, 50, {}},
+        {{50, 50, 50, 50, 90}, 50, 50, {90}},
+        {{70}, 70, 70, {}},
+    };
+    for (const Caz& c : cazuri) {
+        std::vector<RezumatEvaluare> evaluari;
+        for (float p : c.procente)
+            evaluari.push_back(Evaluare(std::to_string(evaluari.size()),
+                                        ("N" + std::to_string(evaluari.size())).c_str(), "30", "", "10.03.2025", p, p));
+        const Situatie s = DoiAni(evaluari);
+        ASSERT_EQ(s.Sectiuni.size(), 2u);
+        EXPECT_DOUBLE_EQ(s.Sectiuni[0].MustataJos, c.jos) << c.procente.size();
+        EXPECT_DOUBLE_EQ(s.Sectiuni[0].MustataSus, c.sus) << c.procente.size();
+        EXPECT_EQ(s.Sectiuni[0].Atipice, c.atipice) << c.procente.size();
+    }
+}
+
+// The months of a period run whole and across a year's end, up to this month at most.
+TEST(SituatieBirou, LunileFaraEvaluariAuZero) {
+    struct Caz {
+        Perioada perioada;
+        std::vector<const char*> zile;
+        int azi;
+        std::vector<std::string> luni;
+    };
+    const Caz cazuri[] = {
+        {{20251101, 20260228}, {"05.11.2025", "10.02.2026"}, 20261214, {"11.2025", "12.2025", "01.2026", "02.2026"}},
+        {{0, 99991231}, {"10.03.2025", "12.05.2025"}, 20250520, {"03.2025", "04.2025", "05.2025"}},
+        {{20260101, 20261231}, {"15.01.2026"}, 20260315, {"01.2026", "02.2026", "03.2026"}},
+        {{19000101, 20261231}, {"15.02.2026"}, 20260315, {"02.2026", "03.2026"}},
+        {{19000101, 20261231}, {}, 20260315, {"03.2026"}},
+    };
+    for (const Caz& c : cazuri) {
+        std::vector<RezumatEvaluare> evaluari;
+        for (const char* zi : c.zile) evaluari.push_back(Evaluare(zi, zi, "30", "", zi, 50, 50));
+        Parametri p;
+        p.Intervalul = c.perioada;
+        p.Azi = c.azi;
+        std::vector<std::string> luni;
+        for (const Numarare& n : Calculeaza(evaluari, p).PeLuni) luni.push_back(n.Cheie);
+        EXPECT_EQ(luni, c.luni) << c.perioada.De;
+    }
+}
+
+// The printed figures open with what asks for work and end with the long list of changes.
+TEST(SituatieBirou, RaportulIncepeCuCeEDeFacut) {
+    const RaportCifre::Document d = RaportSituatie::Document(Situatia2026(), false, 12);
+    std::vector<std::string> titluri;
+    for (const RaportCifre::Bloc& b : d.Blocuri)
+        if (b.Fel == RaportCifre::Bloc::Tip::Titlu) titluri.push_back(b.Text.substr(0, b.Text.find(' ')));
+    EXPECT_EQ(titluri, (std::vector<std::string>{"De", "Posibile", "Pe", "Pe", "Procentele", "Schimbari"}));
+    ASSERT_EQ(d.Blocuri.back().Fel, RaportCifre::Bloc::Tip::Tabel);
+    EXPECT_EQ(d.Blocuri.back().Tabelul.Cap, RaportSituatie::Schimbari(Situatia2026()).Cap);
 }
 
 TEST(SituatieBirou, AdresaUneiInstitutiiNuLeageOameni) {

@@ -1,6 +1,6 @@
 // Screenshots of the office's figures on a few hundred generated assessments, and the same
 // figures printed to a PDF, for looking at them under a real X server:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" talvenor_captura_situatie <folder>
+//   xvfb-run -a -s "-screen 0 1024x768x24" talvenor_captura_situatie <folder>
 // Not a test.
 #include <QDate>
 #include <QDateEdit>
@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <tuple>
 
 #include "print/DesenRaport.h"
 #include "registru/SituatieBirou.h"
@@ -65,6 +66,18 @@ std::vector<RezumatEvaluare> Generate() {
             lista.push_back(r);
         }
     }
+    // Namesakes: one of 54 years in Str. Morii, one of 23 in Str. Pacii, a year apart.
+    for (const auto& [id, varsta, adresa, data, procent] :
+         {std::tuple{"morar-1", "54", "Str. Morii 3", "10.03.2025", 20.0f},
+          std::tuple{"morar-2", "23", "Str. Pacii 8", "12.02.2026", 77.0f}}) {
+        RezumatEvaluare r;
+        r.Id = id;
+        r.Stare = StareEvaluare::Completa;
+        r.Persoana = {"Morar", "Ion", varsta, adresa, "", data, "Ana Pop", "asistent social"};
+        for (int s = 0; s < 8; ++s)
+            r.Rezultate.push_back({static_cast<std::int16_t>(s), Litere[s], 1, 20, procent, true});
+        lista.push_back(r);
+    }
     return lista;
 }
 
@@ -80,7 +93,7 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     const std::vector<RezumatEvaluare> evaluari = Generate();
     SituatieBirou::Parametri p;
-    p.Intervalul = {20250101, 20251231};
+    p.Intervalul = {20250101, 20261231};  // two years
     p.Azi = 20261214;
     const char* const titluri[] = {"A. Autonomie personala", "B. Comunicare", "C. Mobilitate",
                                    "D. Ingrijire",           "E. Educatie",   "F. Munca",
@@ -89,13 +102,13 @@ int main(int argc, char** argv) {
     frmSituatie& f = Ferestre::Instanta<frmSituatie>();
     f.lblRegistru->setText(QStringLiteral("Registrul echipei"));
     f.dtDe->setDate(QDate(2025, 1, 1));
-    f.dtPana->setDate(QDate(2025, 12, 31));
+    f.dtPana->setDate(QDate(2026, 12, 31));
     f.AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari, p));
     // Shown as the program shows it: the skin comes with the activation.
     f.show();
     f.activateWindow();
     Captura(folder, QStringLiteral("situatie"));
-    for (int tab : {3, 4, 5}) {
+    for (int tab : {1, 2, 3, 4, 5}) {
         f.tabListe->setCurrentIndex(tab);
         Captura(folder, QStringLiteral("situatie-lista") + QString::number(tab));
     }

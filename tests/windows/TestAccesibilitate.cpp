@@ -1,6 +1,9 @@
 // Every window as a screen reader reads it through Qt's accessibility tree: each control a
 // person operates has the role of what it does and a name, and none is left unnamed.
 #include <QAccessible>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QDateTime>
 #include <functional>
 #include <sstream>
@@ -302,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Situatie,
                                 {{Rol::Button, "Calculeaza"},
                                  {Rol::Button, "Tipareste"},
-                                 {Rol::Button, "Export, cei de reevaluat"},
+                                 {Rol::Button, "Export, de reevaluat"},
                                  {Rol::Button, "Date statistice"},
                                  {Rol::Button, "Inchide"}}},
                       Fereastra{"Splash", Splash, {}}),
@@ -322,3 +325,54 @@ TEST_F(CasetaCitita, AreMesajulCaDescriere) {
 }
 
 }  // namespace
+
+// The office's figures read as they show: the tab shown is the selected one, the cells of the
+// tabs not shown are not on screen, the date boxes read their dates as text.
+class SituatieCitita : public FixturaFerestre {};
+
+QAccessibleInterface* Cauta(QAccessibleInterface* i, QAccessible::Role rol) {
+    if (i->role() == rol) return i;
+    for (int c = 0; c < i->childCount(); ++c)
+        if (QAccessibleInterface* gasit = i->child(c) ? Cauta(i->child(c), rol) : nullptr) return gasit;
+    return nullptr;
+}
+
+TEST_F(SituatieCitita, FilaAlesaSiCeleAscunse) {
+    FolosesteRegistrul(true);
+    Porneste();
+    ConfirmaDate();
+    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
+    Proceseaza();
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    SituatieBirou::Situatie situatie;
+    situatie.PeEvaluatori = {{"Ana Pop", 0, 2, 2, 1}};
+    situatie.Scadente = {{"e1", "Pop", "Ion", "40", "", "Ana Pop", 20250101}};
+    s.AfiseazaSituatia(situatie);
+    s.tabListe->setCurrentIndex(4);
+    Proceseaza();
+
+    QAccessibleInterface* file = Cauta(QAccessible::queryAccessibleInterface(s.tabListe), QAccessible::PageTabList);
+    ASSERT_NE(file, nullptr);
+    std::vector<bool> alese;
+    for (int k = 0; k < file->childCount(); ++k)
+        if (file->child(k)->role() == QAccessible::PageTab) alese.push_back(file->child(k)->state().selected);
+    EXPECT_EQ(alese, (std::vector<bool>{false, false, false, false, true, false}));
+
+    for (std::size_t k : {std::size_t{0}, std::size_t{4}}) {
+        QAccessibleTableInterface* tabel = QAccessible::queryAccessibleInterface(s.tabele[k])->tableInterface();
+        ASSERT_NE(tabel, nullptr);
+        QAccessibleInterface* celula = tabel->cellAt(0, 0);
+        ASSERT_NE(celula, nullptr) << k;
+        EXPECT_EQ(celula->state().invisible, k != 4) << k;
+    }
+
+    for (QDateEdit* camp : {s.dtDe, s.dtPana}) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(camp);
+        const QString data = camp->date().toString(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(i->text(QAccessible::Value), data);
+        ASSERT_NE(i->textInterface(), nullptr);
+        EXPECT_EQ(i->textInterface()->text(0, i->textInterface()->characterCount()), data);
+        if (QAccessibleValueInterface* valoare = i->valueInterface())
+            EXPECT_EQ(valoare->currentValue().toString(), data);
+    }
+}
