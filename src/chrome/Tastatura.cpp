@@ -1,6 +1,7 @@
 #include "chrome/Tastatura.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -31,13 +32,15 @@ bool PoatePrimi(const QWidget* w, const QWidget* fereastra) {
 }
 
 // Lines of the page: a control starts a new line when its top is below the middle of the
-// first control of the line before; on a line, left to right.
+// first control of the line before; on a line, left to right. A line holds at least its first
+// control (one of no height has its middle above its top).
 void InOrdineaCitirii(std::vector<Loc>& locuri) {
     std::stable_sort(locuri.begin(), locuri.end(), [](const Loc& a, const Loc& b) { return a.zona.top() < b.zona.top(); });
     auto inceput = locuri.begin();
     while (inceput != locuri.end()) {
         const int mijloc = inceput->zona.center().y();
-        auto sfarsit = std::find_if(inceput, locuri.end(), [mijloc](const Loc& l) { return l.zona.top() > mijloc; });
+        auto sfarsit =
+            std::find_if(std::next(inceput), locuri.end(), [mijloc](const Loc& l) { return l.zona.top() > mijloc; });
         std::stable_sort(inceput, sfarsit, [](const Loc& a, const Loc& b) { return a.zona.left() < b.zona.left(); });
         inceput = sfarsit;
     }

@@ -471,7 +471,10 @@ TEST_F(RegistruFerestre, UnSingurSeparatorZecimalInFerestre) {
         EXPECT_FALSE(celula.data(Qt::ToolTipRole).toString().contains(QLatin1Char(altul)));
         QStringList texte{celula.data(Qt::DisplayRole).toString()};
         ASSERT_GT(s->tabele[2]->rowCount(), 0);
-        for (int c = 2; c < s->tabele[2]->columnCount(); ++c) texte << s->tabele[2]->item(0, c)->text();
+        // The percentages' columns (the count of outliers is a whole number).
+        for (int c = 2; c < s->tabele[2]->columnCount(); ++c)
+            if (s->tabele[2]->horizontalHeaderItem(c)->text() != QStringLiteral("Atipice"))
+                texte << s->tabele[2]->item(0, c)->text();
         for (const QString& text : texte) {
             EXPECT_TRUE(text.contains(QLatin1Char(separator))) << text.toStdString();
             EXPECT_FALSE(text.contains(QLatin1Char(altul))) << text.toStdString();
