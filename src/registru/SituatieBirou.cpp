@@ -108,7 +108,7 @@ void Numara(const std::vector<Element>& elemente, const Perioada& perioada, Situ
         persoane.insert(e.persoana);
         const std::string evaluator = Curatat(e.r->Persoana.NumePrenumeComp);
         Adauga(evaluatori[PliereText::Pliaza(evaluator)], e, evaluator.empty() ? "(fara evaluator)" : evaluator);
-        char luna[8];
+        char luna[16];
         std::snprintf(luna, sizeof luna, "%04d-%02d", e.zi / 10000, e.zi / 100 % 100);
         Adauga(luni[e.zi / 100], e, luna);
     }
@@ -252,7 +252,7 @@ std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari) {
             intrari[loc->second] = std::move(i);
     }
     for (Intrare& i : intrari) {
-        i.nume = CheieNume({i.p.Nume, i.p.Prenume});
+        i.nume = CheieNume({i.p.Nume, i.p.Prenume, {}, {}, {}, {}, {}, {}});
         i.adresa = CheieAdresa(i.p.Adresa);
     }
     return intrari;
