@@ -71,6 +71,16 @@ std::string Adrese(const std::string& host, const std::string& port) {
     return adrese;
 }
 
+// An address written as numbers (IPv4 or IPv6): nothing to look up.
+bool Numerica(const std::string& host) {
+    addrinfo sugestii{};
+    sugestii.ai_flags = AI_NUMERICHOST;
+    addrinfo* gasite = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &sugestii, &gasite) != 0) return false;
+    ::freeaddrinfo(gasite);
+    return true;
+}
+
 // Each host as libpq takes it: one reached through its hostaddr is not looked up, a socket
 // folder needs no name; the others are looked up as libpq looks them up.
 Pas Nume(const ConexiuneEchipa::Sir& sir) {
@@ -94,6 +104,8 @@ Pas Nume(const ConexiuneEchipa::Sir& sir) {
                                       " (hostaddr); certificatul serverului trebuie sa fie pentru " + host + ".";
         } else if (!ConexiuneEchipa::GazdaDeRetea(host)) {
             rand = "Socketul Unix " + (host.empty() ? std::string("implicit") : host) + ": nu se cauta niciun nume.";
+        } else if (Numerica(host)) {
+            rand = "Se foloseste adresa " + host + " (nu se cauta un nume).";
         } else {
             const std::string gasite = Adrese(host, port);
             if (gasite.empty()) {

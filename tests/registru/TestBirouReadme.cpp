@@ -184,6 +184,19 @@ TEST(BirouDupaReadme, FiecarePasAlBirouluiMergeCaInReadme) {
         EXPECT_EQ(trimite.iesire, "Trimise: 1\n");
     }
 
+    // A computer given another authority's certificate: the check stops at the encryption,
+    // naming the certificate the server shows and who signed it.
+    ASSERT_EQ(Shell("cd " + Citat(f) + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=alta-ca "
+                    "-keyout alta-ca.key -out alta-ca.crt").stare, 0);
+    const Rezultat alta = Shell(calculatoare["ana"] + "'" GRILA_EXE "' registru verifica-conexiune --conexiune " +
+                                Citat(Inlocuieste(ini.substr(ini.find('"') + 1), "/etc/talvenor/birou-ca.crt\"",
+                                                  f + "/alta-ca.crt")));
+    EXPECT_EQ(alta.stare, 1) << alta.iesire;
+    for (const char* parte : {"Conexiunea criptata (TLS): ESUAT", "nu a putut fi verificat",
+                              "Serverul arata: certificatul serverului este pentru server.birou", "emis de birou-ca"})
+        EXPECT_TRUE(Contine(alta.iesire, parte)) << parte << "\n" << alta.iesire;
+    EXPECT_FALSE(Contine(alta.iesire, "Autentificarea")) << alta.iesire;
+
     // What each login sees: an evaluator his own, the coordinator everyone's.
     const std::map<std::string, int> vede{{"ana", 1}, {"dan", 1}, {"sef", 2}};
     for (const auto& [login, evaluari] : vede) {

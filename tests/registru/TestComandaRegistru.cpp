@@ -166,7 +166,8 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
         {"registru verifica-conexiune mai-mult", 2, ""},
         {"registru verifica-conexiune" + Registru(), 2, ""},
         {"registru verifica-conexiune", 1, faraEchipa},
-        {"registru verifica-conexiune --conexiune 'host=localhost password=Tainica7'", 1, cuParola},
+        {"registru verifica-conexiune --conexiune 'host=localhost password=Tainica7'", 1,
+         "pasul \"Sirul de conectare\""},
         {"registru verifica-conexiune --conexiune 'host=nu-exista.invalid dbname=registru'", 1,
          "pasul \"Numele serverului\""},
     };

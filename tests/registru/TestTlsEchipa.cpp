@@ -257,7 +257,7 @@ TEST_F(TlsTest, VerificareaSeCereOriundeEsteNumitServerul) {
         // read ~/.postgresql/root.crt), only for a server that is checked over TCP.
         {"host=server.birou dbname=r", {}, "sslrootcert='/etc/ssl/certs/ca-certificates.crt'", "", "", false},
         {"hostaddr=10.0.0.5 dbname=r sslmode=verify-ca", {}, "sslrootcert='/etc/ssl/certs/ca-certificates.crt'", "",
-         "", false},
+         "", true},
         {"dbname=r", {{"PGHOST", "server.birou"}}, "sslrootcert='/etc/ssl/certs/ca-certificates.crt'", "", "", false},
         {"host=server.birou dbname=r sslrootcert=/etc/talvenor/birou-ca.crt", {},
          "sslrootcert='/etc/talvenor/birou-ca.crt'", "ca-certificates", "", false},
