@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build="${SANITIZE_BUILD_DIR:-$root/build-asan}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTALVENOR_GUI=ON -DTALVENOR_BENCH=OFF -DTALVENOR_SANITIZE=ON
+  -DTALVENOR_GUI=ON -DTALVENOR_BENCH=OFF -DTALVENOR_SANITIZE=ON -DTALVENOR_WERROR=ON
 cmake --build "$build" -j2
 cd "$build"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

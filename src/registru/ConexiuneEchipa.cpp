@@ -18,6 +18,8 @@
 
 namespace ConexiuneEchipa {
 
+const char* const AutoritatiSistem = "/etc/ssl/certs/ca-certificates.crt";
+
 namespace {
 
 // A value as libpq's key=value syntax reads it: in single quotes, with \ and ' escaped.
@@ -79,7 +81,7 @@ std::string FaraParola(std::string text, const std::string& conexiune) {
 }
 
 struct Parametri {
-    std::string dbname, host, hostaddr, port, user, service, sslmode, channelBinding, options;
+    std::string dbname, host, hostaddr, port, user, service, sslmode, channelBinding, options, sslrootcert;
     bool areParola = false, areTimeout = false;
     std::vector<std::string> date;  // the keywords the string gives
 };
@@ -142,6 +144,8 @@ std::optional<Valori> Serviciu(const std::string& nume) {
     return std::nullopt;
 }
 
+}  // namespace
+
 std::vector<std::string> Lista(const std::string& valori) {
     std::vector<std::string> lista;
     std::size_t inceput = 0;
@@ -153,20 +157,21 @@ std::vector<std::string> Lista(const std::string& valori) {
     return lista;
 }
 
-// A host that is reached over TCP: a name or an address, not a socket folder ('/...') or an
-// abstract socket ('@...').
 bool GazdaDeRetea(const std::string& host) { return !host.empty() && host[0] != '/' && host[0] != '@'; }
+
+namespace {
 
 // What the connection will use when the string does not say it: each keyword is taken, as
 // libpq takes it, from the string, else from the service (named in the string or by
 // PGSERVICE), else from its environment variable.
 struct Efective {
-    std::string host, hostaddr, port, dbname, user, serviciu;
+    std::string host, hostaddr, port, dbname, user, serviciu, sslrootcert;
     bool serviciuNecunoscut = false;
 };
 
 Efective Completeaza(const Parametri& p) {
-    Efective e{p.host, p.hostaddr, p.port, p.dbname, p.user, p.service.empty() ? Mediu("PGSERVICE") : p.service};
+    Efective e{p.host,   p.hostaddr, p.port, p.dbname, p.user, p.service.empty() ? Mediu("PGSERVICE") : p.service,
+               p.sslrootcert};
     Valori serviciu;
     if (!e.serviciu.empty()) {
         auto gasit = Serviciu(e.serviciu);
@@ -177,7 +182,8 @@ Efective Completeaza(const Parametri& p) {
                                                                        {&e.hostaddr, "hostaddr", "PGHOSTADDR"},
                                                                        {&e.port, "port", "PGPORT"},
                                                                        {&e.dbname, "dbname", "PGDATABASE"},
-                                                                       {&e.user, "user", "PGUSER"}};
+                                                                       {&e.user, "user", "PGUSER"},
+                                                                       {&e.sslrootcert, "sslrootcert", "PGSSLROOTCERT"}};
     for (const auto& [valoare, cheie, variabila] : chei) {
         if (!valoare->empty()) continue;
         if (const auto it = serviciu.find(cheie); it != serviciu.end()) *valoare = it->second;
@@ -223,8 +229,12 @@ std::string Neverificat(const std::string& descriere, const std::string& mod) {
 // service file or of PGSSLMODE is overridden, since the connection string is the one place
 // the office sets the register's connection. A Unix socket gets neither (no TLS there, and
 // channel binding needs it).
-void CereVerificarea(const Parametri& p, bool peRetea, Sir& sir) {
+void CereVerificarea(const Parametri& p, const Efective& e, bool peRetea, Sir& sir) {
     if (!peRetea) return;
+    // The authorities: the system's, unless the office names its own; libpq alone would look
+    // in ~/.postgresql/root.crt, which the office's computers do not have.
+    if ((p.sslmode.empty() || p.sslmode == "verify-full" || p.sslmode == "verify-ca") && e.sslrootcert.empty())
+        Adauga(sir.Optiuni, "sslrootcert", AutoritatiSistem);
     if (p.sslmode.empty()) {
         Adauga(sir.Optiuni, "sslmode", "verify-full");
     } else if (p.sslmode != "verify-full") {
@@ -281,6 +291,7 @@ Sir Citeste(const std::string& conexiune) {
         if (cheie == "channel_binding") p.channelBinding = o->val;
         if (cheie == "port") p.port = o->val;
         if (cheie == "user") p.user = o->val;
+        if (cheie == "sslrootcert") p.sslrootcert = o->val;
         p.date.push_back(cheie);
         // Qt's driver turns every ';' of its options into a space.
         if (std::string(o->val).find(';') != std::string::npos) {
@@ -308,7 +319,11 @@ Sir Citeste(const std::string& conexiune) {
     if (gazda.empty()) gazda = "serviciul " + e.serviciu;
     if (peRetea && !e.port.empty()) gazda += ":" + Lista(e.port).front();
     sir.Descriere = baza + " pe " + gazda;
-    CereVerificarea(p, peRetea, sir);
+    CereVerificarea(p, e, peRetea, sir);
+    sir.Gazde = e.host;
+    sir.Adrese = e.hostaddr;
+    sir.Porturi = e.port;
+    sir.PeRetea = peRetea;
     return sir;
 }
 
@@ -373,6 +388,9 @@ std::string MesajDeschidere(const std::string& conexiune, const std::string& des
     // A server that did not answer in time is not asked again (each try waits as long).
     if (detaliu.find("timeout expired") != std::string::npos)
         return loc + " nu poate fi contactat: serverul nu raspunde.";
+    if (detaliu.find("could not translate host name") != std::string::npos)
+        return loc + " nu poate fi contactat: numele serverului nu este cunoscut de acest calculator. Verificati "
+                     "numele din sirul de conectare.";
     const std::string tls = MotivTls(loc, detaliu);
     if (!tls.empty()) return tls;
     switch (PQping(conexiune.c_str())) {

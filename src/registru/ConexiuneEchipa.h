@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct pg_conn;
 
@@ -19,7 +20,23 @@ struct Sir {
     std::string Eroare;
     // Said once to the user: the string asks for a connection that does not check the server.
     std::string Avertisment;
+    // Where libpq will connect, as it takes it from the string, else its service, else the
+    // environment: the host, hostaddr and port lists (comma-separated, as libpq reads them),
+    // and whether any of them is reached over TCP (false: a Unix socket only).
+    std::string Gazde, Adrese, Porturi;
+    bool PeRetea = false;
 };
+
+// The authorities a server's certificate is checked against when nothing names others: the
+// system's bundle. libpq would otherwise read ~/.postgresql/root.crt.
+extern const char* const AutoritatiSistem;
+
+// A host in a host list that is reached over TCP: a name or an address, not a socket folder
+// ('/...') or an abstract socket ('@...').
+bool GazdaDeRetea(const std::string& host);
+
+// The items of a comma-separated list of libpq's (host, hostaddr, port); "" gives one empty item.
+std::vector<std::string> Lista(const std::string& valori);
 
 // Reads a connection string. A string without connect_timeout gets one of 10 seconds, so
 // that an unreachable server is reported instead of waiting on the network for minutes. A
@@ -28,7 +45,9 @@ struct Sir {
 // service= or PGSERVICE, read from the service files as libpq reads them) or PGHOST /
 // PGHOSTADDR; the service's or PGSSLMODE's own sslmode does not weaken it. Only a connection
 // through a Unix socket (a socket folder, or no host named anywhere) gets neither. A weaker
-// sslmode named by the string is kept and, over TCP, named in Avertisment. Every query
+// sslmode named by the string is kept and, over TCP, named in Avertisment. A server checked
+// over TCP (verify-full or verify-ca) is checked against AutoritatiSistem unless the string,
+// its service or PGSSLROOTCERT names the authorities (sslrootcert). Every query
 // ends within a bounded time: TCP keepalives and tcp_user_timeout, and the server's
 // statement_timeout (2 minutes) and lock_timeout (10 seconds), unless the string sets them.
 Sir Citeste(const std::string& conexiune);

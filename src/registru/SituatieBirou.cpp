@@ -305,7 +305,7 @@ std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari, const
             intrari[loc->second] = std::move(i);
     }
     for (Intrare& i : intrari) {
-        i.nume = CheieNume({i.p.Nume, i.p.Prenume});
+        i.nume = CheieNume({i.p.Nume, i.p.Prenume, {}, {}, {}, {}, {}, {}});
         i.adresa = CheieAdresa(i.p.Adresa);
     }
     return intrari;

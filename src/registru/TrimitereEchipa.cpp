@@ -145,20 +145,22 @@ Rezultat Nepornita(Registru& local, const std::string& motiv) {
 }  // namespace
 
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare, Anulare* anulare) {
+                 const std::function<void(long long)>& dupaFiecare, Anulare* anulare, bool deschideMereu) {
     Registru::Deschidere local = Registru::Deschide(caleLocala);
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj, {}};
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
     if (!eroare.empty()) return Nepornita(*local.Registrul, eroare);
-    if (local.Registrul->NumaraNetrimise() == std::optional<long long>(0)) return Rezultat{0, 0, true, {}, {}};
+    const bool nimic = local.Registrul->NumaraNetrimise() == std::optional<long long>(0);
+    if (nimic && !deschideMereu) return Rezultat{0, 0, true, {}, {}};
     RegistruEchipa::Optiuni optiuni;
     optiuni.ActualizeazaSchema = false;
     RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
         return Nepornita(*local.Registrul,
-                         echipa.Mesaj + " Evaluarile raman pe acest calculator si vor fi trimise data viitoare.");
+                         echipa.Mesaj +
+                             (nimic ? "" : " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."));
     return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare, anulare);
 }
 

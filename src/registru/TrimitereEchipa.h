@@ -58,8 +58,10 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
                  Anulare* anulare = nullptr);
 
 // Opens both registers (the local file and the team's connection string), then sends; with
-// nothing to send, the team register is not opened.
+// nothing to send, the team register is not opened (a computer offline is not told so) unless
+// deschideMereu asks for it (a send the user asked for, which says a setting that cannot work).
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare = {}, Anulare* anulare = nullptr);
+                 const std::function<void(long long)>& dupaFiecare = {}, Anulare* anulare = nullptr,
+                 bool deschideMereu = false);
 
 }  // namespace TrimitereEchipa

@@ -1,12 +1,15 @@
 // libFuzzer target: an answers file as "grila registru import" and "grila fisa" read it, on the
-// shipped grid. It is either refused with the tool's message or gives a sheet whose answers
-// are all variants of their questions.
+// shipped grid. It is either refused with the tool's own message (one line, in its words: no
+// text of the JSON library's) or gives a sheet whose answers are all variants of their
+// questions. Anything else that escapes the reader stops the run.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "core/Erori.h"
@@ -45,10 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     std::fwrite(date, 1, marime, f);
     std::fclose(f);
     Fisa fisa;
+    std::ostringstream mesaj;
+    std::streambuf* const erori = std::cerr.rdbuf(mesaj.rdbuf());
+    bool citita = false;
     try {
-        if (!grila::FisaDinRaspunsuri(RESA_DAT, CaleFisier(), fisa, "fuzz")) return 0;
+        citita = grila::FisaDinRaspunsuri(RESA_DAT, CaleFisier(), fisa, "fuzz");
     } catch (const EroareRulare& e) {
+        std::cerr.rdbuf(erori);
         if (e.Numar() != Erori::Overflow) __builtin_trap();
+        return 0;
+    }
+    std::cerr.rdbuf(erori);
+    if (!citita) {
+        const std::string text = mesaj.str();
+        if (text.rfind("grila fuzz: ", 0) != 0 || text.find(": [json.exception.") != std::string::npos) __builtin_trap();
         return 0;
     }
     for (std::int16_t j = 0; j < fisa.NrSectiuni; ++j)

@@ -520,7 +520,7 @@ struct ServerPostgres::Stare {
             "log_checkpoints=off",
         };
         std::vector<std::string> toate = setari;
-        if (!optiuni.CertificatTls.empty())
+        if (!optiuni.CertificatTls.empty() && optiuni.Postgresql.empty())
             toate.insert(toate.end(), {"ssl=on", "ssl_cert_file=" + date + "/server.crt",
                                        "ssl_key_file=" + date + "/server.key", "log_connections=on"});
         for (const std::string& s : toate) {
@@ -583,10 +583,17 @@ struct ServerPostgres::Stare {
             "# role with its password.\n"
             "local all postgres trust\n"
             "local all all scram-sha-256\n";
-        if (optiuni.Tcp)
+        if (optiuni.Tcp && optiuni.Hba.empty())
             hba += std::string(optiuni.CertificatTls.empty() ? "host" : "hostssl") + " all all 127.0.0.1/32 scram-sha-256\n";
+        for (const std::string& linie : optiuni.Hba) hba += linie + "\n";
         const std::string cale = date + "/pg_hba.conf";
         ScrieTot(cale, hba);
+        if (!optiuni.Postgresql.empty()) {
+            std::ofstream conf(date + "/postgresql.conf", std::ios::app);
+            conf << "\n# The test's administrator's lines\n";
+            for (const std::string& linie : optiuni.Postgresql) conf << linie << "\n";
+            if (!conf) throw EroareSistem(date + "/postgresql.conf");
+        }
         if (!optiuni.CertificatTls.empty()) {
             for (const auto& [sursa, nume] : {std::pair{optiuni.CertificatTls, "/server.crt"},
                                               std::pair{optiuni.CheieTls, "/server.key"}}) {

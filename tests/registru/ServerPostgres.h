@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace AjutorRegistru {
 
@@ -24,6 +25,13 @@ public:
         // With Tcp: TLS with this certificate and key (PEM files; copied into the server's own
         // folder), and connections over TCP only with TLS. Every connection is logged.
         std::string CertificatTls, CheieTls;
+        // Lines added to the cluster's postgresql.conf, as an administrator writes them; with
+        // them, the TLS settings are theirs (the certificate and key are still copied into the
+        // data folder as server.crt and server.key). listen_addresses stays 127.0.0.1.
+        std::vector<std::string> Postgresql;
+        // With Tcp: the pg_hba.conf lines after the superuser's socket lines, in place of the
+        // one that lets every role in from 127.0.0.1 with its password.
+        std::vector<std::string> Hba;
     };
 
     ServerPostgres();

@@ -202,6 +202,19 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
         {"registru init 'postgresql://ana:Tainica7@localhost/registru'", 1, cuParola},
         {"registru trimite --conexiune 'host=localhost dbname=registru password=Tainica7'", 1, cuParola},
         {"registru export --conexiune 'postgresql://ana:Tainica7@localhost/r' " + Cale("x.csv"), 1, cuParola},
+        // Nothing to send: the command still asks the server, so that a setting that cannot
+        // work is said when it is made.
+        {"registru trimite" + Registru() + " --conexiune 'host=nu-exista.invalid dbname=registru user=ana'", 1,
+         "numele serverului nu este cunoscut"},
+        {"registru trimite" + Registru() + " --conexiune 'host=127.0.0.1 port=1 dbname=registru sslmode=disable'", 1,
+         "nu poate fi contactat"},
+        {"registru verifica-conexiune mai-mult", 2, ""},
+        {"registru verifica-conexiune" + Registru(), 2, ""},
+        {"registru verifica-conexiune", 1, faraEchipa},
+        {"registru verifica-conexiune --conexiune 'host=localhost password=Tainica7'", 1,
+         "pasul \"Sirul de conectare\""},
+        {"registru verifica-conexiune --conexiune 'host=nu-exista.invalid dbname=registru'", 1,
+         "pasul \"Numele serverului\""},
     };
     for (const Caz& caz : cazuri) {
         const Rezultat r = Grila(caz.argumente);
@@ -211,6 +224,52 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "x.rtf"));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+}
+
+// The register's help is asked for, not a mistake: on standard output, every subcommand named.
+TEST_F(ComandaRegistru, AjutorulNumesteFiecareSubcomanda) {
+    for (const char* ajutor : {"registru --help", "registru -h"}) {
+        const Rezultat r = Grila(ajutor);
+        EXPECT_EQ(r.stare, 0) << ajutor;
+        EXPECT_EQ(r.erori, "") << ajutor;
+        for (const char* subcomanda :
+             {"registru list", "export OUT.csv", "fisa ID OUT.rtf", "registru import", "registru sterge",
+              "registru raport", "registru export --statistica", "registru init", "registru trimite",
+              "registru grila adauga", "registru verifica-conexiune"})
+            EXPECT_TRUE(Contine(r.iesire, subcomanda)) << ajutor << " " << subcomanda << ":\n" << r.iesire;
+    }
+    const Rezultat grila = Grila("--help");
+    for (const char* subcomanda : {"raport", "export --statistica", "grila adauga", "verifica-conexiune"})
+        EXPECT_TRUE(Contine(grila.iesire, subcomanda)) << subcomanda << ":\n" << grila.iesire;
+}
+
+// An answers file the JSON reader refuses is named in the tool's words, by both commands that
+// read one; nothing of the library's English texts.
+TEST_F(ComandaRegistru, FisierulDeRaspunsuriRefuzatSeSpuneInRomana) {
+    struct Caz {
+        std::string json;
+        const char* mesaj;
+    };
+    const Caz cazuri[] = {
+        {R"({"person":1e999999})", "contine un numar prea mare"},
+        {R"({"person":)" + std::string(60, '7') + "e99999}", "contine un numar prea mare"},
+        {R"({"answers": [[1e999999]]})", "contine un numar prea mare"},
+        {R"({"person": )", "nu este JSON valid (la octetul "},
+        {R"({"person": {"Nume": "\ud800x"}})", "nu este JSON valid (la octetul "},
+        {"{\"person\": \"\xff\"}", "nu este JSON valid"},
+    };
+    for (const Caz& caz : cazuri) {
+        ScrieFisier(folder / "gresit.json", caz.json);
+        for (const std::string& comanda :
+             {"fisa '" RESA_DAT "' " + Cale("gresit.json") + " " + Cale("x.rtf"),
+              "registru import '" RESA_DAT "' " + Cale("gresit.json") + Registru()}) {
+            const Rezultat r = Grila(comanda);
+            EXPECT_EQ(r.stare, 1) << caz.json << ": " << comanda;
+            EXPECT_TRUE(Contine(r.erori, caz.mesaj)) << caz.json << ": " << r.erori;
+            EXPECT_FALSE(Contine(r.erori, "json.exception")) << caz.json << ": " << r.erori;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.rtf"));
 }
 
 // Deleting an assessment names the sheets saved from it; --fisiere deletes them too.
@@ -339,6 +398,57 @@ TEST_F(ComandaRegistruEchipa, ServerOpritLasaEvaluarileDeTrimis) {
     EXPECT_EQ(std::count(lista.iesire.begin(), lista.iesire.end(), '\n'), 2) << lista.iesire;
     EXPECT_EQ(Grila("registru trimite" + Registru() + Conexiune()).iesire, "Trimise: 2\n");
     EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), "2");
+}
+
+// The check goes step by step and stops at the first that fails, naming what the
+// administrator does; a register in order passes every step.
+TEST_F(ComandaRegistruEchipa, VerificaConexiuneaPasCuPas) {
+    Init();
+    Server().Sql("CREATE ROLE ana LOGIN PASSWORD 'Tainica7' IN ROLE talvenor_evaluator;"
+                 "CREATE ROLE sef LOGIN PASSWORD 'Tainica7' IN ROLE talvenor_coordonator;"
+                 "CREATE ROLE fara_rol LOGIN PASSWORD 'Tainica7'");
+    setenv("PGPASSWORD", "Tainica7", 1);
+    const std::string nepregatita = Server().BazaNoua();
+    const std::string versiune = std::to_string(SchemaRegistru::VersiuneCurenta());
+    struct Caz {
+        std::string conexiune;
+        int stare;
+        std::vector<std::string> iesire;  // parts of standard output, in their order
+    };
+    const Caz cazuri[] = {
+        {conexiune, 0,
+         {"Sirul de conectare: in regula", "Numele serverului: in regula", "socketul Unix",
+          "Conexiunea criptata (TLS): in regula", "Autentificarea: in regula", "Conectat ca postgres.",
+          "Rolul in registrul echipei: in regula", "Schema registrului: in regula", "(schema " + versiune + ")",
+          "Conexiunea la registrul echipei este in regula."}},
+        {Server().Conexiune(baza, "ana"), 0,
+         {"Conectat ca ana.", "rolul talvenor_evaluator", "GRANT talvenor_coordonator TO ana;",
+          "este in regula."}},
+        {Server().Conexiune(baza, "sef"), 0, {"rolul talvenor_coordonator", "GRANT talvenor_evaluator TO sef;"}},
+        {Server().Conexiune(baza, "fara_rol"), 1,
+         {"Autentificarea: in regula", "Rolul in registrul echipei: ESUAT", "GRANT talvenor_evaluator TO fara_rol;",
+          "GRANT talvenor_coordonator TO fara_rol;"}},
+        {Server().Conexiune(baza, "nimeni"), 1, {"Autentificarea: ESUAT"}},
+        {Server().Conexiune(nepregatita), 1,
+         {"Rolul in registrul echipei: in regula", "Schema registrului: ESUAT", "grila registru init"}},
+        {"host=nu-exista.invalid dbname=registru", 1, {"Numele serverului: ESUAT", "nu este cunoscut"}},
+    };
+    for (const Caz& caz : cazuri) {
+        const Rezultat r = Grila("registru verifica-conexiune --conexiune " + Citat(caz.conexiune));
+        EXPECT_EQ(r.stare, caz.stare) << caz.conexiune << ":\n" << r.iesire << r.erori;
+        std::size_t dupa = 0;
+        for (const std::string& parte : caz.iesire) {
+            const std::size_t loc = r.iesire.find(parte, dupa);
+            EXPECT_NE(loc, std::string::npos) << caz.conexiune << ": " << parte << "\n" << r.iesire;
+            if (loc != std::string::npos) dupa = loc;
+        }
+        // Nothing after the step that failed.
+        if (caz.stare != 0) {
+            EXPECT_TRUE(Contine(r.erori, "s-a oprit la pasul")) << r.erori;
+            EXPECT_EQ(r.iesire.find(": in regula", r.iesire.find("ESUAT")), std::string::npos) << r.iesire;
+        }
+    }
+    unsetenv("PGPASSWORD");
 }
 
 // Only init creates tables: reading and sending say what the administrator has to do.

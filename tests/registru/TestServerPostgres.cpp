@@ -25,6 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A server that also listens on 127.0.0.1.
+ServerPostgres::Optiuni PeTcp() {
+    ServerPostgres::Optiuni optiuni;
+    optiuni.Tcp = true;
+    return optiuni;
+}
+
 using Conectare = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
 Conectare Conecteaza(const std::string& conexiune) { return Conectare(PQconnectdb(conexiune.c_str()), &PQfinish); }
@@ -144,7 +151,7 @@ TEST(ServerPostgres, LasaSaIntreDoarCuParolaBuna) {
         {"rol cu parola gresita prin TCP", true, "cititor", "gresita", false},
         {"superutilizatorul prin TCP, fara parola", true, "postgres", nullptr, false},
     };
-    ServerPostgres server({/*Tcp=*/true});
+    ServerPostgres server(PeTcp());
     server.Sql("CREATE ROLE cititor LOGIN PASSWORD 'parola-buna'");
     EXPECT_EQ(server.Valoare("SELECT left(rolpassword, 14) FROM pg_authid WHERE rolname = 'cititor'"),
               "SCRAM-SHA-256$");
@@ -166,7 +173,7 @@ TEST(ServerPostgres, LasaSaIntreDoarCuParolaBuna) {
 }
 
 TEST(ServerPostgres, PeTcpAscultaDoarPe127001) {
-    ServerPostgres server({/*Tcp=*/true});
+    ServerPostgres server(PeTcp());
     server.Sql("CREATE ROLE cititor LOGIN PASSWORD 'p'");
     EXPECT_EQ(server.Valoare("SHOW listen_addresses"), "127.0.0.1");
     EXPECT_EQ(server.Valoare("SHOW port"), std::to_string(server.Port()));
@@ -211,7 +218,7 @@ TEST(ServerPostgres, DateleRamanDupaOprireSiRepornire) {
 }
 
 TEST(ServerPostgres, PeTcpRepornesteCuAcelasiPort) {
-    ServerPostgres server({/*Tcp=*/true});
+    ServerPostgres server(PeTcp());
     const int port = server.Port();
     server.Sql("CREATE ROLE cititor LOGIN PASSWORD 'p'");
     server.Opreste();

@@ -77,7 +77,7 @@ const Mediu::Valori FaraSetariLibpq = {
     {"PGHOST", std::nullopt},      {"PGHOSTADDR", std::nullopt},    {"PGPORT", std::nullopt},
     {"PGDATABASE", std::nullopt},  {"PGUSER", std::nullopt},        {"PGSERVICE", std::nullopt},
     {"PGSERVICEFILE", std::nullopt}, {"PGSYSCONFDIR", std::nullopt}, {"PGSSLMODE", std::nullopt},
-    {"PGCHANNELBINDING", std::nullopt}};
+    {"PGCHANNELBINDING", std::nullopt}, {"PGSSLROOTCERT", std::nullopt}};
 
 class TlsTest : public ::testing::Test {
 protected:
@@ -206,7 +206,10 @@ TEST_F(TlsTest, VerificareaSeCereOriundeEsteNumitServerul) {
                 "host=/run/postgresql\n"
                 "dbname=registru\n"
                 "[adresa]\n"
-                "hostaddr=10.0.0.5\n");
+                "hostaddr=10.0.0.5\n"
+                "[autoritate]\n"
+                "host=server.birou\n"
+                "sslrootcert=/etc/talvenor/birou-ca.crt\n");
     struct Caz {
         const char* sir;
         Mediu::Valori mediu;
@@ -250,6 +253,20 @@ TEST_F(TlsTest, VerificareaSeCereOriundeEsteNumitServerul) {
         {"dbname=r sslmode=disable", {{"PGHOST", "server.birou"}}, "sslmode='disable'", "", "", true},
         {"host=/run/postgresql dbname=r sslmode=disable", {}, "sslmode='disable'", "", "", false},
         {"host=server.birou dbname=r channel_binding=disable", {}, "channel_binding='disable'", "'require'", "", false},
+        // The authorities: the system's where nothing names the office's (libpq alone would
+        // read ~/.postgresql/root.crt), only for a server that is checked over TCP.
+        {"host=server.birou dbname=r", {}, "sslrootcert='/etc/ssl/certs/ca-certificates.crt'", "", "", false},
+        {"hostaddr=10.0.0.5 dbname=r sslmode=verify-ca", {}, "sslrootcert='/etc/ssl/certs/ca-certificates.crt'", "",
+         "", true},
+        {"dbname=r", {{"PGHOST", "server.birou"}}, "sslrootcert='/etc/ssl/certs/ca-certificates.crt'", "", "", false},
+        {"host=server.birou dbname=r sslrootcert=/etc/talvenor/birou-ca.crt", {},
+         "sslrootcert='/etc/talvenor/birou-ca.crt'", "ca-certificates", "", false},
+        {"host=server.birou dbname=r", {{"PGSSLROOTCERT", "/etc/talvenor/birou-ca.crt"}}, "", "sslrootcert", "",
+         false},
+        {"host=server.birou dbname=r sslmode=require", {}, "", "sslrootcert", "", true},
+        {"service=autoritate dbname=r", {}, "sslmode='verify-full'", "sslrootcert", "", false},
+        {"host=/run/postgresql dbname=r", {}, "", "sslrootcert", "", false},
+        {"dbname=r", {}, "", "sslrootcert", "", false},
     };
     for (const Caz& caz : cazuri) {
         Mediu mediuCaz(caz.mediu);
@@ -331,10 +348,11 @@ TEST_F(TlsTest, AvertismentulVineDinConexiuneaDeschisa) {
             PQconnectdb(ConexiuneEchipa::Citeste(caz.conexiune).Optiuni.c_str()), PQfinish);
         ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << caz.conexiune << ": " << PQerrorMessage(c.get());
         const std::string avertisment = ConexiuneEchipa::AvertismentConexiune(c.get(), ConexiuneEchipa::Citeste(caz.sir));
-        if (*caz.avertisment)
+        if (*caz.avertisment) {
             EXPECT_TRUE(Contine(avertisment, caz.avertisment)) << caz.conexiune << ": " << avertisment;
-        else
+        } else {
             EXPECT_EQ(avertisment, "") << caz.conexiune;
+        }
     }
 
     // Deschide says it with the register open.

@@ -62,19 +62,29 @@ Argumente CitesteArgumente(const std::vector<std::string>& argumente) {
     return a;
 }
 
+// The reader's own words for what the JSON library refuses: its texts are English and name
+// its internals ("[json.exception.parse_error.101] ...").
+std::string MotivJson(const json::exception& e) {
+    if (const auto* p = dynamic_cast<const json::parse_error*>(&e))
+        return "nu este JSON valid (la octetul " + std::to_string(p->byte) + ")";
+    if (e.id == 406) return "contine un numar prea mare";
+    if (e.id == 407) return "contine un numar care nu poate fi citit";
+    return "nu poate fi citit ca JSON";
+}
+
 json CitesteJson(const std::string& cale) {
     std::ifstream in(cale, std::ios::binary);
     if (!in) throw EroareIntrare("nu se poate deschide fisierul '" + cale + "'");
     try {
         return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw EroareIntrare("'" + cale + "' nu este JSON valid: " + e.what());
+    } catch (const json::exception& e) {
+        throw EroareIntrare("'" + cale + "' " + MotivJson(e));
     }
 }
 
 std::string CampText(const json& valoare, const std::string& nume) {
     if (valoare.is_string()) return valoare.get<std::string>();
-    if (valoare.is_number_integer()) return std::to_string(valoare.get<long long>());
+    // A number as the file writes it (an unsigned one beyond long long stays as it is).
     if (valoare.is_number()) return valoare.dump();
     throw EroareIntrare("campul person." + nume + " trebuie sa fie text");
 }
@@ -185,6 +195,9 @@ bool FisaDinRaspunsuri(const std::string& caleGrila, const std::string& caleRasp
             throw EroareIntrare("grila are " + std::to_string(fisa.NrSectiuni) +
                                 " sectiuni; programul lucreaza cu cel mult " + std::to_string(NrRanduriSectiuni));
         AplicaFisierRaspunsuri(fisa, CitesteJson(caleRaspunsuri));
+    } catch (const json::exception& e) {
+        std::cerr << "grila " << comanda << ": '" << caleRaspunsuri << "' " << MotivJson(e) << "\n";
+        return false;
     } catch (const EroareIntrare& e) {
         std::cerr << "grila " << comanda << ": " << e.what() << "\n";
         return false;

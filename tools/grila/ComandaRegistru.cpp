@@ -14,6 +14,8 @@
 // grila registru grila adauga [IN.dat]          registers in the team register a grid the office
 //                                               adopts (default: the program's resa.dat); the
 //                                               administrator's, once per data file
+// grila registru verifica-conexiune             checks the way to the team register step by step
+//                                               (name, TLS and certificate, login, role, schema)
 //
 // The computer's register is --registru CALE (default: the program's register, as its settings
 // name it). list, export and fisa read the team register instead with --echipa (the settings'
@@ -48,6 +50,7 @@
 #include "registru/SchemaRegistru.h"
 #include "registru/SetariRegistru.h"
 #include "registru/TrimitereEchipa.h"
+#include "registru/VerificareEchipa.h"
 #include "report/SalvareFisaRTF.h"
 
 namespace {
@@ -57,9 +60,15 @@ const char* const Sintaxa =
     " [--registru CALE | --echipa | --conexiune CONEXIUNE] [--separator C]\n"
     "           grila registru import IN.dat RASPUNSURI.json [--registru CALE] [--din-nou]\n"
     "           grila registru sterge ID [--fisiere] [--registru CALE]\n"
+    "           grila registru raport [--de ZZ.LL.AAAA] [--pana ZZ.LL.AAAA] OUT.pdf|OUT.rtf"
+    " [--registru CALE | --echipa | --conexiune CONEXIUNE]\n"
+    "           grila registru export --statistica DOSAR [--pseudonim]"
+    " [--registru CALE | --echipa | --conexiune CONEXIUNE]\n"
     "           grila registru init CONEXIUNE\n"
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
-    "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]";
+    "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
+    "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
+    "           grila registru --help";
 
 // The options, as bits of what a subcommand accepts and of what was given.
 enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8, OptFisiere = 16,
@@ -311,14 +320,38 @@ int Init(const Argumente& a) {
     return 0;
 }
 
+// A send from the command line asks the team register even with nothing to send, so that a
+// setting that cannot work is said when it is made, not at the first assessment.
 int Trimite(const Argumente& a) {
     if (!EchipaAleasa(a)) return 1;
-    const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, a.conexiune);
+    const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, a.conexiune, {}, nullptr, true);
     std::cout << "Trimise: " << r.Trimise << "\n";
     if (r.Reusita) return 0;
-    if (r.Ramase != TrimitereEchipa::NecunoscutRamase) std::cout << "Raman de trimis: " << r.Ramase << "\n";
+    if (r.Ramase > 0) std::cout << "Raman de trimis: " << r.Ramase << "\n";
     for (const std::string& refuz : r.Refuzate) std::cout << "Refuzata: " << refuz << "\n";
     std::cerr << "grila registru: " << r.Mesaj << "\n";
+    return 1;
+}
+
+// Each step on its line, its message indented below it; the check stops at the first step
+// that fails.
+int VerificaConexiunea(const Argumente& a) {
+    if (!EchipaAleasa(a)) return 1;
+    const VerificareEchipa::Rezultat r = VerificareEchipa::Verifica(a.conexiune, [](const VerificareEchipa::Pas& p) {
+        std::string text = p.Titlu + (p.Reusit ? ": in regula\n" : ": ESUAT\n");
+        std::string mesaj = p.Mesaj;
+        for (std::size_t inceput = 0; inceput < mesaj.size();) {
+            const std::size_t sfarsit = std::min(mesaj.find('\n', inceput), mesaj.size());
+            text += "  " + mesaj.substr(inceput, sfarsit - inceput) + "\n";
+            inceput = sfarsit + 1;
+        }
+        std::cout << text << std::flush;
+    });
+    if (r.Reusita) {
+        std::cout << "Conexiunea la registrul echipei este in regula.\n";
+        return 0;
+    }
+    std::cerr << "grila registru: verificarea conexiunii s-a oprit la pasul \"" << r.Pasi.back().Titlu << "\".\n";
     return 1;
 }
 
@@ -365,6 +398,7 @@ const std::map<std::string, Subcomanda> Subcomenzi{
     {"init", {&Init, 1, 1, 0}},
     {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
     {"grila", {&AdaugaGrila, 1, 2, OptConexiune}},
+    {"verifica-conexiune", {&VerificaConexiunea, 0, 0, OptConexiune}},
 };
 
 bool Potrivite(const Subcomanda& s, const Argumente& a) {
@@ -394,6 +428,10 @@ std::unique_ptr<CititorRegistru> grila::DeschideRegistruCitire(const std::string
 }
 
 int ComandaRegistru(const std::vector<std::string>& argumente) {
+    if (argumente.size() == 1 && (argumente[0] == "--help" || argumente[0] == "-h" || argumente[0] == "ajutor")) {
+        std::cout << "Utilizare: grila " << Sintaxa << "\n";
+        return 0;
+    }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
