@@ -1,8 +1,9 @@
 // Screenshots of the register window holding a few hundred assessments (long names, long
 // evaluators' names, several assessments of a person) and of one person's change over time, as
 // charts and as a table, for looking at them under a real X server:
-//   XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d) \
+//   XDG_DATA_HOME=$(mktemp -d) XDG_CONFIG_HOME=$(mktemp -d)
 //     xvfb-run -a -s "-screen 0 1024x768x24" talvenor_captura_registru <folder>
+// (one command line).
 // Uses the resa.dat beside the executable. Not a test.
 #include <QDir>
 #include <QGuiApplication>

@@ -208,7 +208,8 @@ QWidget* Evolutie(CititorEcran& t, bool tabel) {
         {QStringLiteral("Popescu Ion"),
          {{QStringLiteral("A"), QStringLiteral("A. Autonomie")}, {QStringLiteral("B"), QStringLiteral("B. Locuinta")}},
          {{zi, {{"A", 40.0}, {"B", 50.0}}}, {zi.addDays(30), {{"A", 60.0}, {"B", 55.0}}}},
-         {{"A", 60.0}, {"B", 55.0}}});
+         {{"A", 60.0}, {"B", 55.0}},
+         zi.addDays(30).date()});
     e.show();
     t.Proceseaza();
     if (tabel) t.Apasa(e.imgDate);
@@ -372,7 +373,8 @@ TEST_F(SituatieCitita, FilaAlesaSiCeleAscunse) {
         EXPECT_EQ(i->text(QAccessible::Value), data);
         ASSERT_NE(i->textInterface(), nullptr);
         EXPECT_EQ(i->textInterface()->text(0, i->textInterface()->characterCount()), data);
-        if (QAccessibleValueInterface* valoare = i->valueInterface())
+        if (QAccessibleValueInterface* valoare = i->valueInterface()) {
             EXPECT_EQ(valoare->currentValue().toString(), data);
+        }
     }
 }
