@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/FunctiiGenerale.h"
+#include "registru/VerificareEchipa.h"
 #include "registru/ConexiuneEchipa.h"
 #include "registru/ExportCsv.h"
 #include "registru/FiseSalvate.h"
@@ -255,6 +256,27 @@ void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bo
         }
         gata(s_->echipaDeschisa);
     });
+}
+
+void RegistruProgram::VerificaConexiunea(Asteptare* asteptare,
+                                         std::function<void(const std::string&, bool)> gata) {
+    if (!AreEchipa()) return;
+    if (!s_->echipa) s_->echipa = std::make_unique<CitireFundal>(s_->conexiuneEchipa);
+    auto rezultat = std::make_shared<VerificareEchipa::Rezultat>();
+    if (asteptare) asteptare->Incepe();
+    const QPointer<Asteptare> a(asteptare);
+    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
+    s_->echipa->Cere(
+        destinatar,
+        [rezultat, conexiune = s_->conexiuneEchipa](CititorRegistru*) { *rezultat = VerificareEchipa::Verifica(conexiune); },
+        [a, rezultat, gata = std::move(gata)] {
+            if (a) a->Termina();
+            std::string raport = rezultat->Reusita ? "Legatura cu registrul echipei este in regula:"
+                                                   : "Legatura cu registrul echipei nu merge:";
+            for (const VerificareEchipa::Pas& pas : rezultat->Pasi)
+                raport += "\n" + std::string(pas.Reusit ? "[da] " : "[NU] ") + pas.Titlu + ": " + pas.Mesaj;
+            gata(raport, rezultat->Reusita);
+        });
 }
 
 void RegistruProgram::InchideEchipa() {

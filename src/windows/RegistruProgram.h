@@ -98,6 +98,9 @@ public:
     // open, gata(false) with its message shown when it cannot be; the window's asteptare is shown
     // meanwhile.
     void DeschideEchipa(Asteptare* asteptare, std::function<void(bool deschis)> gata);
+    // Checks the way to the team register step by step on the team reader's thread, then
+    // hands the report (each step on its line) to gata on the windows' thread.
+    void VerificaConexiunea(Asteptare* asteptare, std::function<void(const std::string& raport, bool reusit)> gata);
     // Closes it without waiting: a query running is cancelled, the answers still due are dropped.
     void InchideEchipa();
 

@@ -208,6 +208,12 @@ void frmRegistru::CreeazaControaleEchipa() {
     imgEchipa = new ButonImagine(QStringLiteral("btnechipa"), this, QRect(9150, 810, 2040, 405));
     imgMele = new ButonImagine(QStringLiteral("btnalemele"), this, QRect(9150, 810, 2040, 405));
     imgMele->hide();
+    imgVerifica = new ButonImagine(QStringLiteral("btnverifica"), this, QRect(2610, 330, 2400, 405));
+    connect(imgVerifica, &ButonImagine::clicked, this, [this] {
+        registru_.VerificaConexiunea(asteptare, [](const std::string& raport, bool) {
+            FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registrul echipei"), QString::fromStdString(raport));
+        });
+    });
     lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot doar vedea si exporta."),
                                         QRect(450, 7620, 6900, 300), FontEticheta(), CuloareEticheta, Qt::AlignLeft);
     lblDoarCitire->hide();
@@ -405,6 +411,7 @@ void frmRegistru::PregatesteTastatura() {
         {imgExport, "Export"},
         {imgEvolutie, "Evolutie"},
         {imgTrimite, "Trimite"},
+        {imgVerifica, "Verifica conexiunea"},
         {imgEchipa, "Evaluarile echipei"},
         {imgMele, "Evaluarile mele"},
     };

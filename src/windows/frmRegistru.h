@@ -71,6 +71,7 @@ public:
     // Only with a team register.
     QLabel* lblNetrimise = nullptr;
     ButonImagine* imgTrimite = nullptr;
+    ButonImagine* imgVerifica = nullptr;  // the way to the team register, step by step
     ButonImagine* imgEchipa = nullptr;  // shows the team's assessments
     ButonImagine* imgMele = nullptr;    // back to this computer's
     QLabel* lblDoarCitire = nullptr;    // in place of the steps the team view does not offer

@@ -202,6 +202,24 @@ TEST_F(RegistruEchipa, UnRandStricatAlEchipeiEsteNumitSiLasatDeoparte) {
     EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB) && MB().isVisible());
 }
 
+// "Verifica conexiunea" goes the way to the team register step by step off the windows' thread
+// and says what it found: every step with a working server, where it stops without one.
+TEST_F(RegistruEchipa, VerificaConexiuneaSpunePasii) {
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_NE(r.imgVerifica, nullptr);
+    for (const bool pornit : {true, false}) {
+        if (!pornit) Server().Opreste();
+        Apasa(r.imgVerifica);
+        ASSERT_TRUE(AsteaptaRaspunsul(r));
+        ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+        const QString mesaj = MB().Mesaj();
+        EXPECT_EQ(mesaj.startsWith(QStringLiteral("Legatura cu registrul echipei este in regula")), pornit)
+            << mesaj.toStdString();
+        EXPECT_EQ(mesaj.contains(QStringLiteral("[NU]")), !pornit) << mesaj.toStdString();
+        InchideMesajul();
+    }
+}
+
 TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
     TrimiteDeAltundeva("Ionescu", "Vasile");
     frmRegistru& r = DeschideRegistrul();
