@@ -1,6 +1,7 @@
 #include "registru/ExportStatistica.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -51,9 +52,19 @@ Coloana Cod(const std::string& nume, const std::string& semnificatie,
     return {nume, semnificatie, Tip::Cod, "", valori, etichete};
 }
 
-std::string TextPersoana(const Optiuni& o) {
-    return o.Pseudonim ? "Cheia persoanei: HMAC-SHA256 (hex) al numelui si prenumelui pliate, cu cheia din setari"
-                       : "Cheia persoanei: SHA-256 (primele 16 cifre hex) al numelui si prenumelui pliate";
+// The person's key, and its length (said once, in the values).
+Coloana Persoana(const Optiuni& o) {
+    return o.Pseudonim ? Text("persoana",
+                              "Cheia persoanei: HMAC-SHA256 al numelui si prenumelui pliate, cu cheia din setari",
+                              "64 cifre hex")
+                       : Text("persoana", "Cheia persoanei: inceputul SHA-256 al numelui si prenumelui pliate",
+                              "16 cifre hex");
+}
+
+// The grid each assessment was filled on, by its number in the codebook's list of grids.
+Coloana Grila() {
+    return Numar("grila", "Grila evaluarii: numarul ei in lista grilelor din dictionar, cu amprenta ei", Tip::Intreg,
+                 "", "1, 2, ...; gol cand grila nu se cunoaste");
 }
 
 Coloana Evaluator(const Optiuni& o) {
@@ -64,7 +75,7 @@ Coloana Evaluator(const Optiuni& o) {
 std::vector<Coloana> ColoaneLung(const Optiuni& o) {
     return {
         Text("id", "Identificatorul evaluarii (UUID)"),
-        Text("persoana", TextPersoana(o), "64 sau 16 cifre hex"),
+        Persoana(o),
         Evaluator(o),
         Numar("data", "Data evaluarii (de pe fisa, altfel ziua inceperii versiunii)", Tip::Data, "zi",
               "aaaa-ll-zz; gol cand nu se cunoaste"),
@@ -76,12 +87,12 @@ std::vector<Coloana> ColoaneLung(const Optiuni& o) {
         Numar("punctaj", "Punctajul sectiunii", Tip::Intreg, "puncte", "0 .. maxim"),
         Numar("maxim", "Punctajul maxim al sectiunii", Tip::Intreg, "puncte", ">= 0"),
         Numar("procent", "Punctajul ca procent din maxim, rotunjit la doua zecimale", Tip::Zecimal, "%", "0 .. 100"),
-        Cod("completata", "Sectiunea are rezultatele calculate", EticheteDaNu)};
+        Cod("completata", "Sectiunea are rezultatele calculate", EticheteDaNu),
+        Grila()};
 }
 
 std::vector<Coloana> ColoaneLat(const Date& d, const Optiuni& o) {
-    std::vector<Coloana> c{Text("id", "Identificatorul evaluarii (UUID)"),
-                           Text("persoana", TextPersoana(o), "64 sau 16 cifre hex")};
+    std::vector<Coloana> c{Text("id", "Identificatorul evaluarii (UUID)"), Persoana(o)};
     if (o.Pseudonim) {
         c.push_back(Text("adresa", "Adresa: HMAC-SHA256 (hex) al adresei pliate; gol cand lipseste"));
     } else {
@@ -108,6 +119,7 @@ std::vector<Coloana> ColoaneLat(const Date& d, const Optiuni& o) {
         c.push_back(
             Cod(s + "completata", "Sectiunea " + std::to_string(k) + " are rezultatele calculate", EticheteDaNu));
     }
+    c.push_back(Grila());
     return c;
 }
 
@@ -221,6 +233,27 @@ private:
     std::unordered_map<std::string, std::string> persoane_, ascunse_;
 };
 
+// "1 punct", "2 puncte", "20 de puncte", as Romanian counts.
+std::string TextPuncte(int n) {
+    const int rest = std::abs(n) % 100;
+    return std::to_string(n) + (std::abs(n) == 1 ? " punct" : (n != 0 && (rest == 0 || rest >= 20)) ? " de puncte" : " puncte");
+}
+
+// The assessment's grid as the codebook numbers it (0 when it is not among them).
+int NumarGrila(const Date& d, const RezumatEvaluare& r) {
+    if (!r.Grila) return 0;
+    for (std::size_t g = 0; g < d.Grile.size(); ++g)
+        if (d.Grile[g].Amprenta == r.Grila->Amprenta) return static_cast<int>(g + 1);
+    return 0;
+}
+
+void CampGrila(Rand& rand, int numar) {
+    if (numar > 0)
+        rand.Numar(numar);
+    else
+        rand.Gol(1);
+}
+
 void RandLat(std::string& csv, const Date& d, const RezumatEvaluare& r, const Optiuni& o, Chei& chei) {
     const TipulDatePersoana& p = r.Persoana;
     Rand rand(csv);
@@ -242,6 +275,7 @@ void RandLat(std::string& csv, const Date& d, const RezumatEvaluare& r, const Op
             rand.Gol(4).Numar(0);
         }
     }
+    CampGrila(rand, NumarGrila(d, r));
 }
 
 // ---- The scripts ----
@@ -361,8 +395,8 @@ std::string IntrebarileGrilei(const SituatieBirou::GrilaFolosita& g, std::size_t
             const TipulIntrebare& q = s.Intrebari[i];
             t += "    Intrebarea " + std::to_string(i + 1) + ": " + t_(q.Text) + "\n";
             for (int v = 0; v < q.NrVariante; ++v)
-                t += "      varianta " + std::to_string(v + 1) + " (" + std::to_string(q.Variante[v].Punctaj) +
-                     " puncte): " + t_(q.Variante[v].Text) + "\n";
+                t += "      varianta " + std::to_string(v + 1) + " (" + TextPuncte(q.Variante[v].Punctaj) +
+                     "): " + t_(q.Variante[v].Text) + "\n";
         }
     }
     return t + "\n";
@@ -390,11 +424,13 @@ std::string CsvLung(const Date& d, const Optiuni& o) {
     for (const RezumatEvaluare& r : d.Evaluari) {
         const std::string &persoana = chei.Persoana(r.Persoana), &evaluator = chei.Evaluator(r);
         const std::string data = DataIso(SituatieBirou::ZiNumerica(r));
+        const int grila = NumarGrila(d, r);
         for (const RezultatSectiune& s : r.Rezultate) {
             Rand rand(csv);
             rand.Camp(r.Id).Camp(persoana).Camp(evaluator).Camp(data).Numar(r.Versiune);
             rand.Numar(r.Stare == StareEvaluare::Completa ? 1 : 0).Numar(s.Sectiune + 1).Camp(s.Litera);
             rand.Camp(Titlul(d, r, s)).Numar(s.Punctaj).Numar(s.PunctajMaxim).Procent(s.Procent).Numar(s.Completata);
+            CampGrila(rand, grila);
         }
     }
     return csv;

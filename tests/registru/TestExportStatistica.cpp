@@ -105,6 +105,18 @@ TEST_F(ExportStatisticaTest, RandurileLungiSiLate) {
     for (const auto& cap : {lung[0], lat[0]})
         for (const std::string& c : cap) EXPECT_NE(codebook.find("\n" + c + "\n"), std::string::npos) << c;
     EXPECT_NE(codebook.find("puncte): "), std::string::npos);
+    EXPECT_EQ(codebook.find("(1 puncte)"), std::string::npos);
+    EXPECT_NE(codebook.find("(1 punct): "), std::string::npos);
+    // Each row names its grid, by the number the codebook lists it under with its fingerprint;
+    // the key's length is said once, as the one it has.
+    EXPECT_NE(codebook.find("Grila 1 (amprenta "), std::string::npos);
+    for (const auto& tabel : {lung, lat}) {
+        const std::size_t grila = Coloana(tabel[0], "grila");
+        ASSERT_LT(grila, tabel[0].size());
+        for (std::size_t i = 1; i < tabel.size(); ++i) EXPECT_EQ(tabel[i][grila], "1") << i;
+    }
+    EXPECT_NE(codebook.find("16 cifre hex"), std::string::npos);
+    EXPECT_EQ(codebook.find("64 sau 16"), std::string::npos);
     const std::string sps = CitesteFisier(dosar + "/" + ExportStatistica::FisierSps);
     for (const char* comanda : {"GET DATA", "VARIABLE LABELS", "VALUE LABELS", "/DELIMITERS=';'"})
         EXPECT_NE(sps.find(comanda), std::string::npos) << comanda;
