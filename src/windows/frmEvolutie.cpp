@@ -141,24 +141,34 @@ QChart* GraficProfil(const DateEvolutie& date) {
 
 QString TextProcent(double procent) { return FunctiiGenerale::TextProcentScurt(static_cast<float>(procent)); }
 
-// What the line chart shows, in words.
+// Every section's percentage, "A: 40,0%, B: 50,0%".
+QString Procentele(const std::map<QString, double>& procente) {
+    QStringList valori;
+    for (const auto& [litera, procent] : procente) valori << litera + QStringLiteral(": ") + TextProcent(procent);
+    return valori.join(QStringLiteral(", "));
+}
+
+// What the line chart shows, in words, with its values: each assessment's day and percentages.
 QString DescriereEvolutie(const DateEvolutie& date) {
     if (date.puncte.empty()) return QStringLiteral("Nicio evaluare completa.");
     QStringList litere;
     for (const QString& litera : Litere(date)) litere << litera;
-    return QStringLiteral(
-               "O linie pentru fiecare sectiune (%1), procentul ei la fiecare din cele %2 evaluari, "
-               "de la %3 pana la %4. Butonul Date arata valorile ca tabel.")
+    QStringList evaluari;
+    for (const PunctEvolutie& punct : date.puncte) evaluari << TextZi(punct.data) + QStringLiteral(": ") + Procentele(punct.procente);
+    return QStringLiteral("O linie pentru fiecare sectiune (%1), procentul ei la fiecare din cele %2 evaluari. %3.")
         .arg(litere.join(QStringLiteral(", ")))
         .arg(date.puncte.size())
-        .arg(TextZi(date.puncte.front().data), TextZi(date.puncte.back().data));
+        .arg(evaluari.join(QStringLiteral("; ")));
 }
 
-// What the bar chart shows, in words: every section's percentage.
+// What the bar chart shows, in words: the day of the assessment it shows and every section's
+// percentage.
 QString DescriereProfil(const DateEvolutie& date) {
-    QStringList bare;
-    for (const auto& [litera, procent] : date.profil) bare << litera + QStringLiteral(": ") + TextProcent(procent);
-    return QStringLiteral("Procentul fiecarei sectiuni: ") + bare.join(QStringLiteral(", ")) + QLatin1Char('.');
+    const QString zi = date.ziProfil.isValid() ? QStringLiteral(" la evaluarea din ") +
+                                                     date.ziProfil.toString(QStringLiteral("dd.MM.yyyy"))
+                                               : QString();
+    return QStringLiteral("Procentul fiecarei sectiuni") + zi + QStringLiteral(": ") + Procentele(date.profil) +
+           QLatin1Char('.');
 }
 
 // The chart as a picture on white: the view draws no ground of its own (the window's skin

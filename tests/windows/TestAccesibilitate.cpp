@@ -12,6 +12,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmEvolutie.h"
+#include <QChartView>
 #include "windows/frmSituatie.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
@@ -377,4 +378,28 @@ TEST_F(SituatieCitita, FilaAlesaSiCeleAscunse) {
             EXPECT_EQ(valoare->currentValue().toString(), data);
         }
     }
+}
+
+// The charts of the change over time read their values: the line chart each assessment's day
+// and percentages, the profile the day of the assessment it shows.
+class GraficeCitite : public FixturaFerestre {};
+
+TEST_F(GraficeCitite, DescriereaAreValorileSiZiua) {
+    Porneste();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    const QDateTime zi(QDate(2024, 3, 1), QTime(10, 0));
+    e.Afiseaza({QStringLiteral("Popescu Ion"),
+                {{QStringLiteral("A"), QStringLiteral("A. Autonomie")}, {QStringLiteral("B"), QStringLiteral("B. Locuinta")}},
+                {{zi, {{"A", 40.0}, {"B", 50.0}}}, {zi.addDays(30), {{"A", 60.0}, {"B", 55.0}}}},
+                {{"A", 60.0}, {"B", 55.0}},
+                zi.addDays(30).date()});
+    e.show();
+    Proceseaza();
+    const QString linii =
+        QAccessible::queryAccessibleInterface(e.graficEvolutie)->text(QAccessible::Description);
+    const QString profil = QAccessible::queryAccessibleInterface(e.graficProfil)->text(QAccessible::Description);
+    for (const QString& parte : {QStringLiteral("01.03.2024: A: "), QStringLiteral("31.03.2024: A: ")})
+        EXPECT_TRUE(linii.contains(parte)) << linii.toStdString();
+    EXPECT_TRUE(linii.contains(FunctiiGenerale::TextProcentScurt(55.0f))) << linii.toStdString();
+    EXPECT_TRUE(profil.contains(QStringLiteral("la evaluarea din 31.03.2024"))) << profil.toStdString();
 }
