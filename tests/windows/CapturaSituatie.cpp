@@ -44,7 +44,7 @@ std::vector<RezumatEvaluare> Generate() {
             r.Id = std::to_string(p) + "-" + std::to_string(e);
             r.Stare = Aleator(10) ? StareEvaluare::Completa : StareEvaluare::InLucru;
             const int luna = 1 + Aleator(12), an = 2024 + std::min(2, e + Aleator(2));
-            char data[16];
+            char data[40];
             std::snprintf(data, sizeof data, "%02d.%02d.%04d", 1 + Aleator(28), luna, an);
             std::string nume = Nume[p % 16], prenume = Prenume[(p / 16) % 10];
             if (p % 37 == 5 && e == evaluari - 1) std::swap(nume, prenume);  // typed the other way round
