@@ -53,7 +53,7 @@ void Umple(Registru& registru, const Fisa& model) {
         fisa.DatePersoana.Prenume = Prenume[p / 8];
         fisa.DatePersoana.Varsta = std::to_string(20 + p);
         fisa.DatePersoana.NumePrenumeComp = Evaluatori[i % 4];
-        char data[16];
+        char data[40];
         std::snprintf(data, sizeof data, "%02d.%02d.%04d", 1 + Aleator(28), 1 + Aleator(12), 2024 + i * 3 / 300);
         fisa.DatePersoana.Data = data;
         for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) {
