@@ -65,6 +65,8 @@ signals:
     void activata();
 
 protected:
+    // The window that was active when this one was shown (nothing when it is gone).
+    QWidget* Deschizator() const { return deschizator_.data(); }
     // Runs at every activation. The default applies the outline and the background;
     // windows that have steps of their own override it and call AplicaChrome() where the
     // order of their steps puts it.

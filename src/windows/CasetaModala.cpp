@@ -72,6 +72,10 @@ void CasetaModala::DezactiveazaCelelalte() {
 }
 
 void CasetaModala::RedaActivarea() {
+    if (QWidget* deschizator = Deschizator(); deschizator && deschizator->isVisible() && deschizator->isEnabled()) {
+        deschizator->activateWindow();
+        return;
+    }
     // The windows that can lie under a box, the one usually on top first.
     for (Id id : {Id::frmIB, Id::frmNF, Id::frmSalveaza, Id::frmTest, Id::frmDate, Id::frmMain}) {
         QWidget* w = Ferestre::Deschisa(id);

@@ -29,9 +29,9 @@ protected:
     void LaActivare() override;
     void DezactiveazaCelelalte();
     void ActiveazaCelelalte();
-    // After the box closed: the window it covered takes the keyboard again (without a
-    // window manager nothing else would make it active).
-    static void RedaActivarea();
+    // After the box closed: the window it was opened over takes the keyboard again, else the
+    // window it covered (without a window manager nothing else would make it active).
+    void RedaActivarea();
 
 private:
     Ferestre::Id cealalta_;

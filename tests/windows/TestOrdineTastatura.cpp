@@ -330,6 +330,7 @@ struct Inchisa {
 };
 
 class InapoiInRegistru : public Pasi, public ::testing::WithParamInterface<Inchisa> {};
+class InapoiInRegistruDupaMesaj : public Pasi {};
 
 TEST_P(InapoiInRegistru, EscapeInchideSiTastaturaRevineLaButon) {
     frmRegistru& r = DeschideRegistrul();
@@ -355,6 +356,21 @@ INSTANTIATE_TEST_SUITE_P(Ferestrele, InapoiInRegistru,
                                                    },
                                                    Id::frmSituatie}),
                          [](const ::testing::TestParamInfo<Inchisa>& info) { return std::string(info.param.nume); });
+
+// A message shown over the register window gives the keyboard back to it when it closes, on
+// the control last used there.
+TEST_F(InapoiInRegistruDupaMesaj, MesajulInchisRedaTastaturaRegistrului) {
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_TRUE(r.isActiveWindow());
+    r.imgExport->setFocus(Qt::TabFocusReason);
+    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registru"), QStringLiteral("Un mesaj"));
+    Proceseaza();
+    ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
+    Tasta(Qt::Key_Escape);
+    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
+    EXPECT_EQ(QApplication::activeWindow(), &r);
+    EXPECT_EQ(Focus(), r.imgExport) << Nume(Focus());
+}
 
 // A digit chooses a variant, and the keyboard stands on it.
 class CifraInIntrebare : public Pasi, public ::testing::WithParamInterface<int> {};
