@@ -50,9 +50,17 @@ QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
     }
 }
 
+void ModelEvaluari::ArataTrimisa(bool arata) {
+    if (trimisa_ == arata) return;
+    trimisa_ = arata;
+    emit headerDataChanged(Qt::Horizontal, Trimisa, Trimisa);
+    if (rowCount() > 0) emit dataChanged(index(0, Trimisa), index(rowCount() - 1, Trimisa));
+}
+
 QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
     const RandEvaluare* r = Rand(index.row());
     if (!r || index.column() < 0 || index.column() >= columnCount()) return {};
+    if (index.column() == Trimisa && !trimisa_) return {};
     const int k = index.column() - PrimaSectiune;
     if (rol == Qt::ToolTipRole && k >= 0) return k < r->procenteExacte.size() ? r->procenteExacte[k] : QString();
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
@@ -63,7 +71,7 @@ QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
 }
 
 QVariant ModelEvaluari::headerData(int sectiune, Qt::Orientation orientare, int rol) const {
-    if (orientare != Qt::Horizontal) return {};
+    if (orientare != Qt::Horizontal || (sectiune == Trimisa && !trimisa_)) return {};
     static const char* const fixe[] = {"Nume", "Prenume", "Varsta", "Data", "Evaluator", "Stare", "Trimisa"};
     const int k = sectiune - PrimaSectiune;
     const bool titlu = rol == Qt::ToolTipRole || rol == Qt::AccessibleTextRole;

@@ -53,6 +53,9 @@ public:
     const RandEvaluare* Rand(int rand) const;
     // A page was asked for and has not come back yet.
     bool SeIncarca() const { return incarca_; }
+    // Whether the "Trimisa" column is shown: hidden, it gives neither its heading nor its
+    // cells, so that a screen reader, which walks the hidden columns too, has nothing to read.
+    void ArataTrimisa(bool arata);
 
     int rowCount(const QModelIndex& parinte = {}) const override;
     int columnCount(const QModelIndex& parinte = {}) const override;
@@ -67,6 +70,7 @@ private:
     void Adauga(unsigned generatie, std::vector<RandEvaluare> pagina);
 
     SursaPagini sursa_;
+    bool trimisa_ = true;
     QStringList litere_;
     QStringList titluri_;
     QString filtru_;

@@ -120,7 +120,7 @@ frmRegistru::frmRegistru(RegistruProgram& registru)
     CreeazaButoanele();
     if (registru_.AreEchipa()) CreeazaControaleEchipa();
     PregatesteTastatura();
-    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !registru_.AreEchipa());
+    AscundeTrimisa(!registru_.AreEchipa());
     // As wide as the columns need (up to the screen's width), the table and what stands right
     // of the window's middle following.
     Latimea(width() + LatimeTabelNecesara() - tblEvaluari->width());
@@ -255,7 +255,7 @@ void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
     imgEchipa->setVisible(locala);
     imgMele->setVisible(!locala);
     lblDoarCitire->setVisible(!locala);
-    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, !locala);
+    AscundeTrimisa(!locala);
     model->Reincarca();
 }
 
@@ -396,6 +396,12 @@ void frmRegistru::keyPressEvent(QKeyEvent* e) {
         return;
     }
     FereastraSkin::keyPressEvent(e);
+}
+
+// The "Trimisa" column hidden from sight and from the screen reader alike.
+void frmRegistru::AscundeTrimisa(bool ascunde) {
+    tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, ascunde);
+    model->ArataTrimisa(!ascunde);
 }
 
 void frmRegistru::PregatesteTastatura() {

@@ -88,6 +88,7 @@ private:
     void CreeazaControaleEchipa();
     // Names for a screen reader and the control that has the keyboard first.
     void PregatesteTastatura();
+    void AscundeTrimisa(bool ascunde);
     void ArataVederea(RegistruProgram::Vedere vedere);
     void AfiseazaNetrimise();
     void DupaTrimitere(long long trimise);

@@ -403,3 +403,28 @@ TEST_F(GraficeCitite, DescriereaAreValorileSiZiua) {
     EXPECT_TRUE(linii.contains(FunctiiGenerale::TextProcentScurt(55.0f))) << linii.toStdString();
     EXPECT_TRUE(profil.contains(QStringLiteral("la evaluarea din 31.03.2024"))) << profil.toStdString();
 }
+
+
+// The register's "Trimisa" column, hidden without a team register, gives a screen reader
+// neither its heading nor its cells; shown with one, it reads as any other.
+class RegistruCitit : public FixturaFerestre {};
+
+TEST_F(RegistruCitit, ColoanaTrimisaAscunsaNuSeCiteste) {
+    FolosesteRegistrul(true);
+    Porneste();
+    ConfirmaDate();
+    FunctiiGenerale::DeschideRegistrul();
+    Proceseaza();
+    frmRegistru& r = Ferestre::Instanta<frmRegistru>();
+    ASSERT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
+    ASSERT_GT(r.model->rowCount(), 0);
+    QAccessibleInterface* tabel = QAccessible::queryAccessibleInterface(r.tblEvaluari);
+    ASSERT_NE(tabel, nullptr);
+    for (int c = 0; c < tabel->childCount(); ++c) {
+        QAccessibleInterface* copil = tabel->child(c);
+        EXPECT_NE(copil->text(QAccessible::Name), QStringLiteral("Trimisa")) << c;
+    }
+    EXPECT_FALSE(r.model->index(0, ModelEvaluari::Trimisa).data().isValid());
+    EXPECT_EQ(r.model->headerData(ModelEvaluari::Stare, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Stare"));
+}
