@@ -3,6 +3,7 @@
 #include <string>
 
 #include "registru/ColoaneVersiune.h"
+#include "registru/SqlRegistru.h"
 
 namespace SchemaEchipa {
 
@@ -538,20 +539,24 @@ END $$)";
 
 using ColoaneVersiune::Lista;
 using ColoaneVersiune::Parte;
+using SqlRegistru::TextSql;
 
-const std::string& FunctiaPrimeste() {
-    static const std::string text = PrimesteInceput + Lista(Parte::Persoana, "v->>'", "'") + PrimesteAmprenta +
-                                    Lista(Parte::Toate) + PrimesteColoane + Lista(Parte::Persoana, "v->>'", "'") +
-                                    PrimesteValori;
+// The receiving function's text, joined around the version's column lists. Only the program's
+// own pieces go into it (TextSql takes no text from outside): the literals above and the
+// column names of ColoaneVersiune.
+const TextSql& FunctiaPrimeste() {
+    static const std::string persoana = Lista(Parte::Persoana, "v->>'", "'"), toate = Lista(Parte::Toate);
+    static const TextSql text{PrimesteInceput, persoana.c_str(), PrimesteAmprenta, toate.c_str(),
+                              PrimesteColoane, persoana.c_str(), PrimesteValori};
     return text;
 }
 
-// Versions received before their content was fingerprinted: fingerprinted now, as they are.
-// The text is put together from the program's own column names (ColoaneVersiune); it holds no
-// value from outside, so nothing is bound.
-const std::string& AmpreneVechi() {
-    static const std::string text = "UPDATE public.versiuni SET amprenta = public.talvenor_amprenta(" +
-                                    Lista(Parte::Persoana) + ", raspunsuri, rezultate) WHERE amprenta = ''";
+// Versions received before their content was fingerprinted: fingerprinted now, as they are
+// (the statement names the program's own columns only; nothing is bound).
+const TextSql& AmpreneVechi() {
+    static const std::string persoana = Lista(Parte::Persoana);
+    static const TextSql text{"UPDATE public.versiuni SET amprenta = public.talvenor_amprenta(", persoana.c_str(),
+                              ", raspunsuri, rezultate) WHERE amprenta = ''"};
     return text;
 }
 
