@@ -272,7 +272,7 @@ const std::string& CheieZi();
 std::vector<RezumatEvaluare> Pagina(CititorRegistru::Stare& s, const char* trimisa, const std::string& filtru, int limita,
                                     int deplasare, const char* coloana, const char* sens) {
     std::vector<QVariant> valori;
-    TextSql sql{"SELECT ", ColoaneRezumat, ", ", trimisa, " FROM versiuni v WHERE v.curenta = 1"};
+    TextSql sql{"SELECT ", ColoaneRezumat, ", ", trimisa, DinVersiuni, " WHERE v.curenta = 1"};
     AdaugaFiltru(sql, filtru, valori);
     sql.Adauga(" ORDER BY ");
     if (coloana) sql.Adauga(coloana).Adauga(sens).Adauga(", ");
@@ -358,7 +358,7 @@ std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         return CitesteRezumate(
             *s_,
-            TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.stare = 0 AND v.curenta = 1",
+            TextSql{"SELECT ", ColoaneRezumat, DinVersiuni, " WHERE v.stare = 0 AND v.curenta = 1",
                     " ORDER BY v.modificata DESC, v.evaluare DESC"},
             {});
     });
@@ -404,8 +404,8 @@ std::optional<std::vector<RezumatEvaluare>> CititorRegistru::Evolutie(const std:
     return s_->Protejat([&]() -> std::optional<std::vector<RezumatEvaluare>> {
         auto rezumate = CitesteRezumate(
             *s_,
-            TextSql{"SELECT ", ColoaneRezumat,
-                    " FROM versiuni v WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND ",
+            TextSql{"SELECT ", ColoaneRezumat, DinVersiuni,
+                    " WHERE v.cheie_nume = ? AND v.cheie_prenume = ? AND v.stare = 1 AND ",
                     " EXISTS (SELECT 1 FROM versiuni c WHERE c.evaluare = v.evaluare AND c.curenta = 1)",
                     " AND v.versiune = (SELECT MAX(w.versiune) FROM versiuni w WHERE w.evaluare = v.evaluare"
                     " AND w.stare = 1) ORDER BY v.inceputa"},
@@ -556,7 +556,7 @@ bool CititorRegistru::Parcurge(const std::function<void(RezumatEvaluare&&)>& viz
     return s_->Protejat([&] {
         std::optional<Tranzactie> instantaneu;
         InstantaneuEchipa(*s_, instantaneu);
-        QSqlQuery q = Executa(s_->Baza(), TextSql{"SELECT ", ColoaneRezumat, " FROM versiuni v WHERE v.curenta = 1",
+        QSqlQuery q = Executa(s_->Baza(), TextSql{"SELECT ", ColoaneRezumat, DinVersiuni, " WHERE v.curenta = 1",
                                                   " ORDER BY v.modificata DESC, v.evaluare DESC"});
         while (q.next()) {
             RezumatEvaluare r;

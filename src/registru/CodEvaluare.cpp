@@ -173,12 +173,14 @@ std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
 namespace {
 const std::string coloaneRezumat =
     "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " + Lista(Parte::Persoana, "v.") +
-    ", v.rezultate, (SELECT e.grila FROM evaluari e WHERE e.id = v.evaluare)";
+    ", v.rezultate, e.grila";
 }  // namespace
 const char* const ColoaneRezumat = coloaneRezumat.c_str();
 
 // One version, by assessment and number.
-const char* const VersiuneaData = " FROM versiuni v WHERE v.evaluare = ? AND v.versiune = ?";
+const char* const DinVersiuni = " FROM versiuni v JOIN evaluari e ON e.id = v.evaluare";
+const char* const VersiuneaData =
+    " FROM versiuni v JOIN evaluari e ON e.id = v.evaluare WHERE v.evaluare = ? AND v.versiune = ?";
 
 std::vector<std::string> Desparte(const std::string& text, char separator) {
     std::vector<std::string> parti;

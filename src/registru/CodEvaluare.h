@@ -26,10 +26,12 @@
 namespace CodEvaluare {
 
 // The columns CitesteRezumat reads, in its order, of versiuni v, then the fingerprint of the
-// assessment's grid (set when the program starts, for statements run after). A statement may
-// add columns after them, from IndexGrila + 1 on.
+// assessment's grid from evaluari e (set when the program starts, for statements run after). A
+// statement may add columns after them, from IndexGrila + 1 on.
 extern const char* const ColoaneRezumat;
 constexpr int IndexGrila = 14;
+// The rows they are read from: each version joined to its assessment.
+extern const char* const DinVersiuni;
 // One version, by assessment and number.
 extern const char* const VersiuneaData;
 
