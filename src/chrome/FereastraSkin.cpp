@@ -1,6 +1,7 @@
 #include "chrome/FereastraSkin.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <QEvent>
@@ -28,12 +29,6 @@ constexpr int PlacaSubCaption = 6;
 QPointer<QWidget>& UltimaActiva() {
     static QPointer<QWidget> fereastra;
     return fereastra;
-}
-
-// Counts the shows of every skinned window: a later show has a greater number.
-unsigned long long& NumarAfisari() {
-    static unsigned long long numar = 0;
-    return numar;
 }
 
 }  // namespace
@@ -203,7 +198,7 @@ bool FereastraSkin::event(QEvent* e) {
     switch (e->type()) {
         case QEvent::Show:
             Tastatura::OrdineDeCitire(this);
-            afisare_ = ++NumarAfisari();
+            afisare_ = std::chrono::steady_clock::now();
             if (QWidget* activa = QApplication::activeWindow(); activa && activa != this) deschizator_ = activa;
             afisataDeCurand_ = true;
             // Shown again while still the active window (hidden without losing the focus):

@@ -20,6 +20,8 @@
 // a window shown after it (a box, the next step) is there to take it.
 #pragma once
 
+#include <chrono>
+
 #include <utility>
 #include <vector>
 
@@ -107,5 +109,5 @@ private:
     Taste taste_;
     QPointer<QWidget> ultimulControl_;  // the last of its controls to have had the focus
     QPointer<QWidget> deschizator_;  // the window active when this one was shown
-    unsigned long long afisare_ = 0;  // when it was shown last, among every skinned window's shows
+    std::chrono::steady_clock::time_point afisare_;  // when it was shown last
 };
