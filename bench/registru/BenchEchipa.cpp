@@ -3,8 +3,6 @@
 // a name's page of a team register of 100,000 assessments.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <filesystem>
 
 #include "EchipaMare.h"
@@ -77,10 +75,3 @@ BENCHMARK_CAPTURE(BM_EchipaParte, numara, true)->Unit(benchmark::kMillisecond)->
 BENCHMARK_CAPTURE(BM_EchipaParte, prima_pagina, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication aplicatie(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QCoreApplication>
-
 #include <filesystem>
 
 #include "EchipaMare.h"
@@ -71,10 +69,3 @@ void BM_CitesteStatisticaEchipa100000(benchmark::State& state) {
 BENCHMARK(BM_CitesteStatisticaEchipa100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication aplicatie(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

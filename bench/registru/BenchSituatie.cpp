@@ -4,8 +4,6 @@
 // likely duplicates among 100,000 persons.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include "EchipaMare.h"
 #include "RegistruMare.h"
 #include "registru/ExportStatistica.h"
@@ -115,10 +113,3 @@ void BM_Duplicate100000(benchmark::State& state) {
 BENCHMARK(BM_Duplicate100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication aplicatie(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
