@@ -270,7 +270,7 @@ BEGIN
         RAISE EXCEPTION 'o versiune fara un numar valid' USING ERRCODE = 'TV005';
     END IF;
     IF NOT public.talvenor_moment_bun(v->>'inceputa', limita) OR NOT public.talvenor_moment_bun(v->>'modificata', limita) THEN
-        RAISE EXCEPTION 'versiunea % are un moment care nu este al programului', v->>'numar' USING ERRCODE = 'TV005';
+        RAISE EXCEPTION 'versiunea % are un moment care nu este al programului sau este in viitor (ceasul calculatorului este inainte?)', v->>'numar' USING ERRCODE = 'TV005';
     END IF;
     -- All the fields in one test (the usual case); which one is wrong is looked for only when
     -- one is.
@@ -355,7 +355,7 @@ BEGIN
     END IF;
     IF coalesce((pachet->>'stearsa')::boolean, false) THEN
         IF pachet->>'stearsa_la' IS NOT NULL AND NOT public.talvenor_moment_bun(pachet->>'stearsa_la', limita) THEN
-            RAISE EXCEPTION 'stergere cu un moment care nu este al programului' USING ERRCODE = 'TV005';
+            RAISE EXCEPTION 'stergere cu un moment care nu este al programului sau este in viitor (ceasul calculatorului este inainte?)' USING ERRCODE = 'TV005';
         END IF;
         IF proprietar IS NOT NULL THEN
             INSERT INTO public.stergeri (evaluare, stearsa, expeditor)
@@ -386,7 +386,7 @@ BEGIN
         END IF;
         IF proprietar IS NULL THEN
             IF pachet->>'creata' IS NOT NULL AND NOT public.talvenor_moment_bun(pachet->>'creata', limita) THEN
-                RAISE EXCEPTION 'evaluare cu un moment care nu este al programului' USING ERRCODE = 'TV005';
+                RAISE EXCEPTION 'evaluare cu un moment care nu este al programului sau este in viitor (ceasul calculatorului este inainte?)' USING ERRCODE = 'TV005';
             END IF;
             -- A new assessment's rows are written as they stay: its current version is the
             -- package's last (none when it was deleted), not set by updates afterwards, which
