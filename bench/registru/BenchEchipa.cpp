@@ -7,9 +7,9 @@
 
 #include "EchipaMare.h"
 #include "RegistruMare.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,9 @@
 
 #include "EchipaMare.h"
 #include "RegistruMare.h"
-#include "registru/ExportCsv.h"
-#include "registru/ExportStatistica.h"
-#include "registru/RegistruEchipa.h"
+#include "registru/birou/ExportCsv.h"
+#include "registru/birou/ExportStatistica.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 namespace fs = std::filesystem;
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "registru/ExportCsv.h"
+#include "registru/birou/ExportCsv.h"
 #include "registru/PliereText.h"
 #include "RegistruMare.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 using namespace RegistruMare;
 

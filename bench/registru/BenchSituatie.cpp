@@ -6,10 +6,10 @@
 
 #include "EchipaMare.h"
 #include "RegistruMare.h"
-#include "registru/ExportStatistica.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/ExportStatistica.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/birou/SituatieBirou.h"
 
 namespace {
 

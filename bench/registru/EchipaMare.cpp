@@ -5,9 +5,9 @@
 
 #include "RegistruMare.h"
 #include "registru/PliereText.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 
 namespace EchipaMare {
 

@@ -8,7 +8,7 @@
 
 #include "core/Fisa.h"
 #include "core/Model.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 namespace RegistruMare {
 

@@ -14,7 +14,7 @@
 
 #include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
-#include "registru/ConexiuneEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/PliereText.h"
 #include "registru/SchemaRegistru.h"

@@ -4,7 +4,7 @@
 #include <QSettings>
 
 #include "registru/FoldereXdg.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 namespace SetariRegistru {
 

@@ -6,9 +6,9 @@
 
 #include <QThread>
 
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 
 // What the thread uses, kept alive by the requests still queued after this object is gone.
 struct CitireFundal::Fir {

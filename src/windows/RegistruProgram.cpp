@@ -13,12 +13,12 @@
 #include <QTimer>
 
 #include "core/FunctiiGenerale.h"
-#include "registru/VerificareEchipa.h"
-#include "registru/ConexiuneEchipa.h"
-#include "registru/ExportCsv.h"
-#include "registru/FiseSalvate.h"
+#include "registru/echipa/VerificareEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/birou/ExportCsv.h"
+#include "registru/local/FiseSalvate.h"
 #include "registru/PliereText.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #include "registru/SetariRegistru.h"
 #include "windows/Asteptare.h"
 #include "windows/BlocareEvaluari.h"

@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QString>
 
-#include "registru/TrimitereEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 
 class QThread;
 

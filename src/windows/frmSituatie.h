@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chrome/FereastraSkin.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/SituatieBirou.h"
 #include "report/RaportCifre.h"
 #include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"

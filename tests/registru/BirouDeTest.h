@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "AjutorRegistru.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 namespace AjutorRegistru {
 

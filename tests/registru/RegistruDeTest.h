@@ -10,7 +10,7 @@
 
 #include "AjutorRegistru.h"
 #include "ServerPostgres.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 namespace AjutorRegistru {
 

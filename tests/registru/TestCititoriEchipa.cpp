@@ -14,12 +14,12 @@
 #include "BirouDeTest.h"
 #include "RegistruDeTest.h"
 #include "core/TextSigur.h"
-#include "registru/ExportCsv.h"
-#include "registru/ExportStatistica.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/SituatieBirou.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/birou/ExportCsv.h"
+#include "registru/birou/ExportStatistica.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/birou/SituatieBirou.h"
+#include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
 
 using namespace AjutorRegistru;

@@ -14,7 +14,7 @@
 
 #include "AjutorRegistru.h"
 #include "ServerPostgres.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #include "registru/SchemaRegistru.h"
 
 using namespace AjutorRegistru;

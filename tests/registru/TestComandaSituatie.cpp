@@ -13,9 +13,9 @@
 #include <string>
 
 #include "AjutorRegistru.h"
-#include "registru/RaportSituatie.h"
-#include "registru/Registru.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/RaportSituatie.h"
+#include "registru/local/Registru.h"
+#include "registru/birou/SituatieBirou.h"
 
 using namespace AjutorRegistru;
 

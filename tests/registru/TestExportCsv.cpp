@@ -8,8 +8,8 @@
 #include "AjutorRegistru.h"
 #include "core/FunctiiGenerale.h"
 #include "core/TextSigur.h"
-#include "registru/ExportCsv.h"
-#include "registru/Registru.h"
+#include "registru/birou/ExportCsv.h"
+#include "registru/local/Registru.h"
 
 using namespace AjutorRegistru;
 

@@ -11,10 +11,10 @@
 #include <regex>
 
 #include "AjutorRegistru.h"
-#include "registru/CheiePseudonim.h"
-#include "registru/ExportStatistica.h"
-#include "registru/Registru.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/CheiePseudonim.h"
+#include "registru/birou/ExportStatistica.h"
+#include "registru/local/Registru.h"
+#include "registru/birou/SituatieBirou.h"
 
 using namespace AjutorRegistru;
 

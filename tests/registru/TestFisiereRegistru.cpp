@@ -13,10 +13,10 @@
 #include <set>
 
 #include "AjutorRegistru.h"
-#include "registru/ExportCsv.h"
-#include "registru/ExportStatistica.h"
-#include "registru/FiseSalvate.h"
-#include "registru/Registru.h"
+#include "registru/birou/ExportCsv.h"
+#include "registru/birou/ExportStatistica.h"
+#include "registru/local/FiseSalvate.h"
+#include "registru/local/Registru.h"
 
 using namespace AjutorRegistru;
 namespace fs = std::filesystem;

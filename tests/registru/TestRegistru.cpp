@@ -12,7 +12,7 @@
 #include "RegistruDeTest.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/InstantaneuGrila.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #include "report/SalvareFisaRTF.h"
 
 using namespace AjutorRegistru;

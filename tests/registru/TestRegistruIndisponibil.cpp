@@ -7,7 +7,7 @@
 #include <QVariant>
 
 #include "AjutorRegistru.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 using namespace AjutorRegistru;
 

@@ -16,10 +16,10 @@
 #include "AjutorRegistru.h"
 #include "BirouDeTest.h"
 #include "RegistruDeTest.h"
-#include "registru/ExportCsv.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/birou/ExportCsv.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
 
 using namespace AjutorRegistru;

@@ -9,9 +9,9 @@
 #include <tuple>
 
 #include "AjutorRegistru.h"
-#include "registru/RaportSituatie.h"
-#include "registru/Registru.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/RaportSituatie.h"
+#include "registru/local/Registru.h"
+#include "registru/birou/SituatieBirou.h"
 
 using namespace AjutorRegistru;
 using namespace SituatieBirou;

@@ -21,8 +21,8 @@
 
 #include "AjutorRegistru.h"
 #include "ServerPostgres.h"
-#include "registru/ConexiuneEchipa.h"
-#include "registru/RegistruEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 using namespace AjutorRegistru;
 

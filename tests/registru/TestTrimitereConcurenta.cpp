@@ -12,8 +12,8 @@
 
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 using namespace AjutorRegistru;
 

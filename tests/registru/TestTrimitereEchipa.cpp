@@ -17,9 +17,9 @@
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "ServerTacut.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
 
 using namespace AjutorRegistru;

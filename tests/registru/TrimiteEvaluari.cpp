@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "AjutorRegistru.h"
-#include "registru/Registru.h"
-#include "registru/TrimitereEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/TrimitereEchipa.h"
 
 int main(int argc, char** argv) {
     QCoreApplication aplicatie(argc, argv);

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #include "windows/Aplicatie.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"

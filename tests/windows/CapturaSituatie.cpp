@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "print/DesenRaport.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/SituatieBirou.h"
 #include "windows/Aplicatie.h"
 #include "windows/frmSituatie.h"
 

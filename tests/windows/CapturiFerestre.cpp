@@ -17,7 +17,7 @@
 
 #include "core/FunctiiBD.h"
 #include "core/FunctiiGenerale.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #include "windows/Aplicatie.h"
 #include "windows/Asteptare.h"
 #include "windows/FunctiiGenerale.h"

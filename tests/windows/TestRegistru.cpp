@@ -22,7 +22,7 @@
 #include "FixturaFerestre.h"
 #include "report/SalvareFisaRTF.h"
 #include "report/ScriereAtomica.h"
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/Ferestre.h"

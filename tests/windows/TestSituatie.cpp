@@ -30,7 +30,7 @@
 #include "windows/frmMain.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmSituatie.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/SituatieBirou.h"
 
 namespace {
 

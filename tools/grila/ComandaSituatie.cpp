@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "grila/Comenzi.h"
-#include "registru/CheiePseudonim.h"
-#include "registru/ExportStatistica.h"
+#include "registru/birou/CheiePseudonim.h"
+#include "registru/birou/ExportStatistica.h"
 #include "registru/SetariRegistru.h"
-#include "registru/SituatieBirou.h"
+#include "registru/birou/SituatieBirou.h"
 
 #ifdef GRILA_CU_PDF
 #include <QApplication>
 
 #include "print/DesenRaport.h"
-#include "registru/RaportSituatie.h"
+#include "registru/birou/RaportSituatie.h"
 #endif
 
 namespace {

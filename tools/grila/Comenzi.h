@@ -12,7 +12,7 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 #ifdef GRILA_CU_REGISTRU
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 #endif
 #ifdef GRILA_CU_PDF
 class QApplication;

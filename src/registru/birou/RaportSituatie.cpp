@@ -1,10 +1,10 @@
-#include "registru/RaportSituatie.h"
+#include "registru/birou/RaportSituatie.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "core/TextSigur.h"
-#include "registru/ExportCsv.h"
+#include "registru/birou/ExportCsv.h"
 
 namespace RaportSituatie {
 

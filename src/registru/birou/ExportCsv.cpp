@@ -1,4 +1,4 @@
-#include "registru/ExportCsv.h"
+#include "registru/birou/ExportCsv.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "registru/ConexiuneEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
 
 #include <libpq-fe.h>
 

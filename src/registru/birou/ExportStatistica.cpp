@@ -1,4 +1,4 @@
-#include "registru/ExportStatistica.h"
+#include "registru/birou/ExportStatistica.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 #include "core/Erori.h"
 #include "core/FunctiiGenerale.h"
 #include "core/TextSigur.h"
-#include "registru/CheiePseudonim.h"
-#include "registru/ExportCsv.h"
+#include "registru/birou/CheiePseudonim.h"
+#include "registru/birou/ExportCsv.h"
 #include "registru/PliereText.h"
 #include "report/ScriereAtomica.h"
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "registru/Registru.h"
-#include "registru/SituatieBirou.h"
+#include "registru/local/Registru.h"
+#include "registru/birou/SituatieBirou.h"
 
 namespace ExportStatistica {
 

@@ -1,4 +1,4 @@
-#include "registru/CaleRegistru.h"
+#include "registru/local/CaleRegistru.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "registru/SituatieBirou.h"
+#include "registru/birou/SituatieBirou.h"
 #include "report/RaportCifre.h"
 
 namespace RaportSituatie {

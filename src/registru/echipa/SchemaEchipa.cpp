@@ -1,4 +1,4 @@
-#include "registru/SchemaEchipa.h"
+#include "registru/echipa/SchemaEchipa.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "registru/TrimitereEchipa.h"
+#include "registru/echipa/TrimitereEchipa.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "registru/ConexiuneEchipa.h"
-#include "registru/Registru.h"
-#include "registru/RegistruEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/local/Registru.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 namespace TrimitereEchipa {
 

@@ -1,4 +1,4 @@
-#include "registru/CheiePseudonim.h"
+#include "registru/birou/CheiePseudonim.h"
 
 #include <QByteArray>
 #include <QDir>

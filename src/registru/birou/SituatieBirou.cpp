@@ -1,4 +1,4 @@
-#include "registru/SituatieBirou.h"
+#include "registru/birou/SituatieBirou.h"
 
 #include <algorithm>
 #include <cctype>

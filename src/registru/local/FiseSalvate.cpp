@@ -1,11 +1,11 @@
-#include "registru/FiseSalvate.h"
+#include "registru/local/FiseSalvate.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 namespace FiseSalvate {
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 namespace SituatieBirou {
 

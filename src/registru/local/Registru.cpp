@@ -1,4 +1,4 @@
-#include "registru/Registru.h"
+#include "registru/local/Registru.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/FunctiiGenerale.h"
-#include "registru/CaleRegistru.h"
+#include "registru/local/CaleRegistru.h"
 #include "registru/CodEvaluare.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/FoldereXdg.h"

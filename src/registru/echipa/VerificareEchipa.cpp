@@ -1,4 +1,4 @@
-#include "registru/VerificareEchipa.h"
+#include "registru/echipa/VerificareEchipa.h"
 
 #include <libpq-fe.h>
 #include <netdb.h>
@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "registru/ConexiuneEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/SchemaRegistru.h"
 
 namespace VerificareEchipa {

@@ -1,4 +1,4 @@
-#include "registru/RegistruEchipa.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,9 +13,9 @@
 
 #include "registru/CodEvaluare.h"
 #include "registru/ColoaneVersiune.h"
-#include "registru/ConexiuneEchipa.h"
+#include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/InstantaneuGrila.h"
-#include "registru/SchemaEchipa.h"
+#include "registru/echipa/SchemaEchipa.h"
 #include "registru/StareRegistru.h"
 
 using namespace SqlRegistru;
