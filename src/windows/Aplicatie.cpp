@@ -9,11 +9,10 @@
 
 #include "core/Erori.h"
 #include "windows/Ferestre.h"
-#include "windows/RegistruProgram.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/Sesiune.h"
 #include "windows/frmMB.h"
 #include "windows/frmSplash.h"
-
-int Aplicatie::codIesire_ = 0;
 
 namespace RaportEroare {
 
@@ -69,8 +68,8 @@ Descriere Descrie(std::exception_ptr eroare) {
 
 // The report in the program's own message box, alone on the screen (whatever window was
 // half way through its start is hidden); returns when the user has closed it.
-void AfiseazaRaport(const QString& text) {
-    frmMB& caseta = Ferestre::Instanta<frmMB>();
+void AfiseazaRaport(Sesiune& s, const QString& text) {
+    frmMB& caseta = Ferestre::Instanta<frmMB>(s);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &caseta) w->hide();
     caseta.SeteazaCaption(QStringLiteral("Eroare"));
@@ -86,9 +85,7 @@ void AfiseazaRaport(const QString& text) {
 
 }  // namespace
 
-Aplicatie::Aplicatie(int& argc, char** argv)
-    : QApplication(argc, argv), registru_(std::make_unique<RegistruProgram>()) {
-    Ferestre::FolosesteRegistrul(registru_.get());
+Aplicatie::Aplicatie(int& argc, char** argv) : QApplication(argc, argv), sesiune_(std::make_unique<Sesiune>()) {
     setApplicationName(QStringLiteral("talvenor"));
     setApplicationDisplayName(QStringLiteral("Talvenor"));
     setWindowIcon(QIcon(QStringLiteral(":/talvenor.png")));
@@ -97,9 +94,20 @@ Aplicatie::Aplicatie(int& argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
-Aplicatie::~Aplicatie() {
-    Ferestre::FolosesteRegistrul(nullptr);
-    registru_.reset();
+Aplicatie::~Aplicatie() { InchideSesiunea(); }
+
+// The windows first: each holds the session it was made with.
+void Aplicatie::InchideSesiunea() {
+    if (!sesiune_) return;
+    FunctiiGenerale::InchideProgram(*sesiune_);
+    sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sesiune_.reset();
+}
+
+Sesiune& Aplicatie::SesiuneNoua() {
+    InchideSesiunea();
+    sesiune_ = std::make_unique<Sesiune>();
+    return *sesiune_;
 }
 
 bool Aplicatie::notify(QObject* receptor, QEvent* e) {
@@ -112,7 +120,6 @@ bool Aplicatie::notify(QObject* receptor, QEvent* e) {
 }
 
 int Aplicatie::TerminaCuEroare(std::exception_ptr eroare) {
-    static bool raportInCurs = false;
     const Descriere d = Descrie(eroare);
     const QString titlu = RaportEroare::Titlu(d.grila);
     const QString text = RaportEroare::Text(d.numar, d.nume, d.detalii, d.offset);
@@ -121,10 +128,10 @@ int Aplicatie::TerminaCuEroare(std::exception_ptr eroare) {
     std::fflush(stderr);
     const int cod = RaportEroare::Cod(d.numar);
     if (codIesire_ == 0) codIesire_ = cod;
-    if (!raportInCurs && SeVedeFerestrele()) {
-        raportInCurs = true;
-        AfiseazaRaport(titlu + QStringLiteral("\n\n") + text);
-        raportInCurs = false;
+    if (!raportInCurs_ && SeVedeFerestrele() && sesiune_) {
+        raportInCurs_ = true;
+        AfiseazaRaport(*sesiune_, titlu + QStringLiteral("\n\n") + text);
+        raportInCurs_ = false;
     }
     QCoreApplication::exit(codIesire_);
     return codIesire_;

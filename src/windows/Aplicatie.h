@@ -11,30 +11,35 @@
 #include <QApplication>
 #include <QString>
 
-class RegistruProgram;
+class Sesiune;
 
 class Aplicatie : public QApplication {
     Q_OBJECT
 public:
-    // Makes the register access of the run and hands it to the windows' registry.
+    // Makes the session of the run, which the windows are made with.
     Aplicatie(int& argc, char** argv);
-    // Closes the registers while the application still exists.
+    // Closes the session's windows and registers while the application still exists.
     ~Aplicatie() override;
 
-    RegistruProgram& Registrul() { return *registru_; }
+    Sesiune& Sesiunea() { return *sesiune_; }
+    // Ends the session (its windows closed, its registers too) and begins a new one, which
+    // starts from nothing (tests: one session each).
+    Sesiune& SesiuneNoua();
 
     bool notify(QObject* receptor, QEvent* e) override;
 
     // Reports the error being handled (call inside a catch block) and asks the event loop
     // to end with the error's status. Returns that status.
-    static int TerminaCuEroare(std::exception_ptr eroare);
+    int TerminaCuEroare(std::exception_ptr eroare);
 
     // The status the run ends with: 0 until an error ended it.
-    static int CodIesire() { return codIesire_; }
+    int CodIesire() const { return codIesire_; }
 
 private:
-    static int codIesire_;
-    std::unique_ptr<RegistruProgram> registru_;
+    void InchideSesiunea();
+    int codIesire_ = 0;
+    bool raportInCurs_ = false;  // the report of an error is on screen
+    std::unique_ptr<Sesiune> sesiune_;
 };
 
 namespace RaportEroare {

@@ -3,7 +3,6 @@
 #include <QLockFile>
 
 #include "report/ScriereAtomica.h"
-#include "windows/MesajeRegistru.h"
 
 BlocareEvaluari::BlocareEvaluari() = default;
 BlocareEvaluari::~BlocareEvaluari() = default;
@@ -23,14 +22,9 @@ bool BlocareEvaluari::AlNostru(const std::string& id) const { return id == id_ &
 
 bool BlocareEvaluari::DeschisaInAltaCopie(const std::string& id) const { return !AlNostru(id) && !Blocheaza(id); }
 
-std::optional<BlocareEvaluari::Blocare> BlocareEvaluari::Pentru(const std::string& id) {
+BlocareEvaluari::Blocare BlocareEvaluari::Pentru(const std::string& id) {
     if (AlNostru(id)) return std::move(blocare_);
-    Blocare blocare = Blocheaza(id);
-    if (blocare) return blocare;
-    MesajeRegistru::Spune(
-        "Evaluarea este deschisa in alta copie a programului: nu poate fi deschisa sau stearsa aici cat timp este"
-        " deschisa acolo.");
-    return std::nullopt;
+    return Blocheaza(id);
 }
 
 void BlocareEvaluari::Urmareste(const std::string& id, Blocare blocare) {

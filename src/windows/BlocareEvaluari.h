@@ -2,11 +2,11 @@
 // running copies so: a sheet another copy has open can be neither opened nor deleted here,
 // and is not offered to be continued. The lock file sits beside the register
 // ("REGISTRU.ID.lock"); a copy that ended without removing it leaves no lock behind (QLockFile
-// takes over a lock whose process is gone).
+// takes over a lock whose process is gone). The lock says what happened; telling the user is
+// the windows' part.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class QLockFile;
@@ -26,8 +26,8 @@ public:
     // Another running copy of the program has the assessment open.
     bool DeschisaInAltaCopie(const std::string& id) const;
     // The assessment's lock for an opening or a deletion: taken over from the sheet this copy
-    // fills, or taken now; nothing (and the user told why) when another copy holds it.
-    std::optional<Blocare> Pentru(const std::string& id);
+    // fills, or taken now; nullptr when another copy holds it.
+    Blocare Pentru(const std::string& id);
 
     // This copy fills id from now on, holding its lock (taken now when none is given).
     void Urmareste(const std::string& id, Blocare blocare = nullptr);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "windows/Controale.h"
+#include "windows/Sesiune.h"
 
 using Ferestre::Id;
 
@@ -19,8 +20,10 @@ QFont FontMesaj() { return Infatisare::Font(QStringLiteral("Arial"), 9, true); }
 
 }  // namespace
 
-CasetaModala::CasetaModala(Id cealalta)
-    : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")), cealalta_(cealalta) {
+CasetaModala::CasetaModala(Sesiune& sesiune, Id cealalta)
+    : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")),
+      sesiune_(sesiune),
+      cealalta_(cealalta) {
     setFocusPolicy(Qt::StrongFocus);
     // Read as an alert: its caption is its name, its message its description.
     Accesibilitate::SeteazaRol(this, QAccessible::AlertMessage);
@@ -67,6 +70,7 @@ void CasetaModala::LaActivare() {
 
 void CasetaModala::DezactiveazaCelelalte() {
     Ferestre::Activeaza(
+        sesiune_,
         {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint, Id::frmSplash, cealalta_, Id::frmDate},
         false);
 }
@@ -78,7 +82,7 @@ void CasetaModala::RedaActivarea() {
     }
     // The windows that can lie under a box, the one usually on top first.
     for (Id id : {Id::frmIB, Id::frmNF, Id::frmSalveaza, Id::frmTest, Id::frmDate, Id::frmMain}) {
-        QWidget* w = Ferestre::Deschisa(id);
+        QWidget* w = Ferestre::Deschisa(sesiune_, id);
         if (w && w->isVisible()) {
             w->activateWindow();
             return;
@@ -88,6 +92,7 @@ void CasetaModala::RedaActivarea() {
 
 void CasetaModala::ActiveazaCelelalte() {
     Ferestre::Activeaza(
+        sesiune_,
         {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmPrint, Id::frmSplash, Id::frmDate, cealalta_},
         true);
 }

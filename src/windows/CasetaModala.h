@@ -21,17 +21,20 @@ public:
     QLabel* lblCaption = nullptr;
     QLabel* lblMessage = nullptr;
 
-protected:
-    // cealalta: the other box, which this one disables too.
-    explicit CasetaModala(Ferestre::Id cealalta);
-
-    // Outline and background, then every other window disabled.
-    void LaActivare() override;
     void DezactiveazaCelelalte();
     void ActiveazaCelelalte();
     // After the box closed: the window it was opened over takes the keyboard again, else the
     // window it covered (without a window manager nothing else would make it active).
     void RedaActivarea();
+
+protected:
+    // cealalta: the other box, which this one disables too.
+    CasetaModala(Sesiune& sesiune, Ferestre::Id cealalta);
+
+    // Outline and background, then every other window disabled.
+    void LaActivare() override;
+
+    Sesiune& sesiune_;
 
 private:
     Ferestre::Id cealalta_;

@@ -13,6 +13,7 @@
 #include "windows/Ferestre.h"
 #include "windows/Platforma.h"
 #include "windows/RegistruProgram.h"
+#include "windows/Sesiune.h"
 #include "windows/UltimulFolder.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
@@ -28,32 +29,50 @@ namespace FunctiiGenerale {
 namespace {
 
 template <class Caseta>
-void AfiseazaCaseta(const QString& caption, const QString& mesaj) {
-    Caseta& caseta = Ferestre::Instanta<Caseta>();
+Caseta& AfiseazaCaseta(Sesiune& s, const QString& caption, const QString& mesaj) {
+    Caseta& caseta = Ferestre::Instanta<Caseta>(s);
     caseta.SeteazaCaption(caption);
     caseta.SeteazaMesaj(mesaj);
     caseta.show();
     caseta.raise();
     caseta.activateWindow();
+    return caseta;
+}
+
+void Intreaba(Sesiune& s, IntrebariDaNu::Intrebare intrebare) {
+    const QString caption = intrebare.Caption;
+    const QString mesaj = intrebare.Mesaj;
+    if (s.Intrebarile().Pune(std::move(intrebare))) AfiseazaCaseta<frmIB>(s, caption, mesaj);
+}
+
+// "Save the current sheet first?": yes opens the save dialog, which starts the new sheet after
+// the save; no starts the new sheet at once. An incomplete sheet keeps the question open.
+IntrebariDaNu::Intrebare IntrebareSalvareInainte(Sesiune& s) {
+    return {QStringLiteral("ATENTIE"), QStringLiteral("Doriti sa salvati fisa curenta?"), [&s](bool da) {
+                if (!da) {
+                    IncepeFisaNoua(s);
+                    return InchideIntrebarea(s, true);
+                }
+                if (!VerificaCompletare(s)) {
+                    s.Intrebarile().Pune(IntrebareSalvareInainte(s));
+                    return;
+                }
+                DeschideSalvarea(s);
+                Ferestre::Instanta<frmSalveaza>(s).IncepeFisaNouaDupaSalvare();
+                InchideIntrebarea(s, false);
+            }};
 }
 
 }  // namespace
 
-std::string CaleAplicatie;
-
-Fisa& FisaCurenta() {
-    static Fisa fisa;
-    return fisa;
+void Main(Sesiune& s) {
+    s.SeteazaCaleAplicatie(QCoreApplication::applicationDirPath().toStdString() + "/");
+    s.SeteazaPornireInAsteptare(true);
+    Ferestre::Instanta<frmSplash>(s).show();
 }
 
-void Main() {
-    CaleAplicatie = QCoreApplication::applicationDirPath().toStdString() + "/";
-    frmSplash::PrimaAfisare = 1;
-    Ferestre::Instanta<frmSplash>().show();
-}
-
-void AfiseazaSectiuni() {
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+void AfiseazaSectiuni(Sesiune& s) {
+    frmMain& principala = Ferestre::Instanta<frmMain>(s);
     for (int i = 0; i < NrRanduriSectiuni; ++i) {
         principala.lblSectiune[i]->hide();
         principala.imgTest[i]->hide();
@@ -61,7 +80,7 @@ void AfiseazaSectiuni() {
         principala.lblProc[i]->hide();
         principala.shpProcent[i]->hide();
     }
-    const Fisa& fisa = FisaCurenta();
+    const Fisa& fisa = s.FisaCurenta();
     for (int i = 0; i < fisa.NrSectiuni; ++i) {
         principala.imgBackSectiune[i]->show();
         const QString titlu = QString::fromStdString(fisa.Sectiuni[i].Titlu);
@@ -73,8 +92,8 @@ void AfiseazaSectiuni() {
     }
 }
 
-void AscundeVariante() {
-    frmTest& test = Ferestre::Instanta<frmTest>();
+void AscundeVariante(Sesiune& s) {
+    frmTest& test = Ferestre::Instanta<frmTest>(s);
     for (int i = 0; i < NrMaximVariante; ++i) {
         test.optVariante[i]->hide();
         test.lblPunctaj[i]->hide();
@@ -88,10 +107,10 @@ void AscundeVariante() {
     test.grupVariante->hide();
 }
 
-void AfiseazaIntrebare(const TipulIntrebare& q) {
-    frmTest& test = Ferestre::Instanta<frmTest>();
-    AscundeVariante();
-    const TipulSectiune& sectiune = FisaCurenta().Sectiuni[test.SectiuneCurenta];
+void AfiseazaIntrebare(Sesiune& s, const TipulIntrebare& q) {
+    frmTest& test = Ferestre::Instanta<frmTest>(s);
+    AscundeVariante(s);
+    const TipulSectiune& sectiune = s.FisaCurenta().Sectiuni[test.SectiuneCurenta];
     test.setWindowTitle(QString::fromStdString(sectiune.Titlu));
     test.lblIntrebare->setText(QString::fromStdString(q.Text));
     for (int i = 0; i < q.NrVariante; ++i) {
@@ -115,36 +134,59 @@ void AfiseazaIntrebare(const TipulIntrebare& q) {
     }
 }
 
-void AfiseazaMesaj(const QString& caption, const QString& mesaj) { AfiseazaCaseta<frmMB>(caption, mesaj); }
+void AfiseazaMesaj(Sesiune& s, const QString& caption, const QString& mesaj) {
+    AfiseazaCaseta<frmMB>(s, caption, mesaj);
+}
 
-void IntreabaDaNu(const QString& caption, const QString& mesaj) { AfiseazaCaseta<frmIB>(caption, mesaj); }
+void IntreabaDaNu(Sesiune& s, const QString& caption, const QString& mesaj, IntrebariDaNu::Raspuns raspuns) {
+    Intreaba(s, {caption, mesaj, std::move(raspuns), false});
+}
 
-bool VerificaCompletare() {
-    if (FisaCurenta().ToateCompletate()) return true;
-    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
+void IntreabaIntrerupand(Sesiune& s, const QString& caption, const QString& mesaj, IntrebariDaNu::Raspuns raspuns) {
+    Intreaba(s, {caption, mesaj, std::move(raspuns), true});
+}
+
+void IntreabaInContinuare(Sesiune& s, IntrebariDaNu::Intrebare intrebare) {
+    frmIB* caseta = Ferestre::DacaExista<frmIB>(s);
+    const QString mesaj = intrebare.Mesaj;
+    if (!s.Intrebarile().Pune(std::move(intrebare)) || !caseta) return;
+    caseta->SeteazaMesaj(mesaj);
+    caseta->DezactiveazaCelelalte();
+}
+
+void InchideIntrebarea(Sesiune& s, bool redaActivarea) {
+    frmIB* caseta = Ferestre::DacaExista<frmIB>(s);
+    Ferestre::Inchide(s, Ferestre::Id::frmIB);
+    if (caseta && redaActivarea) caseta->RedaActivarea();
+}
+
+bool VerificaCompletare(Sesiune& s) {
+    if (s.FisaCurenta().ToateCompletate()) return true;
+    AfiseazaMesaj(s, QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
     return false;
 }
 
-void InchideProgram() {
+void InchideProgram(Sesiune& s) {
     using Ferestre::Id;
     for (Id id : {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmDate, Id::frmMB, Id::frmIB,
                   Id::frmSplash, Id::frmPrint, Id::frmEvolutie, Id::frmSituatie, Id::frmRegistru})
-        Ferestre::Inchide(id);
+        Ferestre::Inchide(s, id);
 }
 
-void CereInchiderea(bool dateTastate) {
-    if (!dateTastate && !FisaCurenta().AreModificariNesalvate()) {
-        InchideProgram();
+void CereInchiderea(Sesiune& s, bool dateTastate) {
+    if (!dateTastate && !s.FisaCurenta().AreModificariNesalvate()) {
+        InchideProgram(s);
         return;
     }
-    if (frmIB::ComandaConfirmare != frmIB::Comanda::InchideProgramul)
-        frmIB::ComandaIntrerupta = frmIB::ComandaConfirmare;
-    frmIB::ComandaConfirmare = frmIB::Comanda::InchideProgramul;
-    IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Fisa nu a fost salvata. Inchideti programul?"));
+    IntreabaIntrerupand(s, QStringLiteral("ATENTIE"), QStringLiteral("Fisa nu a fost salvata. Inchideti programul?"),
+                        [&s](bool da) {
+                            InchideIntrebarea(s, !da);
+                            if (da) InchideProgram(s);
+                        });
 }
 
-QString TitluFisa() {
-    const TipulDatePersoana& persoana = FisaCurenta().DatePersoana;
+QString TitluFisa(const Fisa& fisa) {
+    const TipulDatePersoana& persoana = fisa.DatePersoana;
     QString titlu = QStringLiteral("FISA ") + QString::fromStdString(persoana.Nume) + QLatin1Char(' ') +
                     QString::fromStdString(persoana.Prenume);
     titlu.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -152,38 +194,47 @@ QString TitluFisa() {
     return titlu;
 }
 
-void IncepeFisaNoua() {
-    Ferestre::Registrul().FisaNoua();
-    FisaCurenta().ReseteazaFisa();
-    Ferestre::Inchide(Ferestre::Id::frmTest);
-    AfiseazaSectiuni();
-    ArataDatePersoana();
-    if (frmMain* principala = Ferestre::DacaExista<frmMain>()) principala->hide();
+void IncepeFisaNoua(Sesiune& s) {
+    s.Jurnalul().FisaNoua();
+    s.FisaCurenta().ReseteazaFisa();
+    Ferestre::Inchide(s, Ferestre::Id::frmTest);
+    AfiseazaSectiuni(s);
+    ArataDatePersoana(s);
+    if (frmMain* principala = Ferestre::DacaExista<frmMain>(s)) principala->hide();
 }
 
-void IncepeFisaNouaPentru(const TipulDatePersoana& persoana) {
-    Ferestre::Inchide(Ferestre::Id::frmTest);
-    AfiseazaSectiuni();
-    frmDate& date = Ferestre::Instanta<frmDate>();
+void IntreabaFisaNoua(Sesiune& s) {
+    IntreabaDaNu(s, QStringLiteral("ATENTIE"), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"), [&s](bool da) {
+        if (da)
+            IntreabaInContinuare(s, IntrebareSalvareInainte(s));
+        else
+            InchideIntrebarea(s, true);
+    });
+}
+
+void IncepeFisaNouaPentru(Sesiune& s, const TipulDatePersoana& persoana) {
+    Ferestre::Inchide(s, Ferestre::Id::frmTest);
+    AfiseazaSectiuni(s);
+    frmDate& date = Ferestre::Instanta<frmDate>(s);
     date.Completeaza(persoana);
     date.show();
     date.activateWindow();
-    if (frmMain* principala = Ferestre::DacaExista<frmMain>()) principala->hide();
+    if (frmMain* principala = Ferestre::DacaExista<frmMain>(s)) principala->hide();
 }
 
-void ArataDatePersoana() {
-    frmDate& date = Ferestre::Instanta<frmDate>();
-    if (Ferestre::Registrul().Activ()) date.Completeaza(Ferestre::Registrul().ValoriPropuse());
+void ArataDatePersoana(Sesiune& s) {
+    frmDate& date = Ferestre::Instanta<frmDate>(s);
+    if (s.Registrul().Activ()) date.Completeaza(s.Jurnalul().ValoriPropuse());
     date.show();
     date.activateWindow();
 }
 
-void AfiseazaFisaCurenta() {
-    Ferestre::Inchide(Ferestre::Id::frmTest);
-    Ferestre::Inchide(Ferestre::Id::frmDate);
-    AfiseazaSectiuni();
-    Fisa& fisa = FisaCurenta();
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+void AfiseazaFisaCurenta(Sesiune& s) {
+    Ferestre::Inchide(s, Ferestre::Id::frmTest);
+    Ferestre::Inchide(s, Ferestre::Id::frmDate);
+    AfiseazaSectiuni(s);
+    Fisa& fisa = s.FisaCurenta();
+    frmMain& principala = Ferestre::Instanta<frmMain>(s);
     for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) {
         const TipulSectiune& sectiune = fisa.Sectiuni[s];
         if (fisa.EsteCompletata(s)) principala.SeteazaProcent(s, TextProcentAfisat(sectiune.Procent), sectiune.Procent);
@@ -194,35 +245,54 @@ void AfiseazaFisaCurenta() {
     principala.activateWindow();
 }
 
-void IncepePrimaFisa() {
-    const std::optional<RegistruProgram::FisaNeterminata> neterminata = Ferestre::Registrul().CautaFisaNeterminata();
-    if (!neterminata) return ArataDatePersoana();
-    frmIB::ComandaConfirmare = frmIB::Comanda::ContinuaFisa;
-    frmIB::EvaluareAleasa = neterminata->Id;
-    IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Exista o fisa neterminata pentru ") +
-                                                neterminata->Persoana + QStringLiteral(", inceputa la ") +
-                                                neterminata->Inceputa + QStringLiteral(". Continuati completarea?"));
+void IncepePrimaFisa(Sesiune& s) {
+    const std::optional<JurnalFisa::FisaNeterminata> neterminata = s.Jurnalul().CautaFisaNeterminata();
+    if (!neterminata) return ArataDatePersoana(s);
+    IntreabaDaNu(s, QStringLiteral("ATENTIE"),
+                 QStringLiteral("Exista o fisa neterminata pentru ") + neterminata->Persoana +
+                     QStringLiteral(", inceputa la ") + neterminata->Inceputa + QStringLiteral(". Continuati completarea?"),
+                 [&s, id = neterminata->Id](bool da) {
+                     InchideIntrebarea(s, !da);
+                     // The unfinished sheet stays in the register as it is; a new sheet starts as usual.
+                     if (da && DeschideEvaluarea(s, id))
+                         AfiseazaFisaCurenta(s);
+                     else
+                         ArataDatePersoana(s);
+                 });
 }
 
-void ContinuaFisaNeterminata(const std::string& id) {
-    if (Ferestre::Registrul().ContinuaFisa(id))
-        AfiseazaFisaCurenta();
-    else
-        ArataDatePersoana();
+namespace {
+
+void SpuneDeschisaInAltaCopie(Sesiune& s) {
+    s.Mesajele().Spune(
+        "Evaluarea este deschisa in alta copie a programului: nu poate fi deschisa sau stearsa aici cat timp este"
+        " deschisa acolo.");
 }
 
-void StergeEvaluareaAleasa(const std::string& id) {
-    Ferestre::Registrul().Sterge(QString::fromStdString(id));
-    if (frmRegistru* registru = Ferestre::DacaExista<frmRegistru>()) registru->Reincarca();
+}  // namespace
+
+bool DeschideEvaluarea(Sesiune& s, const std::string& id) {
+    const JurnalFisa::Rezultat rezultat = s.Jurnalul().Deschide(id);
+    if (rezultat == JurnalFisa::Rezultat::InAltaCopie) SpuneDeschisaInAltaCopie(s);
+    return rezultat == JurnalFisa::Rezultat::Reusit;
 }
 
-void DeschideRegistrul() {
-    if (!Ferestre::Registrul().Activ()) {
-        AfiseazaMesaj(QStringLiteral("Evaluari"),
+void StergeEvaluarea(Sesiune& s, const std::string& id, const QString& intrebare) {
+    IntreabaDaNu(s, QStringLiteral("ATENTIE"), intrebare, [&s, id](bool da) {
+        InchideIntrebarea(s, !da);
+        if (!da) return;
+        if (s.Jurnalul().Sterge(id) == JurnalFisa::Rezultat::InAltaCopie) SpuneDeschisaInAltaCopie(s);
+        if (frmRegistru* registru = Ferestre::DacaExista<frmRegistru>(s)) registru->Reincarca();
+    });
+}
+
+void DeschideRegistrul(Sesiune& s) {
+    if (!s.Registrul().Activ()) {
+        AfiseazaMesaj(s, QStringLiteral("Evaluari"),
                       QStringLiteral("Registrul evaluarilor nu este folosit (vezi setarile programului)."));
         return;
     }
-    frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
+    frmRegistru& registru = Ferestre::Instanta<frmRegistru>(s);
     registru.show();
     registru.raise();
     registru.activateWindow();
@@ -234,9 +304,9 @@ QString CaleInFolderulFiselor(const QString& nume) {
     return Platforma::CaleCompleta(exista ? *folder : Platforma::FolderAcasa(), nume);
 }
 
-void DeschideSalvarea() {
-    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
-    if (!salveaza.isVisible()) salveaza.CentreazaPeste(Ferestre::DacaExista<frmMain>());
+void DeschideSalvarea(Sesiune& s) {
+    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>(s);
+    if (!salveaza.isVisible()) salveaza.CentreazaPeste(Ferestre::DacaExista<frmMain>(s));
     salveaza.show();
     salveaza.raise();
     salveaza.activateWindow();

@@ -3,22 +3,24 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include "registru/CititorRegistru.h"
+#include "registru/local/Registru.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/RegistrulDinSetari.h"
+#include "windows/Sesiune.h"
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
-
-namespace MesajeRegistru {
 
 namespace {
 
 // The box on screen, if one is: a message or a question the user has not answered yet.
-QWidget* CasetaAfisata() {
-    for (QWidget* caseta :
-         {static_cast<QWidget*>(Ferestre::DacaExista<frmMB>()), static_cast<QWidget*>(Ferestre::DacaExista<frmIB>())})
+QWidget* CasetaAfisata(Sesiune& s) {
+    for (QWidget* caseta : {static_cast<QWidget*>(Ferestre::DacaExista<frmMB>(s)),
+                            static_cast<QWidget*>(Ferestre::DacaExista<frmIB>(s))})
         if (caseta && caseta->isVisible()) return caseta;
     return nullptr;
 }
@@ -30,21 +32,36 @@ bool ProgramulArataFerestre() {
 
 }  // namespace
 
-void Spune(const std::string& mesaj) {
-    if (!mesaj.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registru"), QString::fromStdString(mesaj));
+MesajeRegistru::MesajeRegistru(Sesiune& sesiune, const RegistrulDinSetari& registru)
+    : sesiune_(sesiune), registru_(registru) {}
+
+void MesajeRegistru::Spune(const std::string& mesaj) {
+    if (!mesaj.empty())
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Registru"), QString::fromStdString(mesaj));
 }
 
-void SpuneOdata(CititorRegistru* registru) {
-    if (registru) Spune(registru->MesajDeAfisat());
+void MesajeRegistru::SpuneEsecul() {
+    if (Registru* registru = registru_.Registrul()) Spune(registru->MesajDeAfisat());
+}
+
+void MesajeRegistru::SpuneDacaAEsuat(bool reusit) {
+    if (!reusit) SpuneEsecul();
+}
+
+void MesajeRegistru::SpuneOmise(const std::vector<RandOmis>& omise) {
+    std::string text;
+    for (const RandOmis& omis : omise)
+        if (omiseSpuse_.insert(omis.Id).second) text += (text.empty() ? "" : "\n") + TextRandOmis(omis);
+    Spune(text);
 }
 
 // The end of a background send comes at any moment: its message waits until the box on
-// screen is closed, and is dropped when the program is closing.
-void SpuneCandCasetaELibera(const QString& mesaj) {
+// screen is closed, and is dropped when the program is closing (or the session has ended).
+void MesajeRegistru::SpuneCandCasetaELibera(const QString& mesaj) {
     if (mesaj.isEmpty()) return;
-    if (QWidget* caseta = CasetaAfisata()) {
-        QObject::connect(caseta, &QObject::destroyed, [mesaj] {
-            QTimer::singleShot(0, [mesaj] {
+    if (QWidget* caseta = CasetaAfisata(sesiune_)) {
+        QObject::connect(caseta, &QObject::destroyed, &sesiune_.Contextul(), [this, mesaj] {
+            QTimer::singleShot(0, &sesiune_.Contextul(), [this, mesaj] {
                 if (ProgramulArataFerestre()) SpuneCandCasetaELibera(mesaj);
             });
         });
@@ -52,5 +69,3 @@ void SpuneCandCasetaELibera(const QString& mesaj) {
     }
     Spune(mesaj.toStdString());
 }
-
-}  // namespace MesajeRegistru

@@ -41,7 +41,7 @@ QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
         case Varsta: return r.varsta;
         case Data: return r.data;
         case Evaluator: return r.evaluator;
-        case Stare: return r.stare;
+        case Progres: return r.progres;
         case Trimisa: return r.trimisa;
         default: {
             const int k = coloana - PrimaSectiune;

@@ -18,7 +18,7 @@
 // assessment has none), procenteExacte the same with two decimals (the cell's tooltip).
 struct RandEvaluare {
     QString id;
-    QString nume, prenume, varsta, data, evaluator, stare, trimisa;
+    QString nume, prenume, varsta, data, evaluator, progres, trimisa;
     QStringList procente;
     QStringList procenteExacte;
 };
@@ -40,7 +40,7 @@ public:
     static constexpr int MarimePagina = 200;
     // The fixed columns before the sections' letters (the window hides Trimisa without a
     // team register).
-    enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Stare, Trimisa, PrimaSectiune };
+    enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Progres, Trimisa, PrimaSectiune };
 
     // titluri: each section's title by the position of its letter (a column's tooltip and the
     // name a screen reader gives its header).

@@ -54,7 +54,7 @@ CititorRegistru::Ordine Ordine(int coloana) {
         case ModelEvaluari::Varsta: return O::Varsta;
         case ModelEvaluari::Data: return O::Data;
         case ModelEvaluari::Evaluator: return O::Evaluator;
-        case ModelEvaluari::Stare: return O::Stare;
+        case ModelEvaluari::Progres: return O::Stare;
         default: return O::Modificata;
     }
 }

@@ -1,15 +1,15 @@
-// The program's own use of the assessment register: the one register of the run (opened
-// as the settings say, or none), the sheet in progress written to it as it is filled, the
-// offer to continue an unfinished sheet, and what the register window asks of it. One object
-// of the run, owned by the application, which hands it to the windows that use it.
+// The program's own use of the assessment register: the one register of the session (opened
+// as the settings say, or none, see RegistrulDinSetari) and what the register window asks of
+// it. One object of the session, which hands it to the windows that use it; the current
+// sheet's record in the register is JurnalFisa's.
 //
 // With a team register set, what is complete here is sent to it in the background: at
 // start-up, after each save and print of a sheet, and when the user asks. The register
 // window can also show the team's assessments, read from the team register.
 //
 // Nothing here stops the program: a register that is off behaves as if the program kept
-// none, and one that fails says so once, in the message box, and is left alone; saving
-// and printing a sheet never wait on it, nor on the team register.
+// none, and one that fails says so once, in the message box (see MesajeRegistru), and is
+// left alone; saving and printing a sheet never wait on it, nor on the team register.
 #pragma once
 
 #include <functional>
@@ -28,8 +28,10 @@
 #include "windows/frmEvolutie.h"
 
 class Asteptare;
-class BlocareEvaluari;
 class CititorRegistru;
+class JurnalFisa;
+class MesajeRegistru;
+class RegistrulDinSetari;
 struct RezumatEvaluare;
 struct RandOmis;
 class Registru;
@@ -40,7 +42,7 @@ public:
     // Which register the window shows: this computer's or the team's (open by DeschideEchipa).
     enum class Vedere { Locala, Echipa };
 
-    RegistruProgram();
+    RegistruProgram(RegistrulDinSetari& deschis, JurnalFisa& jurnal, MesajeRegistru& mesaje);
     // Closes the registers (see Opreste).
     ~RegistruProgram();
     RegistruProgram(const RegistruProgram&) = delete;
@@ -49,39 +51,9 @@ public:
     // Opens the register once, as the settings say (nothing when they turn it off), and with a
     // team register set, sends to it once the windows are up.
     void Porneste();
-    // The grid of the run, read from the data file at cale (the SHA-256 of its bytes names the
-    // grid in the register); a new sheet returns to this grid.
-    void SeteazaGrila(const TipulGrila& grila, const std::string& cale);
     // Closes it (end of the run, tests), after a send in flight ends.
     void Opreste();
     bool Activ() const;
-
-    // ---- The sheet in progress ----
-
-    // The person data were confirmed: the first time starts the assessment of the current
-    // sheet, later times record the changed person data.
-    void PersoanaConfirmata();
-    void RaspunsAles(std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta);
-    void RezultateAfisate(std::int16_t sectiune);
-    void FisaSalvata(const std::string& cale, std::string_view octeti);
-    void FisaTiparita(const QString& imprimanta);
-    // A new sheet begins: the next confirmation of person data starts a new assessment, on the
-    // run's grid again if the sheet was an opened one on another grid.
-    void FisaNoua();
-
-    // ---- Start-up ----
-
-    struct FisaNeterminata {
-        std::string Id;
-        QString Persoana;  // "Popescu Ion"
-        QString Inceputa;  // "13.12.2026 14:05", local time
-    };
-    // The newest unfinished sheet that no other copy of the program is filling in.
-    std::optional<FisaNeterminata> CautaFisaNeterminata();
-    // Loads it into the current sheet and goes on recording it.
-    bool ContinuaFisa(const std::string& id);
-    // The date and evaluator a new sheet proposes: today, and the last sheet's evaluator.
-    TipulDatePersoana ValoriPropuse();
 
     // ---- The team register ----
 
@@ -127,15 +99,8 @@ public:
     // A page of the window's table (see ModelEvaluari), handed to gata.
     void Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
                 Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata);
-    bool Deschide(const QString& id);
-    // The current sheet becomes a new one for the assessment's person (person data filled in,
-    // answers empty).
-    bool EvaluareNoua(const QString& id);
     // The sheets saved from the assessment that are still on disk as saved (see FiseSalvate).
     QStringList FiseSalvate(const QString& id);
-    // Deletes the assessment and the sheets saved from it that are still on disk; a sheet that
-    // cannot be deleted is named in a message.
-    bool Sterge(const QString& id);
     // Writes the register of the view as CSV at cale; gata(true), or gata(false, the error).
     void Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
                  std::function<void(bool scris, const QString& eroare)> gata);
@@ -147,14 +112,13 @@ public:
     Registru* Registrul();
 
 private:
-    struct Stare;
+    struct Echipa;
     void PregatesteTrimiterea(const std::string& cale, const std::string& echipa);
-    void Verifica(bool reusit);
-    void SpuneOdata();
-    void SpuneOmise(const std::vector<RandOmis>& omise);
     bool Deschis(Vedere vedere) const;
-    std::optional<Fisa> FisaDinRegistru(const QString& id);
     std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const;
 
-    std::unique_ptr<Stare> s_;
+    RegistrulDinSetari& deschis_;
+    JurnalFisa& jurnal_;
+    MesajeRegistru& mesaje_;
+    std::unique_ptr<Echipa> e_;  // the team register: the send and the reading
 };

@@ -1,4 +1,5 @@
 #include "windows/frmDate.h"
+#include "windows/Sesiune.h"
 
 #include <algorithm>
 #include <string>
@@ -67,8 +68,10 @@ std::string Text(const QPlainTextEdit* casuta) { return casuta->toPlainText().to
 
 }  // namespace
 
-frmDate::frmDate(RegistruProgram& registru)
-    : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate")), registru_(registru) {
+frmDate::frmDate(Sesiune& sesiune)
+    : FereastraSkin(8445, 6180, Infatisare::ListaImagini::Data1, QStringLiteral("frmdate")),
+      sesiune_(sesiune),
+      registru_(sesiune.Registrul()) {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Fisa Noua"), QRect(840, 0, 6375, 255),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
@@ -143,7 +146,7 @@ void frmDate::CreeazaEtichetele() {
 
 void frmDate::imgOK_Click() {
     using namespace FunctiiGenerale;
-    TipulDatePersoana& DatePersoana = FisaCurenta().DatePersoana;
+    TipulDatePersoana& DatePersoana = sesiune_.FisaCurenta().DatePersoana;
     struct Camp {
         std::string text;
         const char* numeAvertisment;
@@ -165,7 +168,7 @@ void frmDate::imgOK_Click() {
                                    campuri[4].text, campuri[7].text, campuri[5].text, campuri[6].text};
     const std::string refuz = MotivDatePersoanaRefuzate(citite);
     if (!refuz.empty()) {
-        AfiseazaMesaj(QStringLiteral("Eroare"), QString::fromStdString(refuz));
+        AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), QString::fromStdString(refuz));
         return;
     }
 
@@ -178,19 +181,28 @@ void frmDate::imgOK_Click() {
         }
     }
     for (const Camp& c : campuri) *c.destinatie = c.text;
-    registru_.PersoanaConfirmata();
-    if (AreText()) FisaCurenta().MarcheazaModificata();
+    sesiune_.Jurnalul().PersoanaConfirmata();
+    if (AreText()) sesiune_.FisaCurenta().MarcheazaModificata();
 
     if (existaGoale) {
-        frmIB::ComandaConfirmare = frmIB::Comanda::PentruAModifica;
-        IntreabaDaNu(QStringLiteral("ATENTIE"),
-                     QStringLiteral("Lasati necompletate casutele?: ") + QLatin1Char('\r') + goale);
+        // Yes goes on to the main window with the fields left empty.
+        IntreabaDaNu(sesiune_, QStringLiteral("ATENTIE"),
+                     QStringLiteral("Lasati necompletate casutele?: ") + QLatin1Char('\r') + goale,
+                     [&s = sesiune_](bool da) {
+                         if (da) {
+                             Ferestre::Inchide(s, Ferestre::Id::frmDate);
+                             frmMain& principala = Ferestre::Instanta<frmMain>(s);
+                             principala.show();
+                             principala.activateWindow();
+                         }
+                         InchideIntrebarea(s, !da);
+                     });
         return;
     }
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(sesiune_);
     principala.show();
     principala.activateWindow();
-    Ferestre::Inchide(IdFereastra);
+    Ferestre::Inchide(sesiune_, IdFereastra);
 }
 
 void frmDate::Completeaza(const TipulDatePersoana& p) {
@@ -206,7 +218,7 @@ void frmDate::Completeaza(const TipulDatePersoana& p) {
     texteCompletate_ = Texte();
 }
 
-void frmDate::imgX_Click() { FunctiiGenerale::CereInchiderea(AreText()); }
+void frmDate::imgX_Click() { FunctiiGenerale::CereInchiderea(sesiune_, AreText()); }
 
 QStringList frmDate::Texte() const {
     QStringList texte;

@@ -14,13 +14,14 @@ class QLineEdit;
 class QPlainTextEdit;
 
 class RegistruProgram;
+class Sesiune;
 
 class frmDate : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmDate;
 
-    explicit frmDate(RegistruProgram& registru);
+    explicit frmDate(Sesiune& sesiune);
 
     void imgOK_Click();
     void imgX_Click();
@@ -49,5 +50,6 @@ private:
     QStringList texteCompletate_;  // what Completeaza put in the boxes
     void CreeazaCasute();
     void CreeazaEtichetele();
-    RegistruProgram& registru_;  // the run's, owned by the application
+    Sesiune& sesiune_;
+    RegistruProgram& registru_;  // the session's
 };

@@ -1,4 +1,5 @@
 #include "windows/frmEvolutie.h"
+#include "windows/Sesiune.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -196,8 +197,8 @@ QPen frmEvolutie::CreionSerie(int k) {
     return QPen(QColor(culori[i]), i < n / 2 ? 2.0 : 3.5, stiluri[i]);
 }
 
-frmEvolutie::frmEvolutie()
-    : FereastraSkin(13500, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmevolutie")) {
+frmEvolutie::frmEvolutie(Sesiune& sesiune)
+    : FereastraSkin(13500, 8400, Infatisare::ListaImagini::Data1, QStringLiteral("frmevolutie")), sesiune_(sesiune) {
     setWindowTitle(QStringLiteral("Evolutia gradului de integrare"));
     lblCaption = Controale::Eticheta(this, QStringLiteral("Evolutia gradului de integrare"), QRect(840, 0, 11550, 300),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
@@ -243,7 +244,7 @@ void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {
     buffer.open(QIODevice::WriteOnly);
     const QString cale = CaleImagine(prefix);
     if (!ImagineGrafic(grafic).save(&buffer, "PNG")) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Imaginea nu a putut fi scrisa in '") +
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), QStringLiteral("Imaginea nu a putut fi scrisa in '") +
                                                                      cale + QStringLiteral("'."));
         return;
     }
@@ -251,10 +252,10 @@ void frmEvolutie::SalveazaGrafic(QChartView* grafic, const QString& prefix) {
         ScriereAtomica::ScrieFisier(QFile::encodeName(cale).toStdString(),
                                     std::string_view(octeti.constData(), static_cast<std::size_t>(octeti.size())));
     } catch (const EroareRulare& e) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QString::fromStdString(e.Detalii()));
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), QString::fromStdString(e.Detalii()));
         return;
     }
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Salvare"),
+    FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Salvare"),
                                    QStringLiteral("Imaginea a fost salvata ca '") + cale + QStringLiteral("'."));
 }
 
@@ -262,7 +263,7 @@ void frmEvolutie::imgSalveazaEvolutia_Click() { SalveazaGrafic(graficEvolutie, Q
 
 void frmEvolutie::imgSalveazaProfilul_Click() { SalveazaGrafic(graficProfil, QStringLiteral("PROFIL")); }
 
-void frmEvolutie::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+void frmEvolutie::imgX_Click() { Ferestre::Inchide(sesiune_, IdFereastra); }
 
 void frmEvolutie::keyPressEvent(QKeyEvent* e) {
     if (e->key() != Qt::Key_Escape) {

@@ -34,12 +34,14 @@ struct DateEvolutie {
     QDate ziProfil;                      // its day (invalid when it has none)
 };
 
+class Sesiune;
+
 class frmEvolutie : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmEvolutie;
 
-    frmEvolutie();
+    explicit frmEvolutie(Sesiune& sesiune);
 
     // Draws both charts for the data; the title names the person.
     void Afiseaza(const DateEvolutie& date);
@@ -77,6 +79,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    Sesiune& sesiune_;
     void SalveazaGrafic(QChartView* grafic, const QString& prefix);
     void CreeazaTabelul();
     void UmpleTabelul(const DateEvolutie& date);

@@ -4,13 +4,10 @@
 #include <QLabel>
 
 #include "chrome/ButonImagine.h"
-#include "windows/FunctiiGenerale.h"
 #include "windows/Controale.h"
-#include "windows/frmMain.h"
-#include "windows/frmSalveaza.h"
-#include "windows/frmSituatie.h"
+#include "windows/Sesiune.h"
 
-frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB) {
+frmIB::frmIB(Sesiune& sesiune) : CasetaModala(sesiune, Ferestre::Id::frmMB) {
     imgDa = new ButonImagine(QStringLiteral("btnda"), this, QRect(3510, 255, 885, 705));
     imgNu = new ButonImagine(QStringLiteral("btnnu"), this, QRect(3525, 945, 885, 705));
     connect(imgDa, &ButonImagine::clicked, this, &frmIB::imgDa_Click);
@@ -24,79 +21,20 @@ frmIB::frmIB() : CasetaModala(Ferestre::Id::frmMB) {
         {{QStringLiteral("Enter, D, Y"), QStringLiteral("Da")}, {QStringLiteral("Escape, N"), QStringLiteral("Nu")}});
 }
 
-bool frmIB::RaspundeIntreruperii(bool da) {
-    const Comanda comanda = ComandaConfirmare;
-    if (comanda != Comanda::InchideProgramul && comanda != Comanda::InlocuiesteFisierul) return false;
+// The other windows are enabled again first, then the question's own steps run. With no
+// question pending, yes does nothing more and no closes the box.
+void frmIB::Raspunde(bool da) {
     ActiveazaCelelalte();
-    ComandaConfirmare = ComandaIntrerupta;
-    ComandaIntrerupta = Comanda::Niciuna;
-    Ferestre::Inchide(IdFereastra);
-    if (comanda == Comanda::InchideProgramul) {
-        if (da)
-            FunctiiGenerale::InchideProgram();
-        else
-            RedaActivarea();
-    }
-    if (comanda == Comanda::InlocuiesteFisierul) {
-        if (frmSalveaza* salveaza = Ferestre::DacaExista<frmSalveaza>()) salveaza->RaspunsInlocuire(da);
-    }
-    return true;
-}
-
-void frmIB::imgDa_Click() {
-    using namespace FunctiiGenerale;
-    if (RaspundeIntreruperii(true)) return;
-    ActiveazaCelelalte();
-    // Three tests in a row, each seeing the pending action as the one before left it.
-    if (ComandaConfirmare == Comanda::PentruAModifica) {
-        Ferestre::Inchide(Ferestre::Id::frmDate);
-        frmMain& principala = Ferestre::Instanta<frmMain>();
-        principala.show();
-        principala.activateWindow();
-        Ferestre::Inchide(IdFereastra);
-    }
-    if (ComandaConfirmare == Comanda::Salvare) {
-        if (!VerificaCompletare()) return;
-        DeschideSalvarea();
-        ComandaConfirmare = Comanda::NouaFisaDupaSalvare;
-        Ferestre::Inchide(IdFereastra);
-    }
-    if (ComandaConfirmare == Comanda::SigurNouaFisa) {
-        SeteazaMesaj(QStringLiteral("Doriti sa salvati fisa curenta?"));
-        ComandaConfirmare = Comanda::Salvare;
-        DezactiveazaCelelalte();
-    }
-    if (ComandaConfirmare == Comanda::ContinuaFisa || ComandaConfirmare == Comanda::StergeEvaluarea) {
-        const Comanda comanda = ComandaConfirmare;
-        ComandaConfirmare = Comanda::Niciuna;
-        Ferestre::Inchide(IdFereastra);
-        if (comanda == Comanda::ContinuaFisa)
-            ContinuaFisaNeterminata(EvaluareAleasa);
-        else
-            StergeEvaluareaAleasa(EvaluareAleasa);
-    }
-    if (ComandaConfirmare == Comanda::SituatiaCaPdf) {
-        ComandaConfirmare = Comanda::Niciuna;
-        Ferestre::Inchide(IdFereastra);
-        RedaActivarea();
-        if (frmSituatie* situatie = Ferestre::DacaExista<frmSituatie>()) situatie->SalveazaPdf();
-    }
-}
-
-void frmIB::imgNu_Click() {
-    using namespace FunctiiGenerale;
-    if (RaspundeIntreruperii(false)) return;
-    ActiveazaCelelalte();
-    if (ComandaConfirmare == Comanda::Salvare) IncepeFisaNoua();
-    Ferestre::Inchide(IdFereastra);
+    IntrebariDaNu& intrebari = sesiune_.Intrebarile();
+    if (intrebari.Curenta()) return intrebari.Raspunde(da);
+    if (da) return;
+    Ferestre::Inchide(sesiune_, IdFereastra);
     RedaActivarea();
-    // The unfinished sheet stays in the register as it is; a new sheet starts as usual.
-    if (ComandaConfirmare == Comanda::ContinuaFisa) {
-        ComandaConfirmare = Comanda::Niciuna;
-        ArataDatePersoana();
-    }
-    if (ComandaConfirmare == Comanda::SituatiaCaPdf) ComandaConfirmare = Comanda::Niciuna;
 }
+
+void frmIB::imgDa_Click() { Raspunde(true); }
+
+void frmIB::imgNu_Click() { Raspunde(false); }
 
 void frmIB::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {

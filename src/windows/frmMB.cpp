@@ -4,7 +4,7 @@
 
 #include "chrome/ButonImagine.h"
 
-frmMB::frmMB() : CasetaModala(Ferestre::Id::frmIB) {
+frmMB::frmMB(Sesiune& sesiune) : CasetaModala(sesiune, Ferestre::Id::frmIB) {
     imgX = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720));
     connect(imgX, &ButonImagine::clicked, this, &frmMB::imgX_Click);
     setWindowTitle(QStringLiteral("Mesaj"));
@@ -13,7 +13,7 @@ frmMB::frmMB() : CasetaModala(Ferestre::Id::frmIB) {
 
 void frmMB::imgX_Click() {
     ActiveazaCelelalte();
-    Ferestre::Inchide(IdFereastra);
+    Ferestre::Inchide(sesiune_, IdFereastra);
     RedaActivarea();
 }
 

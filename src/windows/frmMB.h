@@ -10,7 +10,7 @@ class frmMB : public CasetaModala {
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmMB;
 
-    frmMB();
+    explicit frmMB(Sesiune& sesiune);
 
     void imgX_Click();
 

@@ -1,4 +1,5 @@
 #include "windows/frmMain.h"
+#include "windows/Sesiune.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,12 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-frmMain::frmMain() : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1, QStringLiteral("frmmain")) {
+frmMain::frmMain(Sesiune& sesiune) : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1, QStringLiteral("frmmain")), sesiune_(sesiune) {
     setWindowTitle(QStringLiteral("Talvenor"));
     CuIntrareInBaraDeActivitati();
     CreeazaControale();
     CentreazaPeEcran();
-    Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    Fisa& fisa = sesiune_.FisaCurenta();
     for (int i = 0; i < NrRanduriSectiuni; ++i)
         UrmeazaCompletarea(static_cast<std::int16_t>(i), i < fisa.NrSectiuni && fisa.EsteCompletata(i));
     SeteazaTaste({{QStringLiteral("1-8"), QStringLiteral("completeaza sectiunea")},
@@ -42,7 +43,7 @@ frmMain::frmMain() : FereastraSkin(11580, 8565, Infatisare::ListaImagini::Data1,
     abonament_ = fisa.AbonareCompletare([this](std::int16_t s, bool completata) { UrmeazaCompletarea(s, completata); });
 }
 
-frmMain::~frmMain() { FunctiiGenerale::FisaCurenta().Dezaboneaza(abonament_); }
+frmMain::~frmMain() { sesiune_.FisaCurenta().Dezaboneaza(abonament_); }
 
 void frmMain::CreeazaControale() {
     lblCaption = Controale::Eticheta(this, QStringLiteral("Talvenor"), QRect(960, 0, 9270, 375),
@@ -131,7 +132,7 @@ void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata) {
 }
 
 void frmMain::NumesteRand(std::int16_t s) {
-    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    const Fisa& fisa = sesiune_.FisaCurenta();
     const bool completata = s < fisa.NrSectiuni && fisa.EsteCompletata(s);
     const QString titlu = lblSectiune[s]->text();
     Accesibilitate::Numeste(imgTest[s],
@@ -141,7 +142,7 @@ void frmMain::NumesteRand(std::int16_t s) {
 }
 
 void frmMain::LaActivare() {
-    const TipulDatePersoana& DatePersoana = FunctiiGenerale::FisaCurenta().DatePersoana;
+    const TipulDatePersoana& DatePersoana = sesiune_.FisaCurenta().DatePersoana;
     lblNume->setText(Text(DatePersoana.Nume));
     lblPrenume->setText(Text(DatePersoana.Prenume));
     lblVarsta->setText(DatePersoana.Varsta.empty() ? QString() : Text(DatePersoana.Varsta) + QStringLiteral(" ani"));
@@ -151,21 +152,20 @@ void frmMain::LaActivare() {
     AplicaChrome();
 }
 
-void frmMain::imgTest_Click(int index) { frmTest::DeschideSectiunea(static_cast<std::int16_t>(index)); }
+void frmMain::imgTest_Click(int index) { frmTest::DeschideSectiunea(sesiune_, static_cast<std::int16_t>(index)); }
 
 void frmMain::imgSalveazaFisa_Click() {
-    if (!FunctiiGenerale::VerificaCompletare()) return;
-    FunctiiGenerale::DeschideSalvarea();
+    if (!FunctiiGenerale::VerificaCompletare(sesiune_)) return;
+    FunctiiGenerale::DeschideSalvarea(sesiune_);
 }
 
 void frmMain::imgTipareste_Click() {
-    if (!FunctiiGenerale::VerificaCompletare()) return;
-    TiparesteFisa();
+    if (!FunctiiGenerale::VerificaCompletare(sesiune_)) return;
+    TiparesteFisa(sesiune_);
 }
 
 void frmMain::imgFisaNoua_Click() {
-    frmIB::ComandaConfirmare = frmIB::Comanda::SigurNouaFisa;
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+    FunctiiGenerale::IntreabaFisaNoua(sesiune_);
 }
 
 void frmMain::keyPressEvent(QKeyEvent* e) {
@@ -188,6 +188,6 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
     e->accept();
 }
 
-void frmMain::imgEvaluari_Click() { FunctiiGenerale::DeschideRegistrul(); }
+void frmMain::imgEvaluari_Click() { FunctiiGenerale::DeschideRegistrul(sesiune_); }
 
-void frmMain::imgX_Click() { FunctiiGenerale::CereInchiderea(); }
+void frmMain::imgX_Click() { FunctiiGenerale::CereInchiderea(sesiune_); }

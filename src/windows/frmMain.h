@@ -13,6 +13,8 @@ class ButonImagine;
 class QFrame;
 class QLabel;
 
+class Sesiune;
+
 class frmMain : public FereastraSkin {
     Q_OBJECT
 public:
@@ -20,7 +22,7 @@ public:
     // Width of the percentage bar at 100 %, in twips.
     static constexpr int LatimeBaraTwips = 1700;
 
-    frmMain();
+    explicit frmMain(Sesiune& sesiune);
     ~frmMain() override;
 
     // Row s shows the percentage text and a bar of procent % of its full width. Whether
@@ -64,6 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    Sesiune& sesiune_;
     void CreeazaControale();
     void CreeazaRand(int i);
     void UrmeazaCompletarea(std::int16_t s, bool completata);

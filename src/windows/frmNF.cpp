@@ -1,4 +1,5 @@
 #include "windows/frmNF.h"
+#include "windows/Sesiune.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +14,7 @@
 #include "windows/Platforma.h"
 #include "windows/frmSalveaza.h"
 
-frmNF::frmNF() : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStringLiteral("frmnf")) {
+frmNF::frmNF(Sesiune& sesiune) : FereastraSkin(5220, 1380, Infatisare::ListaImagini::Data2, QStringLiteral("frmnf")), sesiune_(sesiune) {
     setWindowTitle(QStringLiteral("Folder nou"));
 
     lblCaption = Controale::Eticheta(this, QStringLiteral("Creeaza un nou Folder (Dir)"), QRect(645, 0, 3375, 255),
@@ -50,23 +51,23 @@ void frmNF::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmNF::Inchide() {
-    Ferestre::Inchide(IdFereastra);
+    Ferestre::Inchide(sesiune_, IdFereastra);
     // The save dialog takes the keyboard again (without a window manager nothing would).
-    if (frmSalveaza* salveaza = Ferestre::DacaExista<frmSalveaza>(); salveaza && salveaza->isVisible())
+    if (frmSalveaza* salveaza = Ferestre::DacaExista<frmSalveaza>(sesiune_); salveaza && salveaza->isVisible())
         salveaza->activateWindow();
 }
 
 void frmNF::imgOK_Click() {
     const QString nume = txtDir->text();
     if (!nume.isEmpty()) {
-        frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
+        frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>(sesiune_);
         const int cod = Platforma::CreeazaFolder(Platforma::CaleCompleta(salveaza.CaleCurenta(), nume));
         if (cod == Erori::EroareAccesCale) {
-            FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
+            FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
             return;
         }
         if (cod == Erori::CaleNegasita) {
-            FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
+            FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"),
                                            QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
             return;
         }

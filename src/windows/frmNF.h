@@ -10,12 +10,14 @@ class ButonImagine;
 class QLabel;
 class QLineEdit;
 
+class Sesiune;
+
 class frmNF : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmNF;
 
-    frmNF();
+    explicit frmNF(Sesiune& sesiune);
 
     void imgOK_Click();
 
@@ -28,5 +30,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    Sesiune& sesiune_;
     void Inchide();
 };

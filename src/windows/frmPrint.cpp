@@ -1,4 +1,5 @@
 #include "windows/frmPrint.h"
+#include "windows/Sesiune.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,13 +22,8 @@ namespace {
 const QColor Fundal(128, 64, 0);
 const QColor Text(255, 255, 192);
 
-SursaImprimanta& Sursa() {
-    static SursaImprimanta sursa;
-    return sursa;
-}
-
-std::shared_ptr<Imprimanta> ImprimantaDeLucru() {
-    if (Sursa()) return Sursa()();
+std::shared_ptr<Imprimanta> ImprimantaDeLucru(const Sesiune& s) {
+    if (s.Imprimantele()) return s.Imprimantele()();
     return ImprimantaQt::Implicita();
 }
 
@@ -49,12 +45,11 @@ void Centreaza(QWidget* w) {
 // The sheet's bytes (those a save would write) go straight into the rich-text control, then
 // every page to the printer; throws EroareImprimare with the cause of a failure. No file is
 // written: a file would leave the person's data on disk and follow whatever link is there.
-void IncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
-    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+void IncarcaTipareste(const Fisa& fisa, frmPrint& f, Imprimanta& imprimanta) {
     QString motiv;
     if (!f.rtfPrint.IncarcaRTF(SalvareFisaRTF::OctetiFisa(fisa, FunctiiGenerale::SeparatorZecimal()), &motiv))
         throw EroareImprimare(motiv.toStdString());
-    imprimanta.TitluLucrare(FunctiiGenerale::TitluFisa());
+    imprimanta.TitluLucrare(FunctiiGenerale::TitluFisa(fisa));
     Imprimare::TiparesteRTF(imprimanta, f.rtfPrint, Imprimare::MargineStanga, Imprimare::MargineSus,
                             Imprimare::MargineDreapta, Imprimare::MargineJos,
                             Imprimare::SubsolDinText(f.rtfPrint.Text()));
@@ -62,7 +57,7 @@ void IncarcaTipareste(frmPrint& f, Imprimanta& imprimanta) {
 
 }  // namespace
 
-frmPrint::frmPrint() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+frmPrint::frmPrint(Sesiune& sesiune) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), sesiune_(sesiune) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setAttribute(Qt::WA_QuitOnClose, true);
     // A status window takes no input: the keyboard stays where the print was started.
@@ -93,10 +88,10 @@ void frmPrint::Form_Activate() {
 void frmPrint::tmrWait10secs_Timer() {
     tmrWait10secs->stop();
     const bool activa = isActiveWindow();
-    Ferestre::Inchide(IdFereastra);
+    Ferestre::Inchide(sesiune_, IdFereastra);
     // Where the window system made the status window the active one, the main window
     // takes the keyboard back (without a window manager nothing else would).
-    QWidget* principala = Ferestre::Deschisa(Ferestre::Id::frmMain);
+    QWidget* principala = Ferestre::Deschisa(sesiune_, Ferestre::Id::frmMain);
     if (activa && principala && principala->isVisible()) principala->activateWindow();
 }
 
@@ -106,12 +101,12 @@ bool frmPrint::event(QEvent* e) {
     return rezultat;
 }
 
-void TiparesteFisa() {
-    frmPrint& f = Ferestre::Instanta<frmPrint>();
+void TiparesteFisa(Sesiune& s) {
+    frmPrint& f = Ferestre::Instanta<frmPrint>(s);
     std::shared_ptr<Imprimanta> imprimanta;
     QString eroare;
     try {
-        imprimanta = ImprimantaDeLucru();
+        imprimanta = ImprimantaDeLucru(s);
     } catch (const EroareImprimare& e) {
         eroare = QString::fromStdString(e.what());
     }
@@ -120,14 +115,12 @@ void TiparesteFisa() {
     f.repaint();
     if (imprimanta) {
         try {
-            IncarcaTipareste(f, *imprimanta);
-            Ferestre::Registrul().FisaTiparita(imprimanta->NumeDispozitiv());
+            IncarcaTipareste(s.FisaCurenta(), f, *imprimanta);
+            s.Jurnalul().FisaTiparita(imprimanta->NumeDispozitiv());
             return;
         } catch (const EroareImprimare& e) {
             eroare = QString::fromStdString(e.what());
         }
     }
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
+    FunctiiGenerale::AfiseazaMesaj(s, QStringLiteral("Eroare"), eroare);
 }
-
-void SeteazaSursaImprimanta(SursaImprimanta sursa) { Sursa() = std::move(sursa); }

@@ -17,13 +17,15 @@ class Imprimanta;
 class QLabel;
 class QTimer;
 
+class Sesiune;
+
 class frmPrint : public QWidget {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmPrint;
     static constexpr int IntervalTimer = 5000;  // ms
 
-    frmPrint();
+    explicit frmPrint(Sesiune& sesiune);
 
     void Form_Activate();
     void tmrWait10secs_Timer();
@@ -35,6 +37,9 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+
+private:
+    Sesiune& sesiune_;
 };
 
 // The print button's steps after the completeness check: the status window with the
@@ -42,10 +47,5 @@ protected:
 // on the default printer, in a job titled after the sheet. Any failure (no default printer,
 // a sheet that does not load, a printer error) is shown in the message box "Eroare" with its cause; the status
 // window closes on its timer in every case.
-void TiparesteFisa();
-
-// Where TiparesteFisa prints: the system's default printer unless another source of
-// printers is set (tests set a recording printer; an empty function restores the default).
-// The source throws EroareImprimare when there is no printer.
-using SursaImprimanta = std::function<std::shared_ptr<Imprimanta>()>;
-void SeteazaSursaImprimanta(SursaImprimanta sursa);
+void TiparesteFisa(Sesiune& s);
+// It prints where the session's source of printers says (Sesiune::Imprimantele).

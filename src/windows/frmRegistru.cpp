@@ -1,4 +1,5 @@
 #include "windows/frmRegistru.h"
+#include "windows/Sesiune.h"
 
 #include <QDate>
 #include <QPointer>
@@ -63,7 +64,7 @@ const char* TextMasura(int coloana) {
         case ModelEvaluari::Varsta: return "100";
         case ModelEvaluari::Data: return "30.12.2026";
         case ModelEvaluari::Evaluator: return "nnnnnnnnnnnnnnnnnnnn";
-        case ModelEvaluari::Stare: return "completa";
+        case ModelEvaluari::Progres: return "completa";
         case ModelEvaluari::Trimisa: return "da";
         default: return nullptr;
     }
@@ -111,10 +112,12 @@ void frmRegistru::AsazaColoanele(int latimeTabel) {
     }
 }
 
-frmRegistru::frmRegistru(RegistruProgram& registru)
+frmRegistru::frmRegistru(Sesiune& sesiune)
     : FereastraSkin(
           12300, 8400, Infatisare::ListaImagini::Data1,
-          registru.AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")), registru_(registru) {
+          sesiune.Registrul().AreEchipa() ? QStringLiteral("frmregistruechipa") : QStringLiteral("frmregistru")),
+      sesiune_(sesiune),
+      registru_(sesiune.Registrul()) {
     setWindowTitle(Titlu(vedere_));
     CreeazaControale();
     CreeazaButoanele();
@@ -159,8 +162,8 @@ void frmRegistru::CreeazaControale() {
                          PaginaGata gata) {
         registru_.Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
     };
-    model = new ModelEvaluari(pagina, RanduriRegistru::Litere(FunctiiGenerale::FisaCurenta()),
-                              RanduriRegistru::Titluri(FunctiiGenerale::FisaCurenta()), this);
+    model = new ModelEvaluari(pagina, RanduriRegistru::Litere(sesiune_.FisaCurenta()),
+                              RanduriRegistru::Titluri(sesiune_.FisaCurenta()), this);
     tblEvaluari = new QTableView(this);
     tblEvaluari->setGeometry(Infatisare::DinTwips(300, 1440, 11700, 5760));
     tblEvaluari->setFont(FontTabel());
@@ -197,7 +200,7 @@ void frmRegistru::CreeazaButoanele() {
     connect(imgX, &ButonImagine::clicked, this, &frmRegistru::imgX_Click);
     auto* imgSituatie = new ButonImagine(QStringLiteral("btnsituatie"), this, QRect(450, 330, 2040, 405));
     Accesibilitate::Numeste(imgSituatie, QStringLiteral("Situatia biroului"));
-    connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(vedere_); });
+    connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(sesiune_, vedere_); });
 }
 
 // The count not sent, the send button and the choice of view, on their own panel.
@@ -210,8 +213,8 @@ void frmRegistru::CreeazaControaleEchipa() {
     imgMele->hide();
     imgVerifica = new ButonImagine(QStringLiteral("btnverifica"), this, QRect(2610, 330, 2400, 405));
     connect(imgVerifica, &ButonImagine::clicked, this, [this] {
-        registru_.VerificaConexiunea(asteptare, [](const std::string& raport, bool) {
-            FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registrul echipei"), QString::fromStdString(raport));
+        registru_.VerificaConexiunea(asteptare, [this](const std::string& raport, bool) {
+            FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Registrul echipei"), QString::fromStdString(raport));
         });
     });
     lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot doar vedea si exporta."),
@@ -308,7 +311,7 @@ const RandEvaluare* frmRegistru::Selectata() {
     const QModelIndex curent = tblEvaluari->currentIndex();
     const RandEvaluare* rand = curent.isValid() ? model->Rand(curent.row()) : nullptr;
     if (!rand)
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Evaluari"),
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Evaluari"),
                                        QStringLiteral("Alegeti mai intai o evaluare din lista."));
     return rand;
 }
@@ -316,27 +319,25 @@ const RandEvaluare* frmRegistru::Selectata() {
 void frmRegistru::imgDeschide_Click() {
     if (!Locala()) return;  // Enter and a double click reach here in either view
     const RandEvaluare* rand = Selectata();
-    if (!rand || !registru_.Deschide(rand->id)) return;
-    Ferestre::Inchide(IdFereastra);
-    FunctiiGenerale::AfiseazaFisaCurenta();
+    if (!rand || !FunctiiGenerale::DeschideEvaluarea(sesiune_, rand->id.toStdString())) return;
+    Ferestre::Inchide(sesiune_, IdFereastra);
+    FunctiiGenerale::AfiseazaFisaCurenta(sesiune_);
 }
 
 void frmRegistru::imgEvaluareNoua_Click() {
     if (!Locala()) return;
     const RandEvaluare* rand = Selectata();
-    if (!rand || !registru_.EvaluareNoua(rand->id)) return;
-    Ferestre::Inchide(IdFereastra);
-    FunctiiGenerale::IncepeFisaNouaPentru(FunctiiGenerale::FisaCurenta().DatePersoana);
+    if (!rand || !sesiune_.Jurnalul().EvaluareNoua(rand->id.toStdString())) return;
+    Ferestre::Inchide(sesiune_, IdFereastra);
+    FunctiiGenerale::IncepeFisaNouaPentru(sesiune_, sesiune_.FisaCurenta().DatePersoana);
 }
 
 void frmRegistru::imgSterge_Click() {
     if (!Locala()) return;
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    frmIB::ComandaConfirmare = frmIB::Comanda::StergeEvaluarea;
-    frmIB::EvaluareAleasa = rand->id.toStdString();
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"),
-                                  IntrebareStergere(*rand, registru_.FiseSalvate(rand->id)));
+    FunctiiGenerale::StergeEvaluarea(sesiune_, rand->id.toStdString(),
+                                     IntrebareStergere(*rand, registru_.FiseSalvate(rand->id)));
 }
 
 void frmRegistru::imgExport_Click() {
@@ -344,9 +345,9 @@ void frmRegistru::imgExport_Click() {
                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
     const QString cale = FunctiiGenerale::CaleInFolderulFiselor(nume);
     const QString care = Locala() ? QStringLiteral("Evaluarile") : QStringLiteral("Evaluarile echipei");
-    registru_.Exporta(vedere_, cale, asteptare, [cale, care](bool scris, const QString& eroare) {
-        if (!scris) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), eroare);
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Export"),
+    registru_.Exporta(vedere_, cale, asteptare, [this, cale, care](bool scris, const QString& eroare) {
+        if (!scris) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), eroare);
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Export"),
                                        care + QStringLiteral(" au fost scrise in '") + cale + QStringLiteral("'."));
     });
 }
@@ -354,9 +355,9 @@ void frmRegistru::imgExport_Click() {
 void frmRegistru::imgEvolutie_Click() {
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    registru_.Evolutie(vedere_, rand->id, asteptare, [](std::optional<DateEvolutie> date) {
+    registru_.Evolutie(vedere_, rand->id, asteptare, [this](std::optional<DateEvolutie> date) {
         if (!date) return;  // the register said why, the first time it failed
-        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>(sesiune_);
         evolutie.Afiseaza(*date);
         evolutie.show();
         evolutie.raise();
@@ -382,7 +383,7 @@ void frmRegistru::imgMele_Click() {
     registru_.InchideEchipa();
 }
 
-void frmRegistru::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+void frmRegistru::imgX_Click() { Ferestre::Inchide(sesiune_, IdFereastra); }
 
 void frmRegistru::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {

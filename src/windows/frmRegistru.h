@@ -10,6 +10,8 @@
 // that act on this computer's sheets (open, new assessment, delete) are not offered.
 #pragma once
 
+class Sesiune;
+
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
@@ -30,7 +32,7 @@ class frmRegistru : public FereastraSkin {
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmRegistru;
 
-    explicit frmRegistru(RegistruProgram& registru);
+    explicit frmRegistru(Sesiune& sesiune);
     // Closes the team register the window was reading (or opening), without waiting on it.
     ~frmRegistru() override;
 
@@ -97,5 +99,6 @@ private:
     void AfiseazaTotalul();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
-    RegistruProgram& registru_;  // the run's, owned by the application
+    Sesiune& sesiune_;
+    RegistruProgram& registru_;  // the session's
 };

@@ -1,4 +1,5 @@
 #include "windows/frmSalveaza.h"
+#include "windows/Sesiune.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,8 +61,10 @@ QString MesajEroareScriere(const EroareRulare& eroare) {
 
 }  // namespace
 
-frmSalveaza::frmSalveaza(RegistruProgram& registru)
-    : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")), registru_(registru) {
+frmSalveaza::frmSalveaza(Sesiune& sesiune)
+    : FereastraSkin(6135, 3225, Infatisare::ListaImagini::Data1, QStringLiteral("frmsalveaza")),
+      sesiune_(sesiune),
+      registru_(sesiune.Registrul()) {
     setWindowTitle(QStringLiteral("Salveaza fisa"));
     CreeazaControale();
 
@@ -123,7 +126,7 @@ QString frmSalveaza::CaleCurenta() const { return lstDir->Cale(); }
 
 void frmSalveaza::RecitesteFoldere() { lstDir->Reciteste(); }
 
-QString frmSalveaza::NumeImplicit() { return FunctiiGenerale::TitluFisa() + QStringLiteral(".rtf"); }
+QString frmSalveaza::NumeImplicit() const { return FunctiiGenerale::TitluFisa(sesiune_.FisaCurenta()) + QStringLiteral(".rtf"); }
 
 // The last dot: names carry initials ("FISA Popescu I. Ion"), which must stay.
 QString frmSalveaza::AplicaExtensia(const QString& nume) {
@@ -172,11 +175,13 @@ void frmSalveaza::imgSalveazaFisa_Click() {
         return;
     }
     caleDeInlocuit_ = cale;
-    if (frmIB::ComandaConfirmare != frmIB::Comanda::InlocuiesteFisierul)
-        frmIB::ComandaIntrerupta = frmIB::ComandaConfirmare;
-    frmIB::ComandaConfirmare = frmIB::Comanda::InlocuiesteFisierul;
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Fisierul '") + txtFileName->text() +
-                                                                 QStringLiteral("' exista deja. Il inlocuiti?"));
+    FunctiiGenerale::IntreabaIntrerupand(sesiune_, QStringLiteral("ATENTIE"), QStringLiteral("Fisierul '") + txtFileName->text() +
+                                                                 QStringLiteral("' exista deja. Il inlocuiti?"),
+                                         [&s = sesiune_](bool da) {
+                                             FunctiiGenerale::InchideIntrebarea(s, false);
+                                             if (frmSalveaza* salveaza = Ferestre::DacaExista<frmSalveaza>(s))
+                                                 salveaza->RaspunsInlocuire(da);
+                                         });
 }
 
 void frmSalveaza::RaspunsInlocuire(bool da) {
@@ -200,30 +205,30 @@ void frmSalveaza::Scrie(const QString& cale) {
     std::string octeti;
     try {
         octeti =
-            SalvareFisaRTF::GenereazaFisa(FisaCurenta(), QFile::encodeName(cale).toStdString(), SeparatorZecimal());
+            SalvareFisaRTF::GenereazaFisa(sesiune_.FisaCurenta(), QFile::encodeName(cale).toStdString(), SeparatorZecimal());
     } catch (const EroareRulare& eroare) {
         if (!EsteEroareDeScriere(eroare.Numar())) throw;
         // Nothing was written: the dialog stays open and the sheet goes on.
-        AfiseazaMesaj(QStringLiteral("Eroare"), MesajEroareScriere(eroare));
+        AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), MesajEroareScriere(eroare));
         return;
     }
-    registru_.FisaSalvata(QFile::encodeName(cale).toStdString(), octeti);
-    FisaCurenta().MarcheazaSalvata();
-    if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare) {
-        frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
-        IncepeFisaNoua();
+    sesiune_.Jurnalul().FisaSalvata(QFile::encodeName(cale).toStdString(), octeti);
+    sesiune_.FisaCurenta().MarcheazaSalvata();
+    if (fisaNouaDupaSalvare_) {
+        fisaNouaDupaSalvare_ = false;
+        IncepeFisaNoua(sesiune_);
     }
-    Ferestre::Inchide(IdFereastra);
+    Ferestre::Inchide(sesiune_, IdFereastra);
     // Shown last, so that it stays above the window the save leaves on screen (the new
     // person data window after a new sheet) until the user closes it.
-    AfiseazaMesaj(QStringLiteral("Salvare"),
+    AfiseazaMesaj(sesiune_, QStringLiteral("Salvare"),
                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
 }
 
 void frmSalveaza::imgNewFolder_Click() {
-    frmNF& nf = Ferestre::Instanta<frmNF>();
+    frmNF& nf = Ferestre::Instanta<frmNF>(sesiune_);
     // Over the main window like this dialog, but never over the file-name box.
-    nf.CentreazaPeste(Ferestre::DacaExista<frmMain>());
+    nf.CentreazaPeste(Ferestre::DacaExista<frmMain>(sesiune_));
     const QRect caseta(txtFileName->mapToGlobal(QPoint(0, 0)), txtFileName->size());
     if (nf.frameGeometry().intersects(caseta)) nf.move(nf.x(), caseta.bottom() + 1 + MargineSubCaseta);
     nf.show();
@@ -232,13 +237,13 @@ void frmSalveaza::imgNewFolder_Click() {
 }
 
 // Nothing is written; the last-folder file keeps what it held.
-void frmSalveaza::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+void frmSalveaza::imgX_Click() { Ferestre::Inchide(sesiune_, IdFereastra); }
 
 void frmSalveaza::lstDrive_Change(int index) {
     const QString radacina = lstDrive->itemText(index);
     const int cod = Platforma::VerificaUnitate(radacina);
     if (cod == Erori::DispozitivIndisponibil) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"),
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"),
                                        QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
         return;
     }
@@ -257,7 +262,6 @@ void frmSalveaza::keyPressEvent(QKeyEvent* e) {
 // Closing the dialog ends a pending new sheet: it begins only after a save that the user
 // saw through.
 void frmSalveaza::closeEvent(QCloseEvent* e) {
-    if (frmIB::ComandaConfirmare == frmIB::Comanda::NouaFisaDupaSalvare)
-        frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
+    fisaNouaDupaSalvare_ = false;
     FereastraSkin::closeEvent(e);
 }

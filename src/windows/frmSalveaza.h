@@ -16,13 +16,14 @@ class QLabel;
 class QLineEdit;
 
 class RegistruProgram;
+class Sesiune;
 
 class frmSalveaza : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSalveaza;
 
-    explicit frmSalveaza(RegistruProgram& registru);
+    explicit frmSalveaza(Sesiune& sesiune);
 
     void imgSalveazaFisa_Click();
     void imgNewFolder_Click();
@@ -35,13 +36,18 @@ public:
     void RecitesteFoldere();
 
     // "FISA " + surname + " " + first name + ".rtf", as typed, with "/" and NUL made "-".
-    static QString NumeImplicit();
+    QString NumeImplicit() const;
     // Up to and including the last "." then "rtf"; ".rtf" appended when there is no ".".
     static QString AplicaExtensia(const QString& nume);
 
     // The answer to "replace the existing file?": yes writes the sheet over it, no goes
     // back to the name, selected for editing.
     void RaspunsInlocuire(bool da);
+
+    // The new-sheet flow opened the dialog: the new sheet begins after a successful save, and
+    // not at all when the dialog closes without one.
+    void IncepeFisaNouaDupaSalvare() { fisaNouaDupaSalvare_ = true; }
+    bool FisaNouaInAsteptare() const { return fisaNouaDupaSalvare_; }
 
     QLabel* lblCaption;
     QLineEdit* txtFileName;
@@ -67,5 +73,7 @@ private:
 
     QString caleDeInlocuit_;
     QString numeDePastrat_;
-    RegistruProgram& registru_;  // the run's, owned by the application
+    bool fisaNouaDupaSalvare_ = false;
+    Sesiune& sesiune_;
+    RegistruProgram& registru_;  // the session's
 };

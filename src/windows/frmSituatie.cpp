@@ -1,4 +1,5 @@
 #include "windows/frmSituatie.h"
+#include "windows/Sesiune.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -222,20 +223,22 @@ QTableWidget* TabelNou(QWidget* parinte) {
 
 QString Data() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
-bool ScrieFisier(const QString& cale, const std::string& continut) {
+bool ScrieFisier(Sesiune& sesiune_, const QString& cale, const std::string& continut) {
     try {
         ScriereAtomica::ScrieFisier(QFile::encodeName(cale).toStdString(), continut);
         return true;
     } catch (const EroareRulare& e) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(e.Detalii()));
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(e.Detalii()));
         return false;
     }
 }
 
 }  // namespace
 
-frmSituatie::frmSituatie(RegistruProgram& registru)
-    : FereastraSkin(15000, 10800, Infatisare::ListaImagini::Data1, QStringLiteral("frmsituatie")), registru_(registru) {
+frmSituatie::frmSituatie(Sesiune& sesiune)
+    : FereastraSkin(15000, 10800, Infatisare::ListaImagini::Data1, QStringLiteral("frmsituatie")),
+      sesiune_(sesiune),
+      registru_(sesiune.Registrul()) {
     setWindowTitle(QStringLiteral("Situatia biroului"));
     CreeazaControale();
     CreeazaButoanele();
@@ -249,8 +252,8 @@ frmSituatie::frmSituatie(RegistruProgram& registru)
     CentreazaPeEcran();
 }
 
-void frmSituatie::Arata(RegistruProgram::Vedere vedere) {
-    frmSituatie& fereastra = Ferestre::Instanta<frmSituatie>();
+void frmSituatie::Arata(Sesiune& sesiune, RegistruProgram::Vedere vedere) {
+    frmSituatie& fereastra = Ferestre::Instanta<frmSituatie>(sesiune);
     fereastra.show();
     fereastra.Afiseaza(vedere);
     fereastra.raise();
@@ -347,7 +350,7 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
                                                                    : QStringLiteral("Registrul meu"));
     registru_.Citeste<Citite>(vedere, asteptare, CitesteRegistrul, [this](Citite c) {
         if (!c.citit) {
-            if (!c.eroare.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(c.eroare));
+            if (!c.eroare.empty()) FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(c.eroare));
             return;
         }
         evaluari_ = std::move(c.evaluari);
@@ -404,7 +407,7 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
 
 void frmSituatie::imgCalculeaza_Click() {
     if (dtPana->date() < dtDe->date()) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Perioada"),
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Perioada"),
                                        QStringLiteral("Data de inceput este dupa data de sfarsit."));
         return;
     }
@@ -419,10 +422,16 @@ RaportCifre::Document frmSituatie::Document() const {
 void frmSituatie::imgTipareste_Click() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        frmIB::ComandaConfirmare = frmIB::Comanda::SituatiaCaPdf;
-        FunctiiGenerale::IntreabaDaNu(QStringLiteral("Tiparire"),
+        Sesiune& s = sesiune_;
+        FunctiiGenerale::IntreabaDaNu(s, QStringLiteral("Tiparire"),
                                       QStringLiteral("Nu exista o imprimanta implicita. Salvati situatia ca PDF in "
-                                                     "folderul fiselor?"));
+                                                     "folderul fiselor?"),
+                                      [&s](bool da) {
+                                          FunctiiGenerale::InchideIntrebarea(s, true);
+                                          if (!da) return;
+                                          if (frmSituatie* situatie = Ferestre::DacaExista<frmSituatie>(s))
+                                              situatie->SalveazaPdf();
+                                      });
         return;
     }
     QPrinter imprimanta(info, QPrinter::HighResolution);
@@ -430,7 +439,7 @@ void frmSituatie::imgTipareste_Click() {
     imprimanta.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 12, 20, 12),
                                          QPageLayout::Millimeter));
     if (!DesenRaport::Deseneaza(Document(), imprimanta))
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"), QStringLiteral("Imprimanta ") + info.printerName() +
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Tiparire"), QStringLiteral("Imprimanta ") + info.printerName() +
                                                                        QStringLiteral(" nu a putut tipari situatia."));
 }
 
@@ -439,10 +448,10 @@ QString frmSituatie::SalveazaPdf() {
         FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("SITUATIA BIROULUI ") + Data() + QStringLiteral(".pdf"));
     std::string mesaj;
     if (!DesenRaport::ScriePdf(Document(), QFile::encodeName(cale).toStdString(), mesaj)) {
-        FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(mesaj));
+        FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(mesaj));
         return {};
     }
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Tiparire"),
+    FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Tiparire"),
                                    QStringLiteral("Situatia a fost salvata in '") + cale + QStringLiteral("'."));
     return cale;
 }
@@ -450,10 +459,10 @@ QString frmSituatie::SalveazaPdf() {
 void frmSituatie::imgExport_Click() {
     const QString cale =
         FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DE REEVALUAT ") + Data() + QStringLiteral(".csv"));
-    if (!ScrieFisier(cale,
+    if (!ScrieFisier(sesiune_, cale,
                      RaportSituatie::Csv(RaportSituatie::Scadente(situatie_), FunctiiGenerale::SeparatorZecimal())))
         return;
-    FunctiiGenerale::AfiseazaMesaj(
+    FunctiiGenerale::AfiseazaMesaj(sesiune_, 
         QStringLiteral("Export"),
         QStringLiteral("Persoanele de reevaluat au fost scrise in '") + cale + QStringLiteral("'."));
 }
@@ -462,7 +471,7 @@ void frmSituatie::imgExport_Click() {
 void frmSituatie::imgStatistica_Click() {
     std::string mesaj;
     const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
-    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(mesaj));
+    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(mesaj));
     const QString folder = FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DATE STATISTICE ") + Data());
     const std::string unde = QFile::encodeName(folder).toStdString();
     const ExportStatistica::Optiuni optiuni{true, *cheie};
@@ -474,16 +483,16 @@ void frmSituatie::imgStatistica_Click() {
             const bool scris = ExportStatistica::Exporta(registru, unde, optiuni, eroare);
             return Scriere{scris, eroare};
         },
-        [folder](Scriere s) {
+        [this, folder](Scriere s) {
             if (s.first)
-                return FunctiiGenerale::AfiseazaMesaj(
+                return FunctiiGenerale::AfiseazaMesaj(sesiune_, 
                     QStringLiteral("Export"),
                     QStringLiteral("Datele statistice (cu pseudonime) au fost scrise in '") + folder + QStringLiteral("'."));
-            if (!s.second.empty()) FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(s.second));
+            if (!s.second.empty()) FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(s.second));
         });
 }
 
-void frmSituatie::imgX_Click() { Ferestre::Inchide(IdFereastra); }
+void frmSituatie::imgX_Click() { Ferestre::Inchide(sesiune_, IdFereastra); }
 
 void frmSituatie::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {

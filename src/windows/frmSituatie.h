@@ -6,6 +6,8 @@
 // a statistician (pseudonymised).
 #pragma once
 
+class Sesiune;
+
 #include <map>
 #include <string>
 #include <vector>
@@ -29,10 +31,10 @@ class frmSituatie : public FereastraSkin {
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSituatie;
 
-    explicit frmSituatie(RegistruProgram& registru);
+    explicit frmSituatie(Sesiune& sesiune);
 
     // Opens the window (or brings it up) on the register of the view.
-    static void Arata(RegistruProgram::Vedere vedere);
+    static void Arata(Sesiune& sesiune, RegistruProgram::Vedere vedere);
 
     // Reads the register of the view (the team's on its own thread) and then shows its figures
     // for the period chosen (the current year at first).
@@ -86,5 +88,6 @@ private:
     std::vector<RezumatEvaluare> evaluari_;
     std::map<SituatieBirou::CheieSectiune, std::string> titluri_;
     SituatieBirou::Situatie situatie_;
-    RegistruProgram& registru_;  // the run's, owned by the application
+    Sesiune& sesiune_;
+    RegistruProgram& registru_;  // the session's
 };

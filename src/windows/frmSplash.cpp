@@ -1,4 +1,5 @@
 #include "windows/frmSplash.h"
+#include "windows/Sesiune.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ QFont Titlu() { return Infatisare::Font(QStringLiteral("Arial"), 15.75, true); }
 
 }  // namespace
 
-frmSplash::frmSplash(RegistruProgram& registru)
-    : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash")), registru_(registru) {
+frmSplash::frmSplash(Sesiune& sesiune)
+    : FereastraSkin(7380, 4320, Infatisare::ListaImagini::Data2, QStringLiteral("frmsplash")),
+      sesiune_(sesiune),
+      registru_(sesiune.Registrul()) {
     setWindowTitle(QStringLiteral("Talvenor"));
     setFocusPolicy(Qt::StrongFocus);
     CreeazaControale();
@@ -65,25 +68,25 @@ void frmSplash::CreeazaControale() {
 
 void frmSplash::tmrWait_Timer() {
     using namespace FunctiiGenerale;
-    if (PrimaAfisare != 1) return;
-    PrimaAfisare = 0;
+    if (!sesiune_.PornireInAsteptare()) return;
+    sesiune_.SeteazaPornireInAsteptare(false);
 
     // With an unfinished sheet in the register the offer to continue it comes first;
     // otherwise the person data window opens as soon as the grid is read, as always.
     registru_.Porneste();
     CitesteGrila();
-    const bool neterminata = registru_.CautaFisaNeterminata().has_value();
-    if (!neterminata) ArataDatePersoana();
-    AfiseazaSectiuni();
-    Ferestre::Inchide(IdFereastra);
-    if (neterminata) IncepePrimaFisa();
+    const bool neterminata = sesiune_.Jurnalul().CautaFisaNeterminata().has_value();
+    if (!neterminata) ArataDatePersoana(sesiune_);
+    AfiseazaSectiuni(sesiune_);
+    Ferestre::Inchide(sesiune_, IdFereastra);
+    if (neterminata) IncepePrimaFisa(sesiune_);
 }
 
 // Reads the grid (beside the program, else where the installed program keeps it) and refuses one the main window
 // cannot list or that has nothing to fill in. A failure carries the file's path, so the report names the file, the
 // error and where reading stopped; a missing file names every place it was looked for.
 void frmSplash::CitesteGrila() {
-    const std::vector<std::string> locuri = DateProgram::Locuri(FunctiiGenerale::CaleAplicatie, NumeFisierGrila);
+    const std::vector<std::string> locuri = DateProgram::Locuri(sesiune_.CaleAplicatie(), NumeFisierGrila);
     const std::string cale = DateProgram::Cauta(locuri);
     TipulGrila grila;
     try {
@@ -105,15 +108,15 @@ void frmSplash::CitesteGrila() {
                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
                               " randuri de sectiuni");
     }
-    registru_.SeteazaGrila(grila, cale);
-    FunctiiGenerale::FisaCurenta().IncarcaGrila(std::move(grila));
+    sesiune_.Jurnalul().SeteazaGrila(grila, cale);
+    sesiune_.FisaCurenta().IncarcaGrila(std::move(grila));
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* e) {
     // A key before the first tick does the start-up work at once instead of waiting.
     e->accept();
-    if (PrimaAfisare == 1)
+    if (sesiune_.PornireInAsteptare())
         tmrWait_Timer();
     else
-        Ferestre::Inchide(IdFereastra);
+        Ferestre::Inchide(sesiune_, IdFereastra);
 }

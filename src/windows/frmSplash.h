@@ -18,6 +18,7 @@ public:
 };
 
 class RegistruProgram;
+class Sesiune;
 
 class frmSplash : public FereastraSkin {
     Q_OBJECT
@@ -25,13 +26,9 @@ public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmSplash;
     static constexpr int IntervalMs = 2000;
 
-    // 1 from start-up until the timer first fires, 0 afterwards. It outlives the window: a
-    // splash brought back later (hidden, for its pictures) must not repeat the start-up.
-    static inline std::int16_t PrimaAfisare = 0;
+    explicit frmSplash(Sesiune& sesiune);
 
-    explicit frmSplash(RegistruProgram& registru);
-
-    // The timer's tick. Only the first tick of the run (PrimaAfisare = 1) works: it shows
+    // The timer's tick. Only the first tick of the run (the session's start-up still waiting) works: it shows
     // reads resa.dat, shows the person data window, fills the section rows and closes the
     // splash. A data file it cannot use raises EroareGrila before any window is shown.
     void tmrWait_Timer();
@@ -53,5 +50,6 @@ protected:
 private:
     void CreeazaControale();
     void CitesteGrila();
-    RegistruProgram& registru_;  // the run's, owned by the application
+    Sesiune& sesiune_;
+    RegistruProgram& registru_;  // the session's
 };

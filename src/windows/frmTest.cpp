@@ -1,4 +1,5 @@
 #include "windows/frmTest.h"
+#include "windows/Sesiune.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -95,8 +96,10 @@ QString TextRezultate(int s, const std::string& titluSectiune, const QString& pu
 
 }  // namespace
 
-frmTest::frmTest(RegistruProgram& registru)
-    : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")), registru_(registru) {
+frmTest::frmTest(Sesiune& sesiune)
+    : FereastraSkin(9540, 7755, Infatisare::ListaImagini::Data1, QStringLiteral("frmtest")),
+      sesiune_(sesiune),
+      registru_(sesiune.Registrul()) {
     lblCaption = Controale::Eticheta(this, QStringLiteral("lblCaption"), QRect(840, 0, 7365, 255),
                                      Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
                                      Qt::AlignHCenter);
@@ -205,16 +208,16 @@ void frmTest::SeteazaRezultat(QLabel* eticheta, const QString& text) {
     Controale::CresteDupaText(eticheta, zona);
 }
 
-void frmTest::DeschideSectiunea(std::int16_t s) {
-    frmTest& fereastra = Ferestre::Instanta<frmTest>();
+void frmTest::DeschideSectiunea(Sesiune& sesiune, std::int16_t s) {
+    frmTest& fereastra = Ferestre::Instanta<frmTest>(sesiune);
     fereastra.SectiuneCurenta = s;
     // Every opening starts at the first question, also when another section is open.
     fereastra.IntrebareCurenta = 0;
     fereastra.show();
     fereastra.raise();
     fereastra.activateWindow();
-    const TipulSectiune& sectiune = FunctiiGenerale::FisaCurenta().Sectiuni[s];
-    FunctiiGenerale::AfiseazaIntrebare(sectiune.Intrebari[fereastra.IntrebareCurenta]);
+    const TipulSectiune& sectiune = sesiune.FisaCurenta().Sectiuni[s];
+    FunctiiGenerale::AfiseazaIntrebare(sesiune, sectiune.Intrebari[fereastra.IntrebareCurenta]);
     fereastra.lblCaption->setText(QString::fromStdString(sectiune.Titlu));
 }
 
@@ -222,14 +225,14 @@ void frmTest::optVariante_Click(int index) {
     TipulIntrebare& intrebare = Sectiune().Intrebari[IntrebareCurenta];
     if (!FunctiiGenerale::RaspunsAcceptat(intrebare, index)) return;
     intrebare.VariantaAleasa = static_cast<std::int16_t>(index);
-    FunctiiGenerale::FisaCurenta().MarcheazaModificata();
-    registru_.RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
+    sesiune_.FisaCurenta().MarcheazaModificata();
+    sesiune_.Jurnalul().RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
 }
 
 void frmTest::imgPrev_Click() {
     if (IntrebareCurenta > 0) {
         IntrebareCurenta = Numere16::Scade(IntrebareCurenta, 1);
-        FunctiiGenerale::AfiseazaIntrebare(Sectiune().Intrebari[IntrebareCurenta]);
+        FunctiiGenerale::AfiseazaIntrebare(sesiune_, Sectiune().Intrebari[IntrebareCurenta]);
     } else {
         Inchide();
     }
@@ -240,7 +243,7 @@ void frmTest::imgNext_Click() {
     const std::int16_t ultima = Numere16::Scade(n, 1);
     if (IntrebareCurenta < ultima) {
         IntrebareCurenta = Numere16::Aduna(IntrebareCurenta, 1);
-        FunctiiGenerale::AfiseazaIntrebare(Sectiune().Intrebari[IntrebareCurenta]);
+        FunctiiGenerale::AfiseazaIntrebare(sesiune_, Sectiune().Intrebari[IntrebareCurenta]);
     } else if (IntrebareCurenta == ultima) {
         AfisareRezultate();
         IntrebareCurenta = n;
@@ -256,18 +259,18 @@ void frmTest::imgX_Click() {
 }
 
 void frmTest::Inchide() {
-    Ferestre::Inchide(IdFereastra);
+    Ferestre::Inchide(sesiune_, IdFereastra);
     // Back to the main window, which takes the keyboard again.
-    if (frmMain* principala = Ferestre::DacaExista<frmMain>(); principala && principala->isVisible())
+    if (frmMain* principala = Ferestre::DacaExista<frmMain>(sesiune_); principala && principala->isVisible())
         principala->activateWindow();
 }
 
 void frmTest::AfisareRezultate() {
     using namespace FunctiiGenerale;
-    Fisa& fisa = FisaCurenta();
+    Fisa& fisa = sesiune_.FisaCurenta();
     const std::int16_t s = SectiuneCurenta;
     fisa.CalculeazaRezultate(s);
-    AscundeVariante();
+    AscundeVariante(sesiune_);
     lblIntrebare->setText(QStringLiteral("Rezultate"));
     const TipulSectiune& sectiune = fisa.Sectiuni[s];
     const QString procent = TextProcentAfisat(sectiune.Procent);
@@ -281,13 +284,13 @@ void frmTest::AfisareRezultate() {
         imgBackRez, TextRezultate(s, sectiune.Titlu, lblPunctajFinal->text(), lblPunctajMaxim->text(), procent));
     imgBackRez->setFocus();
 
-    Ferestre::Instanta<frmMain>().SeteazaProcent(s, procent, sectiune.Procent);
+    Ferestre::Instanta<frmMain>(sesiune_).SeteazaProcent(s, procent, sectiune.Procent);
     fisa.MarcheazaCompletata(s, true);
     fisa.MarcheazaModificata();
-    registru_.RezultateAfisate(s);
+    sesiune_.Jurnalul().RezultateAfisate(s);
 }
 
-TipulSectiune& frmTest::Sectiune() { return FunctiiGenerale::FisaCurenta().Sectiuni[SectiuneCurenta]; }
+TipulSectiune& frmTest::Sectiune() { return sesiune_.FisaCurenta().Sectiuni[SectiuneCurenta]; }
 
 void frmTest::keyPressEvent(QKeyEvent* e) {
     const int tasta = e->key();

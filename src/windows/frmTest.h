@@ -15,17 +15,18 @@ class QLabel;
 class QRadioButton;
 
 class RegistruProgram;
+class Sesiune;
 
 class frmTest : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmTest;
 
-    explicit frmTest(RegistruProgram& registru);
+    explicit frmTest(Sesiune& sesiune);
 
     // The start button of section s in the main window: shows this window at the
     // section's first question.
-    static void DeschideSectiunea(std::int16_t s);
+    static void DeschideSectiunea(Sesiune& sesiune, std::int16_t s);
 
     // Computes the results of the open section and shows them here and in the section's
     // row of the main window, which marks the section completed.
@@ -78,5 +79,6 @@ private:
     void Inchide();
 
     QButtonGroup* grup_ = nullptr;
-    RegistruProgram& registru_;  // the run's, owned by the application
+    Sesiune& sesiune_;
+    RegistruProgram& registru_;  // the session's
 };

@@ -6,6 +6,7 @@
 #include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
+#include "windows/Sesiune.h"
 
 namespace {
 
@@ -37,12 +38,13 @@ int main(int argc, char** argv) {
     if (const int cod = OptiuneLinieComanda(argc, argv); cod >= 0) return cod;
     Aplicatie aplicatie(argc, argv);
     // The register's connection closes while the application still exists.
-    QObject::connect(&aplicatie, &QCoreApplication::aboutToQuit, [&aplicatie] { aplicatie.Registrul().Opreste(); });
+    QObject::connect(&aplicatie, &QCoreApplication::aboutToQuit,
+                     [&aplicatie] { aplicatie.Sesiunea().Registrul().Opreste(); });
     try {
-        FunctiiGenerale::Main();
+        FunctiiGenerale::Main(aplicatie.Sesiunea());
     } catch (...) {
-        return Aplicatie::TerminaCuEroare(std::current_exception());
+        return aplicatie.TerminaCuEroare(std::current_exception());
     }
     const int cod = aplicatie.exec();
-    return Aplicatie::CodIesire() != 0 ? Aplicatie::CodIesire() : cod;
+    return aplicatie.CodIesire() != 0 ? aplicatie.CodIesire() : cod;
 }

@@ -1,0 +1,8 @@
+#include "windows/Sesiune.h"
+
+Sesiune::Sesiune()
+    : mesaje_(*this, deschis_),
+      jurnal_(fisa_, deschis_, mesaje_, registru_),
+      registru_(deschis_, jurnal_, mesaje_) {}
+
+Sesiune::~Sesiune() { registru_.Opreste(); }
