@@ -212,6 +212,8 @@ void IntreabaFisaNoua(Sesiune& s) {
     });
 }
 
+void IntreabaSalvareaInainte(Sesiune& s) { Intreaba(s, IntrebareSalvareInainte(s)); }
+
 void IncepeFisaNouaPentru(Sesiune& s, const TipulDatePersoana& persoana) {
     Ferestre::Inchide(s, Ferestre::Id::frmTest);
     AfiseazaSectiuni(s);

@@ -66,6 +66,8 @@ void IncepeFisaNoua(Sesiune& s);
 // The main window's new sheet: asks whether to begin one, then whether to save the current
 // one first (yes opens the save dialog, which begins the new sheet after the save).
 void IntreabaFisaNoua(Sesiune& s);
+// Its second question on its own: save the current sheet first?
+void IntreabaSalvareaInainte(Sesiune& s);
 
 // A new sheet for the given person (an earlier assessment's): the person data window
 // opens with them filled in and the answers empty.

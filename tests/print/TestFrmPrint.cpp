@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FiseDeProba.h"
 #include "ImprimantaInregistrare.h"
 #include "chrome/ButonImagine.h"
@@ -30,18 +32,17 @@ protected:
         ASSERT_TRUE(lucru_.isValid());
         folderVechi_ = QDir::currentPath();
         QDir::setCurrent(lucru_.path());
-        Fisa& fisa = FunctiiGenerale::FisaCurenta();
+        Fisa& fisa = SesiuneNoua().FisaCurenta();
         fisa = FiseDeProba::FisaExempluLucrat();
         for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) fisa.MarcheazaCompletata(s, true);
-        SeteazaSursaImprimanta([this] { return FabricaImprimanta(); });
+        Sesiunea().SeteazaSursaImprimanta([this] { return FabricaImprimanta(); });
     }
 
     void TearDown() override {
-        FunctiiGenerale::InchideProgram();
+        FunctiiGenerale::InchideProgram(Sesiunea());
         QTest::qWait(50);  // deferred deletes
-        SeteazaSursaImprimanta(nullptr);
         QDir::setCurrent(folderVechi_);
-        FunctiiGenerale::FisaCurenta() = Fisa();
+        SesiuneNoua();
     }
 
     virtual std::shared_ptr<Imprimanta> FabricaImprimanta() {
@@ -51,14 +52,14 @@ protected:
     }
 
     static void ApasaTipareste() {
-        FunctiiGenerale::AfiseazaSectiuni();
-        frmMain& principala = Ferestre::Instanta<frmMain>();
+        FunctiiGenerale::AfiseazaSectiuni(Sesiunea());
+        frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
         principala.show();
         QTest::mouseClick(principala.imgTipareste, Qt::LeftButton);
     }
 
     static QString Mesaj() {
-        const frmMB* mb = Ferestre::DacaExista<frmMB>();
+        const frmMB* mb = Ferestre::DacaExista<frmMB>(Sesiunea());
         return mb ? mb->lblCaption->text() + QStringLiteral(": ") + mb->Mesaj() : QString();
     }
 
@@ -77,11 +78,11 @@ TEST_F(Tiparire, ButonulTiparesteFisaDinMemorie) {
     EXPECT_EQ(Mesaj(), QString());
     EXPECT_EQ(imprimanta_->Apeluri().back(), "SfarsitDocument");
     EXPECT_GE(imprimanta_->Pagini().size(), 2u);
-    const auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
+    const auto& persoana = Sesiunea().FisaCurenta().DatePersoana;
     EXPECT_EQ(imprimanta_->Titlu(), QString::fromStdString("FISA " + persoana.Nume + " " + persoana.Prenume));
     EXPECT_TRUE(QDir(lucru_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 
-    frmPrint* f = Ferestre::DacaExista<frmPrint>();
+    frmPrint* f = Ferestre::DacaExista<frmPrint>(Sesiunea());
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isEnabled());
@@ -93,15 +94,15 @@ TEST_F(Tiparire, ButonulTiparesteFisaDinMemorie) {
     // It closes itself at the first tick, 5 s after it was created.
     EXPECT_TRUE(f->tmrWait10secs->isActive());
     EXPECT_EQ(f->tmrWait10secs->interval(), 5000);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !Ferestre::Exista(Ferestre::Id::frmPrint); }, 7000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Ferestre::Exista(Sesiunea(), Ferestre::Id::frmPrint); }, 7000));
 }
 
 TEST_F(Tiparire, FisaIncompletaNuSeTipareste) {
-    FunctiiGenerale::FisaCurenta().MarcheazaCompletata(2, false);
+    Sesiunea().FisaCurenta().MarcheazaCompletata(2, false);
     ApasaTipareste();
     EXPECT_EQ(Mesaj(), QStringLiteral("Salvare: Componentele nu sunt toate completate"));
     EXPECT_FALSE(imprimanta_);
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmPrint));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmPrint));
     EXPECT_FALSE(QFile::exists(Temp()));
 }
 
@@ -110,7 +111,7 @@ TEST_F(Tiparire, FaraImprimantaImplicita) {
     ApasaTipareste();
     EXPECT_EQ(Mesaj(), QStringLiteral("Eroare: Nu exista o imprimanta implicita"));
     EXPECT_FALSE(QFile::exists(Temp()));
-    const frmPrint* f = Ferestre::DacaExista<frmPrint>();
+    const frmPrint* f = Ferestre::DacaExista<frmPrint>(Sesiunea());
     ASSERT_NE(f, nullptr);  // shown, and closing on its timer
     EXPECT_TRUE(f->tmrWait10secs->isActive());
 }
@@ -129,7 +130,7 @@ TEST_F(Tiparire, CeEsteInFolderulCurentRamaneNeatins) {
     for (const auto& caz : cazuri) {
         QFile::remove(Temp());
         QDir(lucru_.path()).rmdir(QStringLiteral("temp.rtf"));
-        FunctiiGenerale::InchideProgram();
+        FunctiiGenerale::InchideProgram(Sesiunea());
         QTest::qWait(50);
         caz.planteaza();
         const QFileInfo inainte(Temp());
@@ -150,18 +151,18 @@ TEST_F(Tiparire, EroareaImprimanteiInMesaj) {
     EXPECT_EQ(Mesaj(), QStringLiteral("Eroare: Imprimanta de test a refuzat pagina"));
     ASSERT_TRUE(imprimanta_);
     EXPECT_EQ(imprimanta_->Apeluri().back(), "Abandoneaza");
-    ASSERT_NE(Ferestre::DacaExista<frmPrint>(), nullptr);
-    EXPECT_TRUE(Ferestre::DacaExista<frmPrint>()->tmrWait10secs->isActive());
+    ASSERT_NE(Ferestre::DacaExista<frmPrint>(Sesiunea()), nullptr);
+    EXPECT_TRUE(Ferestre::DacaExista<frmPrint>(Sesiunea())->tmrWait10secs->isActive());
 }
 
 TEST_F(Tiparire, ADouaTiparireFolosesteFereastraDeschisaSiTimerulEi) {
-    TiparesteFisa();
-    frmPrint* f = Ferestre::DacaExista<frmPrint>();
+    TiparesteFisa(Sesiunea());
+    frmPrint* f = Ferestre::DacaExista<frmPrint>(Sesiunea());
     ASSERT_NE(f, nullptr);
     QTest::qWait(500);
     const int ramas = f->tmrWait10secs->remainingTime();
-    TiparesteFisa();
-    EXPECT_EQ(Ferestre::DacaExista<frmPrint>(), f);
+    TiparesteFisa(Sesiunea());
+    EXPECT_EQ(Ferestre::DacaExista<frmPrint>(Sesiunea()), f);
     EXPECT_LE(f->tmrWait10secs->remainingTime(), ramas);  // not started again
 }
 

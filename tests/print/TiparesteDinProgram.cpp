@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
@@ -28,10 +30,10 @@
 namespace {
 
 void CompleteazaFisa() {
-    Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    Fisa& fisa = Sesiunea().FisaCurenta();
     fisa.DatePersoana = {
         "Popescu", "Ion", "42", "Str. Lunga 5", "locomotor, grav", "12.03.2024", "Ionescu Maria", "asistent social"};
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
     for (std::int16_t s = 0; s < fisa.NrSectiuni; ++s) {
         TipulSectiune& sectiune = fisa.Sectiuni[s];
         for (std::int16_t i = 0; i < sectiune.NrIntrebari; ++i) {
@@ -54,23 +56,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        FunctiiGenerale::FisaCurenta().IncarcaGrila(FunctiiBD::CitesteIntrebari(argv[1]));
+        Sesiunea().FisaCurenta().IncarcaGrila(FunctiiBD::CitesteIntrebari(argv[1]));
     } catch (const EroareRulare& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
         return 1;
     }
-    FunctiiGenerale::AfiseazaSectiuni();
+    FunctiiGenerale::AfiseazaSectiuni(Sesiunea());
     CompleteazaFisa();
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
     principala.show();
     if (!QTest::qWaitForWindowExposed(&principala, 5000)) std::cerr << "the main window was not exposed\n";
 
     QTest::mouseClick(principala.imgTipareste, Qt::LeftButton);
-    if (const frmMB* mb = Ferestre::DacaExista<frmMB>()) {
+    if (const frmMB* mb = Ferestre::DacaExista<frmMB>(Sesiunea())) {
         std::cerr << mb->lblCaption->text().toStdString() << ": " << mb->Mesaj().toStdString() << "\n";
         return 1;
     }
-    const frmPrint* stare = Ferestre::DacaExista<frmPrint>();
+    const frmPrint* stare = Ferestre::DacaExista<frmPrint>(Sesiunea());
     if (!stare || !stare->isVisible()) {
         std::cerr << "the status window is not shown\n";
         return 1;
@@ -80,15 +82,15 @@ int main(int argc, char** argv) {
         QTest::qWait(300);
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
     }
-    if (!QTest::qWaitFor([] { return !Ferestre::Exista(Ferestre::Id::frmPrint); }, 10000)) {
+    if (!QTest::qWaitFor([] { return !Ferestre::Exista(Sesiunea(), Ferestre::Id::frmPrint); }, 10000)) {
         std::cerr << "the status window did not close\n";
         return 1;
     }
     std::cout << imprimanta.toStdString() << "\n";
     // The sheet it printed, for printing again outside the program (the program itself
     // writes no file to print).
-    ScriereAtomica::ScrieFisier("fisa.rtf", SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(),
+    ScriereAtomica::ScrieFisier("fisa.rtf", SalvareFisaRTF::OctetiFisa(Sesiunea().FisaCurenta(),
                                                                       FunctiiGenerale::SeparatorZecimal()));
-    FunctiiGenerale::InchideProgram();
+    FunctiiGenerale::InchideProgram(Sesiunea());
     return 0;
 }

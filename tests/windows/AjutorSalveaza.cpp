@@ -1,3 +1,5 @@
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "AjutorSalveaza.h"
 
 #include <QApplication>
@@ -22,7 +24,7 @@ namespace {
 
 // One section of one question, answered and completed, and a person with a name.
 void PregatesteFisaCompleta() {
-    Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    Fisa& fisa = Sesiunea().FisaCurenta();
     fisa = Fisa();
     fisa.NrSectiuni = 1;
     TipulSectiune& sectiune = fisa.Sectiuni[0];
@@ -35,17 +37,17 @@ void PregatesteFisaCompleta() {
     intrebare.Variante[1] = {"Nu", 0};
     fisa.CalculeazaRezultate(0);
     fisa.MarcheazaCompletata(0, true);
-    auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
+    auto& persoana = Sesiunea().FisaCurenta().DatePersoana;
     persoana.Nume = "Popescu";
     persoana.Prenume = "Ion";
     persoana.Varsta = "40";
     persoana.Data = "01.02.2024";
-    frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
 }
 
 }  // namespace
 
 void MediuSalvare::SetUp() {
+    SesiuneNoua();
     ASSERT_TRUE(radacina_.isValid());
     homeVechi_ = qgetenv("HOME");
     configVechi_ = qgetenv("XDG_CONFIG_HOME");
@@ -56,11 +58,10 @@ void MediuSalvare::SetUp() {
 }
 
 void MediuSalvare::TearDown() {
-    FunctiiGenerale::InchideProgram();
+    FunctiiGenerale::InchideProgram(Sesiunea());
     Proceseaza();
-    Ferestre::Registrul().Opreste();
-    FunctiiGenerale::FisaCurenta() = Fisa();
-    frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
+    Sesiunea().Registrul().Opreste();
+    SesiuneNoua();
     qputenv("HOME", homeVechi_);
     qputenv("XDG_CONFIG_HOME", configVechi_);
 }
@@ -76,8 +77,8 @@ QString MediuSalvare::Folder(const QString& relativ) const {
 }
 
 frmSalveaza& MediuSalvare::DeschideDialogul() {
-    FunctiiGenerale::DeschideSalvarea();
-    frmSalveaza& dialog = Ferestre::Instanta<frmSalveaza>();
+    FunctiiGenerale::DeschideSalvarea(Sesiunea());
+    frmSalveaza& dialog = Ferestre::Instanta<frmSalveaza>(Sesiunea());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Proceseaza();
     return dialog;
@@ -106,20 +107,20 @@ void MediuSalvare::DeschideIntrarea(frmSalveaza& dialog, const QString& cale) {
 void MediuSalvare::ApasaSalveaza(frmSalveaza& dialog) { QTest::mouseClick(dialog.imgSalveazaFisa, Qt::LeftButton); }
 
 void MediuSalvare::RaspundeLaInlocuire(bool da) {
-    frmIB* intrebare = Ferestre::DacaExista<frmIB>();
+    frmIB* intrebare = Ferestre::DacaExista<frmIB>(Sesiunea());
     ASSERT_NE(intrebare, nullptr) << "no question about replacing the file";
-    ASSERT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::InlocuiesteFisierul);
+    ASSERT_TRUE(IntrebareaInAsteptare().endsWith(QStringLiteral(" exista deja. Il inlocuiti?")));
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
     Proceseaza();
 }
 
 QString MediuSalvare::CaptionMesaj() {
-    frmMB* caseta = Ferestre::DacaExista<frmMB>();
+    frmMB* caseta = Ferestre::DacaExista<frmMB>(Sesiunea());
     return caseta ? caseta->lblCaption->text() : QString();
 }
 
 QString MediuSalvare::TextMesaj() {
-    frmMB* caseta = Ferestre::DacaExista<frmMB>();
+    frmMB* caseta = Ferestre::DacaExista<frmMB>(Sesiunea());
     return caseta ? caseta->Mesaj() : QString();
 }
 

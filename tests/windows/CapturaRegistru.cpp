@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "registru/local/Registru.h"
 #include "windows/Aplicatie.h"
 #include "windows/Ferestre.h"
@@ -75,26 +77,26 @@ int main(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
-    FunctiiGenerale::Main();
-    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
-    Ferestre::Instanta<frmDate>().imgOK_Click();
-    Ferestre::Instanta<frmIB>().imgDa_Click();
-    Registru* registru = Ferestre::Registrul().Registrul();
+    FunctiiGenerale::Main(Sesiunea());
+    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
+    Ferestre::Instanta<frmDate>(Sesiunea()).imgOK_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
+    Registru* registru = Sesiunea().Registrul().Registrul();
     if (!registru) {
         std::fprintf(stderr, "Registrul nu este folosit.\n");
         return 1;
     }
-    Umple(*registru, FunctiiGenerale::FisaCurenta());
-    FunctiiGenerale::DeschideRegistrul();
-    frmRegistru& r = Ferestre::Instanta<frmRegistru>();
+    Umple(*registru, Sesiunea().FisaCurenta());
+    FunctiiGenerale::DeschideRegistrul(Sesiunea());
+    frmRegistru& r = Ferestre::Instanta<frmRegistru>(Sesiunea());
     r.tblEvaluari->selectRow(2);
     Captura(folder, QStringLiteral("registru"));
     r.imgEvolutie_Click();
     Captura(folder, QStringLiteral("evolutie"));
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     e.imgDate_Click();
     Captura(folder, QStringLiteral("evolutie-date"));
-    FunctiiGenerale::InchideProgram();
-    Ferestre::Registrul().Opreste();
+    FunctiiGenerale::InchideProgram(Sesiunea());
+    Sesiunea().Registrul().Opreste();
     return 0;
 }

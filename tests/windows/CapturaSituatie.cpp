@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "print/DesenRaport.h"
 #include "registru/birou/SituatieBirou.h"
 #include "windows/Aplicatie.h"
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
                                    "D. Ingrijire",           "E. Educatie",   "F. Munca",
                                    "G. Relatii sociale",     "H. Locuire"};
     for (int s = 0; s < 8; ++s) p.Titluri[{s, Litere[s]}] = titluri[s];
-    frmSituatie& f = Ferestre::Instanta<frmSituatie>();
+    frmSituatie& f = Ferestre::Instanta<frmSituatie>(Sesiunea());
     f.lblRegistru->setText(QStringLiteral("Registrul echipei"));
     f.dtDe->setDate(QDate(2025, 1, 1));
     f.dtPana->setDate(QDate(2026, 12, 31));

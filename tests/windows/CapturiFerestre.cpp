@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTreeWidgetItemIterator>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "core/FunctiiBD.h"
 #include "core/FunctiiGenerale.h"
 #include "registru/local/Registru.h"
@@ -56,12 +58,12 @@ void Completeaza(frmDate& d) {
 }
 
 void Raspunde(int sectiune, int varianta) {
-    frmTest::DeschideSectiunea(static_cast<std::int16_t>(sectiune));
-    frmTest& t = Ferestre::Instanta<frmTest>();
-    const int n = FunctiiGenerale::FisaCurenta().Sectiuni[sectiune].NrIntrebari;
+    frmTest::DeschideSectiunea(Sesiunea(), static_cast<std::int16_t>(sectiune));
+    frmTest& t = Ferestre::Instanta<frmTest>(Sesiunea());
+    const int n = Sesiunea().FisaCurenta().Sectiuni[sectiune].NrIntrebari;
     for (int q = 0; q < n; ++q) {
         QRadioButton* o =
-            t.optVariante[varianta % FunctiiGenerale::FisaCurenta().Sectiuni[sectiune].Intrebari[q].NrVariante];
+            t.optVariante[varianta % Sesiunea().FisaCurenta().Sectiuni[sectiune].Intrebari[q].NrVariante];
         o->click();
         t.imgNext_Click();
     }
@@ -70,7 +72,7 @@ void Raspunde(int sectiune, int varianta) {
 // The person's earlier complete assessments, answered differently, so that the change over
 // time draws lines: the sheet k years before, its answers moved on by k variants.
 void InregistreazaEvaluariAnterioare(const Fisa& completa) {
-    Registru* registru = Ferestre::Registrul().Registrul();
+    Registru* registru = Sesiunea().Registrul().Registrul();
     if (!registru) return;
     for (int k = 1; k <= 2; ++k) {
         Fisa fisa = completa;
@@ -96,54 +98,54 @@ int main(int argc, char** argv) {
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
 
-    FunctiiGenerale::Main();
+    FunctiiGenerale::Main(Sesiunea());
     Captura(QStringLiteral("1-splash"));
-    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
-    frmDate& date = Ferestre::Instanta<frmDate>();
+    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
+    frmDate& date = Ferestre::Instanta<frmDate>(Sesiunea());
     Captura(QStringLiteral("2-date-gol"));
     Completeaza(date);
     Captura(QStringLiteral("3-date-completat"));
     date.imgOK_Click();
     Captura(QStringLiteral("4-avertisment-date"));
-    Ferestre::Instanta<frmIB>().imgDa_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
     Captura(QStringLiteral("5-principala"));
 
-    frmTest::DeschideSectiunea(0);
+    frmTest::DeschideSectiunea(Sesiunea(), 0);
     Captura(QStringLiteral("6-intrebare"));
-    frmTest& test = Ferestre::Instanta<frmTest>();
+    frmTest& test = Ferestre::Instanta<frmTest>(Sesiunea());
     test.optVariante[2]->click();
     Captura(QStringLiteral("7-intrebare-aleasa"));
     test.imgX_Click();
     Raspunde(0, 1);
     Captura(QStringLiteral("8-rezultate"));
-    Ferestre::Instanta<frmTest>().imgNext_Click();  // the window of Raspunde, not the one closed before
+    Ferestre::Instanta<frmTest>(Sesiunea()).imgNext_Click();  // the window of Raspunde, not the one closed before
     Raspunde(1, 0);
-    Ferestre::Instanta<frmTest>().imgNext_Click();
+    Ferestre::Instanta<frmTest>(Sesiunea()).imgNext_Click();
     Raspunde(2, 3);
-    Ferestre::Instanta<frmTest>().imgNext_Click();
+    Ferestre::Instanta<frmTest>(Sesiunea()).imgNext_Click();
     Captura(QStringLiteral("9-principala-rezultate"));
 
-    Ferestre::Instanta<frmMain>().imgSalveazaFisa_Click();
+    Ferestre::Instanta<frmMain>(Sesiunea()).imgSalveazaFisa_Click();
     Captura(QStringLiteral("10-mesaj"));
-    Ferestre::Instanta<frmMB>().imgX_Click();
-    for (int s = 3; s < FunctiiGenerale::FisaCurenta().NrSectiuni; ++s) {
+    Ferestre::Instanta<frmMB>(Sesiunea()).imgX_Click();
+    for (int s = 3; s < Sesiunea().FisaCurenta().NrSectiuni; ++s) {
         Raspunde(s, s);
-        Ferestre::Instanta<frmTest>().imgNext_Click();
+        Ferestre::Instanta<frmTest>(Sesiunea()).imgNext_Click();
     }
     Captura(QStringLiteral("10a-principala-toate-rezultatele"));
-    const Fisa completa = FunctiiGenerale::FisaCurenta();
+    const Fisa completa = Sesiunea().FisaCurenta();
     // Printing on the default printer (none: its message), the status window closing itself.
-    Ferestre::Instanta<frmMain>().imgTipareste_Click();
+    Ferestre::Instanta<frmMain>(Sesiunea()).imgTipareste_Click();
     Captura(QStringLiteral("10a1-tiparire"));
-    if (!QTest::qWaitFor([] { return !Ferestre::Exista(Ferestre::Id::frmPrint); }, 60000))
+    if (!QTest::qWaitFor([] { return !Ferestre::Exista(Sesiunea(), Ferestre::Id::frmPrint); }, 60000))
         qWarning("the print status window did not close");
-    if (frmMB* mesaj = Ferestre::DacaExista<frmMB>(); mesaj && mesaj->isVisible()) mesaj->imgX_Click();
+    if (frmMB* mesaj = Ferestre::DacaExista<frmMB>(Sesiunea()); mesaj && mesaj->isVisible()) mesaj->imgX_Click();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(&Ferestre::Instanta<frmMain>(), &f1);
+    QCoreApplication::sendEvent(&Ferestre::Instanta<frmMain>(Sesiunea()), &f1);
     Captura(QStringLiteral("10b-ajutor-f1"));
-    Ferestre::Instanta<frmMain>().imgX_Click();
+    Ferestre::Instanta<frmMain>(Sesiunea()).imgX_Click();
     Captura(QStringLiteral("10c-inchidere-nesalvata"));
-    Ferestre::Instanta<frmIB>().imgNu_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgNu_Click();
 
     // The save dialog in a home folder of its own beside the pictures (kept, so that the files
     // the run wrote can be looked at), a folder chosen with one click.
@@ -152,46 +154,46 @@ int main(int argc, char** argv) {
     for (const char* f : {"Dosare 2026", "Arhiva", "Personal"}) acasa.mkpath(QString::fromLatin1(f));
     qputenv("HOME", QFile::encodeName(acasa.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(acasa.path() + QStringLiteral("/.config")));
-    FunctiiGenerale::DeschideSalvarea();
+    FunctiiGenerale::DeschideSalvarea(Sesiunea());
     QTest::qWait(300);
-    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
+    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>(Sesiunea());
     for (QTreeWidgetItemIterator it(salveaza.lstDir); *it; ++it)
         if ((*it)->text(0) == QStringLiteral("Dosare 2026")) salveaza.lstDir->setCurrentItem(*it);
     Captura(QStringLiteral("10d-salveaza-folder-ales"));
     salveaza.imgNewFolder_Click();
     Captura(QStringLiteral("10e-folder-nou"));
-    Ferestre::Inchide(Ferestre::Id::frmNF);
+    Ferestre::Inchide(Sesiunea(), Ferestre::Id::frmNF);
     salveaza.imgSalveazaFisa_Click();
     Captura(QStringLiteral("10f-salvat"));
-    Ferestre::Instanta<frmMB>().imgX_Click();
-    FunctiiGenerale::DeschideSalvarea();
+    Ferestre::Instanta<frmMB>(Sesiunea()).imgX_Click();
+    FunctiiGenerale::DeschideSalvarea(Sesiunea());
     QTest::qWait(300);
-    Ferestre::Instanta<frmSalveaza>().imgSalveazaFisa_Click();
+    Ferestre::Instanta<frmSalveaza>(Sesiunea()).imgSalveazaFisa_Click();
     Captura(QStringLiteral("10g-inlocuiti"));
-    Ferestre::Instanta<frmIB>().imgNu_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgNu_Click();
     Captura(QStringLiteral("10h-inlocuire-refuzata"));
-    Ferestre::Inchide(Ferestre::Id::frmSalveaza);
-    Ferestre::Instanta<frmMain>().imgFisaNoua_Click();
+    Ferestre::Inchide(Sesiunea(), Ferestre::Id::frmSalveaza);
+    Ferestre::Instanta<frmMain>(Sesiunea()).imgFisaNoua_Click();
     Captura(QStringLiteral("11-fisa-noua"));
-    Ferestre::Instanta<frmIB>().imgDa_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
     Captura(QStringLiteral("12-salvati"));
-    Ferestre::Instanta<frmIB>().imgNu_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgNu_Click();
     Captura(QStringLiteral("13-date-noua-fisa"));
-    Ferestre::Instanta<frmDate>().imgOK_Click();
+    Ferestre::Instanta<frmDate>(Sesiunea()).imgOK_Click();
     Captura(QStringLiteral("14-avertisment-toate-goale"));
-    Ferestre::Instanta<frmIB>().imgDa_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
 
     // The register (when the settings keep one): its window and a person's change over time;
     // with a team register, once the sends are over, the team's assessments too.
-    if (Ferestre::Registrul().Activ()) {
-        if (TrimitereFundal* trimitere = Ferestre::Registrul().Trimiterea())
+    if (Sesiunea().Registrul().Activ()) {
+        if (TrimitereFundal* trimitere = Sesiunea().Registrul().Trimiterea())
             (void)QTest::qWaitFor([trimitere] { return !trimitere->InCurs(); }, 30000);
         InregistreazaEvaluariAnterioare(completa);
-        FunctiiGenerale::DeschideRegistrul();
-        frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
+        FunctiiGenerale::DeschideRegistrul(Sesiunea());
+        frmRegistru& registru = Ferestre::Instanta<frmRegistru>(Sesiunea());
         registru.tblEvaluari->selectRow(1);
         Captura(QStringLiteral("15-registru"));
-        if (Ferestre::Registrul().AreEchipa()) {
+        if (Sesiunea().Registrul().AreEchipa()) {
             registru.imgEchipa_Click();
             (void)QTest::qWaitFor([&registru] { return !registru.asteptare->Activa(); }, 30000);
             Captura(QStringLiteral("15a-registru-echipei"));
@@ -199,24 +201,24 @@ int main(int argc, char** argv) {
         }
         registru.imgExport_Click();
         Captura(QStringLiteral("15b-export"));
-        Ferestre::Instanta<frmMB>().imgX_Click();
+        Ferestre::Instanta<frmMB>(Sesiunea()).imgX_Click();
         registru.imgEvolutie_Click();
         Captura(QStringLiteral("16-evolutie"));
-        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+        frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>(Sesiunea());
         evolutie.imgSalveazaEvolutia_Click();
-        Ferestre::Instanta<frmMB>().imgX_Click();
+        Ferestre::Instanta<frmMB>(Sesiunea()).imgX_Click();
         evolutie.imgSalveazaProfilul_Click();
         Captura(QStringLiteral("16a-imagine-salvata"));
-        Ferestre::Instanta<frmMB>().imgX_Click();
-        Ferestre::Inchide(Ferestre::Id::frmEvolutie);
+        Ferestre::Instanta<frmMB>(Sesiunea()).imgX_Click();
+        Ferestre::Inchide(Sesiunea(), Ferestre::Id::frmEvolutie);
         // The deletion names the sheets saved from the assessment; answered no.
         registru.tblEvaluari->selectRow(1);
         registru.imgSterge_Click();
         Captura(QStringLiteral("17-stergere"));
-        Ferestre::Instanta<frmIB>().imgNu_Click();
+        Ferestre::Instanta<frmIB>(Sesiunea()).imgNu_Click();
     }
-    FunctiiGenerale::InchideProgram();
+    FunctiiGenerale::InchideProgram(Sesiunea());
     // The register closes while the application still exists.
-    Ferestre::Registrul().Opreste();
+    Sesiunea().Registrul().Opreste();
     return 0;
 }

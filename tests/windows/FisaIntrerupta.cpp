@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "windows/Aplicatie.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
@@ -41,21 +43,21 @@ void Apasa(ButonImagine* buton) {
 }
 
 void Porneste() {
-    FunctiiGenerale::Main();
+    FunctiiGenerale::Main(Sesiunea());
     Proceseaza();
-    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
     Proceseaza();
 }
 
 void AlegeSiInainte(int varianta) {
-    frmTest& t = Ferestre::Instanta<frmTest>();
+    frmTest& t = Ferestre::Instanta<frmTest>(Sesiunea());
     QTest::mouseClick(t.optVariante[varianta], Qt::LeftButton);
     Apasa(t.imgNext);
 }
 
 int Completeaza() {
     Porneste();
-    frmDate& d = Ferestre::Instanta<frmDate>();
+    frmDate& d = Ferestre::Instanta<frmDate>(Sesiunea());
     d.txtNume->setText(QStringLiteral("Popescu"));
     d.txtPrenume->setText(QStringLiteral("Ion"));
     d.txtVarsta->setText(QStringLiteral("45"));
@@ -65,11 +67,11 @@ int Completeaza() {
     d.txtFuncLocMunca->setText(QStringLiteral("asistent social"));
     d.txtData->setText(QStringLiteral("13.12.2026"));
     Apasa(d.imgOK);
-    frmMain& m = Ferestre::Instanta<frmMain>();
+    frmMain& m = Ferestre::Instanta<frmMain>(Sesiunea());
     Apasa(m.imgTest[0]);
-    const int n = FunctiiGenerale::FisaCurenta().Sectiuni[0].NrIntrebari;
+    const int n = Sesiunea().FisaCurenta().Sectiuni[0].NrIntrebari;
     for (int i = 0; i < n; ++i) AlegeSiInainte(1);
-    Apasa(Ferestre::Instanta<frmTest>().imgNext);  // past the results: back to the main window
+    Apasa(Ferestre::Instanta<frmTest>(Sesiunea()).imgNext);  // past the results: back to the main window
     Apasa(m.imgTest[1]);
     AlegeSiInainte(2);
     AlegeSiInainte(1);
@@ -79,14 +81,14 @@ int Completeaza() {
 
 int Continua() {
     Porneste();
-    const frmIB* ib = Ferestre::DacaExista<frmIB>();
+    const frmIB* ib = Ferestre::DacaExista<frmIB>(Sesiunea());
     if (!ib || !ib->isVisible()) {
         std::cout << "fara intrebare\n";
         return 1;
     }
     std::cout << "intrebare: " << ib->Mesaj().toStdString() << "\n";
     Apasa(ib->imgDa);
-    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    const Fisa& fisa = Sesiunea().FisaCurenta();
     std::cout << "persoana: " << fisa.DatePersoana.Nume << " " << fisa.DatePersoana.Prenume << " "
               << fisa.DatePersoana.Varsta << "\n";
     for (int s = 0; s < 2; ++s) {
@@ -95,7 +97,7 @@ int Continua() {
             std::cout << " " << fisa.Sectiuni[s].Intrebari[i].VariantaAleasa;
         std::cout << (fisa.EsteCompletata(static_cast<std::int16_t>(s)) ? " completata" : " necompletata") << "\n";
     }
-    const frmMain* m = Ferestre::DacaExista<frmMain>();
+    const frmMain* m = Ferestre::DacaExista<frmMain>(Sesiunea());
     std::cout << "fereastra principala: " << (m && m->isVisible() ? "vizibila" : "ascunsa") << "\n";
     if (m) std::cout << "procent A: " << m->lblProc[0]->text().toStdString() << "\n";
     return 0;
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     if (mod == "completeaza") return Completeaza();
     if (mod == "continua") {
         const int cod = Continua();
-        Ferestre::Registrul().Opreste();  // while the application still exists
+        Sesiunea().Registrul().Opreste();  // while the application still exists
         return cod;
     }
     std::cerr << "Utilizare: fisa_intrerupta completeaza|continua\n";

@@ -1,3 +1,5 @@
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 
 #include <QDir>
@@ -31,15 +33,16 @@ FixturaFerestre::FixturaFerestre() {
     qunsetenv("TALVENOR_REGISTRU_ECHIPA");
     FolosesteRegistrul(false);
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+    SesiuneNoua();
     // A print started by these tests must never reach a real printer of the machine.
-    SeteazaSursaImprimanta(
+    Sesiunea().SeteazaSursaImprimanta(
         []() -> std::shared_ptr<Imprimanta> { throw EroareImprimare("Nu exista o imprimanta implicita"); });
 }
 
 FixturaFerestre::~FixturaFerestre() {
-    FunctiiGenerale::InchideProgram();
+    FunctiiGenerale::InchideProgram(Sesiunea());
     Proceseaza();
-    Ferestre::Registrul().Opreste();
+    Sesiunea().Registrul().Opreste();
     for (const auto& [nume, valoare] :
          {std::pair{"XDG_DATA_HOME", dateVechi_}, std::pair{"XDG_CONFIG_HOME", configVeche_},
           std::pair{"TALVENOR_REGISTRU_ECHIPA", echipaVeche_}}) {
@@ -48,11 +51,8 @@ FixturaFerestre::~FixturaFerestre() {
         else
             qputenv(nume, valoare);
     }
-    FunctiiGenerale::FisaCurenta() = Fisa();
-    frmIB::ComandaConfirmare = frmIB::Comanda::Niciuna;
-    frmSplash::PrimaAfisare = 0;
+    SesiuneNoua();
     QLocale::setDefault(QLocale::c());
-    SeteazaSursaImprimanta(nullptr);
 }
 
 void FixturaFerestre::FolosesteRegistrul(bool da, const std::string& echipa) {
@@ -81,15 +81,15 @@ DateEvolutie FixturaFerestre::EvolutieOptSectiuni(const QString& titlu) {
 std::string FixturaFerestre::Folder() const { return dir_.path().toStdString() + "/"; }
 
 void FixturaFerestre::PornesteFaraTick() {
-    FunctiiGenerale::Main();
-    FunctiiGenerale::CaleAplicatie = Folder();
+    FunctiiGenerale::Main(Sesiunea());
+    Sesiunea().SeteazaCaleAplicatie(Folder());
     Proceseaza();
 }
 
 void FixturaFerestre::Porneste(const std::vector<GrilaDeTest::Sectiune>& grila) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", grila);
     PornesteFaraTick();
-    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
     Proceseaza();
 }
 
@@ -126,14 +126,14 @@ void FixturaFerestre::Raspunde(int s, const std::vector<int>& variante) {
 }
 
 void FixturaFerestre::CompleteazaToate() {
-    for (int s = 0; s < FunctiiGenerale::FisaCurenta().NrSectiuni; ++s) {
-        Raspunde(s, std::vector<int>(FunctiiGenerale::FisaCurenta().Sectiuni[s].NrIntrebari, 0));
+    for (int s = 0; s < Sesiunea().FisaCurenta().NrSectiuni; ++s) {
+        Raspunde(s, std::vector<int>(Sesiunea().FisaCurenta().Sectiuni[s].NrIntrebari, 0));
         Apasa(Test().imgNext);
     }
 }
 
-frmDate& FixturaFerestre::Date() { return Ferestre::Instanta<frmDate>(); }
-frmMain& FixturaFerestre::Principala() { return Ferestre::Instanta<frmMain>(); }
-frmTest& FixturaFerestre::Test() { return Ferestre::Instanta<frmTest>(); }
-frmIB& FixturaFerestre::IB() { return Ferestre::Instanta<frmIB>(); }
-frmMB& FixturaFerestre::MB() { return Ferestre::Instanta<frmMB>(); }
+frmDate& FixturaFerestre::Date() { return Ferestre::Instanta<frmDate>(Sesiunea()); }
+frmMain& FixturaFerestre::Principala() { return Ferestre::Instanta<frmMain>(Sesiunea()); }
+frmTest& FixturaFerestre::Test() { return Ferestre::Instanta<frmTest>(Sesiunea()); }
+frmIB& FixturaFerestre::IB() { return Ferestre::Instanta<frmIB>(Sesiunea()); }
+frmMB& FixturaFerestre::MB() { return Ferestre::Instanta<frmMB>(Sesiunea()); }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
@@ -141,7 +143,7 @@ TEST_P(CititorEcran, FiecareControlAreRolSiNume) {
 
 QWidget* Date(CititorEcran& t) {
     t.Porneste();
-    return &Ferestre::Instanta<frmDate>();
+    return &Ferestre::Instanta<frmDate>(Sesiunea());
 }
 
 QWidget* Principala(CititorEcran& t) {
@@ -170,14 +172,14 @@ QWidget* Mesaj(CititorEcran& t) {
     t.Porneste();
     t.ConfirmaDate();
     t.Apasa(t.Principala().imgSalveazaFisa);  // nothing completed yet
-    return &Ferestre::Instanta<frmMB>();
+    return &Ferestre::Instanta<frmMB>(Sesiunea());
 }
 
 QWidget* DaNu(CititorEcran& t) {
     t.Porneste();
     t.ConfirmaDate();
     t.Apasa(t.Principala().imgFisaNoua);
-    return &Ferestre::Instanta<frmIB>();
+    return &Ferestre::Instanta<frmIB>(Sesiunea());
 }
 
 QWidget* Salveaza(CititorEcran& t) {
@@ -185,25 +187,25 @@ QWidget* Salveaza(CititorEcran& t) {
     t.ConfirmaDate();
     t.CompleteazaToate();
     t.Apasa(t.Principala().imgSalveazaFisa);
-    return &Ferestre::Instanta<frmSalveaza>();
+    return &Ferestre::Instanta<frmSalveaza>(Sesiunea());
 }
 
 QWidget* FolderNou(CititorEcran& t) {
     Salveaza(t);
-    t.Apasa(Ferestre::Instanta<frmSalveaza>().imgNewFolder);
-    return &Ferestre::Instanta<frmNF>();
+    t.Apasa(Ferestre::Instanta<frmSalveaza>(Sesiunea()).imgNewFolder);
+    return &Ferestre::Instanta<frmNF>(Sesiunea());
 }
 
 QWidget* Registru(CititorEcran& t) {
     t.Porneste();
     t.ConfirmaDate();
     t.Apasa(t.Principala().imgEvaluari);
-    return &Ferestre::Instanta<frmRegistru>();
+    return &Ferestre::Instanta<frmRegistru>(Sesiunea());
 }
 
 QWidget* Evolutie(CititorEcran& t, bool tabel) {
     t.Porneste();
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     const QDateTime zi(QDate(2024, 3, 1), QTime(10, 0));
     e.Afiseaza(
         {QStringLiteral("Popescu Ion"),
@@ -219,14 +221,14 @@ QWidget* Evolutie(CititorEcran& t, bool tabel) {
 
 QWidget* Situatie(CititorEcran& t) {
     Registru(t);
-    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
+    frmSituatie::Arata(Sesiunea(), RegistruProgram::Vedere::Locala);
     t.Proceseaza();
-    return &Ferestre::Instanta<frmSituatie>();
+    return &Ferestre::Instanta<frmSituatie>(Sesiunea());
 }
 
 QWidget* Splash(CititorEcran& t) {
     t.PornesteFaraTick();
-    return &Ferestre::Instanta<frmSplash>();
+    return &Ferestre::Instanta<frmSplash>(Sesiunea());
 }
 
 const std::vector<Asteptat> ButoaneRegistru = {
@@ -343,9 +345,9 @@ TEST_F(SituatieCitita, FilaAlesaSiCeleAscunse) {
     FolosesteRegistrul(true);
     Porneste();
     ConfirmaDate();
-    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
+    frmSituatie::Arata(Sesiunea(), RegistruProgram::Vedere::Locala);
     Proceseaza();
-    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     SituatieBirou::Situatie situatie;
     situatie.PeEvaluatori = {{"Ana Pop", 0, 2, 2, 1}};
     situatie.Scadente = {{"e1", "Pop", "Ion", "40", "", "Ana Pop", 20250101}};
@@ -386,7 +388,7 @@ class GraficeCitite : public FixturaFerestre {};
 
 TEST_F(GraficeCitite, DescriereaAreValorileSiZiua) {
     Porneste();
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     const QDateTime zi(QDate(2024, 3, 1), QTime(10, 0));
     e.Afiseaza({QStringLiteral("Popescu Ion"),
                 {{QStringLiteral("A"), QStringLiteral("A. Autonomie")}, {QStringLiteral("B"), QStringLiteral("B. Locuinta")}},
@@ -413,9 +415,9 @@ TEST_F(RegistruCitit, ColoanaTrimisaAscunsaNuSeCiteste) {
     FolosesteRegistrul(true);
     Porneste();
     ConfirmaDate();
-    FunctiiGenerale::DeschideRegistrul();
+    FunctiiGenerale::DeschideRegistrul(Sesiunea());
     Proceseaza();
-    frmRegistru& r = Ferestre::Instanta<frmRegistru>();
+    frmRegistru& r = Ferestre::Instanta<frmRegistru>(Sesiunea());
     ASSERT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
     ASSERT_GT(r.model->rowCount(), 0);
     QAccessibleInterface* tabel = QAccessible::queryAccessibleInterface(r.tblEvaluari);
@@ -425,6 +427,6 @@ TEST_F(RegistruCitit, ColoanaTrimisaAscunsaNuSeCiteste) {
         EXPECT_NE(copil->text(QAccessible::Name), QStringLiteral("Trimisa")) << c;
     }
     EXPECT_FALSE(r.model->index(0, ModelEvaluari::Trimisa).data().isValid());
-    EXPECT_EQ(r.model->headerData(ModelEvaluari::Stare, Qt::Horizontal, Qt::DisplayRole).toString(),
+    EXPECT_EQ(r.model->headerData(ModelEvaluari::Progres, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Stare"));
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "core/FunctiiBD.h"
 #include "windows/FunctiiGenerale.h"
@@ -17,11 +19,11 @@ namespace {
 
 // The questionnaire window's position; a closed window starts again at the first question.
 std::int16_t IntrebareCurenta() {
-    const frmTest* t = Ferestre::DacaExista<frmTest>();
+    const frmTest* t = Ferestre::DacaExista<frmTest>(Sesiunea());
     return t ? t->IntrebareCurenta : 0;
 }
 std::int16_t SectiuneCurenta() {
-    const frmTest* t = Ferestre::DacaExista<frmTest>();
+    const frmTest* t = Ferestre::DacaExista<frmTest>(Sesiunea());
     return t ? t->SectiuneCurenta : 0;
 }
 
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(Chestionar, DeschidereaArataPrimaIntrebareCuPrimaVariantaAleasa) {
     Apasa(Principala().imgTest[0]);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     frmTest& t = Test();
     EXPECT_TRUE(t.isVisible());
     EXPECT_EQ(t.lblCaption->text(), QStringLiteral("Autonomie personala"));
@@ -71,7 +73,7 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     Apasa(Principala().imgTest[0]);
     frmTest& t = Test();
     QTest::mouseClick(t.optVariante[1], Qt::LeftButton);
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(Sesiunea().FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     Apasa(t.imgNext);
     EXPECT_EQ(IntrebareCurenta(), 1);
     EXPECT_EQ(VarianteVizibile(), 3);
@@ -97,7 +99,7 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     EXPECT_EQ(t.lblCaption->text(), QStringLiteral("Autonomie personala"));
 
     frmMain& m = Principala();
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
+    EXPECT_TRUE(Sesiunea().FisaCurenta().EsteCompletata(0));
     EXPECT_TRUE(m.lblProc[0]->isVisibleTo(&m));
     EXPECT_TRUE(m.shpProcent[0]->isVisibleTo(&m));
     EXPECT_EQ(m.lblProc[0]->text(), QStringLiteral("66,67%"));
@@ -109,10 +111,10 @@ TEST_F(Chestionar, InainteSiInapoiPanaLaRezultateCu66Virgula67) {
     EXPECT_EQ(IntrebareCurenta(), 2);
     EXPECT_FALSE(RezultateVizibile());
     EXPECT_TRUE(t.optVariante[5]->isChecked());
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
+    EXPECT_TRUE(Sesiunea().FisaCurenta().EsteCompletata(0));
     Apasa(t.imgNext);
     Apasa(t.imgNext);  // from the results page: closed
-    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     EXPECT_EQ(IntrebareCurenta(), 0);
 }
 
@@ -125,16 +127,16 @@ TEST_F(Chestionar, SutaLaSutaDaBaraIntreagaSiZeroMaximDaZero) {
     EXPECT_EQ(Test().lblProcent->text(), QStringLiteral("0%"));
     EXPECT_EQ(Principala().lblProc[2]->text(), QStringLiteral("0%"));
     EXPECT_EQ(Principala().shpProcent[2]->width(), 0);
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(2));
+    EXPECT_TRUE(Sesiunea().FisaCurenta().EsteCompletata(2));
 }
 
 TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina) {
     Apasa(Principala().imgTest[0]);
     frmTest& t = Test();
     QTest::keyClick(&t, Qt::Key_2);
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(Sesiunea().FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     QTest::keyClick(&t, Qt::Key_5);  // no fifth variant here
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+    EXPECT_EQ(Sesiunea().FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     QTest::keyClick(&t, Qt::Key_Return);
     EXPECT_EQ(IntrebareCurenta(), 1);
     QTest::keyClick(&t, Qt::Key_Backspace);
@@ -148,7 +150,7 @@ TEST_F(Chestionar, TastaturaAlegeVariantaSiIntoarcePagina) {
     EXPECT_EQ(t.lblProcent->text(), QStringLiteral("66,67%"));
     QTest::keyClick(&t, Qt::Key_Escape);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     EXPECT_EQ(IntrebareCurenta(), 0);
     EXPECT_EQ(Principala().lblProc[0]->text(), QStringLiteral("66,67%"));
 }
@@ -160,9 +162,9 @@ TEST_F(Chestionar, InchidereaLaMijlocPastreazaRezultateleVechi) {
     Apasa(Principala().imgTest[0]);
     QTest::mouseClick(Test().optVariante[0], Qt::LeftButton);
     Apasa(Test().imgX);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     EXPECT_EQ(Principala().lblProc[0]->text(), QStringLiteral("100%"));
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
+    EXPECT_TRUE(Sesiunea().FisaCurenta().EsteCompletata(0));
 }
 
 TEST_F(Chestionar, AltaSectiuneDeschisaPesteCeaCurentaIncepeCuPrimaIntrebare) {
@@ -180,8 +182,8 @@ TEST_F(Chestionar, AltaSectiuneDeschisaPesteCeaCurentaIncepeCuPrimaIntrebare) {
 TEST_F(Chestionar, InapoiDePePrimaIntrebareInchide) {
     Apasa(Principala().imgTest[0]);
     Apasa(Test().imgPrev);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
-    EXPECT_FALSE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));
+    EXPECT_FALSE(Sesiunea().FisaCurenta().EsteCompletata(0));
 }
 
 TEST_F(Chestionar, SeparatorulZecimalEsteAlUtilizatorului) {
@@ -199,21 +201,21 @@ TEST_F(Chestionar, FisaIntreagaDoarCuTastatura) {
     frmMain& m = Principala();
     for (int s = 0; s < 3; ++s) {
         QTest::keyClick(&m, static_cast<Qt::Key>(Qt::Key_1 + s));
-        ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
+        ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmTest));
         EXPECT_EQ(SectiuneCurenta(), s);
-        for (int q = 0; q <= FunctiiGenerale::FisaCurenta().Sectiuni[s].NrIntrebari; ++q)
+        for (int q = 0; q <= Sesiunea().FisaCurenta().Sectiuni[s].NrIntrebari; ++q)
             QTest::keyClick(&Test(), Qt::Key_Return);
         Proceseaza();
-        EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+        EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     }
     QTest::keyClick(&m, Qt::Key_4);  // no fourth section
-    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     EXPECT_EQ(m.lblProc[0]->text(), QStringLiteral("33,33%"));
     EXPECT_EQ(m.lblProc[1]->text(), QStringLiteral("100%"));
     QTest::keyClick(&m, Qt::Key_N);
     Proceseaza();
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::SigurNouaFisa);
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
+    EXPECT_EQ(IntrebareaInAsteptare(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
 }
 
 }  // namespace

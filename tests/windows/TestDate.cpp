@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
@@ -26,13 +28,13 @@ const QString ToateNumele = QStringLiteral(
 
 TEST_F(IntroducereDate, ConfirmareaCompletaArataPrincipalaCuPersoana) {
     ConfirmaDate();
-    EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmDate));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     frmMain& m = Principala();
     EXPECT_TRUE(m.isVisible());
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Data, "01.03.2024");
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.FuncLocMunca, "Asistent social");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Data, "01.03.2024");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.FuncLocMunca, "Asistent social");
     EXPECT_EQ(m.lblNume->text(), QStringLiteral("Popescu"));
     EXPECT_EQ(m.lblPrenume->text(), QStringLiteral("Ion"));
     EXPECT_EQ(m.lblVarsta->text(), QStringLiteral("45 ani"));
@@ -48,31 +50,31 @@ TEST_F(IntroducereDate, CaractereleDeControlSuntRefuzateSiNimicNuSePastreaza) {
     EXPECT_EQ(MB().lblCaption->text(), QStringLiteral("Eroare"));
     EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("\"Nume\" contine caractere de control")))
         << MB().Mesaj().toStdString();
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().DatePersoana.Prenume.empty());
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_TRUE(Sesiunea().FisaCurenta().DatePersoana.Prenume.empty());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
 }
 
 TEST_F(IntroducereDate, TotulGolAvertizeazaCuToateNumeleSiPastreazaTextele) {
     Apasa(Date().imgOK);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_TRUE(IB().isVisible());
     EXPECT_EQ(IB().lblCaption->text(), QStringLiteral("ATENTIE"));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Lasati necompletate casutele?: \r") + ToateNumele);
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::PentruAModifica);
+    EXPECT_EQ(IntrebareaInAsteptare(), IB().Mesaj());
     EXPECT_TRUE(Date().isVisible());
     EXPECT_FALSE(Date().isEnabled());
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().DatePersoana.Nume.empty());
+    EXPECT_TRUE(Sesiunea().FisaCurenta().DatePersoana.Nume.empty());
 }
 
 TEST_F(IntroducereDate, NuLaAvertismentLasaFereastraDeEditatCuTextele) {
     Date().txtNume->setText(QStringLiteral("Popescu"));
     Apasa(Date().imgOK);
     Apasa(IB().imgNu);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_TRUE(Date().isVisible());
     EXPECT_TRUE(Date().isEnabled());
     EXPECT_EQ(Date().txtNume->text(), QStringLiteral("Popescu"));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");  // copied before the warning
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");  // copied before the warning
     EXPECT_FALSE(Principala().isVisible());
 }
 
@@ -80,8 +82,8 @@ TEST_F(IntroducereDate, DaLaAvertismentDeschidePrincipalaCuCampurileGoale) {
     Date().txtNume->setText(QStringLiteral("Popescu"));
     Apasa(Date().imgOK);
     Apasa(IB().imgDa);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
-    EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmDate));
     EXPECT_TRUE(Principala().isVisible());
     EXPECT_TRUE(Principala().isEnabled());
     EXPECT_EQ(Principala().lblNume->text(), QStringLiteral("Popescu"));
@@ -96,7 +98,7 @@ TEST_F(IntroducereDate, NumaiDataGoalaSiCampulDeSpatiiAcceptat) {
     Date().txtTipHandicap->setPlainText(QStringLiteral("y"));
     Apasa(Date().imgOK);
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Lasati necompletate casutele?: \rDATA_COMPLETARII\r"));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Adresa, "   ");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Adresa, "   ");
 }
 
 TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea) {
@@ -115,19 +117,19 @@ TEST_F(IntroducereDate, EnterPeUltimulCampConfirmaSiTabUrmeazaOrdinea) {
     QTest::keyClicks(d.txtNume, QStringLiteral("Popa"));
     QTest::keyClick(d.txtData, Qt::Key_Return);
     Proceseaza();
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popa");
-    EXPECT_TRUE(Ferestre::Exista(Id::frmIB));  // the other fields are empty
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popa");
+    EXPECT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));  // the other fields are empty
     QTest::keyClick(&IB(), Qt::Key_D);
     Proceseaza();
     EXPECT_TRUE(Principala().isVisible());
-    EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmDate));
 }
 
 TEST_F(IntroducereDate, TastaNRaspundeNuSiYRaspundeDa) {
     Apasa(Date().imgOK);
     QTest::keyClick(&IB(), Qt::Key_N);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_TRUE(Date().isEnabled());
     Apasa(Date().imgOK);
     QTest::keyClick(&IB(), Qt::Key_Y);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
 #include "core/FunctiiBD.h"
@@ -13,6 +15,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmIB.h"
+#include "windows/frmSalveaza.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
 #include "windows/frmTest.h"
@@ -29,7 +32,7 @@ protected:
     }
 
     void ExpectRefuz() {
-        ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
+        ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmMB));
         EXPECT_TRUE(MB().isVisible());
         EXPECT_EQ(MB().lblCaption->text(), QStringLiteral("Salvare"));
         EXPECT_EQ(MB().Mesaj(), QStringLiteral("Componentele nu sunt toate completate"));
@@ -42,24 +45,24 @@ TEST_F(FisaNoua, SalvareaSiTiparireaRefuzaFisaIncompleta) {
         ExpectRefuz();
         EXPECT_FALSE(Principala().isEnabled());
         Apasa(MB().imgX);
-        EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
+        EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmMB));
         EXPECT_TRUE(Principala().isEnabled());
     }
 }
 
 TEST_F(FisaNoua, CutiaDeMesajDezactiveazaCeleleLalteSiSeInchideCuEnter) {
     Apasa(Principala().imgTest[0]);
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("unu\rdoi"));
+    FunctiiGenerale::AfiseazaMesaj(Sesiunea(), QStringLiteral("Eroare"), QStringLiteral("unu\rdoi"));
     Proceseaza();
     EXPECT_FALSE(Principala().isEnabled());
     EXPECT_FALSE(Test().isEnabled());
     EXPECT_TRUE(Principala().isVisible());
     EXPECT_EQ(MB().lblMessage->text(), QStringLiteral("unu\ndoi"));
     QTest::mouseClick(Principala().imgFisaNoua, Qt::LeftButton);  // disabled: nothing
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     QTest::keyClick(&MB(), Qt::Key_Return);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmMB));
     EXPECT_TRUE(Principala().isEnabled());
     EXPECT_TRUE(Test().isEnabled());
 }
@@ -67,55 +70,55 @@ TEST_F(FisaNoua, CutiaDeMesajDezactiveazaCeleleLalteSiSeInchideCuEnter) {
 TEST_F(FisaNoua, NuLaPrimaIntrebareNuSchimbaNimic) {
     Raspunde(0, {1, 1, 0});
     Apasa(Principala().imgFisaNoua);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_EQ(IB().lblCaption->text(), QStringLiteral("ATENTIE"));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::SigurNouaFisa);
+    EXPECT_EQ(IntrebareaInAsteptare(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
     EXPECT_FALSE(Principala().isEnabled());
     Apasa(IB().imgNu);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_TRUE(Principala().isVisible());
     EXPECT_TRUE(Principala().isEnabled());
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(Sesiunea().FisaCurenta().EsteCompletata(0));
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
 }
 
 TEST_F(FisaNoua, DaApoiRefuzPentruFisaIncompletaApoiNuIncepeFisaNoua) {
     Raspunde(0, {1, 1, 0});
-    ASSERT_TRUE(Ferestre::Exista(Id::frmTest));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmTest));
     Apasa(Principala().imgFisaNoua);
     Apasa(IB().imgDa);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_EQ(IB().lblCaption->text(), QStringLiteral("ATENTIE"));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Salvare);
+    EXPECT_EQ(IntrebareaInAsteptare(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     EXPECT_FALSE(Principala().isEnabled());
 
     Apasa(IB().imgDa);  // the sheet is incomplete
     ExpectRefuz();
-    EXPECT_TRUE(Ferestre::Exista(Id::frmIB));
+    EXPECT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Salvare);
+    EXPECT_EQ(IntrebareaInAsteptare(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     EXPECT_FALSE(IB().isEnabled());
     Apasa(MB().imgX);
     EXPECT_TRUE(IB().isEnabled());
 
     Apasa(IB().imgNu);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
-    EXPECT_FALSE(Ferestre::Exista(Id::frmTest));  // a new sheet closes the questionnaire
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmTest));  // a new sheet closes the questionnaire
     EXPECT_FALSE(Principala().isVisible());
-    ASSERT_TRUE(Ferestre::Exista(Id::frmDate));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmDate));
     EXPECT_TRUE(Date().isVisible());
     EXPECT_TRUE(Date().isEnabled());
     EXPECT_TRUE(Date().txtNume->text().isEmpty());
-    EXPECT_FALSE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
+    EXPECT_FALSE(Sesiunea().FisaCurenta().EsteCompletata(0));
     EXPECT_TRUE(Principala().lblProc[0]->isHidden());
     EXPECT_TRUE(Principala().shpProcent[0]->isHidden());
     EXPECT_FALSE(Principala().lblSectiune[0]->isHidden());
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "");
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Varsta, "0");
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Data, "01.03.2024");
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Varsta, "0");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Data, "01.03.2024");
+    EXPECT_EQ(Sesiunea().FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 0);
 }
 
 TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare) {
@@ -123,19 +126,20 @@ TEST_F(FisaNoua, DaLaSalvarePentruFisaCompletaTreceLaSalvare) {
     Apasa(Principala().imgFisaNoua);
     Apasa(IB().imgDa);
     Apasa(IB().imgDa);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::NouaFisaDupaSalvare);
-    EXPECT_TRUE(Ferestre::Exista(Id::frmSalveaza));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmMB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
+    ASSERT_NE(Ferestre::DacaExista<frmSalveaza>(Sesiunea()), nullptr);
+    EXPECT_TRUE(Ferestre::DacaExista<frmSalveaza>(Sesiunea())->FisaNouaInAsteptare());
+    EXPECT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmSalveaza));
     EXPECT_TRUE(Principala().isEnabled());
 }
 
 TEST_F(FisaNoua, FisaCompletaTreceDeVerificare) {
     CompleteazaToate();
-    EXPECT_TRUE(FunctiiGenerale::VerificaCompletare());
-    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
+    EXPECT_TRUE(FunctiiGenerale::VerificaCompletare(Sesiunea()));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmMB));
     Apasa(Principala().imgTipareste);  // goes on to printing
-    if (Ferestre::Exista(Id::frmMB)) {
+    if (Ferestre::Exista(Sesiunea(), Id::frmMB)) {
         EXPECT_NE(MB().Mesaj(), QStringLiteral("Componentele nu sunt toate completate"));
     }
 }
@@ -154,14 +158,14 @@ TEST_F(FisaNoua, AlDoileaPersoanaFaraVarstaAreEtichetaGoala) {
 // The close button of the main window and of the person data window end everything.
 TEST_F(FisaNoua, InchidereaDinPrincipalaInchideToateFerestrele) {
     Apasa(Principala().imgTest[0]);
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("x"));
+    FunctiiGenerale::AfiseazaMesaj(Sesiunea(), QStringLiteral("Eroare"), QStringLiteral("x"));
     Proceseaza();
-    ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmMB));
     Principala().imgX_Click();
     Proceseaza();
     Apasa(IB().imgDa);  // the confirmed person data were never saved
     for (Id id : {Id::frmTest, Id::frmMain, Id::frmDate, Id::frmMB, Id::frmIB, Id::frmSplash})
-        EXPECT_FALSE(Ferestre::Exista(id));
+        EXPECT_FALSE(Ferestre::Exista(Sesiunea(), id));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -187,7 +191,7 @@ TEST_F(FisaNoua, ButonulApasatArataImagineaApasata) {
     QTest::mouseRelease(b, Qt::LeftButton);
     Proceseaza();
     EXPECT_EQ(b->pixmap().toImage(), eliberat);
-    EXPECT_EQ(Ferestre::Instanta<frmTest>().SectiuneCurenta, 1);
+    EXPECT_EQ(Ferestre::Instanta<frmTest>(Sesiunea()).SectiuneCurenta, 1);
 }
 
 TEST_F(FisaNoua, TragereaDeCaptionMutaFereastraDupaFormula) {

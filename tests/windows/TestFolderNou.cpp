@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "chrome/ButonImagine.h"
 #include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"
@@ -30,7 +32,7 @@ class FolderNou : public MediuSalvare {
 protected:
     frmNF& DeschideNF(frmSalveaza& dialog) {
         QTest::mouseClick(dialog.imgNewFolder, Qt::LeftButton);
-        frmNF& nf = Ferestre::Instanta<frmNF>();
+        frmNF& nf = Ferestre::Instanta<frmNF>(Sesiunea());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&nf));
         return nf;
     }
@@ -47,7 +49,7 @@ TEST_F(FolderNou, CreatApoiListatInDialogulDeSalvare) {
     EXPECT_TRUE(QFileInfo(nou).isDir());
     EXPECT_TRUE(ListaArata(dialog, nou));
     EXPECT_EQ(dialog.CaleCurenta(), Acasa());
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmNF));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmNF));
     EXPECT_EQ(CaptionMesaj(), QString());
 }
 
@@ -68,8 +70,8 @@ TEST_F(FolderNou, EsecurileLasaDialogulDeschisCuTextulTastat) {
         Proceseaza();
         EXPECT_EQ(CaptionMesaj(), QStringLiteral("Eroare")) << caz.tastat;
         EXPECT_EQ(TextMesaj(), QString::fromUtf8(caz.mesaj)) << caz.tastat;
-        ASSERT_NE(Ferestre::DacaExista<frmNF>(), nullptr) << caz.tastat;
-        EXPECT_EQ(Ferestre::DacaExista<frmNF>()->txtDir->text(), QString::fromUtf8(caz.tastat));
+        ASSERT_NE(Ferestre::DacaExista<frmNF>(Sesiunea()), nullptr) << caz.tastat;
+        EXPECT_EQ(Ferestre::DacaExista<frmNF>(Sesiunea())->txtDir->text(), QString::fromUtf8(caz.tastat));
         EXPECT_FALSE(QFileInfo::exists(Acasa() + QStringLiteral("/lipsa")));
         TearDown();
         SetUp();
@@ -81,7 +83,7 @@ TEST_F(FolderNou, NumeGolInchideFaraSaCreezeCeva) {
     frmNF& nf = DeschideNF(dialog);
     QTest::mouseClick(nf.imgOK, Qt::LeftButton);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmNF));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmNF));
     EXPECT_TRUE(QDir(Acasa()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
 #include "windows/ModelEvaluari.h"
@@ -50,7 +52,7 @@ protected:
     }
 
     static frmEvolutie& Evolutia() {
-        frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+        frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
         e.Afiseaza(OptSectiuni());
         return e;
     }
@@ -61,13 +63,13 @@ protected:
 TEST_F(GraficeFerestre, FerestreleRegistruluiAcoperaCaptionulPrincipalei) {
     QTest::keyClick(&Principala(), Qt::Key_R);
     Proceseaza();
-    frmRegistru& r = Ferestre::Instanta<frmRegistru>();
+    frmRegistru& r = Ferestre::Instanta<frmRegistru>(Sesiunea());
     ASSERT_TRUE(Principala().isVisible());
     ASSERT_GT(Principala().height(), r.height());
     EXPECT_EQ(r.y(), Principala().y());
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
     Apasa(r.imgEvolutie);
-    EXPECT_EQ(Ferestre::Instanta<frmEvolutie>().y(), Principala().y());
+    EXPECT_EQ(Ferestre::Instanta<frmEvolutie>(Sesiunea()).y(), Principala().y());
 }
 
 // Around each chart's white ground the window shows its own picture, not the picture's top-left
@@ -75,8 +77,8 @@ TEST_F(GraficeFerestre, FerestreleRegistruluiAcoperaCaptionulPrincipalei) {
 TEST_F(GraficeFerestre, InJurulGraficelorEstePoza) {
     frmEvolutie& e = Evolutia();
     ASSERT_TRUE(Activeaza(&e));
-    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
-    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    frmSituatie::Arata(Sesiunea(), RegistruProgram::Vedere::Locala);
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     ASSERT_TRUE(Activeaza(&s));
     const struct {
         FereastraSkin* fereastra;
@@ -130,7 +132,7 @@ TEST_F(GraficeFerestre, LegendaArataTitlulIntreg) {
 // as the longest title and its mark.
 TEST_F(GraficeFerestre, LegendaLaDreaptaCuTitlurileIntregi) {
     const DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Acces la servicii si participare"));
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     e.Afiseaza(date);
     ASSERT_TRUE(Activeaza(&e));
     QChart* grafic = e.graficEvolutie->chart();

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
@@ -50,24 +52,24 @@ TEST_P(InchidereProgram, IntreabaDoarCandExistaDateNesalvate) {
     const Inchidere& caz = GetParam();
     Porneste();
     caz.pregatire(*this);
-    const frmIB::Comanda comandaInainte = frmIB::ComandaConfirmare;
+    const QString intrebareInainte = IntrebareaInAsteptare();
     Apasa(ButonX());
     if (!caz.intreaba) {
-        EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+        EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
         return;
     }
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Fisa nu a fost salvata. Inchideti programul?"));
-    const std::string nume = FunctiiGenerale::FisaCurenta().DatePersoana.Nume;
+    const std::string nume = Sesiunea().FisaCurenta().DatePersoana.Nume;
 
     Apasa(IB().imgNu);  // back to work, nothing lost
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     QWidget* fereastra = ButonX()->window();
     EXPECT_TRUE(fereastra->isVisible());
     EXPECT_TRUE(fereastra->isEnabled());
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, nume);
-    EXPECT_EQ(frmIB::ComandaConfirmare, comandaInainte);
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, nume);
+    EXPECT_EQ(IntrebareaInAsteptare(), intrebareInainte);
 
     Apasa(ButonX());
     Apasa(IB().imgDa);
@@ -147,7 +149,7 @@ TEST_F(Afisare, CasuteleDateArataTotTextulTastat) {
 // Every empty field named, inside the box's border.
 TEST_F(Afisare, AvertismentulCuToateCampurileGoaleIncapeInCaseta) {
     Apasa(Date().imgOK);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     QLabel* mesaj = IB().lblMessage;
     EXPECT_GE(mesaj->height(), mesaj->heightForWidth(mesaj->width()));
     EXPECT_LE(mesaj->geometry().bottom(), IB().height() - 10);
@@ -160,7 +162,7 @@ TEST_F(Afisare, TasteleSeVadSiF1LeArata) {
     EXPECT_TRUE(IB().lblTaste->text().contains(QStringLiteral("Enter")));
     QTest::keyClick(&IB(), Qt::Key_Escape);  // no: back to the person data
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_TRUE(Date().isVisible());
     Apasa(Date().imgOK);
     QTest::keyClick(&IB(), Qt::Key_Return);  // yes: on with the empty fields

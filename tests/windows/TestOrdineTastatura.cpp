@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ListaFoldere.h"
@@ -86,9 +88,9 @@ public:
         Porneste();
         ConfirmaDate();
         CompleteazaToate();
-        Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
+        Sesiunea().Jurnalul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
         Apasa(Principala().imgEvaluari);
-        frmRegistru& r = Ferestre::Instanta<frmRegistru>();
+        frmRegistru& r = Ferestre::Instanta<frmRegistru>(Sesiunea());
         r.tblEvaluari->setCurrentIndex(r.tblEvaluari->model()->index(0, 0));
         return r;
     }
@@ -134,7 +136,7 @@ TEST_P(PlimbareCuTab, TabTreceDupaOrdineaVazutaSiIeseDinTabele) {
 
 std::vector<QWidget*> Date(Pasi& t) {
     t.Porneste();
-    frmDate& d = Ferestre::Instanta<frmDate>();
+    frmDate& d = Ferestre::Instanta<frmDate>(Sesiunea());
     return {d.imgOK,          d.txtNume,           d.txtPrenume,      d.txtVarsta, d.txtAdresa,
             d.txtTipHandicap, d.txtNumePrenumeComp, d.txtFuncLocMunca, d.txtData,   d.imgX};
 }
@@ -144,7 +146,7 @@ std::vector<QWidget*> Principala(Pasi& t) {
     t.ConfirmaDate();
     frmMain& m = t.Principala();
     std::vector<QWidget*> ordine;
-    for (int s = 0; s < FunctiiGenerale::FisaCurenta().NrSectiuni; ++s) ordine.push_back(m.imgTest[s]);
+    for (int s = 0; s < Sesiunea().FisaCurenta().NrSectiuni; ++s) ordine.push_back(m.imgTest[s]);
     for (QWidget* w : {m.imgSalveazaFisa, m.imgTipareste, m.imgFisaNoua, m.imgEvaluari, m.imgX}) ordine.push_back(w);
     return ordine;
 }
@@ -162,14 +164,14 @@ std::vector<QWidget*> Salveaza(Pasi& t) {
     t.ConfirmaDate();
     t.CompleteazaToate();
     t.Apasa(t.Principala().imgSalveazaFisa);
-    frmSalveaza& s = Ferestre::Instanta<frmSalveaza>();
+    frmSalveaza& s = Ferestre::Instanta<frmSalveaza>(Sesiunea());
     return {s.txtFileName, s.lstDir, s.imgNewFolder, s.imgSalveazaFisa, s.lstDrive, s.imgX};
 }
 
 std::vector<QWidget*> FolderNou(Pasi& t) {
     Salveaza(t);
-    t.Apasa(Ferestre::Instanta<frmSalveaza>().imgNewFolder);
-    frmNF& nf = Ferestre::Instanta<frmNF>();
+    t.Apasa(Ferestre::Instanta<frmSalveaza>(Sesiunea()).imgNewFolder);
+    frmNF& nf = Ferestre::Instanta<frmNF>(Sesiunea());
     return {nf.txtDir, nf.imgOK};
 }
 
@@ -182,7 +184,7 @@ std::vector<QWidget*> Registru(Pasi& t) {
 frmEvolutie& DeschideEvolutia(Pasi& t) {
     frmRegistru& r = t.DeschideRegistrul();
     t.Apasa(r.imgEvolutie);
-    return Ferestre::Instanta<frmEvolutie>();
+    return Ferestre::Instanta<frmEvolutie>(Sesiunea());
 }
 
 std::vector<QWidget*> Evolutie(Pasi& t) {
@@ -200,7 +202,7 @@ std::vector<QWidget*> EvolutieTabel(Pasi& t) {
 frmSituatie& DeschideSituatia(Pasi& t) {
     frmRegistru& r = t.DeschideRegistrul();
     t.Apasa(ButonulSituatiei(r));
-    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     s.dtDe->setDate(QDate(2024, 1, 1));  // the sheet is of 01.03.2024: every list has rows
     t.Apasa(s.imgCalculeaza);
     return s;
@@ -246,7 +248,7 @@ class CharteFaraFocus : public Pasi {};
 
 TEST_F(CharteFaraFocus, GraficeleNuIauTastatura) {
     frmEvolutie& e = DeschideEvolutia(*this);
-    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     for (QChartView* grafic : {e.graficEvolutie, e.graficProfil, s.graficSectiuni, s.graficLuni}) {
         EXPECT_EQ(grafic->focusPolicy(), Qt::NoFocus) << Nume(grafic);
         EXPECT_EQ(grafic->viewport()->focusPolicy(), Qt::NoFocus) << Nume(grafic);
@@ -281,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Revenire{"DupaOKInDatelePersoanei", [](Pasi& t) { t.ConfirmaDate(); }, PrimaSectiune},
                       Revenire{"DupaEnterInDatelePersoanei",
                                [](Pasi&) {
-                                   frmDate& d = Ferestre::Instanta<frmDate>();
+                                   frmDate& d = Ferestre::Instanta<frmDate>(Sesiunea());
                                    for (QLineEdit* camp : {d.txtNume, d.txtPrenume, d.txtVarsta, d.txtNumePrenumeComp,
                                                            d.txtFuncLocMunca})
                                        camp->setText(QStringLiteral("x"));
@@ -305,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.ConfirmaDate();
                                    t.Principala().imgTipareste->setFocus(Qt::TabFocusReason);
                                    Tasta(Qt::Key_Space);  // nothing completed: a message
-                                   ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
+                                   ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmMB));
                                    Tasta(Qt::Key_Return);
                                },
                                [](frmMain& m) -> QWidget* { return m.imgTipareste; }},
@@ -314,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.ConfirmaDate();
                                    t.Principala().imgX->setFocus(Qt::TabFocusReason);
                                    Tasta(Qt::Key_Space);  // a sheet not saved: the question
-                                   ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+                                   ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
                                    t.Apasa(t.IB().imgNu);
                                },
                                PrimaSectiune}),
@@ -338,11 +340,11 @@ TEST_P(InapoiInRegistru, EscapeInchideSiTastaturaRevineLaButon) {
     ASSERT_TRUE(r.isActiveWindow());
     buton->setFocus(Qt::TabFocusReason);
     Tasta(Qt::Key_Space);
-    QWidget* deschisa = Ferestre::Deschisa(GetParam().id);
+    QWidget* deschisa = Ferestre::Deschisa(Sesiunea(), GetParam().id);
     ASSERT_NE(deschisa, nullptr);
     ASSERT_TRUE(deschisa->isActiveWindow());
     Tasta(Qt::Key_Escape);
-    EXPECT_FALSE(Ferestre::Exista(GetParam().id));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), GetParam().id));
     EXPECT_TRUE(r.isActiveWindow());
     EXPECT_EQ(QApplication::activeWindow(), &r);
     EXPECT_EQ(Focus(), buton) << Nume(Focus());
@@ -363,11 +365,11 @@ TEST_F(InapoiInRegistruDupaMesaj, MesajulInchisRedaTastaturaRegistrului) {
     frmRegistru& r = DeschideRegistrul();
     ASSERT_TRUE(r.isActiveWindow());
     r.imgExport->setFocus(Qt::TabFocusReason);
-    FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Registru"), QStringLiteral("Un mesaj"));
+    FunctiiGenerale::AfiseazaMesaj(Sesiunea(), QStringLiteral("Registru"), QStringLiteral("Un mesaj"));
     Proceseaza();
-    ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmMB));
     Tasta(Qt::Key_Escape);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmMB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmMB));
     EXPECT_EQ(QApplication::activeWindow(), &r);
     EXPECT_EQ(Focus(), r.imgExport) << Nume(Focus());
 }

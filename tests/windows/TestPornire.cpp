@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "core/Erori.h"
 #include "core/FunctiiBD.h"
@@ -24,10 +26,10 @@ class Pornire : public FixturaFerestre {};
 
 TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
-    FunctiiGenerale::Main();
-    EXPECT_EQ(frmSplash::PrimaAfisare, 1);
-    EXPECT_EQ(FunctiiGenerale::CaleAplicatie, QCoreApplication::applicationDirPath().toStdString() + "/");
-    frmSplash& splash = Ferestre::Instanta<frmSplash>();
+    FunctiiGenerale::Main(Sesiunea());
+    EXPECT_TRUE(Sesiunea().PornireInAsteptare());
+    EXPECT_EQ(Sesiunea().CaleAplicatie(), QCoreApplication::applicationDirPath().toStdString() + "/");
+    frmSplash& splash = Ferestre::Instanta<frmSplash>(Sesiunea());
     EXPECT_TRUE(splash.isVisible());
     EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Versiunea 1.1.1"));
     EXPECT_EQ(splash.lblProductName0->text(), QStringLiteral("TALVENOR"));
@@ -35,19 +37,19 @@ TEST_F(Pornire, SplashulAsteaptaDouaSecundeCuVersiuneaSiFolderulProgramului) {
     EXPECT_TRUE(splash.tmrWait->isActive());
     EXPECT_EQ(splash.size(), QSize(492, 288));
     EXPECT_FALSE(splash.mask().isEmpty());
-    EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmDate));
 }
 
 TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile) {
     Porneste();
-    EXPECT_EQ(frmSplash::PrimaAfisare, 0);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
-    ASSERT_TRUE(Ferestre::Exista(Id::frmDate));
+    EXPECT_FALSE(Sesiunea().PornireInAsteptare());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmSplash));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmDate));
     EXPECT_TRUE(Date().isVisible());
     EXPECT_EQ(Date().focusWidget(), static_cast<QWidget*>(Date().txtNume));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 3);
+    EXPECT_EQ(Sesiunea().FisaCurenta().NrSectiuni, 3);
 
-    ASSERT_TRUE(Ferestre::Exista(Id::frmMain));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmMain));
     frmMain& m = Principala();
     EXPECT_FALSE(m.isVisible());
     for (int i = 0; i < NrRanduriSectiuni; ++i) {
@@ -64,24 +66,24 @@ TEST_F(Pornire, PrimulTickArataDateleCitesteGrilaSiUmpleRandurile) {
 
 TEST_F(Pornire, UnTickUlteriorNuMaiFaceNimic) {
     Porneste();
-    frmSplash& ascuns = Ferestre::Instanta<frmSplash>();  // a later hidden copy
+    frmSplash& ascuns = Ferestre::Instanta<frmSplash>(Sesiunea());  // a later hidden copy
     EXPECT_FALSE(ascuns.isVisible());
     Date().txtNume->setText(QStringLiteral("deja scris"));
     ascuns.tmrWait_Timer();
     Proceseaza();
     EXPECT_EQ(Date().txtNume->text(), QStringLiteral("deja scris"));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 3);
+    EXPECT_EQ(Sesiunea().FisaCurenta().NrSectiuni, 3);
 }
 
 TEST_F(Pornire, OTastaPeSplashFacePornireaImediat) {
     GrilaDeTest::Scrie(Folder() + "resa.dat", GrilaDeTest::Standard());
     PornesteFaraTick();
-    QTest::keyClick(&Ferestre::Instanta<frmSplash>(), Qt::Key_Space);
+    QTest::keyClick(&Ferestre::Instanta<frmSplash>(Sesiunea()), Qt::Key_Space);
     Proceseaza();
-    EXPECT_EQ(frmSplash::PrimaAfisare, 0);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmSplash));
+    EXPECT_FALSE(Sesiunea().PornireInAsteptare());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmSplash));
     EXPECT_TRUE(Date().isVisible());
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, 3);
+    EXPECT_EQ(Sesiunea().FisaCurenta().NrSectiuni, 3);
 }
 
 TEST_F(Pornire, OptSectiuniUmplToateRandurileFaraProcente) {
@@ -111,10 +113,10 @@ TEST_P(GrilaGasita, AlaturiApoiInFolderulInstalat) {
     if (caz.alaturi) GrilaDeTest::Scrie(Folder() + "bin/resa.dat", GrilaDeTest::Sectiuni(caz.alaturi));
     if (caz.instalat) GrilaDeTest::Scrie(Folder() + "share/talvenor/resa.dat", GrilaDeTest::Sectiuni(caz.instalat));
     PornesteFaraTick();
-    FunctiiGenerale::CaleAplicatie = Folder() + "bin/";
-    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+    Sesiunea().SeteazaCaleAplicatie(Folder() + "bin/");
+    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
     Proceseaza();
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().NrSectiuni, caz.incarcate);
+    EXPECT_EQ(Sesiunea().FisaCurenta().NrSectiuni, caz.incarcate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locuri, GrilaGasita,
@@ -124,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Locuri, GrilaGasita,
 
 TEST_F(Pornire, OGrilaNegasitaNumesteAmbeleLocuri) {
     PornesteFaraTick();
-    FunctiiGenerale::CaleAplicatie = Folder() + "bin/";
+    Sesiunea().SeteazaCaleAplicatie(Folder() + "bin/");
     try {
-        Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+        Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
         FAIL() << "no error";
     } catch (const EroareGrila& e) {
         EXPECT_EQ(e.Numar(), Erori::FisierNegasit);
@@ -139,10 +141,10 @@ TEST_F(Pornire, OGrilaNegasitaNumesteAmbeleLocuri) {
 // object: Qt never sees the exception.
 TEST_F(Pornire, OEroareInTimpulRulariiEstePrinsaSiTerminaRularea) {
     Porneste({{"Prea multe puncte", {{"Intrebare", {{"Mult", 400}, {"Putin", 0}}}}}});
-    ASSERT_EQ(Aplicatie::CodIesire(), 0);
+    ASSERT_EQ(static_cast<Aplicatie*>(qApp)->CodIesire(), 0);
     Apasa(Principala().imgTest[0]);
     Apasa(Test().imgNext);  // 400 points x 100 overflows
-    EXPECT_EQ(Aplicatie::CodIesire(), Erori::Overflow);
+    EXPECT_EQ(static_cast<Aplicatie*>(qApp)->CodIesire(), Erori::Overflow);
 }
 
 // A data file that cannot be used (an empty one too: nothing to fill in) stops the start-up
@@ -165,10 +167,10 @@ TEST_P(GrilaStricata, TickulRidicaEroareaCuFisierulSiLocul) {
     if (caz.exista) GrilaDeTest::ScrieOcteti(Folder() + "resa.dat", caz.continut);
     PornesteFaraTick();
     try {
-        Ferestre::Instanta<frmSplash>().tmrWait_Timer();
+        Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
         FAIL() << "no error";
     } catch (const EroareGrila& e) {
-        EXPECT_FALSE(Ferestre::Exista(Id::frmDate));
+        EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmDate));
         EXPECT_EQ(e.Numar(), caz.numar);
         EXPECT_NE(e.Detalii().find(Folder() + "resa.dat"), std::string::npos) << e.Detalii();
         EXPECT_NE(e.Detalii().find(caz.inDetalii), std::string::npos) << e.Detalii();

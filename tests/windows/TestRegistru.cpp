@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "report/SalvareFisaRTF.h"
 #include "report/ScriereAtomica.h"
@@ -51,7 +53,7 @@ protected:
     }
 
     static std::vector<RezumatEvaluare> Toate() {
-        Registru* r = Ferestre::Registrul().Registrul();
+        Registru* r = Sesiunea().Registrul().Registrul();
         if (!r) return {};
         return r->Cauta("", 100).value_or(std::vector<RezumatEvaluare>{});
     }
@@ -59,14 +61,14 @@ protected:
     static frmRegistru& DeschideRegistrul() {
         QTest::keyClick(&Principala(), Qt::Key_R);
         Proceseaza();
-        return Ferestre::Instanta<frmRegistru>();
+        return Ferestre::Instanta<frmRegistru>(Sesiunea());
     }
 
     static void AlegeRandul(frmRegistru& r, int rand) { r.tblEvaluari->setCurrentIndex(r.model->index(rand, 0)); }
 };
 
 TEST_F(RegistruFerestre, FisaSeInregistreazaPeMasuraCeEsteCompletata) {
-    ASSERT_TRUE(Ferestre::Registrul().Activ());
+    ASSERT_TRUE(Sesiunea().Registrul().Activ());
     Raspunde(0, {1, 0, 7});
     const std::vector<RezumatEvaluare> toate = Toate();
     ASSERT_EQ(toate.size(), 1u);
@@ -74,12 +76,12 @@ TEST_F(RegistruFerestre, FisaSeInregistreazaPeMasuraCeEsteCompletata) {
     EXPECT_EQ(toate[0].Persoana.Nume, "Popescu");
 
     Fisa inapoi;
-    ASSERT_TRUE(Ferestre::Registrul().Registrul()->IncarcaFisa(toate[0].Id, inapoi));
+    ASSERT_TRUE(Sesiunea().Registrul().Registrul()->IncarcaFisa(toate[0].Id, inapoi));
     EXPECT_EQ(inapoi.Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
     EXPECT_EQ(inapoi.Sectiuni[0].Intrebari[2].VariantaAleasa, 7);
     EXPECT_TRUE(inapoi.EsteCompletata(0));
     EXPECT_FALSE(inapoi.EsteCompletata(1));
-    EXPECT_EQ(inapoi.Sectiuni[0].Procent, FunctiiGenerale::FisaCurenta().Sectiuni[0].Procent);
+    EXPECT_EQ(inapoi.Sectiuni[0].Procent, Sesiunea().FisaCurenta().Sectiuni[0].Procent);
 }
 
 TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
@@ -99,7 +101,7 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 2);
     EXPECT_EQ(r.model->Rand(0)->nume, QString::fromUtf8("\xC8\x98tefan"));  // newest first
-    EXPECT_EQ(r.model->Rand(1)->stare, QStringLiteral("in lucru"));
+    EXPECT_EQ(r.model->Rand(1)->progres, QStringLiteral("in lucru"));
     EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
     EXPECT_EQ(r.lblTotal->text(), QStringLiteral("2 evaluari, 2 persoane"));
 
@@ -111,10 +113,10 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
 
     AlegeRandul(r, 0);
     Apasa(r.imgDeschide);
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
     EXPECT_TRUE(Principala().isVisible());
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().ToateCompletate());
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(Sesiunea().FisaCurenta().ToateCompletate());
     EXPECT_TRUE(Principala().lblProc[0]->isVisible());
 }
 
@@ -123,14 +125,14 @@ TEST_F(RegistruFerestre, EvaluareNouaPentruAceeasiPersoana) {
     frmRegistru& r = DeschideRegistrul();
     AlegeRandul(r, 0);
     Apasa(r.imgEvaluareNoua);
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
     EXPECT_FALSE(Principala().isVisible());
     frmDate& d = Date();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.txtNume->text(), QStringLiteral("Popescu"));
     EXPECT_EQ(d.txtVarsta->text(), QStringLiteral("45"));
     EXPECT_EQ(d.txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 0);  // answers empty
+    EXPECT_EQ(Sesiunea().FisaCurenta().Sectiuni[0].Intrebari[0].VariantaAleasa, 0);  // answers empty
     Apasa(d.imgOK);
     EXPECT_EQ(Toate().size(), 2u);  // a second assessment, the first kept
 }
@@ -158,9 +160,9 @@ TEST_F(RegistruFerestre, StergereaOferaSiFiseleSalvate) {
     QStringList fise;
     for (const char* nume : {"/Popescu Ion.rtf", "/Popescu Ion 2.rtf"}) {
         const std::string cale = QFile::encodeName(dir_.path() + QLatin1String(nume)).toStdString();
-        const std::string octeti = SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), ",");
+        const std::string octeti = SalvareFisaRTF::OctetiFisa(Sesiunea().FisaCurenta(), ",");
         ScriereAtomica::ScrieFisier(cale, octeti);
-        Ferestre::Registrul().FisaSalvata(cale, octeti);
+        Sesiunea().Jurnalul().FisaSalvata(cale, octeti);
         fise << dir_.path() + QLatin1String(nume);
     }
     frmRegistru& r = DeschideRegistrul();
@@ -181,24 +183,24 @@ TEST_F(RegistruFerestre, StergereaOferaSiFiseleSalvate) {
 // such and can be neither opened nor deleted; reopening the sheet this copy fills keeps its lock.
 TEST_F(RegistruFerestre, FisaDeschisaInAltaCopieNuSeDeschideNiciNuSeSterge) {
     CompleteazaToate();
-    Fisa alta = FunctiiGenerale::FisaCurenta();
+    Fisa alta = Sesiunea().FisaCurenta();
     alta.DatePersoana.Nume = "Ionescu";
-    const std::optional<std::string> straina = Ferestre::Registrul().Registrul()->IncepeEvaluare(alta, "");
+    const std::optional<std::string> straina = Sesiunea().Registrul().Registrul()->IncepeEvaluare(alta, "");
     ASSERT_TRUE(straina);
-    const std::string cale = Ferestre::Registrul().Registrul()->Cale();
+    const std::string cale = Sesiunea().Registrul().Registrul()->Cale();
     QLockFile altaCopie(QString::fromStdString(cale + "." + *straina + ".lock"));
     ASSERT_TRUE(altaCopie.tryLock(0));
 
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 2);
     const int randStrain = r.model->Rand(0)->id.toStdString() == *straina ? 0 : 1;
-    EXPECT_EQ(r.model->Rand(randStrain)->stare, QStringLiteral("in alta copie"));
-    EXPECT_EQ(r.model->Rand(1 - randStrain)->stare, QStringLiteral("in lucru"));
+    EXPECT_EQ(r.model->Rand(randStrain)->progres, QStringLiteral("in alta copie"));
+    EXPECT_EQ(r.model->Rand(1 - randStrain)->progres, QStringLiteral("in lucru"));
     AlegeRandul(r, randStrain);
     Apasa(r.imgDeschide);
     EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("alta copie"))) << MB().Mesaj().toStdString();
     Apasa(MB().imgX);
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
     Apasa(r.imgSterge);
     Apasa(IB().imgDa);
     EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("alta copie"))) << MB().Mesaj().toStdString();
@@ -214,12 +216,12 @@ TEST_F(RegistruFerestre, FisaDeschisaInAltaCopieNuSeDeschideNiciNuSeSterge) {
 
 TEST_F(RegistruFerestre, EvolutiaSiExportul) {
     CompleteazaToate();
-    FunctiiGenerale::FisaCurenta();
-    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
+    Sesiunea().FisaCurenta();
+    Sesiunea().Jurnalul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
     frmRegistru& r = DeschideRegistrul();
     AlegeRandul(r, 0);
     Apasa(r.imgEvolutie);
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     EXPECT_TRUE(e.isVisible());
     EXPECT_TRUE(e.lblTitlu->text().contains(QStringLiteral("Popescu Ion")));
     const auto serii = e.graficEvolutie->chart()->series();
@@ -249,16 +251,16 @@ protected:
 TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
     CompleteazaToate();
     const std::string fisa = QFile::encodeName(dir_.path() + QStringLiteral("/Popescu Ion.rtf")).toStdString();
-    const std::string octeti = SalvareFisaRTF::OctetiFisa(FunctiiGenerale::FisaCurenta(), ",");
+    const std::string octeti = SalvareFisaRTF::OctetiFisa(Sesiunea().FisaCurenta(), ",");
     ScriereAtomica::ScrieFisier(fisa, octeti);
-    Ferestre::Registrul().FisaSalvata(fisa, octeti);
+    Sesiunea().Jurnalul().FisaSalvata(fisa, octeti);
     qputenv("HOME", QFile::encodeName(dir_.path()));
     frmRegistru& r = DeschideRegistrul();
     AlegeRandul(r, 0);
     Apasa(r.imgExport);
     Apasa(MB().imgX);
     Apasa(r.imgEvolutie);
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     Apasa(e.imgSalveazaEvolutia);
     Apasa(MB().imgX);
     Apasa(e.imgSalveazaProfilul);
@@ -286,8 +288,8 @@ TEST_F(FisierePrivate, FiecareFisierScrisEsteAlProprietarului) {
 // it was started, not at its last change (which would run the line backwards).
 TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     CompleteazaToate();
-    Fisa fisa = FunctiiGenerale::FisaCurenta();
-    const std::string cale = Ferestre::Registrul().Registrul()->Cale();
+    Fisa fisa = Sesiunea().FisaCurenta();
+    const std::string cale = Sesiunea().Registrul().Registrul()->Cale();
     auto la = [&cale](long long ms) {
         auto d = Registru::Deschide(cale, {1000, 0, [ms] { return ms; }});
         EXPECT_TRUE(d.Registrul) << d.Mesaj;
@@ -301,7 +303,7 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     ASSERT_TRUE(la(1798761600000LL)->InregistreazaFisaCompleta(fisa, ""));
 
     DateEvolutie date;
-    Ferestre::Registrul().Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara), nullptr,
+    Sesiunea().Registrul().Evolutie(RegistruProgram::Vedere::Locala, QString::fromStdString(*fara), nullptr,
                               [&date](std::optional<DateEvolutie> d) { date = d.value_or(DateEvolutie{}); });
     ASSERT_EQ(date.puncte.size(), 2u);
     EXPECT_EQ(date.puncte[0].data.date(), QDate(2020, 1, 1));
@@ -316,7 +318,7 @@ TEST_F(RegistruFerestre, AxaTimpuluiArataZileleEvaluarilor) {
     const QDate zile[] = {QDate(2026, 3, 1), QDate(2026, 3, 1), QDate(2026, 11, 30), QDate(2026, 12, 14)};
     for (const QDate& zi : zile) date.puncte.push_back({zi.startOfDay(), {{QStringLiteral("A"), 100.0}}});
     date.ziProfil = QDate(2026, 11, 30);
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     e.Afiseaza(date);
     const QList<QAbstractAxis*> axe = e.graficEvolutie->chart()->axes(Qt::Horizontal);
     ASSERT_EQ(axe.size(), 1);
@@ -341,7 +343,7 @@ TEST_F(RegistruFerestre, AxaTimpuluiArataZileleEvaluarilor) {
 // The data as a table: every column in view without a scroll bar, the numbers right-aligned
 // with the register's one decimal; the button then reads "Grafice" and the pictures' buttons go.
 TEST_F(RegistruFerestre, TabelulDatelorInLoculGraficelor) {
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     e.Afiseaza(EvolutieOptSectiuni(QStringLiteral("Sectiunea")));
     e.show();
     Apasa(e.imgDate);
@@ -368,7 +370,7 @@ TEST_F(RegistruFerestre, TabelulDatelorInLoculGraficelor) {
 // section's title.
 TEST_F(RegistruFerestre, GraficulCuOptSectiuniAreLiniiDeosebite) {
     const DateEvolutie date = EvolutieOptSectiuni(QStringLiteral("Sectiunea"));
-    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& e = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     e.Afiseaza(date);
     const auto serii = e.graficEvolutie->chart()->series();
     ASSERT_EQ(serii.size(), 8);
@@ -421,7 +423,7 @@ TEST_F(RegistruOptSectiuni, NumeleIntregiPeUnEcranDe1024) {
                                                  {ModelEvaluari::Prenume, "Maria Magdalena"},
                                                  {ModelEvaluari::Evaluator, "Ionescu-Popa Mihaela"},
                                                  {ModelEvaluari::Data, "28.08.2026"},
-                                                 {ModelEvaluari::Stare, "in lucru"}};
+                                                 {ModelEvaluari::Progres, "in lucru"}};
     for (const auto& [coloana, text] : texte)
         EXPECT_GE(r.tblEvaluari->columnWidth(coloana),
                   r.tblEvaluari->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 8)
@@ -437,7 +439,7 @@ TEST_F(RegistruFerestre, ProcenteCuOZecimalaSiTitlurileInCap) {
     CompleteazaToate();
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 1);
-    const Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    const Fisa& fisa = Sesiunea().FisaCurenta();
     const QString separator = QString::fromStdString(FunctiiGenerale::SeparatorZecimal());
     for (int s = 0; s < fisa.NrSectiuni; ++s) {
         const QModelIndex celula = r.model->index(0, ModelEvaluari::PrimaSectiune + s);
@@ -455,10 +457,10 @@ TEST_F(RegistruFerestre, ProcenteCuOZecimalaSiTitlurileInCap) {
 // tooltips and the office's figures alike.
 TEST_F(RegistruFerestre, UnSingurSeparatorZecimalInFerestre) {
     CompleteazaToate();
-    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // complete
+    Sesiunea().Jurnalul().FisaTiparita(QStringLiteral("PDF"));  // complete
     frmRegistru& r = DeschideRegistrul();
-    frmSituatie::Arata(RegistruProgram::Vedere::Locala);
-    frmSituatie* s = Ferestre::DacaExista<frmSituatie>();
+    frmSituatie::Arata(Sesiunea(), RegistruProgram::Vedere::Locala);
+    frmSituatie* s = Ferestre::DacaExista<frmSituatie>(Sesiunea());
     ASSERT_NE(s, nullptr);
     s->dtDe->setDate(QDate(2000, 1, 1));
     for (const auto& [limba, separator, altul] :
@@ -500,7 +502,7 @@ TEST(TextTotal, EvaluariSiPersoane) {
 
 // Without a team register the window is as it always was: no mark, count, send or team view.
 TEST_F(RegistruFerestre, FaraRegistrulEchipeiNimicDinEl) {
-    EXPECT_EQ(Ferestre::Registrul().Trimiterea(), nullptr);
+    EXPECT_EQ(Sesiunea().Registrul().Trimiterea(), nullptr);
     frmRegistru& r = DeschideRegistrul();
     EXPECT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
     EXPECT_EQ(r.lblNetrimise, nullptr);
@@ -548,7 +550,7 @@ TEST_F(RegistruPrinLegatura, EsteRefuzatSiProgramulMergeFaraRegistru) {
         setari.write("cale=" + QFile::encodeName(legatura) + "\n");
     }
     Porneste();
-    EXPECT_FALSE(Ferestre::Registrul().Activ());
+    EXPECT_FALSE(Sesiunea().Registrul().Activ());
     EXPECT_TRUE(MB().Mesaj().contains(QStringLiteral("legatura simbolica"))) << MB().Mesaj().toStdString();
     Apasa(MB().imgX);
     ConfirmaDate();
@@ -566,13 +568,13 @@ protected:
 };
 
 TEST_F(FaraRegistru, ProgramulMergeCaInainteSiNuScrieNimic) {
-    EXPECT_FALSE(Ferestre::Registrul().Activ());
+    EXPECT_FALSE(Sesiunea().Registrul().Activ());
     EXPECT_TRUE(Date().txtData->text().isEmpty());  // nothing proposed
     ConfirmaDate();
     Raspunde(0, {1, 0, 7});
     QTest::keyClick(&Principala(), Qt::Key_R);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Registrul evaluarilor nu este folosit")));
     EXPECT_FALSE(QDir(dir_.path() + QStringLiteral("/date/talvenor")).exists());
 }

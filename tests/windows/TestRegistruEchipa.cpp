@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QThread>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
 #include "ServerTacut.h"
@@ -87,7 +89,7 @@ protected:
         qputenv("HOME", QFile::encodeName(dir_.path()));  // where the save dialog starts
         Porneste();
         ConfirmaDate();
-        ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));  // the start's, if any
+        ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));  // the start's, if any
     }
 
     void TearDown() override {
@@ -98,14 +100,14 @@ protected:
     // The sheet saved through the save dialog, under its proposed name.
     static void Salveaza() {
         Apasa(Principala().imgSalveazaFisa);
-        Apasa(Ferestre::Instanta<frmSalveaza>().imgSalveazaFisa);
+        Apasa(Ferestre::Instanta<frmSalveaza>(Sesiunea()).imgSalveazaFisa);
         ASSERT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat"))) << MB().Mesaj().toStdString();
     }
 
     static frmRegistru& DeschideRegistrul() {
-        FunctiiGenerale::DeschideRegistrul();
+        FunctiiGenerale::DeschideRegistrul(Sesiunea());
         Proceseaza();
-        return Ferestre::Instanta<frmRegistru>();
+        return Ferestre::Instanta<frmRegistru>(Sesiunea());
     }
 
     // A complete assessment of the person on another computer, sent from there.
@@ -113,7 +115,7 @@ protected:
         auto altul = Registru::Deschide(Folder() + "alt-calculator.sqlite");
         auto echipa = ::RegistruEchipa::Deschide(conexiune_);
         ASSERT_TRUE(altul.Registrul && echipa.Registrul);
-        Fisa fisa = FunctiiGenerale::FisaCurenta();
+        Fisa fisa = Sesiunea().FisaCurenta();
         fisa.DatePersoana.Nume = nume;
         fisa.DatePersoana.Prenume = prenume;
         ASSERT_TRUE(altul.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
@@ -121,7 +123,7 @@ protected:
     }
 
     static void InchideMesajul() {
-        ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+        ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
         Apasa(MB().imgX);
         Proceseaza();
     }
@@ -138,7 +140,7 @@ TEST_F(RegistruEchipa, FisaSalvataAjungeInRegistrulEchipei) {
 
     CompleteazaToate();
     Salveaza();
-    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
+    ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));
     EXPECT_EQ(InEchipa(), 1);
     EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("da"));
     EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 0"));
@@ -150,28 +152,28 @@ TEST_F(RegistruEchipa, ServerulOpritSeSpuneOdataIarTrimiteOTrimiteDupaPornire) {
     Server().Opreste();
     CompleteazaToate();
     Salveaza();
-    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
+    ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));
     // The save's message stays until it is closed; the failure comes after it.
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat")));
     InchideMesajul();
-    ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
     EXPECT_TRUE(MesajEchipa(MB().Mesaj())) << MB().Mesaj().toStdString();
     InchideMesajul();
 
     // Failing again, after a print, is not said again.
-    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));
-    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB));
+    Sesiunea().Jurnalul().FisaTiparita(QStringLiteral("PDF"));
+    ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
 
     frmRegistru& r = DeschideRegistrul();
     ASSERT_EQ(r.model->rowCount(), 1);
-    EXPECT_EQ(r.model->Rand(0)->stare, QStringLiteral("completa"));
+    EXPECT_EQ(r.model->Rand(0)->progres, QStringLiteral("completa"));
     EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("nu"));
     EXPECT_EQ(r.lblNetrimise->text(), QStringLiteral("Netrimise: 1"));
 
     Server().Porneste();
     Apasa(r.imgTrimite);
-    ASSERT_TRUE(AsteaptaTrimiterea(Ferestre::Registrul().Trimiterea()));
+    ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));
     EXPECT_EQ(MB().Mesaj(), QStringLiteral("A fost trimisa o evaluare in registrul echipei."));
     EXPECT_EQ(InEchipa(), 1);
     EXPECT_EQ(r.model->Rand(0)->trimisa, QStringLiteral("da"));
@@ -191,7 +193,7 @@ TEST_F(RegistruEchipa, UnRandStricatAlEchipeiEsteNumitSiLasatDeoparte) {
     ASSERT_TRUE(AsteaptaRaspunsul(r));
     ASSERT_EQ(r.model->rowCount(), 1);
     EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Ionescu"));
-    ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
     const QString mesaj = MB().Mesaj();
     EXPECT_TRUE(mesaj.contains(QStringLiteral("(Stricat Rand) a fost lasata deoparte"))) << mesaj.toStdString();
     InchideMesajul();
@@ -199,7 +201,7 @@ TEST_F(RegistruEchipa, UnRandStricatAlEchipeiEsteNumitSiLasatDeoparte) {
     r.txtCauta->setText(QStringLiteral("rand"));
     ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_EQ(r.model->rowCount(), 0);
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB) && MB().isVisible());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB) && MB().isVisible());
 }
 
 // "Verifica conexiunea" goes the way to the team register step by step off the windows' thread
@@ -211,7 +213,7 @@ TEST_F(RegistruEchipa, VerificaConexiuneaSpunePasii) {
         if (!pornit) Server().Opreste();
         Apasa(r.imgVerifica);
         ASSERT_TRUE(AsteaptaRaspunsul(r));
-        ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmMB));
+        ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
         const QString mesaj = MB().Mesaj();
         EXPECT_EQ(mesaj.startsWith(QStringLiteral("Legatura cu registrul echipei este in regula")), pornit)
             << mesaj.toStdString();
@@ -246,9 +248,9 @@ TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
     // Enter and a double click open a sheet of this computer only.
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
     r.imgDeschide_Click();
-    EXPECT_TRUE(Ferestre::Exista(Ferestre::Id::frmRegistru));
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
 
     Apasa(r.imgMele);
     EXPECT_EQ(r.Vedere(), RegistruProgram::Vedere::Locala);
@@ -265,7 +267,7 @@ TEST_F(RegistruEchipa, EvolutiaSiExportulEchipei) {
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
     Apasa(r.imgEvolutie);
     ASSERT_TRUE(AsteaptaRaspunsul(r));
-    EXPECT_TRUE(Ferestre::Instanta<frmEvolutie>().lblTitlu->text().contains(QStringLiteral("Ionescu Vasile")));
+    EXPECT_TRUE(Ferestre::Instanta<frmEvolutie>(Sesiunea()).lblTitlu->text().contains(QStringLiteral("Ionescu Vasile")));
 
     Apasa(r.imgExport);
     ASSERT_TRUE(AsteaptaRaspunsul(r));
@@ -314,8 +316,8 @@ TEST_F(RegistruEchipa, SituatiaEchipeiSeCitesteInFundal) {
     frmRegistru& r = DeschideRegistrul();
     Apasa(r.imgEchipa);
     ASSERT_TRUE(AsteaptaRaspunsul(r));
-    frmSituatie::Arata(r.Vedere());
-    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    frmSituatie::Arata(Sesiunea(), r.Vedere());
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     EXPECT_TRUE(s.lblIncarca->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.asteptare->Activa(); }, AsteptareMs));
     EXPECT_FALSE(s.lblIncarca->isVisible());
@@ -351,7 +353,7 @@ TEST_F(RegistruEchipa, CautareaBlocataNuTineFereastra) {
     inceput = std::chrono::steady_clock::now();
     Apasa(r.imgX);
     EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(2));
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
     PQfinish(tine);
 
     frmRegistru& din_nou = DeschideRegistrul();
@@ -374,9 +376,9 @@ protected:
     }
 
     static frmRegistru& DeschideRegistrul() {
-        FunctiiGenerale::DeschideRegistrul();
+        FunctiiGenerale::DeschideRegistrul(Sesiunea());
         Proceseaza();
-        return Ferestre::Instanta<frmRegistru>();
+        return Ferestre::Instanta<frmRegistru>(Sesiunea());
     }
 
     static constexpr int TimeoutS = 5;
@@ -408,19 +410,19 @@ TEST_F(ServerTacut, InchidereaNuAsteaptaDeschiderea) {
     auto inceput = std::chrono::steady_clock::now();
     Apasa(r.imgX);
     EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmRegistru));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
 
     // Quitting while the team view opens again.
     frmRegistru& din_nou = DeschideRegistrul();
     Apasa(din_nou.imgEchipa);
     inceput = std::chrono::steady_clock::now();
-    FunctiiGenerale::InchideProgram();
+    FunctiiGenerale::InchideProgram(Sesiunea());
     Proceseaza();
-    Ferestre::Registrul().Opreste();
+    Sesiunea().Registrul().Opreste();
     EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));
     // The answer of a window gone is said to no one.
     QTest::qWait(TimeoutS * 1000 + 500);
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB) && MB().isVisible());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB) && MB().isVisible());
 }
 
 // The background send on its own: one at a time, and what it says.

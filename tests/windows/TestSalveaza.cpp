@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "chrome/ButonImagine.h"
 #include "core/FunctiiBD.h"
 #include "report/SalvareFisaRTF.h"
@@ -26,11 +28,10 @@
 
 namespace {
 
-constexpr frmIB::Comanda FisaNouaDupaSalvare = frmIB::Comanda::NouaFisaDupaSalvare;
 
 QByteArray FisaDeReferinta(const QString& folder) {
     const QString cale = folder + QStringLiteral("/referinta.rtf");
-    SalvareFisaRTF::GenereazaFisa(FunctiiGenerale::FisaCurenta(), QFile::encodeName(cale).toStdString(),
+    SalvareFisaRTF::GenereazaFisa(Sesiunea().FisaCurenta(), QFile::encodeName(cale).toStdString(),
                                   FunctiiGenerale::SeparatorZecimal());
     QFile fisier(cale);
     fisier.open(QIODevice::ReadOnly);
@@ -62,7 +63,7 @@ TEST_F(SalvareTest, SalveazaFisaCompletaInFolderulAles) {
     EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare"));
     EXPECT_EQ(TextMesaj(), QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     EXPECT_EQ(Citeste(FisierIni()), LiniaIni(dosare));
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
     EXPECT_EQ(QDir(dosare).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("FISA Popescu Ion.rtf")});
 }
 
@@ -113,8 +114,8 @@ TEST(RegulaExtensiei, InlocuiesteTotCeUrmeazaDupaUltimulPunct) {
 }
 
 TEST_F(SalvareTest, NumeleImplicitSiExtensiaAplicataLaSalvare) {
-    FunctiiGenerale::FisaCurenta().DatePersoana.Nume.clear();
-    FunctiiGenerale::FisaCurenta().DatePersoana.Prenume.clear();
+    Sesiunea().FisaCurenta().DatePersoana.Nume.clear();
+    Sesiunea().FisaCurenta().DatePersoana.Prenume.clear();
     frmSalveaza& dialog = DeschideDialogul();
     EXPECT_EQ(dialog.txtFileName->text(), QStringLiteral("FISA  .rtf"));
 
@@ -132,7 +133,7 @@ TEST_F(SalvareTest, FolderulRetinutLaODouaDeschidere) {
     DeschideIntrarea(prima, ales);
     ApasaSalveaza(prima);
     Proceseaza();
-    ASSERT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
+    ASSERT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
 
     frmSalveaza& aDoua = DeschideDialogul();
     EXPECT_EQ(aDoua.CaleCurenta(), ales);
@@ -141,7 +142,7 @@ TEST_F(SalvareTest, FolderulRetinutLaODouaDeschidere) {
     DeschideIntrarea(aDoua, Acasa());
     QTest::mouseClick(aDoua.imgX, Qt::LeftButton);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
     EXPECT_EQ(Citeste(FisierIni()), LiniaIni(ales));
 }
 
@@ -194,47 +195,47 @@ TEST_F(SalvareTest, ScrierePrimaDatAFolderuluiEsuataNuOpresteSalvarea) {
 }
 
 TEST_F(SalvareTest, FisaNouaDupaSalvareaDinIntrebare) {
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
     principala.show();
-    frmIB::ComandaConfirmare = frmIB::Comanda::Salvare;
-    FunctiiGenerale::IntreabaDaNu(QStringLiteral("ATENTIE"), QStringLiteral("Doriti sa salvati fisa curenta?"));
+    FunctiiGenerale::IntreabaSalvareaInainte(Sesiunea());
     Proceseaza();
-    Ferestre::Instanta<frmIB>().imgDa_Click();
-    EXPECT_EQ(frmIB::ComandaConfirmare, FisaNouaDupaSalvare);
+    EXPECT_EQ(Ferestre::Instanta<frmIB>(Sesiunea()).Mesaj(), QStringLiteral("Doriti sa salvati fisa curenta?"));
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
 
-    frmSalveaza& dialog = Ferestre::Instanta<frmSalveaza>();
+    frmSalveaza& dialog = Ferestre::Instanta<frmSalveaza>(Sesiunea());
+    EXPECT_TRUE(dialog.FisaNouaInAsteptare());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ApasaSalveaza(dialog);
 
     EXPECT_TRUE(QFileInfo::exists(Acasa() + QStringLiteral("/FISA Popescu Ion.rtf")));
     EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare"));
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Niciuna);
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "");
-    EXPECT_FALSE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
-    ASSERT_NE(Ferestre::DacaExista<frmDate>(), nullptr);
-    EXPECT_TRUE(Ferestre::DacaExista<frmDate>()->isVisible());
+    EXPECT_EQ(IntrebareaInAsteptare(), QString());
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "");
+    EXPECT_FALSE(Sesiunea().FisaCurenta().EsteCompletata(0));
+    ASSERT_NE(Ferestre::DacaExista<frmDate>(Sesiunea()), nullptr);
+    EXPECT_TRUE(Ferestre::DacaExista<frmDate>(Sesiunea())->isVisible());
     EXPECT_FALSE(principala.isVisible());
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
 }
 
 TEST_F(SalvareTest, InchidereaDialoguluiIncheieFisaNouaInAsteptare) {
-    frmIB::ComandaConfirmare = FisaNouaDupaSalvare;
     frmSalveaza& dialog = DeschideDialogul();
+    dialog.IncepeFisaNouaDupaSalvare();
     QTest::mouseClick(dialog.imgX, Qt::LeftButton);
     Proceseaza();
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Niciuna);
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
 
     // A later save from the main window's button starts no new sheet.
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
     principala.show();
     principala.imgSalveazaFisa_Click();
-    frmSalveaza& aDoua = Ferestre::Instanta<frmSalveaza>();
+    frmSalveaza& aDoua = Ferestre::Instanta<frmSalveaza>(Sesiunea());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&aDoua));
     ApasaSalveaza(aDoua);
     EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare"));
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().EsteCompletata(0));
-    EXPECT_EQ(Ferestre::DacaExista<frmDate>(), nullptr);
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(Sesiunea().FisaCurenta().EsteCompletata(0));
+    EXPECT_EQ(Ferestre::DacaExista<frmDate>(Sesiunea()), nullptr);
 }
 
 // A save that fails writes nothing, announces nothing, keeps the dialog and the sheet.
@@ -244,12 +245,12 @@ protected:
         EXPECT_EQ(CaptionMesaj(), QStringLiteral("Eroare"));
         EXPECT_TRUE(TextMesaj().contains(QString::fromUtf8(cauza))) << TextMesaj().toStdString();
         EXPECT_FALSE(TextMesaj().contains(QStringLiteral("salvat ca")));
-        frmSalveaza* dialog = Ferestre::DacaExista<frmSalveaza>();
+        frmSalveaza* dialog = Ferestre::DacaExista<frmSalveaza>(Sesiunea());
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(frmIB::ComandaConfirmare, FisaNouaDupaSalvare);
-        EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
-        EXPECT_EQ(Ferestre::DacaExista<frmDate>(), nullptr);
+        EXPECT_TRUE(dialog->FisaNouaInAsteptare());
+        EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
+        EXPECT_EQ(Ferestre::DacaExista<frmDate>(Sesiunea()), nullptr);
         const QString tinta = folder + QStringLiteral("/FISA Popescu Ion.rtf");
         EXPECT_EQ(Citeste(tinta), vechi);
         if (QFileInfo::exists(folder)) {
@@ -262,8 +263,8 @@ protected:
     frmSalveaza& DeschideIn(const QString& folder) {
         QDir().mkpath(Configurare());
         Scrie(FisierIni(), "\"" + QFile::encodeName(folder) + "\"\r\n");
-        frmIB::ComandaConfirmare = FisaNouaDupaSalvare;
         frmSalveaza& dialog = DeschideDialogul();
+        dialog.IncepeFisaNouaDupaSalvare();
         EXPECT_EQ(dialog.CaleCurenta(), folder);
         return dialog;
     }

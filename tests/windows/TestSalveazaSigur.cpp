@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "chrome/ButonImagine.h"
 #include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"
@@ -35,13 +37,13 @@ TEST_P(InlocuireFisier, FisierulExistentSeInlocuiesteDoarDupaDa) {
     const Inlocuire& caz = GetParam();
     const QString tinta = Acasa() + QStringLiteral("/FISA Popescu Ion.rtf");
     Scrie(tinta, FisaVeche);
-    frmIB::ComandaConfirmare = frmIB::Comanda::NouaFisaDupaSalvare;  // a new sheet waits for this save
     frmSalveaza& dialog = DeschideDialogul();
+    dialog.IncepeFisaNouaDupaSalvare();  // a new sheet waits for this save
     dialog.txtFileName->setText(QStringLiteral("FISA Popescu Ion.doc"));
     ApasaSalveaza(dialog);
     Proceseaza();
 
-    frmIB* intrebare = Ferestre::DacaExista<frmIB>();
+    frmIB* intrebare = Ferestre::DacaExista<frmIB>(Sesiunea());
     ASSERT_NE(intrebare, nullptr);
     EXPECT_EQ(intrebare->Mesaj(), QStringLiteral("Fisierul 'FISA Popescu Ion.rtf' exista deja. Il inlocuiti?"));
     EXPECT_EQ(Citeste(tinta), FisaVeche);
@@ -52,28 +54,28 @@ TEST_P(InlocuireFisier, FisierulExistentSeInlocuiesteDoarDupaDa) {
     } else {
         RaspundeLaInlocuire(caz.da);
     }
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmIB));
 
     if (caz.da) {
         EXPECT_NE(Citeste(tinta), FisaVeche);
         EXPECT_TRUE(Citeste(tinta).startsWith("{\\rtf1"));
         EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare"));
-        EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
-        EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::Niciuna);  // the new sheet began
-        EXPECT_NE(Ferestre::DacaExista<frmDate>(), nullptr);
+        EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
+        EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "");  // the new sheet began
+        EXPECT_NE(Ferestre::DacaExista<frmDate>(Sesiunea()), nullptr);
         return;
     }
     EXPECT_EQ(Citeste(tinta), FisaVeche);
     EXPECT_EQ(CaptionMesaj(), QString());
-    ASSERT_TRUE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
     EXPECT_TRUE(dialog.isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000));
     Proceseaza();
     EXPECT_EQ(dialog.txtFileName->text(), QStringLiteral("FISA Popescu Ion.rtf"));
     EXPECT_EQ(dialog.txtFileName->selectedText(), dialog.txtFileName->text());
     EXPECT_TRUE(dialog.txtFileName->hasFocus());
-    EXPECT_EQ(frmIB::ComandaConfirmare, frmIB::Comanda::NouaFisaDupaSalvare);
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.Nume, "Popescu");
+    EXPECT_TRUE(dialog.FisaNouaInAsteptare());
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Raspunsuri, InlocuireFisier,
@@ -94,7 +96,7 @@ TEST_F(MediuSalvare, NumeleImplicitPastreazaInitialeleSiPrimesteOriceNume) {
         {"Pop", "A/B/C", "FISA Pop A-B-C.rtf"},
     };
     for (const auto& caz : cazuri) {
-        auto& persoana = FunctiiGenerale::FisaCurenta().DatePersoana;
+        auto& persoana = Sesiunea().FisaCurenta().DatePersoana;
         persoana.Nume = caz.nume;
         persoana.Prenume = caz.prenume;
         frmSalveaza& dialog = DeschideDialogul();
@@ -103,14 +105,14 @@ TEST_F(MediuSalvare, NumeleImplicitPastreazaInitialeleSiPrimesteOriceNume) {
         Proceseaza();
         EXPECT_EQ(CaptionMesaj(), QStringLiteral("Salvare")) << caz.nume << " " << TextMesaj().toStdString();
         EXPECT_TRUE(QFileInfo::exists(Acasa() + QLatin1Char('/') + QString::fromUtf8(caz.fisier))) << caz.fisier;
-        QTest::keyClick(Ferestre::DacaExista<frmMB>(), Qt::Key_Escape);
+        QTest::keyClick(Ferestre::DacaExista<frmMB>(Sesiunea()), Qt::Key_Escape);
         Proceseaza();
     }
     EXPECT_EQ(QDir(Acasa()).entryList(QDir::Files).size(), std::size(cazuri));
 
-    FunctiiGenerale::FisaCurenta().DatePersoana.Nume = std::string("Nul\0Nul", 7);
-    FunctiiGenerale::FisaCurenta().DatePersoana.Prenume = "Ion";
-    EXPECT_EQ(frmSalveaza::NumeImplicit(), QStringLiteral("FISA Nul-Nul Ion.rtf"));
+    Sesiunea().FisaCurenta().DatePersoana.Nume = std::string("Nul\0Nul", 7);
+    Sesiunea().FisaCurenta().DatePersoana.Prenume = "Ion";
+    EXPECT_EQ(Ferestre::Instanta<frmSalveaza>(Sesiunea()).NumeImplicit(), QStringLiteral("FISA Nul-Nul Ion.rtf"));
 }
 
 TEST_F(MediuSalvare, TasteleDialogurilorDeSalvareSiFolderNou) {
@@ -118,25 +120,25 @@ TEST_F(MediuSalvare, TasteleDialogurilorDeSalvareSiFolderNou) {
     frmSalveaza& dialog = DeschideDialogul();
     QTest::keyClick(dialog.txtFileName, Qt::Key_Escape);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmSalveaza));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmSalveaza));
     EXPECT_TRUE(QDir(Acasa()).entryList(QDir::Files).isEmpty());
 
     // Enter in the new-folder box creates the folder, Escape closes the box.
     frmSalveaza& aDoua = DeschideDialogul();
     QTest::mouseClick(aDoua.imgNewFolder, Qt::LeftButton);
     Proceseaza();
-    frmNF& nf = Ferestre::Instanta<frmNF>();
+    frmNF& nf = Ferestre::Instanta<frmNF>(Sesiunea());
     QTest::keyClicks(nf.txtDir, QStringLiteral("dosare"));
     QTest::keyClick(nf.txtDir, Qt::Key_Return);
     Proceseaza();
     EXPECT_TRUE(QFileInfo(Acasa() + QStringLiteral("/dosare")).isDir());
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmNF));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmNF));
     QTest::mouseClick(aDoua.imgNewFolder, Qt::LeftButton);
     Proceseaza();
-    QTest::keyClicks(Ferestre::Instanta<frmNF>().txtDir, QStringLiteral("altul"));
-    QTest::keyClick(Ferestre::Instanta<frmNF>().txtDir, Qt::Key_Escape);
+    QTest::keyClicks(Ferestre::Instanta<frmNF>(Sesiunea()).txtDir, QStringLiteral("altul"));
+    QTest::keyClick(Ferestre::Instanta<frmNF>(Sesiunea()).txtDir, Qt::Key_Escape);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmNF));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmNF));
     EXPECT_FALSE(QFileInfo::exists(Acasa() + QStringLiteral("/altul")));
 
     // Enter in the file-name box saves.
@@ -148,14 +150,14 @@ TEST_F(MediuSalvare, TasteleDialogurilorDeSalvareSiFolderNou) {
 
 // The new-folder dialog, centred over the main window, leaves the file-name box in sight.
 TEST_F(MediuSalvare, DialoguriCentratePestePrincipalaFaraAAcoperiNumele) {
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
     principala.show();
     principala.move(40, 30);
     frmSalveaza& dialog = DeschideDialogul();
     EXPECT_LE((dialog.frameGeometry().center() - principala.frameGeometry().center()).manhattanLength(), 2);
     QTest::mouseClick(dialog.imgNewFolder, Qt::LeftButton);
     Proceseaza();
-    const frmNF& nf = Ferestre::Instanta<frmNF>();
+    const frmNF& nf = Ferestre::Instanta<frmNF>(Sesiunea());
     const QRect nume(dialog.txtFileName->mapToGlobal(QPoint(0, 0)), dialog.txtFileName->size());
     EXPECT_FALSE(nf.frameGeometry().intersects(nume));
     EXPECT_LE(std::abs(nf.frameGeometry().center().x() - principala.frameGeometry().center().x()), 2);
@@ -164,14 +166,14 @@ TEST_F(MediuSalvare, DialoguriCentratePestePrincipalaFaraAAcoperiNumele) {
 // After a save that began a new sheet, the message stays in front and the person window
 // it covers is usable once it is closed.
 TEST_F(MediuSalvare, MesajulSalvariiRamaneDeasupraFiseiNoi) {
-    frmMain& principala = Ferestre::Instanta<frmMain>();
+    frmMain& principala = Ferestre::Instanta<frmMain>(Sesiunea());
     principala.show();
-    frmIB::ComandaConfirmare = frmIB::Comanda::NouaFisaDupaSalvare;
     frmSalveaza& dialog = DeschideDialogul();
+    dialog.IncepeFisaNouaDupaSalvare();
     ApasaSalveaza(dialog);
-    frmMB* mesaj = Ferestre::DacaExista<frmMB>();
+    frmMB* mesaj = Ferestre::DacaExista<frmMB>(Sesiunea());
     ASSERT_NE(mesaj, nullptr);
-    frmDate* date = Ferestre::DacaExista<frmDate>();
+    frmDate* date = Ferestre::DacaExista<frmDate>(Sesiunea());
     ASSERT_NE(date, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == mesaj; }, 2000));
     Proceseaza();
@@ -180,7 +182,7 @@ TEST_F(MediuSalvare, MesajulSalvariiRamaneDeasupraFiseiNoi) {
 
     QTest::keyClick(mesaj, Qt::Key_Return);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmMB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB));
     EXPECT_TRUE(date->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == date; }, 2000));
     QTest::keyClicks(date->txtNume, QStringLiteral("Ionescu"));
@@ -190,8 +192,8 @@ TEST_F(MediuSalvare, MesajulSalvariiRamaneDeasupraFiseiNoi) {
     date->txtNume->clear();
     QTest::mouseClick(date->imgX, Qt::LeftButton);
     Proceseaza();
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmIB));
-    EXPECT_FALSE(Ferestre::Exista(Ferestre::Id::frmDate));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmIB));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmDate));
 }
 
 }  // namespace

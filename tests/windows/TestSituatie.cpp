@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "chrome/ButonImagine.h"
 #include "windows/FunctiiGenerale.h"
@@ -51,14 +53,14 @@ ButonImagine* ButonulSituatiei(frmRegistru& r) {
 
 TEST_F(SituatieFerestre, DinRegistruCuGraficeSiListe) {
     CompleteazaToate();
-    Ferestre::Registrul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
+    Sesiunea().Jurnalul().FisaTiparita(QStringLiteral("PDF"));  // a print makes the sheet complete
     QTest::keyClick(&Principala(), Qt::Key_R);
     Proceseaza();
-    frmRegistru& r = Ferestre::Instanta<frmRegistru>();
+    frmRegistru& r = Ferestre::Instanta<frmRegistru>(Sesiunea());
     ButonImagine* buton = ButonulSituatiei(r);
     ASSERT_NE(buton, nullptr);
     Apasa(buton);
-    frmSituatie* s = Ferestre::DacaExista<frmSituatie>();
+    frmSituatie* s = Ferestre::DacaExista<frmSituatie>(Sesiunea());
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(s->lblRegistru->text(), QStringLiteral("Registrul meu"));
@@ -78,9 +80,9 @@ TEST_F(SituatieFerestre, DinRegistruCuGraficeSiListe) {
     EXPECT_EQ(s->Situatia().Complete, 1);
     const auto serii = s->graficSectiuni->chart()->series();
     ASSERT_EQ(serii.size(), 2);  // the boxes and their outliers
-    EXPECT_EQ(static_cast<QBoxPlotSeries*>(serii[0])->count(), FunctiiGenerale::FisaCurenta().NrSectiuni);
+    EXPECT_EQ(static_cast<QBoxPlotSeries*>(serii[0])->count(), Sesiunea().FisaCurenta().NrSectiuni);
     EXPECT_EQ(s->tabele[0]->rowCount(), 1);  // one evaluator
-    EXPECT_EQ(s->tabele[2]->rowCount(), FunctiiGenerale::FisaCurenta().NrSectiuni);
+    EXPECT_EQ(s->tabele[2]->rowCount(), Sesiunea().FisaCurenta().NrSectiuni);
 
     qputenv("HOME", QFile::encodeName(dir_.path()));
     Apasa(s->imgExport);
@@ -129,7 +131,7 @@ std::vector<RezumatEvaluare> Lunar(int luni) {
 // Over any period the months under the bars are "mm.yyyy", upright and wide apart enough to
 // be read, the count axis steps by whole numbers, and the boxes' whiskers leave outliers out.
 TEST_F(SituatieFerestre, GraficeCititePeOricePerioada) {
-    frmSituatie& s = Ferestre::Instanta<frmSituatie>();
+    frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     s.show();
     for (int luni : {6, 12, 24, 60}) {
         std::vector<RezumatEvaluare> evaluari = Lunar(luni);

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include "SesiuneaTestului.h"
+#include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "ImprimantaInregistrare.h"
 #include "windows/FunctiiGenerale.h"
@@ -102,13 +104,13 @@ void Tastatura::CompleteazaDate() {
         Scrie(QString::fromLatin1(campuri[i]));
     }
     Tasta(Qt::Key_Return);  // in Data: the data are confirmed
-    ASSERT_FALSE(Ferestre::Exista(Id::frmDate));
+    ASSERT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmDate));
     ASSERT_TRUE(Principala().isActiveWindow());
-    EXPECT_EQ(FunctiiGenerale::FisaCurenta().DatePersoana.TipHandicap, "Locomotor");
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.TipHandicap, "Locomotor");
 }
 
 void Tastatura::CompleteazaSectiunile() {
-    Fisa& fisa = FunctiiGenerale::FisaCurenta();
+    Fisa& fisa = Sesiunea().FisaCurenta();
     for (int s = 0; s < fisa.NrSectiuni; ++s) {
         ASSERT_TRUE(TabPana(Principala().imgTest[s])) << s;
         Tasta(Qt::Key_Space);
@@ -135,15 +137,15 @@ void Tastatura::CompleteazaSectiunile() {
 void Tastatura::SalveazaInFolderNou(const QString& folder, const QString& nou) {
     ASSERT_TRUE(TabPana(Principala().imgSalveazaFisa));
     Tasta(Qt::Key_Space);
-    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>();
+    frmSalveaza& salveaza = Ferestre::Instanta<frmSalveaza>(Sesiunea());
     ASSERT_EQ(Focus(), salveaza.txtFileName);
     ASSERT_TRUE(TabPana(salveaza.imgNewFolder));
     Tasta(Qt::Key_Space);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmNF));
-    ASSERT_EQ(Focus(), Ferestre::Instanta<frmNF>().txtDir);
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmNF));
+    ASSERT_EQ(Focus(), Ferestre::Instanta<frmNF>(Sesiunea()).txtDir);
     Scrie(nou);
     Tasta(Qt::Key_Return);
-    ASSERT_FALSE(Ferestre::Exista(Id::frmNF));
+    ASSERT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmNF));
     ASSERT_TRUE(QDir(folder + QLatin1Char('/') + nou).exists());
 
     // Back in the save dialog: the arrow keys choose the new folder in the list.
@@ -152,10 +154,10 @@ void Tastatura::SalveazaInFolderNou(const QString& folder, const QString& nou) {
     ASSERT_EQ(salveaza.CaleCurenta(), folder + QLatin1Char('/') + nou);
     ASSERT_TRUE(TabPana(salveaza.imgSalveazaFisa));
     Tasta(Qt::Key_Space);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmMB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmMB));
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Fisierul a fost salvat"))) << MB().Mesaj().toStdString();
     Tasta(Qt::Key_Return);
-    ASSERT_FALSE(Ferestre::Exista(Id::frmMB));
+    ASSERT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmMB));
 }
 
 TEST_F(Tastatura, OFisaIntreagaFaraMouse) {
@@ -164,13 +166,13 @@ TEST_F(Tastatura, OFisaIntreagaFaraMouse) {
     ASSERT_TRUE(QDir().mkpath(folder));
     UltimulFolder::Scrie(folder);
     auto imprimanta = std::make_shared<ImprimantaInregistrare>();
-    SeteazaSursaImprimanta([imprimanta]() -> std::shared_ptr<Imprimanta> { return imprimanta; });
+    Sesiunea().SeteazaSursaImprimanta([imprimanta]() -> std::shared_ptr<Imprimanta> { return imprimanta; });
 
     CompleteazaDate();
     if (HasFatalFailure()) return;
     CompleteazaSectiunile();
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().ToateCompletate());
+    EXPECT_TRUE(Sesiunea().FisaCurenta().ToateCompletate());
     SalveazaInFolderNou(folder, QStringLiteral("Fise noi"));
     if (HasFatalFailure()) return;
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Fise noi/FISA Popescu Ion.rtf")));
@@ -179,23 +181,23 @@ TEST_F(Tastatura, OFisaIntreagaFaraMouse) {
     Tasta(Qt::Key_Space);
     EXPECT_EQ(imprimanta->Numara("SfarsitDocument"), 1);
     // The status window, until its timer closes it; then the keyboard is in the main window.
-    ASSERT_TRUE(Ferestre::Exista(Id::frmPrint));
-    Ferestre::Instanta<frmPrint>().tmrWait10secs_Timer();
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmPrint));
+    Ferestre::Instanta<frmPrint>(Sesiunea()).tmrWait10secs_Timer();
     Proceseaza();
     EXPECT_TRUE(Principala().isActiveWindow());
 
     ASSERT_TRUE(TabPana(Principala().imgFisaNoua));
     Tasta(Qt::Key_Space);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmIB));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmIB));
     EXPECT_EQ(Focus(), IB().imgDa);
     Tasta(Qt::Key_Space);  // yes, a new sheet; then: save the current one first?
     EXPECT_EQ(IB().Mesaj(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     ASSERT_TRUE(TabPana(IB().imgNu));
     Tasta(Qt::Key_Space);
-    ASSERT_TRUE(Ferestre::Exista(Id::frmDate));
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Id::frmDate));
     EXPECT_TRUE(Date().isActiveWindow());
     EXPECT_EQ(Focus(), Date().txtNume);
-    EXPECT_TRUE(FunctiiGenerale::FisaCurenta().DatePersoana.Nume.empty());
+    EXPECT_TRUE(Sesiunea().FisaCurenta().DatePersoana.Nume.empty());
 
     EXPECT_EQ(mouse_.evenimente, 0);
 }
@@ -210,7 +212,7 @@ TEST_F(Tastatura, RegistrulSiGraficulFaraMouse) {
 
     ASSERT_TRUE(TabPana(Principala().imgEvaluari));
     Tasta(Qt::Key_Space);
-    frmRegistru& registru = Ferestre::Instanta<frmRegistru>();
+    frmRegistru& registru = Ferestre::Instanta<frmRegistru>(Sesiunea());
     ASSERT_TRUE(registru.isActiveWindow());
     ASSERT_TRUE(TabPana(registru.tblEvaluari));
     Tasta(Qt::Key_Down);  // the newest assessment
@@ -218,7 +220,7 @@ TEST_F(Tastatura, RegistrulSiGraficulFaraMouse) {
     ASSERT_TRUE(TabPana(registru.imgEvolutie));
     Tasta(Qt::Key_Space);
 
-    frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>();
+    frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>(Sesiunea());
     ASSERT_TRUE(evolutie.isActiveWindow());
     ASSERT_TRUE(TabPana(evolutie.imgDate));
     Tasta(Qt::Key_Space);
@@ -229,11 +231,11 @@ TEST_F(Tastatura, RegistrulSiGraficulFaraMouse) {
     // section's percentage in its column.
     ASSERT_EQ(evolutie.tblDate->rowCount(), 1);
     EXPECT_EQ(evolutie.tblDate->verticalHeaderItem(0)->text(), QStringLiteral("Profilul ales"));
-    EXPECT_EQ(evolutie.tblDate->columnCount(), FunctiiGenerale::FisaCurenta().NrSectiuni);
+    EXPECT_EQ(evolutie.tblDate->columnCount(), Sesiunea().FisaCurenta().NrSectiuni);
     EXPECT_TRUE(evolutie.tblDate->item(0, 0)->text().endsWith(QLatin1Char('%')));
     ASSERT_TRUE(TabPana(evolutie.imgX));
     Tasta(Qt::Key_Space);
-    EXPECT_FALSE(Ferestre::Exista(Id::frmEvolutie));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmEvolutie));
 
     EXPECT_EQ(mouse_.evenimente, 0);
 }
