@@ -1,12 +1,11 @@
 #include "windows/RegistruProgram.h"
 
-#include <algorithm>
+#include <chrono>
 #include <set>
 #include <memory>
 
 #include <QApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QPointer>
@@ -22,8 +21,9 @@
 #include "registru/SetariRegistru.h"
 #include "windows/Asteptare.h"
 #include "windows/BlocareEvaluari.h"
-#include "windows/CitireFundal.h"
+#include "windows/CitireEchipa.h"
 #include "windows/EvolutieRegistru.h"
+#include "windows/FireEchipa.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/MesajeRegistru.h"
 #include "windows/RanduriRegistru.h"
@@ -41,10 +41,7 @@ struct RegistruProgram::Stare {
     // First, so that a send in flight ends before the registers close.
     std::unique_ptr<TrimitereFundal> trimitere;
     std::unique_ptr<Registru> registru;
-    std::string conexiuneEchipa;
-    std::unique_ptr<CitireFundal> echipa;  // the team register read while a window shows it
-    bool echipaDeschisa = false;           // its register opened
-    std::vector<std::unique_ptr<CitireFundal>> inchise;  // closed, their threads still ending
+    std::unique_ptr<CitireEchipa> echipa;  // the team register, read while a window shows it
     TipulGrila grila;                      // the run's grid, for a new sheet after an opened one
     std::string amprentaGrila;
     BlocareEvaluari fisa;       // the assessment of the current sheet, once started, and its lock
@@ -52,7 +49,15 @@ struct RegistruProgram::Stare {
     std::set<std::string> omiseSpuse;  // rows left out of a reading that the user was told of
 };
 
-RegistruProgram::RegistruProgram() : s_(std::make_unique<Stare>()) {}
+namespace {
+
+// Quitting waits this long at most for the team register's threads: a send's grace, then a
+// moment for the statements cancelled to end.
+constexpr std::chrono::milliseconds OprireFire = FireEchipa::GratieTrimitere + std::chrono::milliseconds(1000);
+
+}  // namespace
+
+RegistruProgram::RegistruProgram() : fire_(std::make_unique<FireEchipa>()), s_(std::make_unique<Stare>()) {}
 
 RegistruProgram::~RegistruProgram() { Opreste(); }
 
@@ -66,7 +71,7 @@ void RegistruProgram::Verifica(bool reusit) {
 }
 
 bool RegistruProgram::Deschis(Vedere vedere) const {
-    if (vedere == Vedere::Echipa) return s_->echipa && s_->echipaDeschisa;
+    if (vedere == Vedere::Echipa) return s_->echipa && s_->echipa->Deschisa();
     return s_->registru != nullptr;
 }
 
@@ -116,8 +121,8 @@ void RegistruProgram::Porneste() {
 // The background send, its messages said as the register's are.
 void RegistruProgram::PregatesteTrimiterea(const std::string& cale, const std::string& echipa) {
     if (!s_->registru || echipa.empty()) return;
-    s_->conexiuneEchipa = echipa;
-    s_->trimitere = std::make_unique<TrimitereFundal>(cale, echipa);
+    s_->trimitere = std::make_unique<TrimitereFundal>(fire_->Trimitere(), cale, echipa);
+    s_->echipa = std::make_unique<CitireEchipa>(fire_->Citire(), echipa);
     QObject::connect(s_->trimitere.get(), &TrimitereFundal::Terminata,
                      [](const TrimitereEchipa::Rezultat&, const QString& mesaj) {
                          MesajeRegistru::SpuneCandCasetaELibera(mesaj);
@@ -132,11 +137,10 @@ void RegistruProgram::PregatesteTrimiterea(const std::string& cale, const std::s
 }
 
 void RegistruProgram::Opreste() {
-    // The team's reading threads get a moment to close their connections; quitting never
+    // The team's connections get a moment to close, a send in flight to end; quitting never
     // waits on the network longer.
     InchideEchipa();
-    const QDeadlineTimer termen(2000);
-    for (const auto& citire : s_->inchise) citire->Opreste(static_cast<unsigned long>(termen.remainingTime()));
+    fire_->Opreste(OprireFire);
     s_ = std::make_unique<Stare>();
 }
 
@@ -240,35 +244,32 @@ std::optional<long long> RegistruProgram::Netrimise() {
 void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
     if (Deschis(Vedere::Echipa)) return gata(true);
     if (!AreEchipa()) return gata(false);
-    if (!s_->echipa) s_->echipa = std::make_unique<CitireFundal>(s_->conexiuneEchipa);
-    CitireFundal* citire = s_->echipa.get();
     if (asteptare) asteptare->Incepe();
     const QPointer<Asteptare> a(asteptare);
     QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    citire->Deschide(destinatar, [this, a, citire, gata = std::move(gata)](const std::string& mesaj) {
+    s_->echipa->Deschide(destinatar, [this, a, gata = std::move(gata)](const std::string& mesaj) {
         if (a) a->Termina();
-        if (s_->echipa.get() != citire) return;  // closed while it opened
         // Reading is all the windows do: a schema newer than this program's reads as well.
-        s_->echipaDeschisa = mesaj.empty();
-        if (!s_->echipaDeschisa) {
+        if (!mesaj.empty()) {
             InchideEchipa();
             Spune(mesaj);
         }
-        gata(s_->echipaDeschisa);
+        gata(mesaj.empty());
     });
 }
 
 void RegistruProgram::VerificaConexiunea(Asteptare* asteptare,
                                          std::function<void(const std::string&, bool)> gata) {
     if (!AreEchipa()) return;
-    if (!s_->echipa) s_->echipa = std::make_unique<CitireFundal>(s_->conexiuneEchipa);
     auto rezultat = std::make_shared<VerificareEchipa::Rezultat>();
     if (asteptare) asteptare->Incepe();
     const QPointer<Asteptare> a(asteptare);
     QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
     s_->echipa->Cere(
         destinatar,
-        [rezultat, conexiune = s_->conexiuneEchipa](CititorRegistru*) { *rezultat = VerificareEchipa::Verifica(conexiune); },
+        [rezultat, conexiune = s_->echipa->Conexiune()](CititorRegistru*) {
+            *rezultat = VerificareEchipa::Verifica(conexiune);
+        },
         [a, rezultat, gata = std::move(gata)] {
             if (a) a->Termina();
             std::string raport = rezultat->Reusita ? "Legatura cu registrul echipei este in regula:"
@@ -280,14 +281,7 @@ void RegistruProgram::VerificaConexiunea(Asteptare* asteptare,
 }
 
 void RegistruProgram::InchideEchipa() {
-    auto& inchise = s_->inchise;
-    inchise.erase(std::remove_if(inchise.begin(), inchise.end(), [](const auto& c) { return c->Terminata(); }),
-                  inchise.end());
-    if (s_->echipa) {
-        s_->echipa->Inchide();
-        inchise.push_back(std::move(s_->echipa));
-    }
-    s_->echipaDeschisa = false;
+    if (s_->echipa) s_->echipa->Inchide();
 }
 
 // ---- The register window ----

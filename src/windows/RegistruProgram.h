@@ -30,6 +30,7 @@
 class Asteptare;
 class BlocareEvaluari;
 class CititorRegistru;
+class FireEchipa;
 struct RezumatEvaluare;
 struct RandOmis;
 class Registru;
@@ -52,7 +53,8 @@ public:
     // The grid of the run, read from the data file at cale (the SHA-256 of its bytes names the
     // grid in the register); a new sheet returns to this grid.
     void SeteazaGrila(const TipulGrila& grila, const std::string& cale);
-    // Closes it (end of the run, tests), after a send in flight ends.
+    // Closes it (end of the run, tests), after a send in flight ends: the team register's threads
+    // are stopped within a bound.
     void Opreste();
     bool Activ() const;
 
@@ -156,5 +158,6 @@ private:
     std::optional<Fisa> FisaDinRegistru(const QString& id);
     std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const;
 
+    std::unique_ptr<FireEchipa> fire_;  // the team register's threads, for the whole run
     std::unique_ptr<Stare> s_;
 };
