@@ -6,7 +6,9 @@
 
 #include "registru/echipa/AnulareEchipa.h"
 #include "registru/echipa/RegistruEchipa.h"
+#include "registru/echipa/VerificareEchipa.h"
 #include "registru/local/Registru.h"
+#include "windows/Asteptare.h"
 #include "windows/LucratorEchipa.h"
 
 // The connection of one opening, made, used and closed on the thread only.
@@ -19,10 +21,10 @@ CitireEchipa::CitireEchipa(LucratorEchipa& fir, std::string conexiune) : fir_(fi
 
 CitireEchipa::~CitireEchipa() { Inchide(); }
 
-void CitireEchipa::Deschide(QObject* destinatar, std::function<void(const std::string&)> gata) {
+void CitireEchipa::Deschide(Asteptare* asteptare, std::function<void(const std::string&)> gata) {
     auto mesaj = std::make_shared<std::string>();
     Posteaza(
-        destinatar,
+        asteptare,
         [mesaj, conexiune = conexiune_](Legatura& legatura) {
             if (legatura.registru) return;
             Registru::Optiuni optiuni;
@@ -40,21 +42,38 @@ void CitireEchipa::Deschide(QObject* destinatar, std::function<void(const std::s
         });
 }
 
-void CitireEchipa::Cere(QObject* destinatar, std::function<void(CititorRegistru*)> lucru, std::function<void()> gata) {
+void CitireEchipa::Cere(Asteptare* asteptare, std::function<void(CititorRegistru*)> lucru, std::function<void()> gata) {
     Posteaza(
-        destinatar, [lucru = std::move(lucru)](Legatura& legatura) { lucru(legatura.registru.get()); },
-        std::move(gata));
+        asteptare, [lucru = std::move(lucru)](Legatura& legatura) { lucru(legatura.registru.get()); }, std::move(gata));
 }
 
-void CitireEchipa::Posteaza(QObject* destinatar, std::function<void(Legatura&)> lucru, std::function<void()> gata) {
+void CitireEchipa::Verifica(Asteptare* asteptare, std::function<void(const std::string&, bool)> gata) {
+    auto rezultat = std::make_shared<VerificareEchipa::Rezultat>();
+    Posteaza(
+        asteptare, [rezultat, conexiune = conexiune_](Legatura&) { *rezultat = VerificareEchipa::Verifica(conexiune); },
+        [rezultat, gata = std::move(gata)] {
+            std::string raport = rezultat->Reusita ? "Legatura cu registrul echipei este in regula:"
+                                                   : "Legatura cu registrul echipei nu merge:";
+            for (const VerificareEchipa::Pas& pas : rezultat->Pasi)
+                raport += "\n" + std::string(pas.Reusit ? "[da] " : "[NU] ") + pas.Titlu + ": " + pas.Mesaj;
+            gata(raport, rezultat->Reusita);
+        });
+}
+
+// The answer's context: the window's wait when a window waits, else this opening.
+void CitireEchipa::Posteaza(Asteptare* asteptare, std::function<void(Legatura&)> lucru, std::function<void()> gata) {
     if (!legatura_) {
         legatura_ = std::make_shared<Legatura>();
         sesiune_ = std::make_unique<QObject>();
     }
+    if (asteptare) asteptare->Incepe();
+    QObject* context = asteptare ? static_cast<QObject*>(asteptare) : sesiune_.get();
     fir_.Posteaza(
-        destinatar, [legatura = legatura_, lucru = std::move(lucru)] { lucru(*legatura); },
-        [sesiune = QPointer<QObject>(sesiune_.get()), gata = std::move(gata)] {
-            if (sesiune) gata();
+        context, [legatura = legatura_, lucru = std::move(lucru)] { lucru(*legatura); },
+        [sesiune = QPointer<QObject>(sesiune_.get()), a = QPointer<Asteptare>(asteptare), gata = std::move(gata)] {
+            if (!sesiune) return;
+            if (a) a->Termina();
+            gata();
         },
         legatura_->anulare);
 }

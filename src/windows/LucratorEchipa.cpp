@@ -1,6 +1,7 @@
 #include "windows/LucratorEchipa.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "registru/echipa/AnulareEchipa.h"
@@ -87,15 +88,17 @@ bool LucratorEchipa::Tacuta(unsigned long long numar) const {
 }
 
 void LucratorEchipa::Abandoneaza() {
+    std::deque<Lucrare> abandonate;  // let go of outside the lock
     std::shared_ptr<AnulareEchipa> curenta;
     {
         std::lock_guard<std::mutex> blocare(m_);
         abandonate_ = tacute_ = numar_ + 1;
-        // Dropped here, their captures let go on this thread: what they share with a release
-        // job still queued is released there.
-        coada_.erase(std::remove_if(coada_.begin(), coada_.end(), [](const Lucrare& l) { return !l.eliberare; }),
-                     coada_.end());
-        curenta = curenta_;
+        const auto eliberari =
+            std::stable_partition(coada_.begin(), coada_.end(), [](const Lucrare& l) { return l.eliberare; });
+        std::move(eliberari, coada_.end(), std::back_inserter(abandonate));
+        coada_.erase(eliberari, coada_.end());
+        // One cancellation is enough: it stays (see AnulareEchipa).
+        curenta = std::move(curenta_);
     }
     if (curenta) Anuleaza(std::move(curenta));
 }

@@ -27,6 +27,7 @@
 
 class AnulareEchipa;
 
+// Used from the windows' thread (the jobs run on its own).
 class LucratorEchipa {
 public:
     // gratie: how long, when the thread is stopped, the jobs given before get to end on their

@@ -8,18 +8,15 @@
 #include <QDate>
 #include <QFile>
 #include <QLockFile>
-#include <QPointer>
 #include <QTimer>
 
 #include "core/FunctiiGenerale.h"
-#include "registru/echipa/VerificareEchipa.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/PliereText.h"
 #include "registru/local/Registru.h"
 #include "registru/SetariRegistru.h"
-#include "windows/Asteptare.h"
 #include "windows/BlocareEvaluari.h"
 #include "windows/CitireEchipa.h"
 #include "windows/EvolutieRegistru.h"
@@ -244,11 +241,7 @@ std::optional<long long> RegistruProgram::Netrimise() {
 void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
     if (Deschis(Vedere::Echipa)) return gata(true);
     if (!AreEchipa()) return gata(false);
-    if (asteptare) asteptare->Incepe();
-    const QPointer<Asteptare> a(asteptare);
-    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    s_->echipa->Deschide(destinatar, [this, a, gata = std::move(gata)](const std::string& mesaj) {
-        if (a) a->Termina();
+    s_->echipa->Deschide(asteptare, [this, gata = std::move(gata)](const std::string& mesaj) {
         // Reading is all the windows do: a schema newer than this program's reads as well.
         if (!mesaj.empty()) {
             InchideEchipa();
@@ -260,24 +253,7 @@ void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bo
 
 void RegistruProgram::VerificaConexiunea(Asteptare* asteptare,
                                          std::function<void(const std::string&, bool)> gata) {
-    if (!AreEchipa()) return;
-    auto rezultat = std::make_shared<VerificareEchipa::Rezultat>();
-    if (asteptare) asteptare->Incepe();
-    const QPointer<Asteptare> a(asteptare);
-    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    s_->echipa->Cere(
-        destinatar,
-        [rezultat, conexiune = s_->echipa->Conexiune()](CititorRegistru*) {
-            *rezultat = VerificareEchipa::Verifica(conexiune);
-        },
-        [a, rezultat, gata = std::move(gata)] {
-            if (a) a->Termina();
-            std::string raport = rezultat->Reusita ? "Legatura cu registrul echipei este in regula:"
-                                                   : "Legatura cu registrul echipei nu merge:";
-            for (const VerificareEchipa::Pas& pas : rezultat->Pasi)
-                raport += "\n" + std::string(pas.Reusit ? "[da] " : "[NU] ") + pas.Titlu + ": " + pas.Mesaj;
-            gata(raport, rezultat->Reusita);
-        });
+    if (AreEchipa()) s_->echipa->Verifica(asteptare, std::move(gata));
 }
 
 void RegistruProgram::InchideEchipa() {
@@ -315,13 +291,7 @@ void RegistruProgram::Ruleaza(Vedere vedere, Asteptare* asteptare, std::function
         QApplication::restoreOverrideCursor();
         return termina();
     }
-    if (asteptare) asteptare->Incepe();
-    const QPointer<Asteptare> a(asteptare);
-    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    s_->echipa->Cere(destinatar, std::move(lucreaza), [a, termina = std::move(termina)] {
-        if (a) a->Termina();
-        termina();
-    });
+    s_->echipa->Cere(asteptare, std::move(lucreaza), std::move(termina));
 }
 
 void RegistruProgram::Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
