@@ -1,29 +1,26 @@
 #include "windows/RegistruProgram.h"
 
-#include <algorithm>
+#include <chrono>
 #include <set>
 #include <memory>
 
 #include <QApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
-#include <QPointer>
 #include <QTimer>
 
 #include "core/FunctiiGenerale.h"
-#include "registru/echipa/VerificareEchipa.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/PliereText.h"
 #include "registru/local/Registru.h"
 #include "registru/SetariRegistru.h"
-#include "windows/Asteptare.h"
 #include "windows/BlocareEvaluari.h"
-#include "windows/CitireFundal.h"
+#include "windows/CitireEchipa.h"
 #include "windows/EvolutieRegistru.h"
+#include "windows/FireEchipa.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/JurnalFisa.h"
 #include "windows/RegistrulDinSetari.h"
@@ -38,25 +35,31 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 // The team register, while one is set. The send is declared first, so it is destroyed last,
-// after the reading threads are closed; it writes through its own connection to this
+// after the reading is closed; it writes through its own connection to this
 // computer's register.
 struct RegistruProgram::Echipa {
     std::unique_ptr<TrimitereFundal> trimitere;
-    std::string conexiuneEchipa;
-    std::unique_ptr<CitireFundal> echipa;  // the team register read while a window shows it
-    bool echipaDeschisa = false;           // its register opened
-    std::vector<std::unique_ptr<CitireFundal>> inchise;  // closed, their threads still ending
+    std::unique_ptr<CitireEchipa> echipa;  // the team register, read while a window shows it
 };
 
+namespace {
+
+// Quitting waits this long at most for the team register's threads: a send's grace, then a
+// moment for the statements cancelled to end.
+constexpr std::chrono::milliseconds OprireFire = FireEchipa::GratieTrimitere + std::chrono::milliseconds(1000);
+
+}  // namespace
+
 RegistruProgram::RegistruProgram(RegistrulDinSetari& deschis, JurnalFisa& jurnal, MesajeRegistru& mesaje)
-    : deschis_(deschis), jurnal_(jurnal), mesaje_(mesaje), e_(std::make_unique<Echipa>()) {}
+    : deschis_(deschis), jurnal_(jurnal), mesaje_(mesaje), fire_(std::make_unique<FireEchipa>()),
+      e_(std::make_unique<Echipa>()) {}
 
 RegistruProgram::~RegistruProgram() { Opreste(); }
 
 // ---- Pieces used throughout ----
 
 bool RegistruProgram::Deschis(Vedere vedere) const {
-    if (vedere == Vedere::Echipa) return e_->echipa && e_->echipaDeschisa;
+    if (vedere == Vedere::Echipa) return e_->echipa && e_->echipa->Deschisa();
     return deschis_.Registrul() != nullptr;
 }
 
@@ -87,8 +90,8 @@ void RegistruProgram::Porneste() {
 // The background send, its messages said as the register's are.
 void RegistruProgram::PregatesteTrimiterea(const std::string& cale, const std::string& echipa) {
     if (!Activ() || echipa.empty()) return;
-    e_->conexiuneEchipa = echipa;
-    e_->trimitere = std::make_unique<TrimitereFundal>(cale, echipa);
+    e_->trimitere = std::make_unique<TrimitereFundal>(fire_->Trimitere(), cale, echipa);
+    e_->echipa = std::make_unique<CitireEchipa>(fire_->Citire(), echipa);
     QObject::connect(e_->trimitere.get(), &TrimitereFundal::Terminata,
                      [this](const TrimitereEchipa::Rezultat&, const QString& mesaj) {
                          mesaje_.SpuneCandCasetaELibera(mesaj);
@@ -103,11 +106,10 @@ void RegistruProgram::PregatesteTrimiterea(const std::string& cale, const std::s
 }
 
 void RegistruProgram::Opreste() {
-    // The team's reading threads get a moment to close their connections; quitting never
+    // The team's connections get a moment to close, a send in flight to end; quitting never
     // waits on the network longer.
     InchideEchipa();
-    const QDeadlineTimer termen(2000);
-    for (const auto& citire : e_->inchise) citire->Opreste(static_cast<unsigned long>(termen.remainingTime()));
+    fire_->Opreste(OprireFire);
     e_ = std::make_unique<Echipa>();
     deschis_.Inchide();
     jurnal_.Uita();
@@ -138,54 +140,23 @@ std::optional<long long> RegistruProgram::Netrimise() {
 void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
     if (Deschis(Vedere::Echipa)) return gata(true);
     if (!AreEchipa()) return gata(false);
-    if (!e_->echipa) e_->echipa = std::make_unique<CitireFundal>(e_->conexiuneEchipa);
-    CitireFundal* citire = e_->echipa.get();
-    if (asteptare) asteptare->Incepe();
-    const QPointer<Asteptare> a(asteptare);
-    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    citire->Deschide(destinatar, [this, a, citire, gata = std::move(gata)](const std::string& mesaj) {
-        if (a) a->Termina();
-        if (e_->echipa.get() != citire) return;  // closed while it opened
+    e_->echipa->Deschide(asteptare, [this, gata = std::move(gata)](const std::string& mesaj) {
         // Reading is all the windows do: a schema newer than this program's reads as well.
-        e_->echipaDeschisa = mesaj.empty();
-        if (!e_->echipaDeschisa) {
+        if (!mesaj.empty()) {
             InchideEchipa();
             mesaje_.Spune(mesaj);
         }
-        gata(e_->echipaDeschisa);
+        gata(mesaj.empty());
     });
 }
 
 void RegistruProgram::VerificaConexiunea(Asteptare* asteptare,
                                          std::function<void(const std::string&, bool)> gata) {
-    if (!AreEchipa()) return;
-    if (!e_->echipa) e_->echipa = std::make_unique<CitireFundal>(e_->conexiuneEchipa);
-    auto rezultat = std::make_shared<VerificareEchipa::Rezultat>();
-    if (asteptare) asteptare->Incepe();
-    const QPointer<Asteptare> a(asteptare);
-    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    e_->echipa->Cere(
-        destinatar,
-        [rezultat, conexiune = e_->conexiuneEchipa](CititorRegistru*) { *rezultat = VerificareEchipa::Verifica(conexiune); },
-        [a, rezultat, gata = std::move(gata)] {
-            if (a) a->Termina();
-            std::string raport = rezultat->Reusita ? "Legatura cu registrul echipei este in regula:"
-                                                   : "Legatura cu registrul echipei nu merge:";
-            for (const VerificareEchipa::Pas& pas : rezultat->Pasi)
-                raport += "\n" + std::string(pas.Reusit ? "[da] " : "[NU] ") + pas.Titlu + ": " + pas.Mesaj;
-            gata(raport, rezultat->Reusita);
-        });
+    if (AreEchipa()) e_->echipa->Verifica(asteptare, std::move(gata));
 }
 
 void RegistruProgram::InchideEchipa() {
-    auto& inchise = e_->inchise;
-    inchise.erase(std::remove_if(inchise.begin(), inchise.end(), [](const auto& c) { return c->Terminata(); }),
-                  inchise.end());
-    if (e_->echipa) {
-        e_->echipa->Inchide();
-        inchise.push_back(std::move(e_->echipa));
-    }
-    e_->echipaDeschisa = false;
+    if (e_->echipa) e_->echipa->Inchide();
 }
 
 // ---- The register window ----
@@ -211,13 +182,7 @@ void RegistruProgram::Ruleaza(Vedere vedere, Asteptare* asteptare, std::function
         QApplication::restoreOverrideCursor();
         return termina();
     }
-    if (asteptare) asteptare->Incepe();
-    const QPointer<Asteptare> a(asteptare);
-    QObject* destinatar = asteptare ? static_cast<QObject*>(asteptare) : qApp;
-    e_->echipa->Cere(destinatar, std::move(lucreaza), [a, termina = std::move(termina)] {
-        if (a) a->Termina();
-        termina();
-    });
+    e_->echipa->Cere(asteptare, std::move(lucreaza), std::move(termina));
 }
 
 void RegistruProgram::Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,

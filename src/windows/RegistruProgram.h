@@ -29,6 +29,7 @@
 
 class Asteptare;
 class CititorRegistru;
+class FireEchipa;
 class JurnalFisa;
 class MesajeRegistru;
 class RegistrulDinSetari;
@@ -51,7 +52,8 @@ public:
     // Opens the register once, as the settings say (nothing when they turn it off), and with a
     // team register set, sends to it once the windows are up.
     void Porneste();
-    // Closes it (end of the run, tests), after a send in flight ends.
+    // Closes it (end of the run, tests), after a send in flight ends: the team register's threads
+    // are stopped within a bound.
     void Opreste();
     bool Activ() const;
 
@@ -120,5 +122,8 @@ private:
     RegistrulDinSetari& deschis_;
     JurnalFisa& jurnal_;
     MesajeRegistru& mesaje_;
+    // The team register's threads, for the whole run: declared before what uses them, so they
+    // are stopped after it is gone.
+    std::unique_ptr<FireEchipa> fire_;
     std::unique_ptr<Echipa> e_;  // the team register: the send and the reading
 };

@@ -1,29 +1,31 @@
 #include "windows/TrimitereFundal.h"
 
+#include <memory>
 #include <utility>
 
-#include <QThread>
+#include "registru/echipa/AnulareEchipa.h"
+#include "windows/FireEchipa.h"
+#include "windows/LucratorEchipa.h"
 
 namespace {
 
-constexpr unsigned long AsteptareLaInchidereMs = 2000;
+// After the grace, the send cancelled: the time it gets to close its connections.
+constexpr std::chrono::milliseconds DupaAnulare{2000};
 
 }  // namespace
 
-TrimitereFundal::TrimitereFundal(std::string caleLocala, std::string conexiuneEchipa, QObject* parinte)
-    : QObject(parinte), caleLocala_(std::move(caleLocala)), conexiuneEchipa_(std::move(conexiuneEchipa)) {}
+TrimitereFundal::TrimitereFundal(LucratorEchipa& fir, std::string caleLocala, std::string conexiuneEchipa,
+                                 QObject* parinte)
+    : QObject(parinte), fir_(fir), caleLocala_(std::move(caleLocala)), conexiuneEchipa_(std::move(conexiuneEchipa)) {}
 
+// A send about to end gets a moment; one that waits on the server is cancelled (its running
+// statement), so that quitting never waits on the network. Its answer has no one to reach.
 TrimitereFundal::~TrimitereFundal() {
     oprita_ = true;
-    if (!fir_) return;
-    // A send about to end gets a moment; one that waits on the server is cancelled (its running
-    // statement), so that quitting never waits on the network.
-    if (fir_->wait(AsteptareLaInchidereMs)) return;
-    anulare_.Anuleaza();
-    fir_->wait();
+    if (inCurs_) fir_.Opreste(QDeadlineTimer(FireEchipa::GratieTrimitere + DupaAnulare));
 }
 
-bool TrimitereFundal::InCurs() const { return fir_ != nullptr; }
+bool TrimitereFundal::InCurs() const { return inCurs_; }
 
 void TrimitereFundal::Cere(bool ceruta) {
     if (oprita_) return;
@@ -36,20 +38,22 @@ void TrimitereFundal::Cere(bool ceruta) {
     incaCeruta_ = incaCeruta_ || ceruta;
 }
 
+// The job opens, uses and closes both registers itself: a connection belongs to the thread
+// that made it.
 void TrimitereFundal::Porneste() {
-    // The thread opens, uses and closes both registers itself: a connection belongs to the
-    // thread that made it.
-    fir_.reset(QThread::create(
-        [this] { rezultat_ = TrimitereEchipa::Trimite(caleLocala_, conexiuneEchipa_, {}, &anulare_); }));
-    // finished comes from the thread; its slot runs in this object's thread.
-    connect(fir_.get(), &QThread::finished, this, &TrimitereFundal::LaSfarsit, Qt::QueuedConnection);
-    fir_->start();
+    inCurs_ = true;
+    auto rezultat = std::make_shared<TrimitereEchipa::Rezultat>();
+    auto anulare = std::make_shared<AnulareEchipa>();
+    fir_.Posteaza(
+        this,
+        [rezultat, anulare, cale = caleLocala_, conexiune = conexiuneEchipa_] {
+            *rezultat = TrimitereEchipa::Trimite(cale, conexiune, {}, anulare.get());
+        },
+        [this, rezultat] { LaSfarsit(*rezultat); }, anulare);
 }
 
-void TrimitereFundal::LaSfarsit() {
-    fir_->wait();
-    fir_.reset();
-    const TrimitereEchipa::Rezultat rezultat = rezultat_;
+void TrimitereFundal::LaSfarsit(const TrimitereEchipa::Rezultat& rezultat) {
+    inCurs_ = false;
     const QString mesaj = MesajPentru(rezultat, cerutaAcum_);
     if (inca_ && !oprita_) {
         cerutaAcum_ = std::exchange(incaCeruta_, false);

@@ -1,14 +1,13 @@
 // Sending this computer's register to the team register without holding up the windows:
-// each send runs on a thread of its own (a server that does not answer keeps it waiting up
-// to the connection's timeout), which opens its own connections to both registers, and its
-// result comes back to the windows' thread.
+// each send is a job on the sending thread (see FireEchipa; a server that does not answer
+// keeps it waiting up to the connection's timeout), which opens its own connections to both
+// registers, and its result comes back to the windows' thread.
 //
 // One send at a time: a request while one runs makes it run once more afterwards. What the
 // user is told: a send the user asked for always says how it ended; one started by the
 // program says only its failure, once, until a send succeeds again.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <QObject>
@@ -16,14 +15,16 @@
 
 #include "registru/echipa/TrimitereEchipa.h"
 
-class QThread;
+class LucratorEchipa;
 
 class TrimitereFundal : public QObject {
     Q_OBJECT
 public:
-    TrimitereFundal(std::string caleLocala, std::string conexiuneEchipa, QObject* parinte = nullptr);
+    // The sends run on fir, the sending thread of the run.
+    TrimitereFundal(LucratorEchipa& fir, std::string caleLocala, std::string conexiuneEchipa,
+                    QObject* parinte = nullptr);
     // Starts no other send; one in flight gets two seconds to end, then is cancelled (its
-    // running statement) and waited for.
+    // running statement) and waited for, a bounded time more.
     ~TrimitereFundal() override;
 
     // Starts a send, or one more after the one running. ceruta: the user asked for it.
@@ -39,16 +40,15 @@ signals:
 
 private:
     void Porneste();
-    void LaSfarsit();
+    void LaSfarsit(const TrimitereEchipa::Rezultat& rezultat);
     QString MesajPentru(const TrimitereEchipa::Rezultat& rezultat, bool ceruta);
 
+    LucratorEchipa& fir_;
     std::string caleLocala_, conexiuneEchipa_;
-    std::unique_ptr<QThread> fir_;
-    TrimitereEchipa::Rezultat rezultat_;  // written by the thread, read once it has finished
+    bool inCurs_ = false;                 // a send was given to the thread and has not come back
     bool cerutaAcum_ = false;             // the send running was asked for by the user
     bool inca_ = false;                   // another send was asked for while one ran
     bool incaCeruta_ = false;
     bool esecSpus_ = false;  // a failure was told since the last success
     bool oprita_ = false;
-    TrimitereEchipa::Anulare anulare_;
 };

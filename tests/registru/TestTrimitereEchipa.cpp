@@ -260,7 +260,7 @@ TEST_F(TrimitereTest, OTrimitereAsteptandServerulSeOpresteLaCerere) {
     ASSERT_EQ(PQstatus(tine), CONNECTION_OK) << PQerrorMessage(tine);
     PQclear(PQexec(tine, "BEGIN"));
     PQclear(PQexec(tine, "LOCK TABLE versiuni IN ACCESS EXCLUSIVE MODE"));
-    TrimitereEchipa::Anulare anulare;
+    AnulareEchipa anulare;
     TrimitereEchipa::Rezultat r;
     std::thread fir([&] { r = TrimitereEchipa::Trimite(caleLocala, conexiune, {}, &anulare); });
     std::this_thread::sleep_for(std::chrono::seconds(1));

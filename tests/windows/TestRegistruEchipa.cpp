@@ -28,6 +28,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/Ferestre.h"
+#include "windows/FireEchipa.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
 #include "windows/frmEvolutie.h"
@@ -436,7 +437,7 @@ protected:
         Fisa fisa;
         fisa.DatePersoana.Nume = "Pop";
         ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
-        trimitere_ = std::make_unique<TrimitereFundal>(caleLocala_, conexiune_);
+        trimitere_ = std::make_unique<TrimitereFundal>(fire_.Trimitere(), caleLocala_, conexiune_);
     }
 
     void TearDown() override {
@@ -453,6 +454,7 @@ protected:
 
     QTemporaryDir dir_;
     std::string caleLocala_ = (dir_.path() + QStringLiteral("/registru.sqlite")).toStdString();
+    FireEchipa fire_;
     std::unique_ptr<TrimitereFundal> trimitere_;
 };
 

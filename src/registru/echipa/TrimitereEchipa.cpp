@@ -30,34 +30,13 @@ std::string MesajRefuzuri(const Rezultat& r) {
     return mesaj;
 }
 
-}  // namespace
-
-void Anulare::Anuleaza() {
-    std::lock_guard<std::mutex> blocare(m_);
-    anulata_ = true;
-    if (anulator_) anulator_();
-}
-
-bool Anulare::Anulata() const {
-    std::lock_guard<std::mutex> blocare(m_);
-    return anulata_;
-}
-
-void Anulare::Foloseste(std::function<void()> anulator) {
-    std::lock_guard<std::mutex> blocare(m_);
-    anulator_ = std::move(anulator);
-    if (anulata_ && anulator_) anulator_();
-}
-
-namespace {
-
 const char* const MesajAnulata =
     "Trimiterea a fost oprita; ce nu a fost trimis ramane pe acest calculator si va fi trimis data viitoare.";
 
 // While it lives, a cancellation reaches the team connection's running statement.
 class AnulareFolosita {
 public:
-    AnulareFolosita(Anulare* anulare, RegistruEchipa& echipa) : anulare_(anulare) {
+    AnulareFolosita(AnulareEchipa* anulare, RegistruEchipa& echipa) : anulare_(anulare) {
         if (anulare_) anulare_->Foloseste(echipa.Anulator());
     }
     ~AnulareFolosita() {
@@ -68,13 +47,13 @@ public:
     bool Anulata() const { return anulare_ && anulare_->Anulata(); }
 
 private:
-    Anulare* anulare_;
+    AnulareEchipa* anulare_;
 };
 
 }  // namespace
 
 Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare,
-                 Anulare* anulare) {
+                 AnulareEchipa* anulare) {
     const AnulareFolosita folosita(anulare, echipa);
     Rezultat r;
     const auto iduri = local.DeTrimis();
@@ -145,7 +124,7 @@ Rezultat Nepornita(Registru& local, const std::string& motiv) {
 }  // namespace
 
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare, Anulare* anulare, bool deschideMereu) {
+                 const std::function<void(long long)>& dupaFiecare, AnulareEchipa* anulare, bool deschideMereu) {
     Registru::Deschidere local = Registru::Deschide(caleLocala);
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj, {}};
     // A setting that cannot work is said at once; with nothing to send, the server is not

@@ -7,9 +7,10 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "registru/echipa/AnulareEchipa.h"
 
 class Registru;
 class RegistruEchipa;
@@ -35,33 +36,17 @@ struct Rezultat {
     std::vector<std::string> Refuzate;
 };
 
-// Stops a send from another thread (the program quitting): the statement running on the team
-// register is cancelled and no other assessment starts; what the team register received is
-// recorded here, the rest goes the next time.
-class Anulare {
-public:
-    void Anuleaza();
-    bool Anulata() const;
-    // The send's own thread: what cancels its team connection's statement (empty: none now).
-    void Foloseste(std::function<void()> anulator);
-
-private:
-    mutable std::mutex m_;
-    bool anulata_ = false;
-    std::function<void()> anulator_;
-};
-
 // Sends from local to echipa. dupaFiecare, when given, hears the count after each
 // assessment the team register took (as each batch's outcomes arrive) (a progress display; a test stopping the server half way). An assessment
 // the team register refuses is left to send and the send goes on with the others.
 Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<void(long long)>& dupaFiecare = {},
-                 Anulare* anulare = nullptr);
+                 AnulareEchipa* anulare = nullptr);
 
 // Opens both registers (the local file and the team's connection string), then sends; with
 // nothing to send, the team register is not opened (a computer offline is not told so) unless
 // deschideMereu asks for it (a send the user asked for, which says a setting that cannot work).
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
-                 const std::function<void(long long)>& dupaFiecare = {}, Anulare* anulare = nullptr,
+                 const std::function<void(long long)>& dupaFiecare = {}, AnulareEchipa* anulare = nullptr,
                  bool deschideMereu = false);
 
 }  // namespace TrimitereEchipa
