@@ -530,7 +530,7 @@ bool CititorRegistru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiun
             s.Punctaj = r.Punctaj;
             s.PunctajMaxim = r.PunctajMaxim;
             s.Procent = r.Procent;
-            if (r.Sectiune < NrRanduriSectiuni) fisa.MarcheazaCompletata(r.Sectiune, r.Completata);
+            if (r.Sectiune < NrMaximSectiuniFolosite) fisa.MarcheazaCompletata(r.Sectiune, r.Completata);
         }
         return true;
     });

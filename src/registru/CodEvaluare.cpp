@@ -1,6 +1,6 @@
 #include "registru/CodEvaluare.h"
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,7 +77,7 @@ bool Numar(std::string_view text, T& valoare) {
 // Read for every row of a list or an export, so without a copy of any part.
 bool CitesteRezultate(std::string_view cod, std::vector<RezultatSectiune>& rezultate, std::string& motiv) {
     rezultate.clear();
-    rezultate.reserve(NrRanduriSectiuni);
+    rezultate.reserve(NrMaximSectiuniFolosite);
     while (!cod.empty()) {
         std::string_view intrare = Urmatoarea(cod, ';');
         RezultatSectiune r;
@@ -154,7 +154,7 @@ bool VerificaRezultate(const TipulGrila& g, std::vector<RezultatSectiune>& rezul
             motiv = "punctajul " + sectiunea + " este in afara grilei evaluarii";
             return false;
         }
-        r.Litera = FunctiiGenerale::LiteraSectiune(s.Titlu);
+        r.Litera = ScorSectiune::LiteraSectiune(s.Titlu);
     }
     return true;
 }
@@ -217,7 +217,7 @@ int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i) {
 }
 
 RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata) {
-    return {j, FunctiiGenerale::LiteraSectiune(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
+    return {j, ScorSectiune::LiteraSectiune(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
 }
 
 bool CitesteRezumat(const QSqlQuery& q, RezumatEvaluare& r, std::string& motiv) {
@@ -272,7 +272,7 @@ void VerificaRaspuns(const TipulGrila& g, std::int16_t sectiune, std::int16_t in
     VerificaSectiune(g, sectiune);
     const TipulSectiune& s = g.Sectiuni[sectiune];
     if (intrebare < 0 || intrebare >= s.NrIntrebari ||
-        !FunctiiGenerale::RaspunsAcceptat(s.Intrebari[intrebare], varianta))
+        !ScorSectiune::RaspunsAcceptat(s.Intrebari[intrebare], varianta))
         throw EroareRegistru{"Raspunsul nu exista in grila evaluarii (sectiunea " + std::to_string(sectiune + 1) +
                              ", intrebarea " + std::to_string(intrebare + 1) + ")."};
 }

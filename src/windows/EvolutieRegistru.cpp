@@ -5,7 +5,7 @@
 #include <QDate>
 
 #include "core/Fisa.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 
 namespace EvolutieRegistru {
 
@@ -35,7 +35,7 @@ std::optional<DateEvolutie> Citeste(CititorRegistru& registru, const std::string
     date.persoana = Text(p.Nume + " " + p.Prenume);
     for (int j = 0; j < fisa.NrSectiuni; ++j) {
         const QString titlu = Text(fisa.Sectiuni[j].Titlu);
-        const QString litera = Text(FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu));
+        const QString litera = Text(ScorSectiune::LiteraSectiune(fisa.Sectiuni[j].Titlu));
         date.titluri.emplace(litera, titlu);
         if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[litera] = fisa.Sectiuni[j].Procent;
     }

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "registru/echipa/VerificareEchipa.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"

@@ -461,7 +461,7 @@ void frmSituatie::imgExport_Click() {
 // For a statistician: pseudonymised, so that the folder can leave the office.
 void frmSituatie::imgStatistica_Click() {
     std::string mesaj;
-    const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
+    const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari(), mesaj);
     if (!cheie) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(mesaj));
     const QString folder = FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DATE STATISTICE ") + Data());
     const std::string unde = QFile::encodeName(folder).toStdString();

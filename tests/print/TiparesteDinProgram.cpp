@@ -15,9 +15,9 @@
 
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/Aplicatie.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "report/SalvareFisaRTF.h"
 #include "report/ScriereAtomica.h"
 #include "windows/FunctiiGenerale.h"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        FunctiiGenerale::FisaCurenta().IncarcaGrila(FunctiiBD::CitesteIntrebari(argv[1]));
+        FunctiiGenerale::FisaCurenta().IncarcaGrila(FisierDate::CitesteIntrebari(argv[1]));
     } catch (const EroareRulare& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
         return 1;

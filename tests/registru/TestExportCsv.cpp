@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "AjutorRegistru.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/Registru.h"
@@ -96,7 +96,7 @@ TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
                 const TipulSectiune& s = fise[i].Sectiuni[j];
                 EXPECT_EQ(rand[14 + 4 * j], std::to_string(s.Punctaj));
                 EXPECT_EQ(rand[15 + 4 * j], std::to_string(s.PunctajMaxim));
-                EXPECT_EQ(rand[16 + 4 * j], FunctiiGenerale::TextProcent(s.Procent, zecimal));
+                EXPECT_EQ(rand[16 + 4 * j], ScorSectiune::TextProcent(s.Procent, zecimal));
             }
         }
     }
@@ -172,7 +172,7 @@ TEST_F(ExportCsvTest, SectiuneaNecompletataRamaneGoala) {
     const auto& rand = randuri[1];
     ASSERT_EQ(rand.size(), 21u);
     EXPECT_EQ(rand[13], "A");
-    EXPECT_EQ(rand[16], FunctiiGenerale::TextProcent(fisa.Sectiuni[0].Procent, ","));
+    EXPECT_EQ(rand[16], ScorSectiune::TextProcent(fisa.Sectiuni[0].Procent, ","));
     EXPECT_EQ(rand[17], "Ș");
     for (std::size_t k = 18; k < 21; ++k) EXPECT_EQ(rand[k], "") << k;
 }

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "FixturaFerestre.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmIB.h"
 #include "windows/frmMain.h"

@@ -8,7 +8,7 @@
 
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "chrome/TragereCaption.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"

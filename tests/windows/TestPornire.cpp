@@ -8,7 +8,7 @@
 
 #include "FixturaFerestre.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "report/SalvareFisaRTF.h"
 #include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "grila/Comenzi.h"
 #include "registru/echipa/ConexiuneEchipa.h"
@@ -138,7 +138,7 @@ void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
     for (const RezultatSectiune& s : r.Rezultate) {
         rand += '\t';
         TextSigur::Adauga(rand, s.Litera);
-        rand += ' ' + FunctiiGenerale::TextProcent(s.Procent, separator) + '%';
+        rand += ' ' + ScorSectiune::TextProcent(s.Procent, separator) + '%';
     }
     std::cout << rand << '\n';
 }

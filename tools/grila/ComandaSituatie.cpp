@@ -80,7 +80,7 @@ int Statistica(const Argumente& a) {
     ExportStatistica::Optiuni optiuni;
     std::string mesaj;
     if (a.pseudonim) {
-        const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
+        const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari(), mesaj);
         if (!cheie) return Esec(nullptr, mesaj);
         optiuni.Pseudonim = true;
         optiuni.Cheie = *cheie;

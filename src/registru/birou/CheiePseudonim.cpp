@@ -36,7 +36,7 @@ bool FisierPrivat(const QString& fisier, std::string& mesaj) {
 
 }  // namespace
 
-std::optional<std::string> Citeste(const std::string& fisierSetari, std::string& mesaj) {
+std::optional<std::string> CitesteSauCreeaza(const std::string& fisierSetari, std::string& mesaj) {
     const QString cale = QString::fromStdString(fisierSetari);
     QSettings setari(cale, QSettings::IniFormat);
     const QByteArray existenta = QByteArray::fromHex(setari.value(Intrare).toString().toLatin1());

@@ -16,7 +16,7 @@ namespace CheiePseudonim {
 
 // The key's bytes from fisierSetari, made and written there when missing; nothing (with the
 // cause in mesaj) when the file cannot be written.
-std::optional<std::string> Citeste(const std::string& fisierSetari, std::string& mesaj);
+std::optional<std::string> CitesteSauCreeaza(const std::string& fisierSetari, std::string& mesaj);
 
 // HMAC-SHA256 of text under the key, lower-case hex.
 std::string Pseudonim(std::string_view cheie, std::string_view text);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "report/ScriereAtomica.h"
 
@@ -72,9 +72,9 @@ void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, cons
                 csv.append(3, sep);
                 continue;
             }
-            ((csv += sep) += FunctiiGenerale::TextPunctaj(s.Punctaj)) += sep;
-            (csv += FunctiiGenerale::TextPunctaj(s.PunctajMaxim)) += sep;
-            AdaugaCamp(csv, FunctiiGenerale::TextProcent(s.Procent, zecimal), sep);
+            ((csv += sep) += ScorSectiune::TextPunctaj(s.Punctaj)) += sep;
+            (csv += ScorSectiune::TextPunctaj(s.PunctajMaxim)) += sep;
+            AdaugaCamp(csv, ScorSectiune::TextProcent(s.Procent, zecimal), sep);
         } else {
             csv.append(4, sep);
         }

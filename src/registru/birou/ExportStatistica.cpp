@@ -10,7 +10,7 @@
 #include <QCryptographicHash>
 
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "registru/birou/CheiePseudonim.h"
 #include "registru/birou/ExportCsv.h"
@@ -177,7 +177,7 @@ public:
     }
     Rand& Procent(float p) {
         Separa();
-        csv_ += FunctiiGenerale::TextProcent(p, Zecimal);
+        csv_ += ScorSectiune::TextProcent(p, Zecimal);
         return *this;
     }
     Rand& Gol(int cate = 1) {

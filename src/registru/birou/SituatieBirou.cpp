@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "registru/PliereText.h"
 
 namespace SituatieBirou {
@@ -516,7 +516,7 @@ std::vector<GrilaFolosita> Grile(CititorRegistru&, const std::vector<RezumatEval
             g.Grila = r.Grila->Grila;
             g.Amprenta = r.Grila->Amprenta;
             for (std::int16_t j = 0; j < g.Grila.NrSectiuni; ++j)
-                g.Sectiuni.emplace_back(j, FunctiiGenerale::LiteraSectiune(g.Grila.Sectiuni[j].Titlu));
+                g.Sectiuni.emplace_back(j, ScorSectiune::LiteraSectiune(g.Grila.Sectiuni[j].Titlu));
             grile.push_back(std::move(g));
         }
         ++grile[loc->second].Evaluari;

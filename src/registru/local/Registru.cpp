@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "registru/local/CaleRegistru.h"
 #include "registru/CodEvaluare.h"
 #include "registru/ColoaneVersiune.h"
@@ -44,7 +44,7 @@ void RestrangeAccesul(const std::string& cale) {
     }
 }
 
-bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrRanduriSectiuni && fisa.EsteCompletata(j); }
+bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrMaximSectiuniFolosite && fisa.EsteCompletata(j); }
 
 // A time-ordered UUID (version 7): the milliseconds since the epoch in its first 48 bits,
 // random bits after them, so that the order of the ids is the order the assessments were
@@ -259,7 +259,7 @@ bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiu
             vechi.Completata == nou.Completata)
             return;
         toate[sectiune] = nou;
-        toate[sectiune].Litera = FunctiiGenerale::LiteraSectiune(grila.Sectiuni[sectiune].Titlu);
+        toate[sectiune].Litera = ScorSectiune::LiteraSectiune(grila.Sectiuni[sectiune].Titlu);
         const std::string acum = Intern().Acum();
         const int versiune = VersiunePentruSchimbare(db, id, c, acum);
         ScrieCoduri(db, id, versiune, c.raspunsuri, CodRezultate(toate), acum);

@@ -1,4 +1,4 @@
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #define TALVENOR_BLOC_CITIRE 32768
 #endif
 
-namespace FunctiiBD {
+namespace FisierDate {
 
 namespace {
 
@@ -323,4 +323,4 @@ std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_
     return stocat;
 }
 
-}  // namespace FunctiiBD
+}  // namespace FisierDate
