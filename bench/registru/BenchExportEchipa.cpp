@@ -26,9 +26,7 @@ double PeakRssMb() {
 }
 
 std::unique_ptr<RegistruEchipa> Deschide(benchmark::State& state) {
-    Registru::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), optiuni);
+    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), RegistruEchipa::Scop::Citire);
     if (!d.Registrul) state.SkipWithError(d.Mesaj.c_str());
     return std::move(d.Registrul);
 }

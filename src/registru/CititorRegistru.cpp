@@ -1,8 +1,6 @@
 #include "registru/CititorRegistru.h"
 
-#include <QCryptographicHash>
 #include <QDate>
-#include <QFile>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -101,14 +99,14 @@ PGconn* CititorRegistru::Stare::Legatura() const {
 }
 
 bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {
-    const int versiune = VersiuneaSchemei(db);
+    const int versiune = SchemaRegistru::VersiuneaBazei(db);
     if (versiune > SchemaRegistru::VersiuneCurenta()) return true;
     if (versiune < SchemaRegistru::VersiuneCurenta()) {
-        if (!optiuni.ActualizeazaSchema)
+        if (!migreaza)
             throw EroareRegistru{loc +
                                  " nu este pregatit pentru aceasta versiune a programului: administratorul lui"
                                  " trebuie sa ruleze \"grila registru init\"."};
-        Migreaza(db);
+        SchemaRegistru::Migreaza(db, inceputScriere, blocareSchema);
     }
     return false;
 }
@@ -137,25 +135,6 @@ void CititorRegistru::Stare::CitesteGrilele(const QSqlDatabase& db) {
     for (const std::string& amprenta : amprente) GrilaCitita(db, amprenta);
 }
 
-int CititorRegistru::Stare::VersiuneaSchemei(const QSqlDatabase& db) {
-    if (!db.tables().contains(QStringLiteral("schema_registru"))) return 0;
-    QSqlQuery q = Executa(db, "SELECT MAX(versiune) FROM schema_registru");
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
-// Each migration in its own transaction, after reading the version again under the write
-// lock: another copy of the program may have done it meanwhile.
-void CititorRegistru::Stare::Migreaza(const QSqlDatabase& db) {
-    for (const SchemaRegistru::Migrare& m : SchemaRegistru::Migrari()) {
-        Tranzactie t(db, inceputScriere);
-        if (blocareSchema) Executa(db, blocareSchema);
-        if (VersiuneaSchemei(db) >= m.Versiune) continue;
-        for (const char* instructiune : m.Instructiuni) ExecutaDirect(db, instructiune);
-        Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
-        t.Confirma();
-    }
-}
-
 // ---- The register ----
 
 CititorRegistru::CititorRegistru(std::unique_ptr<Stare> stare) : s_(std::move(stare)) {}
@@ -179,21 +158,6 @@ std::string CititorRegistru::MesajDeAfisat() {
     if (s_->anuntat || s_->ultimaEroare.empty()) return {};
     s_->anuntat = true;
     return s_->ultimaEroare;
-}
-
-std::string CititorRegistru::Amprenta(std::string_view octeti) {
-    return QCryptographicHash::hash(QByteArray::fromRawData(octeti.data(), static_cast<qsizetype>(octeti.size())),
-                                    QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
-}
-
-std::optional<std::string> CititorRegistru::AmprentaFisier(const std::string& cale) {
-    QFile fisier(Q(cale));
-    if (!fisier.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&fisier)) return std::nullopt;
-    return hash.result().toHex().toStdString();
 }
 
 // ---- Reading ----

@@ -112,9 +112,6 @@ public:
         // Milliseconds since the epoch, for the times the register writes (the system
         // clock when empty).
         std::function<long long()> Ceas;
-        // Whether opening creates the tables or brings an older schema up to date. The program
-        // opens the team register without: "grila registru init" prepares it.
-        bool ActualizeazaSchema = true;
     };
 
     virtual ~CititorRegistru();
@@ -138,10 +135,6 @@ public:
     // out still succeeds and gives the others: one row never stops a list, an export or the
     // office's figures.
     const std::vector<RandOmis>& RanduriOmise() const;
-
-    // SHA-256 (lower-case hex) of bytes, and of a file's bytes (nothing if unreadable).
-    static std::string Amprenta(std::string_view octeti);
-    static std::optional<std::string> AmprentaFisier(const std::string& cale);
 
     // The assessments whose current version is in progress, newest change first.
     std::optional<std::vector<RezumatEvaluare>> FiseNeterminate();

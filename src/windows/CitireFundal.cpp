@@ -45,9 +45,7 @@ void CitireFundal::Deschide(QObject* destinatar, std::function<void(const std::s
         destinatar,
         [mesaj](Fir& fir) {
             if (fir.registru) return;
-            Registru::Optiuni optiuni;
-            optiuni.ActualizeazaSchema = false;  // the program's role may only read and add rows
-            RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(fir.conexiune, optiuni);
+            RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(fir.conexiune, RegistruEchipa::Scop::Citire);
             fir.registru = std::move(d.Registrul);
             if (fir.registru)
                 fir.anulare.Foloseste(fir.registru->Anulator());

@@ -28,6 +28,7 @@
 #include "windows/MesajeRegistru.h"
 #include "windows/RanduriRegistru.h"
 #include "windows/TrimitereFundal.h"
+#include "registru/AmprentaSha256.h"
 
 using MesajeRegistru::Spune;
 
@@ -99,7 +100,7 @@ std::vector<RandEvaluare> RegistruProgram::Randuri(Vedere vedere, const std::vec
 void RegistruProgram::SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
     if (!Activ()) return;
     s_->grila = grila;
-    s_->amprentaGrila = Registru::AmprentaFisier(cale).value_or(std::string());
+    s_->amprentaGrila = AmprentaSha256::Fisier(cale).value_or(std::string());
 }
 
 void RegistruProgram::Porneste() {

@@ -21,6 +21,7 @@
 #include "registru/birou/SituatieBirou.h"
 #include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
+#include "registru/AmprentaSha256.h"
 
 using namespace AjutorRegistru;
 
@@ -38,7 +39,7 @@ std::string Sectiuni(int n) {
 class CititoriEchipaTest : public BirouDeTest {
 protected:
     std::string Completa(Registru& r, const Fisa& fisa) {
-        auto id = r.InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"));
+        auto id = r.InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila"));
         EXPECT_TRUE(id) << r.UltimaEroare();
         return id.value_or("");
     }

@@ -21,6 +21,7 @@
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
+#include "registru/AmprentaSha256.h"
 
 using namespace AjutorRegistru;
 
@@ -67,7 +68,7 @@ const char* const Tabele[] = {"schema_registru", "grile", "evaluari", "versiuni"
 class SecuritateTest : public BirouDeTest {
 protected:
     std::string Completa(Registru& r, const std::string& nume) {
-        auto id = r.InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), Registru::Amprenta("grila"));
+        auto id = r.InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), AmprentaSha256::Octeti("grila"));
         EXPECT_TRUE(id) << r.UltimaEroare();
         return id.value_or("");
     }
@@ -291,7 +292,7 @@ TEST_F(SecuritateTest, CeTrimiteUnColegNuOrbesteCoordonatorul) {
         {"data in viitor", [](PachetEvaluare& p) { p.Versiuni[0].Modificata = "9999-12-31T23:59:59.000Z"; }, false},
         {"moment care nu este al programului", [](PachetEvaluare& p) { p.Versiuni[0].Inceputa = "ieri"; }, false},
         {"creata in viitor", [](PachetEvaluare& p) { p.Creata = "9999-01-01T00:00:00.000Z"; }, false},
-        {"grila neinregistrata", [](PachetEvaluare& p) { p.Grila = Registru::Amprenta("alta"); }, false},
+        {"grila neinregistrata", [](PachetEvaluare& p) { p.Grila = AmprentaSha256::Octeti("alta"); }, false},
         {"document cu cale pe doua randuri", [](PachetEvaluare& p) { p.Documente.push_back({1, TipDocument::Salvat,
                                                                                            "/a\n/b", "", "2026-12-13T14:05:00.000Z", ""}); },
          false},
@@ -363,18 +364,18 @@ TEST_F(SecuritateTest, OGrilaCareNuSeCitesteNuSeInregistreaza) {
          }() + "]}]}"},
     };
     for (const auto& c : cazuri) {
-        const std::string amprenta = Registru::Amprenta(c.instantaneu);
+        const std::string amprenta = AmprentaSha256::Octeti(c.instantaneu);
         const Raspuns r = Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)", {amprenta, c.instantaneu});
         EXPECT_FALSE(r.reusit) << c.caz;
         EXPECT_EQ(r.sqlstate, "TV007") << c.caz;
     }
     // Under another grid's fingerprint; and a good one, which reads.
     EXPECT_EQ(Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)",
-                 {Registru::Amprenta("alta"), GrilaDe(2)})
+                 {AmprentaSha256::Octeti("alta"), GrilaDe(2)})
                   .sqlstate,
               "TV002");
     EXPECT_EQ(Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)",
-                 {Registru::Amprenta(GrilaDe(11)), GrilaDe(11)})
+                 {AmprentaSha256::Octeti(GrilaDe(11)), GrilaDe(11)})
                   .valoare,
               "t");
     EXPECT_EQ(Server().Valoare("SELECT count(*) FROM grile", baza), "2");

@@ -42,7 +42,7 @@ Proces Lanseaza(const std::string& registru, const std::string& conexiune, int n
 class TrimitereConcurentaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto d = RegistruEchipa::Deschide(conexiune);
+        auto d = RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
     }
 

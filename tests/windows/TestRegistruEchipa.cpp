@@ -34,6 +34,7 @@
 #include "windows/frmRegistru.h"
 #include "windows/frmSalveaza.h"
 #include "windows/frmSituatie.h"
+#include "registru/AmprentaSha256.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         if (!Server().Pornit()) Server().Porneste();
         baza_ = Server().BazaNoua();
         conexiune_ = Server().Conexiune(baza_);
-        const ::RegistruEchipa::Deschidere d = ::RegistruEchipa::Deschide(conexiune_);
+        const ::RegistruEchipa::Deschidere d = ::RegistruEchipa::Deschide(conexiune_, ::RegistruEchipa::Scop::Init);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
     }
 
@@ -111,12 +112,12 @@ protected:
     // A complete assessment of the person on another computer, sent from there.
     void TrimiteDeAltundeva(const std::string& nume, const std::string& prenume) {
         auto altul = Registru::Deschide(Folder() + "alt-calculator.sqlite");
-        auto echipa = ::RegistruEchipa::Deschide(conexiune_);
+        auto echipa = ::RegistruEchipa::Deschide(conexiune_, ::RegistruEchipa::Scop::Init);
         ASSERT_TRUE(altul.Registrul && echipa.Registrul);
         Fisa fisa = FunctiiGenerale::FisaCurenta();
         fisa.DatePersoana.Nume = nume;
         fisa.DatePersoana.Prenume = prenume;
-        ASSERT_TRUE(altul.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
+        ASSERT_TRUE(altul.Registrul->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila")));
         ASSERT_TRUE(TrimitereEchipa::Trimite(*altul.Registrul, *echipa.Registrul).Reusita);
     }
 
@@ -433,7 +434,7 @@ protected:
         ASSERT_TRUE(local.Registrul) << local.Mesaj;
         Fisa fisa;
         fisa.DatePersoana.Nume = "Pop";
-        ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
+        ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila")));
         trimitere_ = std::make_unique<TrimitereFundal>(caleLocala_, conexiune_);
     }
 
@@ -477,7 +478,7 @@ TEST_F(TrimitereInFundal, EseculSeSpuneOdataPanaLaOReusita) {
     Server().Opreste();
     EXPECT_EQ(Trimite(false), QString());  // nothing left to send: the server is not asked
     auto local = Registru::Deschide(caleLocala_);
-    ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(Fisa(), Registru::Amprenta("grila")));
+    ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(Fisa(), AmprentaSha256::Octeti("grila")));
     EXPECT_TRUE(MesajEchipa(Trimite(false)));  // a success armed it again
 }
 

@@ -52,6 +52,7 @@
 #include "registru/echipa/TrimitereEchipa.h"
 #include "registru/echipa/VerificareEchipa.h"
 #include "report/SalvareFisaRTF.h"
+#include "registru/AmprentaSha256.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ int Import(const Argumente& a) {
         std::cerr << "grila registru import: " << refuz << "\n";
         return 1;
     }
-    const std::optional<std::string> amprenta = Registru::AmprentaFisier(a.pozitionale[0]);
+    const std::optional<std::string> amprenta = AmprentaSha256::Fisier(a.pozitionale[0]);
     if (!amprenta) {
         std::cerr << "grila registru: nu se poate citi " << a.pozitionale[0] << "\n";
         return 1;
@@ -290,9 +291,7 @@ DeschidereRegistru<CititorRegistru> DeschideRegistrul(const Argumente& a) {
         return {std::move(d.Registrul), d.Mesaj};
     }
     if (!EchipaAleasa(a)) return {};
-    RegistruEchipa::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(a.conexiune, optiuni);
+    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Scop::Citire);
     return {std::move(d.Registrul), d.Mesaj};
 }
 
@@ -310,7 +309,7 @@ int CuRegistru(const Argumente& a) {
 }
 
 int Init(const Argumente& a) {
-    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.pozitionale[0]);
+    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.pozitionale[0], RegistruEchipa::Scop::Init);
     if (!deschis.Registrul || deschis.Registrul->DoarCitire()) {
         std::cerr << "grila registru: " << deschis.Mesaj << "\n";
         return 1;
@@ -364,7 +363,7 @@ int AdaugaGrila(const Argumente& a) {
         grila::DateIntrare(std::vector<std::string>(a.pozitionale.begin() + 1, a.pozitionale.end()));
     if (!grila::IncarcaDate(fisier, date)) return 1;
     if (!EchipaAleasa(a)) return 1;
-    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Optiuni{1000, 0, {}, false});
+    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Scop::Trimitere, RegistruEchipa::Optiuni{1000, 0, {}});
     if (!deschis.Registrul) {
         std::cerr << "grila registru: " << deschis.Mesaj << "\n";
         return 1;
@@ -375,7 +374,7 @@ int AdaugaGrila(const Argumente& a) {
         return 1;
     }
     std::cout << "Grila din " << fisier << " (amprenta "
-              << CititorRegistru::Amprenta(InstantaneuGrila::Scrie(date)) << ") "
+              << AmprentaSha256::Octeti(InstantaneuGrila::Scrie(date)) << ") "
               << (*noua ? "a fost inregistrata in " : "era deja inregistrata in ")
               << ConexiuneEchipa::Loc(deschis.Registrul->Cale()) << ".\n";
     return 0;

@@ -7,11 +7,10 @@
 #include <functional>
 #include <unordered_map>
 
-#include <QCryptographicHash>
-
 #include "core/Erori.h"
 #include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/birou/CheiePseudonim.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/PliereText.h"
@@ -125,12 +124,7 @@ std::vector<Coloana> ColoaneLat(const Date& d, const Optiuni& o) {
 
 // ---- The rows ----
 
-std::string Hex16(const std::string& text) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
-        .toHex()
-        .left(16)
-        .toStdString();
-}
+std::string Hex16(const std::string& text) { return AmprentaSha256::Octeti(text).substr(0, 16); }
 
 std::string CheiePersoana(const TipulDatePersoana& p, const Optiuni& o) {
     const std::string pliat = PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);

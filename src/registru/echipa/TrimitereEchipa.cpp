@@ -154,9 +154,7 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     if (!eroare.empty()) return Nepornita(*local.Registrul, eroare);
     const bool nimic = local.Registrul->NumaraNetrimise() == std::optional<long long>(0);
     if (nimic && !deschideMereu) return Rezultat{0, 0, true, {}, {}};
-    RegistruEchipa::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);
+    RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, RegistruEchipa::Scop::Trimitere);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
         return Nepornita(*local.Registrul,
                          echipa.Mesaj +

@@ -19,6 +19,7 @@
 #include "registru/FoldereXdg.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/StareRegistru.h"
+#include "registru/AmprentaSha256.h"
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
@@ -96,6 +97,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     stare->optiuni = std::move(optiuni);
     stare->conexiune = Stare::NumeConexiune();
     stare->inceputScriere = "BEGIN IMMEDIATE";
+    stare->migreaza = true;
     Stare& s = *stare;
     const QString asteptare = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, s.optiuni.AsteptareMs));
     const bool deschis = s.Protejat([&] {
@@ -194,7 +196,7 @@ std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::
         TipulGrila grila;
         grila.Sectiuni = fisa.Sectiuni;
         grila.NrSectiuni = fisa.NrSectiuni;
-        const std::string amprenta = amprentaGrila.empty() ? Amprenta(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
+        const std::string amprenta = amprentaGrila.empty() ? AmprentaSha256::Octeti(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
         const std::string acum = Intern().Acum();
         ScrieGrila(db, amprenta, grila, acum);
         std::vector<RezultatSectiune> rezultate;
@@ -292,7 +294,7 @@ bool Registru::MarcheazaCompleta(const std::string& id) {
 }
 
 bool Registru::InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti) {
-    const std::string amprenta = Amprenta(octeti);
+    const std::string amprenta = AmprentaSha256::Octeti(octeti);
     return Intern().Scrie([&](const QSqlDatabase& db) {
         ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Salvat, cale, "", amprenta, Intern().Acum());
     });
@@ -379,7 +381,7 @@ private:
         if (!grila_.next()) throw EroareRegistru{"Grila " + cheie + " lipseste din registru."};
         std::string instantaneu = S(grila_.value(0));
         grila_.finish();
-        std::string amprenta = CititorRegistru::Amprenta(instantaneu);
+        std::string amprenta = AmprentaSha256::Octeti(instantaneu);
         return grile_.emplace(cheie, std::make_pair(std::move(amprenta), std::move(instantaneu))).first->second;
     }
 
