@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include "core/DataCalendar.h"
 #include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
 #include "registru/echipa/ConexiuneEchipa.h"
@@ -148,12 +149,6 @@ bool CititorRegistru::DoarCitire() const { return s_->doarCitire; }
 const std::string& CititorRegistru::UltimaEroare() const { return s_->ultimaEroare; }
 const std::vector<RandOmis>& CititorRegistru::RanduriOmise() const { return s_->omise; }
 
-std::string TextRandOmis(const RandOmis& omis) {
-    std::string text = "Evaluarea " + omis.Id;
-    if (!omis.Nume.empty()) text += " (" + omis.Nume + ")";
-    return TextSigur::Curata(text + " a fost lasata deoparte: " + omis.Motiv + ".");
-}
-
 std::string CititorRegistru::MesajDeAfisat() {
     if (s_->anuntat || s_->ultimaEroare.empty()) return {};
     s_->anuntat = true;
@@ -250,71 +245,22 @@ std::vector<RezumatEvaluare> Pagina(CititorRegistru::Stare& s, const char* trimi
 
 namespace {
 
-// Reads n digits of t from i on (i moves past them); -1 when one is not a digit.
-int Cifre(std::string_view t, std::size_t& i, std::size_t n) {
-    int valoare = 0;
-    for (std::size_t k = 0; k < n; ++k, ++i) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
-        valoare = valoare * 10 + (t[i] - '0');
-    }
-    return valoare;
-}
-
-// A number of one or two digits followed by sep.
-int Parte(std::string_view t, std::size_t& i, char sep) {
-    const std::size_t n = i + 1 < t.size() && t[i + 1] != sep ? 2 : 1;
-    const int valoare = Cifre(t, i, n);
-    if (valoare < 0 || i >= t.size() || t[i] != sep) return -1;
-    ++i;
-    return valoare;
-}
-
-// The common shapes read by hand, for this runs for every assessment of a figure or an export:
-// the sheet's date d.M.yyyy (ASCII spaces around it), and a UTC moment yyyy-mm-ddT...; nothing
-// for any other text, which Qt's parser then reads.
-std::optional<QDate> DataSimpla(std::string_view data) {
-    while (!data.empty() && data.front() == ' ') data.remove_prefix(1);
-    while (!data.empty() && data.back() == ' ') data.remove_suffix(1);
-    std::size_t i = 0;
-    const int zi = Parte(data, i, '.'), luna = zi < 0 ? -1 : Parte(data, i, '.');
-    const int an = luna < 0 ? -1 : Cifre(data, i, 4);
-    if (an < 0 || i != data.size()) return std::nullopt;
-    return QDate(an, luna, zi);
-}
-
-// yyyy-mm-ddThh:mm:ss[.zzz]Z, as the register writes its moments.
-std::optional<QDate> ZiuaMomentului(std::string_view moment) {
-    std::size_t i = 0;
-    auto camp = [&](std::size_t n, char dupa) {
-        const int valoare = Cifre(moment, i, n);
-        if (valoare < 0 || i >= moment.size() || moment[i] != dupa) return -1;
-        ++i;
-        return valoare;
-    };
-    const int an = camp(4, '-'), luna = camp(2, '-'), zi = camp(2, 'T');
-    const int ora = camp(2, ':'), minut = camp(2, ':');
-    const int secunda = Cifre(moment, i, 2);
-    if (an < 0 || luna < 0 || zi < 0 || ora < 0 || ora > 23 || minut < 0 || minut > 59 || secunda < 0 || secunda > 59)
-        return std::nullopt;
-    if (moment.substr(i, 1) == "." && Cifre(moment, ++i, 3) < 0) return std::nullopt;
-    if (moment.substr(i) != "Z") return std::nullopt;
-    const QDate data(an, luna, zi);
-    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
-}
+QDate DinData(const DataCalendar::Data& d) { return QDate(d.An, d.Luna, d.Ziua); }
 
 }  // namespace
 
+// The common shapes are read by DataCalendar, for this runs for every assessment of a figure or an
+// export; Qt's parsers read any other text.
 std::string ZiuaEvaluarii(const RezumatEvaluare& r) {
-    const std::optional<QDate> simpla = DataSimpla(r.Persoana.Data);
-    QDate data = simpla ? *simpla : QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    const std::optional<DataCalendar::Data> simpla = DataCalendar::DataFisei(r.Persoana.Data);
+    QDate data =
+        simpla ? DinData(*simpla) : QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
     if (!data.isValid()) {
-        const std::optional<QDate> zi = ZiuaMomentului(r.Inceputa);
-        data = zi ? *zi : QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+        const std::optional<DataCalendar::Data> zi = DataCalendar::ZiuaMomentului(r.Inceputa);
+        data = zi ? DinData(*zi) : QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
     }
     if (!data.isValid() || data.year() < 1 || data.year() > 9999) return data.toString(Qt::ISODate).toStdString();
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", data.year(), data.month(), data.day());
-    return text;
+    return DataCalendar::Iso({data.year(), data.month(), data.day()});
 }
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {

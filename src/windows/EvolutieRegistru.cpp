@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include "core/DataCalendar.h"
 #include "core/Fisa.h"
 #include "core/ScorSectiune.h"
 
@@ -15,7 +16,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // When an assessment was made, for the chart: the day the series is ordered by.
 QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
-    return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
+    const std::optional<DataCalendar::Data> zi = DataCalendar::InceputIso(ZiuaEvaluarii(r));
+    return zi ? QDate(zi->An, zi->Luna, zi->Ziua).startOfDay() : QDateTime();
 }
 
 std::map<QString, double> Procente(const std::vector<RezultatSectiune>& rezultate) {

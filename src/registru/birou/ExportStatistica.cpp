@@ -7,6 +7,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "core/DataCalendar.h"
 #include "core/Erori.h"
 #include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
@@ -136,12 +137,7 @@ std::string Ascuns(const std::string& text, const Optiuni& o) {
     return pliat.empty() ? std::string() : CheiePseudonim::Pseudonim(o.Cheie, pliat);
 }
 
-std::string DataIso(int zi) {
-    if (!zi) return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", zi / 10000, zi / 100 % 100, zi % 100);
-    return text;
-}
+std::string DataIso(int zi) { return zi ? DataCalendar::Iso(DataCalendar::DinNumar(zi)) : std::string(); }
 
 std::string Moment(const std::string& iso) {
     std::string text = iso.substr(0, 19);
