@@ -13,6 +13,7 @@
 #include "core/DataCalendar.h"
 #include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
+#include "registru/RandEvaluare.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/PliereText.h"
@@ -21,6 +22,7 @@
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
+using namespace RandEvaluare;
 
 std::string LocRegistru(const std::string& cale) { return "Registrul de evaluari (" + cale + ")"; }
 

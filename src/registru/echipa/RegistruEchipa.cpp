@@ -11,7 +11,7 @@
 
 #include <libpq-fe.h>
 
-#include "registru/CodEvaluare.h"
+#include "registru/RandEvaluare.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/InstantaneuGrila.h"
@@ -31,7 +31,7 @@ QJsonObject ObiectVersiune(const PachetEvaluare::Versiune& v) {
                   {"raspunsuri", Q(v.Raspunsuri)},
                   {"rezultate", Q(v.Rezultate)}};
     const std::vector<const char*> coloane = ColoaneVersiune::Nume(ColoaneVersiune::Parte::PersoanaSiChei);
-    const std::vector<QVariant> valori = CodEvaluare::ValoriPersoana(v.Persoana);
+    const std::vector<QVariant> valori = RandEvaluare::ValoriPersoana(v.Persoana);
     for (std::size_t i = 0; i < coloane.size(); ++i) o.insert(QLatin1String(coloane[i]), valori[i].toString());
     return o;
 }

@@ -15,6 +15,7 @@
 #include "core/ScorSectiune.h"
 #include "registru/local/CaleRegistru.h"
 #include "registru/CodEvaluare.h"
+#include "registru/RandEvaluare.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/FoldereXdg.h"
 #include "registru/InstantaneuGrila.h"
@@ -23,6 +24,7 @@
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
+using namespace RandEvaluare;
 using ColoaneVersiune::CampPersoana;
 using ColoaneVersiune::CampuriPersoana;
 using ColoaneVersiune::Lista;
