@@ -100,9 +100,9 @@ void BM_Netrimise(benchmark::State& state, bool lista) {
     auto registru = RegistruMare::Deschide();
     for (auto _ : state) {
         if (lista)
-            benchmark::DoNotOptimize(registru->DeTrimis());
+            benchmark::DoNotOptimize(registru->Iesire().DeTrimis());
         else
-            benchmark::DoNotOptimize(registru->NumaraNetrimise());
+            benchmark::DoNotOptimize(registru->Iesire().NumaraNetrimise());
     }
 }
 BENCHMARK_CAPTURE(BM_Netrimise, numara, false)->Unit(benchmark::kMillisecond);

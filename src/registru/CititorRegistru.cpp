@@ -357,15 +357,11 @@ std::optional<std::vector<VersiuneEvaluare>> CititorRegistru::Versiuni(const std
 
 std::optional<std::vector<DocumentEvaluare>> CititorRegistru::Documente(const std::string& id) {
     return s_->Protejat([&]() -> std::optional<std::vector<DocumentEvaluare>> {
-        QSqlQuery q = Executa(s_->Baza(),
-                              "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
-                              " WHERE evaluare = ? ORDER BY momentul, versiune",
-                              {Q(id)});
+        QSqlQuery q = Executa(
+            s_->Baza(), TextSql{"SELECT ", ColoaneDocument, " FROM documente WHERE evaluare = ? ORDER BY momentul, versiune"},
+            {Q(id)});
         std::vector<DocumentEvaluare> documente;
-        while (q.next())
-            documente.push_back({q.value(0).toInt(),
-                                 q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat, S(q.value(2)),
-                                 S(q.value(3)), S(q.value(4)), S(q.value(5))});
+        while (q.next()) documente.push_back(CitesteDocument(q));
         return documente;
     });
 }

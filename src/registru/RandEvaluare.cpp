@@ -60,6 +60,14 @@ bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b) {
                        [&](const CampPersoana& c) { return a.*c.camp == b.*c.camp; });
 }
 
+const char* const ColoaneDocument = "versiune, tip, cale, imprimanta, momentul, amprenta";
+
+DocumentEvaluare CitesteDocument(const QSqlQuery& q) {
+    return {q.value(0).toInt(), q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
+            S(q.value(2)),      S(q.value(3)),
+            S(q.value(4)),      S(q.value(5))};
+}
+
 Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {
     QSqlQuery q = Executa(db,
                           "SELECT e.versiune_curenta, v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e"

@@ -37,6 +37,10 @@ std::string AmprentaGrilei(const QSqlQuery& q);
 std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p);
 bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b);
 
+// The columns of a document's row, in the order CitesteDocument reads them, and the row q is on.
+extern const char* const ColoaneDocument;
+DocumentEvaluare CitesteDocument(const QSqlQuery& q);
+
 // An assessment's current version: its number, state, grid, answers and results.
 struct Curenta {
     int versiune = 0;

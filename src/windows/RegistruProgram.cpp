@@ -235,7 +235,7 @@ TrimitereFundal* RegistruProgram::Trimiterea() { return s_->trimitere.get(); }
 
 std::optional<long long> RegistruProgram::Netrimise() {
     if (!Activ()) return std::nullopt;
-    return s_->registru->NumaraNetrimise();
+    return s_->registru->Iesire().NumaraNetrimise();
 }
 
 void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {

@@ -46,9 +46,9 @@ protected:
     // The office's administrator registers the grids the assessments are filled on, then the
     // evaluator sends them.
     void Trimite(Registru& local, const std::string& cine) {
-        const auto iduri = local.DeTrimis();
+        const auto iduri = local.Iesire().DeTrimis();
         ASSERT_TRUE(iduri) << local.UltimaEroare();
-        const auto pachete = local.Pachete(*iduri);
+        const auto pachete = local.Iesire().Pachete(*iduri);
         ASSERT_TRUE(pachete) << local.UltimaEroare();
         for (const PachetEvaluare& p : *pachete)
             if (!p.Instantaneu.empty())
@@ -219,7 +219,7 @@ TEST_F(CititoriEchipaTest, CaractereleDeControlDinNumeNuAjungInFisiere) {
     Fisa fisa = FisaCompleta("Pop\x1b[2J\r\nX", "Ion\xE2\x80\xAE" "cod");
     fisa.DatePersoana.NumePrenumeComp = "Ana\x1b]0;titlu\x07";
     const std::string id = Completa(*ana, fisa);
-    auto pachet = ana->Pachet(id);
+    auto pachet = ana->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     EXPECT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Refuzat);
     const TipulDatePersoana persoana = pachet->Versiuni[0].Persoana;

@@ -175,7 +175,7 @@ TEST_F(SecuritateTest, RandurileScriseDeManaDeUnColegSuntRefuzate) {
 
 TEST_F(SecuritateTest, OGrilaSubAmprentaAlteiGrileEsteRefuzata) {
     const std::string id = Completa(*ana, "Pop");
-    const auto pachet = ana->Pachet(id);
+    const auto pachet = ana->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     std::string falsa = pachet->Instantaneu;
     falsa.replace(falsa.find("\"puncte\":"), 10, "\"puncte\":9");
@@ -199,7 +199,7 @@ TEST_F(SecuritateTest, OGrilaSubAmprentaAlteiGrileEsteRefuzata) {
 // An evaluator who sends results his answers do not give: the team shows what the answers give.
 TEST_F(SecuritateTest, RezultateleSuntCeleDateDeRaspunsuri) {
     const std::string id = Completa(*ana, "Pop");
-    auto pachet = ana->Pachet(id);
+    auto pachet = ana->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     const std::string adevarate = pachet->Versiuni[0].Rezultate;
     pachet->Versiuni[0].Rezultate = "99,99,100,1,A;99,99,100,1,%C8";
@@ -218,7 +218,7 @@ TEST_F(SecuritateTest, RezultateleSuntCeleDateDeRaspunsuri) {
 
 TEST_F(SecuritateTest, OVersiuneCuAltContinutEsteUnConflictIarCeleleltePleaca) {
     const std::string pop = Completa(*ana, "Pop");
-    auto pachet = ana->Pachet(pop);
+    auto pachet = ana->Iesire().Pachet(pop);
     ASSERT_TRUE(pachet);
     pachet->Versiuni[0].Persoana.Adresa = "alta adresa";
     ASSERT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Primit);  // another computer's copy
@@ -231,7 +231,7 @@ TEST_F(SecuritateTest, OVersiuneCuAltContinutEsteUnConflictIarCeleleltePleaca) {
     ASSERT_EQ(r.Refuzate.size(), 1u);
     EXPECT_TRUE(Contine(r.Refuzate[0], "Pop Ion")) << r.Refuzate[0];
     EXPECT_TRUE(Contine(r.Refuzate[0], "versiunea 1, difera de cea din registrul echipei")) << r.Refuzate[0];
-    EXPECT_EQ(ana->NumaraNetrimise().value_or(-1), 1);
+    EXPECT_EQ(ana->Iesire().NumaraNetrimise().value_or(-1), 1);
     auto lista = ana->Cauta("pop", 10);
     ASSERT_TRUE(lista && lista->size() == 1u);
     EXPECT_FALSE(lista->front().Trimisa);
@@ -301,7 +301,7 @@ TEST_F(SecuritateTest, CeTrimiteUnColegNuOrbesteCoordonatorul) {
     for (const PachetOstil& c : cazuri) {
         // dan's own assessment, sent once and changed on the way.
         const std::string id = Completa(*dan, std::string("Dinu"));
-        auto pachet = dan->Pachet(id);
+        auto pachet = dan->Iesire().Pachet(id);
         ASSERT_TRUE(pachet);
         c.schimba(*pachet);
         const auto primire = Echipa("dan")->Primeste(*pachet);

@@ -47,7 +47,7 @@ protected:
     }
 
     long long PeServer(const std::string& sql) const { return std::stoll(Server().Valoare(sql, baza)); }
-    long long Netrimise() const { return local->NumaraNetrimise().value_or(-1); }
+    long long Netrimise() const { return local->Iesire().NumaraNetrimise().value_or(-1); }
 
     TrimitereEchipa::Rezultat Trimite() { return TrimitereEchipa::Trimite(*local, *echipa); }
 
@@ -117,7 +117,7 @@ TEST_F(TrimitereTest, CompleteleAjungOSinguraDataCuVersiunileSiDocumentele) {
 TEST_F(TrimitereTest, UnPachetPrimitDinNouNuAdaugaNimic) {
     const std::string id = Completa("Pop");
     ASSERT_TRUE(local->InregistreazaSalvare(id, "/tmp/pop.rtf", "x"));
-    auto pachet = local->Pachet(id);
+    auto pachet = local->Iesire().Pachet(id);
     ASSERT_TRUE(pachet) << local->UltimaEroare();
     ASSERT_EQ(echipa->Primeste(*pachet), RegistruEchipa::Primire::Primit) << echipa->UltimaEroare();
     ASSERT_EQ(echipa->Primeste(*pachet), RegistruEchipa::Primire::Primit) << echipa->UltimaEroare();
@@ -358,7 +358,7 @@ TEST_F(RoluriTest, OGrilaNeinregistrataEsteRefuzataCuAmprentaEi) {
     auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
     EXPECT_FALSE(r.Reusita);
     ASSERT_EQ(r.Refuzate.size(), 1u);
-    const auto pachet = local->Pachet(id);
+    const auto pachet = local->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     EXPECT_TRUE(Contine(r.Refuzate[0], "amprenta " + pachet->Grila)) << r.Refuzate[0];
     EXPECT_TRUE(Contine(r.Refuzate[0], "grila registru grila adauga")) << r.Refuzate[0];

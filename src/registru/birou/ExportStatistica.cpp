@@ -14,6 +14,7 @@
 #include "registru/AmprentaSha256.h"
 #include "registru/birou/CheiePseudonim.h"
 #include "registru/birou/ExportCsv.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/PliereText.h"
 #include "report/ScriereAtomica.h"
 
@@ -128,7 +129,7 @@ std::vector<Coloana> ColoaneLat(const Date& d, const Optiuni& o) {
 std::string Hex16(const std::string& text) { return AmprentaSha256::Octeti(text).substr(0, 16); }
 
 std::string CheiePersoana(const TipulDatePersoana& p, const Optiuni& o) {
-    const std::string pliat = PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);
+    const std::string pliat = ColoaneVersiune::CheiePersoana(p);
     return o.Pseudonim ? CheiePseudonim::Pseudonim(o.Cheie, pliat) : Hex16(pliat);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/DataCalendar.h"
 #include "core/ScorSectiune.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/PliereText.h"
 
 namespace SituatieBirou {
@@ -36,10 +37,6 @@ int Ani(const std::string& varsta) {
     std::size_t i = 0;
     if (v.empty() || v.size() > 3 || (ani = DataCalendar::Cifre(v, i, v.size())) < 0 || ani == 0) return -1;
     return ani;
-}
-
-std::string CheiePersoana(const TipulDatePersoana& p) {
-    return PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);
 }
 
 Persoana PersoanaDin(const RezumatEvaluare& r, int zi) {
@@ -383,7 +380,7 @@ std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari
     for (std::size_t i = 0; i < evaluari.size(); ++i) {
         zile.push_back(ZiNumerica(evaluari[i]));
         ani.push_back(Ani(evaluari[i].Persoana.Varsta));
-        dupaNume[CheiePersoana(evaluari[i].Persoana)].push_back(i);
+        dupaNume[ColoaneVersiune::CheiePersoana(evaluari[i].Persoana)].push_back(i);
     }
     // A person as far as known: the age and day of the latest assessment that gives an age.
     struct Grup {
