@@ -460,9 +460,8 @@ void frmSituatie::imgExport_Click() {
 
 // For a statistician: pseudonymised, so that the folder can leave the office.
 void frmSituatie::imgStatistica_Click() {
-    std::string mesaj;
-    const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari(), mesaj);
-    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(mesaj));
+    const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari());
+    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(QStringLiteral("Eroare"), Q(cheie.Mesaj()));
     const QString folder = FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DATE STATISTICE ") + Data());
     const std::string unde = QFile::encodeName(folder).toStdString();
     const ExportStatistica::Optiuni optiuni{true, *cheie};

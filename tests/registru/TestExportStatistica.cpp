@@ -147,11 +147,10 @@ TEST_F(ExportStatisticaTest, RCalculeazaCifreleProgramului) {
 
 TEST_F(ExportStatisticaTest, PseudonimeFaraNumeSiAdrese) {
     const std::string setari = (folder / "config/talvenor/talvenor.conf").string();
-    std::string mesaj;
-    const auto cheie = CheiePseudonim::CitesteSauCreeaza(setari, mesaj);
-    ASSERT_TRUE(cheie) << mesaj;
+    const auto cheie = CheiePseudonim::CitesteSauCreeaza(setari);
+    ASSERT_TRUE(cheie) << cheie.Mesaj();
     EXPECT_EQ(Mod(setari), 0600u);
-    EXPECT_EQ(CheiePseudonim::CitesteSauCreeaza(setari, mesaj), cheie);  // made once
+    EXPECT_EQ(CheiePseudonim::CitesteSauCreeaza(setari).Valoare(), cheie.Valoare());  // made once
 
     const std::string intai = Exporta("p1", {true, *cheie}), apoi = Exporta("p2", {true, *cheie});
     for (const char* fisier : {ExportStatistica::FisierLung, ExportStatistica::FisierLat,

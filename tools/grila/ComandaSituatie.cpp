@@ -80,8 +80,8 @@ int Statistica(const Argumente& a) {
     ExportStatistica::Optiuni optiuni;
     std::string mesaj;
     if (a.pseudonim) {
-        const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari(), mesaj);
-        if (!cheie) return Esec(nullptr, mesaj);
+        const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari());
+        if (!cheie) return Esec(nullptr, cheie.Mesaj());
         optiuni.Pseudonim = true;
         optiuni.Cheie = *cheie;
     }
