@@ -30,3 +30,24 @@ private:
     std::optional<T> valoare_;
     std::string mesaj_;
 };
+
+// For an operation that gives nothing but whether it worked (a file written).
+template <>
+class Rezultat<void> {
+public:
+    Rezultat() = default;
+    static Rezultat Esec(std::string mesaj) {
+        Rezultat r;
+        r.reusit_ = false;
+        r.mesaj_ = std::move(mesaj);
+        return r;
+    }
+
+    explicit operator bool() const { return reusit_; }
+    // Why it did not work (empty when it did).
+    const std::string& Mesaj() const { return mesaj_; }
+
+private:
+    bool reusit_ = true;
+    std::string mesaj_;
+};

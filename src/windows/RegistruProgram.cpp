@@ -413,9 +413,8 @@ void RegistruProgram::Exporta(Vedere vedere, const QString& cale, Asteptare* ast
     Citeste<Scriere>(
         vedere, asteptare,
         [fisier, separator](CititorRegistru& registru) {
-            std::string mesaj;
-            const bool scris = ExportCsv::Exporta(registru, fisier, separator, mesaj);
-            return Scriere{scris, mesaj};
+            const Rezultat<void> scris = ExportCsv::Exporta(registru, fisier, separator);
+            return Scriere{static_cast<bool>(scris), scris.Mesaj()};
         },
         [gata = std::move(gata)](Scriere s) { gata(s.first, Text(s.second)); });
 }

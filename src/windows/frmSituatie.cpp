@@ -469,9 +469,8 @@ void frmSituatie::imgStatistica_Click() {
     registru_.Citeste<Scriere>(
         vedere_, asteptare,
         [unde, optiuni](CititorRegistru& registru) {
-            std::string eroare;
-            const bool scris = ExportStatistica::Exporta(registru, unde, optiuni, eroare);
-            return Scriere{scris, eroare};
+            const Rezultat<void> scris = ExportStatistica::Exporta(registru, unde, optiuni);
+            return Scriere{static_cast<bool>(scris), scris.Mesaj()};
         },
         [folder](Scriere s) {
             if (s.first)

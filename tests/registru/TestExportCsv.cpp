@@ -68,8 +68,8 @@ TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
 
     for (const std::string zecimal : {",", "."}) {
         const auto fisier = folder / "export.csv";
-        std::string mesaj;
-        ASSERT_TRUE(ExportCsv::Exporta(*registru, fisier.string(), zecimal, mesaj)) << mesaj;
+        const auto scris = ExportCsv::Exporta(*registru, fisier.string(), zecimal);
+        ASSERT_TRUE(scris) << scris.Mesaj();
         const std::string text = CitesteFisier(fisier);
         ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
         const auto randuri = CitesteCsv(text.substr(3), ExportCsv::SeparatorCampuri(zecimal));
@@ -137,8 +137,8 @@ TEST_F(ExportCsvTest, FormulelePersoanelorNuAjungFormule) {
         fisa.DatePersoana.Varsta = "-5";
         ASSERT_TRUE(registru->InregistreazaFisaCompleta(fisa, ""));
     }
-    std::string mesaj;
-    ASSERT_TRUE(ExportCsv::Exporta(*registru, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
+    const auto scris = ExportCsv::Exporta(*registru, (folder / "export.csv").string(), ",");
+    ASSERT_TRUE(scris) << scris.Mesaj();
     const auto randuri = CitesteCsv(CitesteFisier(folder / "export.csv").substr(3), ';');
     ASSERT_EQ(randuri.size(), nume.size() + 1);
     std::set<std::string> numeCitite;
@@ -179,9 +179,9 @@ TEST_F(ExportCsvTest, SectiuneaNecompletataRamaneGoala) {
 
 TEST_F(ExportCsvTest, ScriereaEsuataLasaFisierulVechi) {
     registru->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), "");
-    std::string mesaj;
-    EXPECT_FALSE(ExportCsv::Exporta(*registru, (folder / "nu" / "exista.csv").string(), ",", mesaj));
-    EXPECT_NE(mesaj.find("exista.csv"), std::string::npos) << mesaj;
+    const auto scris = ExportCsv::Exporta(*registru, (folder / "nu" / "exista.csv").string(), ",");
+    EXPECT_FALSE(scris);
+    EXPECT_NE(scris.Mesaj().find("exista.csv"), std::string::npos) << scris.Mesaj();
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ protected:
     }
 
     std::string Exporta(const std::string& nume, const ExportStatistica::Optiuni& optiuni) {
-        std::string mesaj;
         const std::string dosar = (folder / nume).string();
-        EXPECT_TRUE(ExportStatistica::Exporta(*registru, dosar, optiuni, mesaj)) << mesaj;
+        const auto scris = ExportStatistica::Exporta(*registru, dosar, optiuni);
+        EXPECT_TRUE(scris) << scris.Mesaj();
         return dosar;
     }
 

@@ -160,9 +160,9 @@ int Lista(CititorRegistru& registru, const Argumente& a) {
 }
 
 int Export(CititorRegistru& registru, const Argumente& a) {
-    std::string mesaj;
-    if (ExportCsv::Exporta(registru, a.pozitionale[0], a.separator, mesaj)) return 0;
-    std::cerr << "grila registru: " << mesaj << "\n";
+    const Rezultat<void> scris = ExportCsv::Exporta(registru, a.pozitionale[0], a.separator);
+    if (scris) return 0;
+    std::cerr << "grila registru: " << scris.Mesaj() << "\n";
     return 1;
 }
 

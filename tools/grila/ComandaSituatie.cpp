@@ -78,7 +78,6 @@ int Esec(CititorRegistru* registru, const std::string& mesaj) {
 
 int Statistica(const Argumente& a) {
     ExportStatistica::Optiuni optiuni;
-    std::string mesaj;
     if (a.pseudonim) {
         const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari());
         if (!cheie) return Esec(nullptr, cheie.Mesaj());
@@ -87,9 +86,9 @@ int Statistica(const Argumente& a) {
     }
     const std::unique_ptr<CititorRegistru> registru = Deschide(a);
     if (!registru) return 1;
-    const bool scris = ExportStatistica::Exporta(*registru, Valoare(a, "--statistica"), optiuni, mesaj);
+    const Rezultat<void> scris = ExportStatistica::Exporta(*registru, Valoare(a, "--statistica"), optiuni);
     grila::ScrieOmise(*registru);
-    return scris ? 0 : Esec(registru.get(), mesaj);
+    return scris ? 0 : Esec(registru.get(), scris.Mesaj());
 }
 
 #ifdef GRILA_CU_PDF

@@ -131,19 +131,14 @@ bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal
     return registru.Parcurge([&](const RezumatEvaluare& r) { AdaugaRand(csv, r, *nrSectiuni, separatorZecimal, sep); });
 }
 
-bool Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal,
-             std::string& mesaj) {
+Rezultat<void> Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal) {
     std::string csv;
-    if (!Construieste(registru, separatorZecimal, csv)) {
-        mesaj = registru.UltimaEroare();
-        return false;
-    }
+    if (!Construieste(registru, separatorZecimal, csv)) return Rezultat<void>::Esec(registru.UltimaEroare());
     try {
         ScriereAtomica::ScrieFisier(cale, csv);
-        return true;
+        return {};
     } catch (const EroareRulare& e) {
-        mesaj = "Exportul nu a putut fi scris: " + e.Detalii();
-        return false;
+        return Rezultat<void>::Esec("Exportul nu a putut fi scris: " + e.Detalii());
     }
 }
 

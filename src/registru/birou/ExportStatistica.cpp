@@ -483,7 +483,7 @@ std::string ScriptSps(const Date& d, const Optiuni& o, const std::string& folder
     return s + "DATASET ACTIVATE lung.\n";
 }
 
-bool Scrie(const Date& d, const std::string& folder, const Optiuni& o, std::string& mesaj) {
+Rezultat<void> Scrie(const Date& d, const std::string& folder, const Optiuni& o) {
     std::error_code eroare;
     std::filesystem::create_directories(folder, eroare);
     const std::string absolut = std::filesystem::absolute(folder, eroare).lexically_normal().string();
@@ -498,20 +498,16 @@ bool Scrie(const Date& d, const std::string& folder, const Optiuni& o, std::stri
         // of the folder is written.
         for (const auto& fisier : fisiere) ScriereAtomica::VerificaTinta(folder + "/" + fisier.first);
         for (const auto& [nume, continut] : fisiere) ScriereAtomica::ScrieFisier(folder + "/" + nume, continut());
-        return true;
+        return {};
     } catch (const EroareRulare& e) {
-        mesaj = "Exportul nu a putut fi scris: " + e.Detalii();
-        return false;
+        return Rezultat<void>::Esec("Exportul nu a putut fi scris: " + e.Detalii());
     }
 }
 
-bool Exporta(CititorRegistru& registru, const std::string& folder, const Optiuni& optiuni, std::string& mesaj) {
+Rezultat<void> Exporta(CititorRegistru& registru, const std::string& folder, const Optiuni& optiuni) {
     Date date;
-    if (!Citeste(registru, date)) {
-        mesaj = registru.UltimaEroare();
-        return false;
-    }
-    return Scrie(date, folder, optiuni, mesaj);
+    if (!Citeste(registru, date)) return Rezultat<void>::Esec(registru.UltimaEroare());
+    return Scrie(date, folder, optiuni);
 }
 
 }  // namespace ExportStatistica
