@@ -234,7 +234,8 @@ std::optional<std::vector<VersiuneEvaluare>> CititorRegistru::Versiuni(const std
 std::optional<std::vector<DocumentEvaluare>> CititorRegistru::Documente(const std::string& id) {
     return s_->Protejat([&]() -> std::optional<std::vector<DocumentEvaluare>> {
         QSqlQuery q = Executa(
-            s_->Baza(), TextSql{"SELECT ", ColoaneDocument, " FROM documente WHERE evaluare = ? ORDER BY momentul, versiune"},
+            s_->Baza(),
+            TextSql{"SELECT ", ColoaneDocument, " FROM documente WHERE evaluare = ? ORDER BY momentul, versiune"},
             {Q(id)});
         std::vector<DocumentEvaluare> documente;
         while (q.next()) documente.push_back(CitesteDocument(q));

@@ -209,8 +209,7 @@ void VerificaSectiune(const TipulGrila& g, std::int16_t sectiune) {
 void VerificaRaspuns(const TipulGrila& g, std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
     VerificaSectiune(g, sectiune);
     const TipulSectiune& s = g.Sectiuni[sectiune];
-    if (intrebare < 0 || intrebare >= s.NrIntrebari ||
-        !ScorSectiune::RaspunsAcceptat(s.Intrebari[intrebare], varianta))
+    if (intrebare < 0 || intrebare >= s.NrIntrebari || !ScorSectiune::RaspunsAcceptat(s.Intrebari[intrebare], varianta))
         throw EroareRegistru{"Raspunsul nu exista in grila evaluarii (sectiunea " + std::to_string(sectiune + 1) +
                              ", intrebarea " + std::to_string(intrebare + 1) + ")."};
 }

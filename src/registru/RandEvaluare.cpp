@@ -16,9 +16,8 @@ using namespace SqlRegistru;
 namespace RandEvaluare {
 
 namespace {
-const std::string coloaneRezumat =
-    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " + Lista(Parte::Persoana, "v.") +
-    ", v.rezultate, e.grila";
+const std::string coloaneRezumat = "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " +
+                                   Lista(Parte::Persoana, "v.") + ", v.rezultate, e.grila";
 }  // namespace
 const char* const ColoaneRezumat = coloaneRezumat.c_str();
 

@@ -103,7 +103,7 @@ bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {
 }
 
 std::shared_ptr<const GrilaInregistrata> CititorRegistru::Stare::GrilaCitita(const QSqlDatabase& db,
-                                                                            const std::string& amprenta) {
+                                                                             const std::string& amprenta) {
     const auto gasita = grile.find(amprenta);
     if (gasita != grile.end()) return gasita->second;
     QSqlQuery q = Executa(db, "SELECT instantaneu FROM grile WHERE amprenta = ?", {Q(amprenta)});

@@ -98,7 +98,8 @@ void AfiseazaIntrebare(const TipulIntrebare& q) {
         const TipulVarianta& varianta = q.Variante[i];
         test.optVariante[i]->setText(QString::fromStdString(varianta.Text));
         test.optVariante[i]->show();
-        test.SeteazaPunctaj(i, QString::fromStdString(ScorSectiune::TextPunctaj(varianta.Punctaj)) + QStringLiteral(" p"));
+        test.SeteazaPunctaj(i,
+                            QString::fromStdString(ScorSectiune::TextPunctaj(varianta.Punctaj)) + QStringLiteral(" p"));
         test.lblPunctaj[i]->show();
         test.imgBackVarianta[i]->show();
     }

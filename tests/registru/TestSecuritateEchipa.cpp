@@ -286,15 +286,22 @@ TEST_F(SecuritateTest, CeTrimiteUnColegNuOrbesteCoordonatorul) {
         {"ESC in nume", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Nume = "Pop\x1b[2J"; }, false},
         {"rand nou in prenume", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Prenume = "Ion\r\nX"; }, false},
         {"U+202E in evaluator",
-         [](PachetEvaluare& p) { p.Versiuni[0].Persoana.NumePrenumeComp = "Ana\xE2\x80\xAE" "cod"; }, false},
+         [](PachetEvaluare& p) {
+             p.Versiuni[0].Persoana.NumePrenumeComp =
+                 "Ana\xE2\x80\xAE"
+                 "cod";
+         },
+         false},
         {"camp de 100 000 de caractere", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Adresa = Repeta('a', 100000); },
          false},
         {"data in viitor", [](PachetEvaluare& p) { p.Versiuni[0].Modificata = "9999-12-31T23:59:59.000Z"; }, false},
         {"moment care nu este al programului", [](PachetEvaluare& p) { p.Versiuni[0].Inceputa = "ieri"; }, false},
         {"creata in viitor", [](PachetEvaluare& p) { p.Creata = "9999-01-01T00:00:00.000Z"; }, false},
         {"grila neinregistrata", [](PachetEvaluare& p) { p.Grila = AmprentaSha256::Octeti("alta"); }, false},
-        {"document cu cale pe doua randuri", [](PachetEvaluare& p) { p.Documente.push_back({1, TipDocument::Salvat,
-                                                                                           "/a\n/b", "", "2026-12-13T14:05:00.000Z", ""}); },
+        {"document cu cale pe doua randuri",
+         [](PachetEvaluare& p) {
+             p.Documente.push_back({1, TipDocument::Salvat, "/a\n/b", "", "2026-12-13T14:05:00.000Z", ""});
+         },
          false},
         {"versiune 0", [](PachetEvaluare& p) { p.Versiuni[0].Numar = 0; }, false},
     };

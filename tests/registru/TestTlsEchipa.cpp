@@ -101,16 +101,19 @@ TEST_F(TlsTest, DoarServerulCuCertificatulAutoritatiiBirouluiPrimesteParola) {
     optiuni.CheieTls = (folder / "server.key").string();
     ServerPostgres server(optiuni);
     const std::string baza = server.BazaNoua();
-    ASSERT_TRUE(RegistruEchipa::Deschide(server.Conexiune(baza), RegistruEchipa::Scop::Init).Registrul);  // init, over the socket
+    ASSERT_TRUE(RegistruEchipa::Deschide(server.Conexiune(baza), RegistruEchipa::Scop::Init)
+                    .Registrul);  // init, over the socket
     server.Sql("CREATE ROLE ana LOGIN PASSWORD 'Tainica7' IN ROLE talvenor_evaluator");
     const std::string tcp = server.ConexiuneTcp(baza, "ana");
 
-    auto impostor = RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "alta.crt").string(), RegistruEchipa::Scop::Citire);
+    auto impostor =
+        RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "alta.crt").string(), RegistruEchipa::Scop::Citire);
     EXPECT_FALSE(impostor.Registrul);
     EXPECT_TRUE(Contine(impostor.Mesaj, "nu a putut fi verificat")) << impostor.Mesaj;
     EXPECT_FALSE(Contine(server.Jurnal(), "user=ana")) << server.Jurnal();
 
-    auto birou = RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "birou.crt").string(), RegistruEchipa::Scop::Citire);
+    auto birou =
+        RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "birou.crt").string(), RegistruEchipa::Scop::Citire);
     ASSERT_TRUE(birou.Registrul) << birou.Mesaj;
     EXPECT_EQ(birou.Registrul->Numara("").value_or(-1), 0);
     EXPECT_TRUE(Contine(server.Jurnal(), "user=ana")) << server.Jurnal();
@@ -357,7 +360,8 @@ TEST_F(TlsTest, AvertismentulVineDinConexiuneaDeschisa) {
     const std::string baza = faraTls.BazaNoua();
     ASSERT_TRUE(RegistruEchipa::Deschide(faraTls.Conexiune(baza), RegistruEchipa::Scop::Init).Registrul);
     faraTls.Sql("GRANT talvenor_evaluator TO ana");
-    auto d = RegistruEchipa::Deschide(faraTls.ConexiuneTcp(baza, "ana") + " sslmode=prefer", RegistruEchipa::Scop::Citire);
+    auto d =
+        RegistruEchipa::Deschide(faraTls.ConexiuneTcp(baza, "ana") + " sslmode=prefer", RegistruEchipa::Scop::Citire);
     ASSERT_TRUE(d.Registrul) << d.Mesaj;
     EXPECT_TRUE(Contine(d.Mesaj, "conexiune necriptata")) << d.Mesaj;
 }

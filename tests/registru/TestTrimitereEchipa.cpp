@@ -35,7 +35,8 @@ protected:
         auto l = Registru::Deschide(caleLocala, {1000, 0, Ceas()});
         ASSERT_TRUE(l.Registrul) << l.Mesaj;
         local = std::move(l.Registrul);
-        auto e = RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init);  // the administrator prepares the schema
+        auto e =
+            RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init);  // the administrator prepares the schema
         ASSERT_TRUE(e.Registrul) << e.Mesaj;
         echipa = std::move(e.Registrul);
     }

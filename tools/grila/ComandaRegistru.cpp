@@ -363,7 +363,8 @@ int AdaugaGrila(const Argumente& a) {
         grila::DateIntrare(std::vector<std::string>(a.pozitionale.begin() + 1, a.pozitionale.end()));
     if (!grila::IncarcaDate(fisier, date)) return 1;
     if (!EchipaAleasa(a)) return 1;
-    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Scop::Trimitere, RegistruEchipa::Optiuni{1000, 0, {}});
+    RegistruEchipa::Deschidere deschis =
+        RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Scop::Trimitere, RegistruEchipa::Optiuni{1000, 0, {}});
     if (!deschis.Registrul) {
         std::cerr << "grila registru: " << deschis.Mesaj << "\n";
         return 1;
@@ -373,9 +374,8 @@ int AdaugaGrila(const Argumente& a) {
         std::cerr << "grila registru: " << deschis.Registrul->UltimaEroare() << "\n";
         return 1;
     }
-    std::cout << "Grila din " << fisier << " (amprenta "
-              << AmprentaSha256::Octeti(InstantaneuGrila::Scrie(date)) << ") "
-              << (*noua ? "a fost inregistrata in " : "era deja inregistrata in ")
+    std::cout << "Grila din " << fisier << " (amprenta " << AmprentaSha256::Octeti(InstantaneuGrila::Scrie(date))
+              << ") " << (*noua ? "a fost inregistrata in " : "era deja inregistrata in ")
               << ConexiuneEchipa::Loc(deschis.Registrul->Cale()) << ".\n";
     return 0;
 }

@@ -37,9 +37,10 @@ public:
                                            Lista(Parte::Persoana, "v.").c_str(), ", v.raspunsuri, v.rezultate",
                                            VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"}
                                        .c_str())),
-          documente_(Pregateste(db, TextSql{"SELECT ", RandEvaluare::ColoaneDocument,
-                                            " FROM documente WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune"}
-                                        .c_str())) {}
+          documente_(
+              Pregateste(db, TextSql{"SELECT ", RandEvaluare::ColoaneDocument,
+                                     " FROM documente WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune"}
+                                 .c_str())) {}
 
     PachetEvaluare Citeste(const std::string& id) {
         PachetEvaluare p;
@@ -107,13 +108,12 @@ private:
 
 std::optional<std::vector<std::string>> CutieIesire::DeTrimis() {
     return s_.Protejat([&]() -> std::optional<std::vector<std::string>> {
-        QSqlQuery q =
-            Executa(s_.Baza(),
-                    TextSql{"SELECT evaluare FROM (SELECT v.evaluare AS evaluare, MIN(v.modificata) AS momentul",
-                            VersiuniNetrimise,
-                            " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
-                            " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
-                            " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare"});
+        QSqlQuery q = Executa(
+            s_.Baza(), TextSql{"SELECT evaluare FROM (SELECT v.evaluare AS evaluare, MIN(v.modificata) AS momentul",
+                               VersiuniNetrimise,
+                               " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
+                               " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
+                               " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare"});
         std::vector<std::string> iduri;
         while (q.next()) iduri.push_back(S(q.value(0)));
         return iduri;
@@ -127,9 +127,9 @@ std::optional<long long> CutieIesire::NumaraNetrimise() {
         // one deleted after it was sent; each once, however many of these it has.
         QSqlQuery q =
             Executa(s_.Baza(), TextSql{"SELECT COUNT(*) FROM (SELECT v.evaluare", VersiuniNetrimise,
-                                             " UNION SELECT d.evaluare FROM documente d WHERE d.trimis = 0 AND EXISTS"
-                                             " (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
-                                             " AND t.versiune = d.versiune) UNION SELECT evaluare FROM stergeri) x"});
+                                       " UNION SELECT d.evaluare FROM documente d WHERE d.trimis = 0 AND EXISTS"
+                                       " (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
+                                       " AND t.versiune = d.versiune) UNION SELECT evaluare FROM stergeri) x"});
         return q.next() ? q.value(0).toLongLong() : 0;
     });
 }

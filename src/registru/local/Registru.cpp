@@ -48,7 +48,9 @@ void RestrangeAccesul(const std::string& cale) {
     }
 }
 
-bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrMaximSectiuniFolosite && fisa.EsteCompletata(j); }
+bool CompletataPeRand(const Fisa& fisa, std::int16_t j) {
+    return j < NrMaximSectiuniFolosite && fisa.EsteCompletata(j);
+}
 
 // A time-ordered UUID (version 7): the milliseconds since the epoch in its first 48 bits,
 // random bits after them, so that the order of the ids is the order the assessments were
@@ -203,7 +205,8 @@ std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::
         TipulGrila grila;
         grila.Sectiuni = fisa.Sectiuni;
         grila.NrSectiuni = fisa.NrSectiuni;
-        const std::string amprenta = amprentaGrila.empty() ? AmprentaSha256::Octeti(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
+        const std::string amprenta =
+            amprentaGrila.empty() ? AmprentaSha256::Octeti(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
         const std::string acum = Intern().Acum();
         ScrieGrila(db, amprenta, grila, acum);
         std::vector<RezultatSectiune> rezultate;
