@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/ScorSectiune.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/echipa/VerificareEchipa.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
@@ -28,7 +29,6 @@
 #include "windows/MesajeRegistru.h"
 #include "windows/RanduriRegistru.h"
 #include "windows/TrimitereFundal.h"
-#include "registru/AmprentaSha256.h"
 
 using MesajeRegistru::Spune;
 

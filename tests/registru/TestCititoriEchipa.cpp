@@ -14,6 +14,7 @@
 #include "BirouDeTest.h"
 #include "RegistruDeTest.h"
 #include "core/TextSigur.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/birou/ExportStatistica.h"
 #include "registru/local/Registru.h"
@@ -21,7 +22,6 @@
 #include "registru/birou/SituatieBirou.h"
 #include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
-#include "registru/AmprentaSha256.h"
 
 using namespace AjutorRegistru;
 

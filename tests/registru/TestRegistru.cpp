@@ -10,11 +10,11 @@
 
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/local/Registru.h"
 #include "report/SalvareFisaRTF.h"
-#include "registru/AmprentaSha256.h"
 
 using namespace AjutorRegistru;
 

@@ -16,12 +16,12 @@
 #include "AjutorRegistru.h"
 #include "BirouDeTest.h"
 #include "RegistruDeTest.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
-#include "registru/AmprentaSha256.h"
 
 using namespace AjutorRegistru;
 

@@ -17,11 +17,11 @@
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "ServerTacut.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
 #include "report/SalvareFisaRTF.h"
-#include "registru/AmprentaSha256.h"
 
 using namespace AjutorRegistru;
 

@@ -19,6 +19,7 @@
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
 #include "ServerTacut.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
@@ -34,7 +35,6 @@
 #include "windows/frmRegistru.h"
 #include "windows/frmSalveaza.h"
 #include "windows/frmSituatie.h"
-#include "registru/AmprentaSha256.h"
 
 namespace {
 

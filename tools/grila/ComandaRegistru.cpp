@@ -41,6 +41,7 @@
 #include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "grila/Comenzi.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
@@ -52,7 +53,6 @@
 #include "registru/echipa/TrimitereEchipa.h"
 #include "registru/echipa/VerificareEchipa.h"
 #include "report/SalvareFisaRTF.h"
-#include "registru/AmprentaSha256.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include <libpq-fe.h>
 
-#include "registru/RandEvaluare.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/echipa/ConexiuneEchipa.h"
-#include "registru/InstantaneuGrila.h"
 #include "registru/echipa/SchemaEchipa.h"
+#include "registru/InstantaneuGrila.h"
+#include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
-#include "registru/AmprentaSha256.h"
 
 using namespace SqlRegistru;
 

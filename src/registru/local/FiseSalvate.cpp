@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "registru/local/Registru.h"
 #include "registru/AmprentaSha256.h"
+#include "registru/local/Registru.h"
 
 namespace FiseSalvate {
 

@@ -13,15 +13,15 @@
 #include <unistd.h>
 
 #include "core/ScorSectiune.h"
-#include "registru/local/CaleRegistru.h"
-#include "registru/local/CutieIesire.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/CodEvaluare.h"
-#include "registru/RandEvaluare.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/FoldereXdg.h"
 #include "registru/InstantaneuGrila.h"
+#include "registru/local/CaleRegistru.h"
+#include "registru/local/CutieIesire.h"
+#include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
-#include "registru/AmprentaSha256.h"
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
