@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "core/Model.h"
 
 // Every allocation through operator new is counted. (GCC cannot see that the replaced
@@ -37,9 +37,9 @@ namespace {
 constexpr long long kTexte = NrMaximSectiuni * (1 + NrMaximIntrebari * (1 + NrMaximVariante));
 
 std::string Text(int n, std::int16_t shift) {
-    std::string text(FunctiiBD::LungimeMaximaText, ' ');
-    for (int i = 0; i < FunctiiBD::LungimeMaximaText; ++i) text[i] = static_cast<char>(33 + (n * 7 + i * 13) % 94);
-    return "\"" + *FunctiiBD::CodificaText(text, shift) + "\"";
+    std::string text(FisierDate::LungimeMaximaText, ' ');
+    for (int i = 0; i < FisierDate::LungimeMaximaText; ++i) text[i] = static_cast<char>(33 + (n * 7 + i * 13) % 94);
+    return "\"" + *FisierDate::CodificaText(text, shift) + "\"";
 }
 
 // The maximal file, written once.
@@ -49,11 +49,11 @@ const std::string& FisierMaximal(std::uintmax_t& marime) {
         std::ofstream out(p, std::ios::binary);
         int n = 0;
         for (int s = 0; s < NrMaximSectiuni; ++s) {
-            out << Text(n++, FunctiiBD::DeplasareTitlu) << "," << NrMaximIntrebari << "\r\n";
+            out << Text(n++, FisierDate::DeplasareTitlu) << "," << NrMaximIntrebari << "\r\n";
             for (int q = 0; q < NrMaximIntrebari; ++q) {
-                out << Text(n++, FunctiiBD::DeplasareIntrebare) << "," << NrMaximVariante << "\r\n";
+                out << Text(n++, FisierDate::DeplasareIntrebare) << "," << NrMaximVariante << "\r\n";
                 for (int v = 0; v < NrMaximVariante; ++v) {
-                    out << Text(n++, FunctiiBD::DeplasareVarianta) << "," << (s * 100 + q * 10 + v - 300) << "\r\n";
+                    out << Text(n++, FisierDate::DeplasareVarianta) << "," << (s * 100 + q * 10 + v - 300) << "\r\n";
                 }
             }
         }
@@ -70,14 +70,14 @@ void BM_CitesteIntrebari(benchmark::State& state) {
 
     auto grila = std::make_unique<TipulGrila>();
     const long long inainte = Alocari.load();
-    FunctiiBD::CitesteIntrebari(cale, *grila);
+    FisierDate::CitesteIntrebari(cale, *grila);
     const long long primaIncarcare = Alocari.load() - inainte;
     if (grila->NrSectiuni != NrMaximSectiuni) state.SkipWithError("the maximal file did not load whole");
     if (primaIncarcare > kTexte) state.SkipWithError("the load allocates more than its texts");
 
     const long long start = Alocari.load();
     for (auto _ : state) {
-        FunctiiBD::CitesteIntrebari(cale, *grila);
+        FisierDate::CitesteIntrebari(cale, *grila);
         benchmark::DoNotOptimize(grila->Sectiuni);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(marime));
@@ -99,7 +99,7 @@ void BM_CitesteIntrebariModelNou(benchmark::State& state) {
         auto grila = std::make_unique<TipulGrila>();
         const long long inainte = Alocari.load();
         state.ResumeTiming();
-        FunctiiBD::CitesteIntrebari(cale, *grila);
+        FisierDate::CitesteIntrebari(cale, *grila);
         alocari += Alocari.load() - inainte;
         state.PauseTiming();
         grila.reset();

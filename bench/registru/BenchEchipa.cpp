@@ -49,9 +49,7 @@ BENCHMARK(BM_Trimite1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseReal
 void BM_EchipaPrimaPagina(benchmark::State& state, const char* filtru) {
     const std::string& conexiune = EchipaMare::Conexiune();
     for (auto _ : state) {
-        Registru::Optiuni optiuni;
-        optiuni.ActualizeazaSchema = false;
-        auto d = RegistruEchipa::Deschide(conexiune, optiuni);
+        auto d = RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Citire);
         if (!d.Registrul) state.SkipWithError(d.Mesaj.c_str());
         benchmark::DoNotOptimize(d.Registrul->Numara(filtru));
         auto pagina = d.Registrul->Cauta(filtru, 50, 0);
@@ -63,7 +61,7 @@ BENCHMARK_CAPTURE(BM_EchipaPrimaPagina, filtru_frecvent, "ion")->Unit(benchmark:
 
 // The parts of it: the count, and the first page alone, on a connection kept open.
 void BM_EchipaParte(benchmark::State& state, bool numara) {
-    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune());
+    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), RegistruEchipa::Scop::Init);
     for (auto _ : state) {
         if (numara)
             benchmark::DoNotOptimize(d.Registrul->Numara(""));

@@ -26,9 +26,7 @@ double PeakRssMb() {
 }
 
 std::unique_ptr<RegistruEchipa> Deschide(benchmark::State& state) {
-    Registru::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), optiuni);
+    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), RegistruEchipa::Scop::Citire);
     if (!d.Registrul) state.SkipWithError(d.Mesaj.c_str());
     return std::move(d.Registrul);
 }
@@ -45,8 +43,8 @@ void BM_ExportCsvEchipa100000(benchmark::State& state) {
     const fs::path fisier = RegistruMare::FolderLucru() / "export-echipa.csv";
     const double inainte = PeakRssMb();
     for (auto _ : state) {
-        std::string mesaj;
-        if (!ExportCsv::Exporta(*registru, fisier.string(), ",", mesaj)) state.SkipWithError(mesaj.c_str());
+        const Rezultat<void> scris = ExportCsv::Exporta(*registru, fisier.string(), ",");
+        if (!scris) state.SkipWithError(scris.Mesaj().c_str());
     }
     Memorie(state, inainte);
     state.counters["fisier_mb"] = static_cast<double>(fs::file_size(fisier)) / (1024.0 * 1024.0);

@@ -53,8 +53,8 @@ void BM_ExportCsv(benchmark::State& state) {
     auto registru = RegistruMare::Deschide();
     const std::string fisier = (FolderLucru() / "export.csv").string();
     for (auto _ : state) {
-        std::string mesaj;
-        if (!ExportCsv::Exporta(*registru, fisier, ",", mesaj)) state.SkipWithError(mesaj.c_str());
+        const Rezultat<void> scris = ExportCsv::Exporta(*registru, fisier, ",");
+        if (!scris) state.SkipWithError(scris.Mesaj().c_str());
     }
     state.SetItemsProcessed(state.iterations() * NrEvaluari);
     state.counters["randuri_pe_s"] =
@@ -100,9 +100,9 @@ void BM_Netrimise(benchmark::State& state, bool lista) {
     auto registru = RegistruMare::Deschide();
     for (auto _ : state) {
         if (lista)
-            benchmark::DoNotOptimize(registru->DeTrimis());
+            benchmark::DoNotOptimize(registru->Iesire().DeTrimis());
         else
-            benchmark::DoNotOptimize(registru->NumaraNetrimise());
+            benchmark::DoNotOptimize(registru->Iesire().NumaraNetrimise());
     }
 }
 BENCHMARK_CAPTURE(BM_Netrimise, numara, false)->Unit(benchmark::kMillisecond);

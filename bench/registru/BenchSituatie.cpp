@@ -35,9 +35,7 @@ void BM_FiguriAnLocal(benchmark::State& state) { Figuri(state, *RegistruMare::De
 BENCHMARK(BM_FiguriAnLocal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FiguriAnEchipa(benchmark::State& state) {
-    Registru::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), optiuni);
+    auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), RegistruEchipa::Scop::Citire);
     if (!d.Registrul) {
         state.SkipWithError(d.Mesaj.c_str());
         return;

@@ -26,7 +26,7 @@ AjutorRegistru::ServerPostgres& Server() {
 
 std::string RegistruNou() {
     const std::string conexiune = Server().Conexiune(Server().BazaNoua());
-    if (!RegistruEchipa::Deschide(conexiune).Registrul) std::abort();
+    if (!RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init).Registrul) std::abort();
     return conexiune;
 }
 
@@ -84,7 +84,7 @@ const std::string& Conexiune() {
     static const std::string conexiune = [] {
         const std::string baza = Server().BazaNoua();
         const std::string c = Server().Conexiune(baza);
-        if (!RegistruEchipa::Deschide(c).Registrul) std::abort();
+        if (!RegistruEchipa::Deschide(c, RegistruEchipa::Scop::Init).Registrul) std::abort();
         Umple(baza);
         return c;
     }();

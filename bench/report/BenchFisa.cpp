@@ -25,7 +25,7 @@ std::string Text500(int samanta) {
 Fisa FisaMaxima() {
     Fisa fisa;
     int samanta = 0;
-    for (int j = 0; j < NrRanduriSectiuni; ++j) {
+    for (int j = 0; j < NrMaximSectiuniFolosite; ++j) {
         auto& s = fisa.Sectiuni[j];
         s.Titlu = Text500(samanta++);
         s.NrIntrebari = NrMaximIntrebari;
@@ -38,7 +38,7 @@ Fisa FisaMaxima() {
         }
         s.Procent = 100.0f * static_cast<float>(j) / 7.0f;
     }
-    fisa.NrSectiuni = NrRanduriSectiuni;
+    fisa.NrSectiuni = NrMaximSectiuniFolosite;
     fisa.DatePersoana = {Text500(1), Text500(2), "45", Text500(3), Text500(4), "01.02.2024", Text500(5), Text500(6)};
     return fisa;
 }

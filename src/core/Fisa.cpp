@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 
 std::string MotivDatePersoanaRefuzate(const TipulDatePersoana& p) {
     struct Camp {
@@ -59,7 +59,7 @@ void Fisa::IncarcaGrila(TipulGrila grila) {
         s.PunctajMaxim = 0;
         s.Procent = 0.0f;
     }
-    for (std::int16_t j = 0; j < NrRanduriSectiuni; ++j) MarcheazaCompletata(j, false);
+    for (std::int16_t j = 0; j < NrMaximSectiuniFolosite; ++j) MarcheazaCompletata(j, false);
     nesalvata_ = false;
 }
 
@@ -80,7 +80,7 @@ void Fisa::ReseteazaFisa() {
     nesalvata_ = false;
 }
 
-void Fisa::CalculeazaRezultate(std::int16_t s) { FunctiiGenerale::CalculeazaRezultate(Sectiuni[s]); }
+void Fisa::CalculeazaRezultate(std::int16_t s) { ScorSectiune::CalculeazaRezultate(Sectiuni[s]); }
 
 bool Fisa::EsteCompletata(std::int16_t sectiune) const { return completate_[sectiune]; }
 

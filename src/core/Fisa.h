@@ -81,7 +81,7 @@ public:
 private:
     void AnuntaCompletarea(std::int16_t sectiune, bool completata);
 
-    TablouFix<bool, NrRanduriSectiuni> completate_;
+    TablouFix<bool, NrMaximSectiuniFolosite> completate_;
     bool nesalvata_ = false;
     std::vector<std::pair<Abonament, ObservatorCompletare>> observatori_;
     Abonament urmatorulAbonament_ = 1;

@@ -10,10 +10,14 @@
 
 #include "TablouFix.h"
 
+// The slots of a grid's section array, as the data file's records hold them.
 constexpr int NrMaximSectiuni = 11;
 constexpr int NrMaximIntrebari = 21;
 constexpr int NrMaximVariante = 8;
-constexpr int NrRanduriSectiuni = 8;  // section rows of the main window
+// The most sections a grid the program works with may have (of the NrMaximSectiuni slots): a
+// grid with more is refused; a sheet's completion flags and the register's results are sized
+// by it, and the main window has a row for each.
+constexpr int NrMaximSectiuniFolosite = 8;
 
 struct TipulVarianta {
     std::string Text;

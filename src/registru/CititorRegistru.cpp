@@ -1,162 +1,20 @@
 #include "registru/CititorRegistru.h"
 
-#include <QCryptographicHash>
 #include <QDate>
-#include <QFile>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <cstdio>
-#include <atomic>
 
-#include <libpq-fe.h>
-
+#include "core/DataCalendar.h"
 #include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
-#include "registru/echipa/ConexiuneEchipa.h"
-#include "registru/InstantaneuGrila.h"
 #include "registru/PliereText.h"
-#include "registru/SchemaRegistru.h"
+#include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
-
-std::string LocRegistru(const std::string& cale) { return "Registrul de evaluari (" + cale + ")"; }
-
-namespace {
-
-// The user's message for a failure of the database; SQLite's result code is the driver's
-// native code (extended codes keep the primary one in their low byte).
-std::string MesajEroare(const QSqlError& eroare, const std::string& cale) {
-    bool numar = false;
-    const int cod = eroare.nativeErrorCode().toInt(&numar) & 0xff;
-    switch (numar ? cod : -1) {
-        case 5:  // SQLITE_BUSY
-        case 6:  // SQLITE_LOCKED
-            return LocRegistru(cale) + " este folosit de alta copie a programului.";
-        case 8:  // SQLITE_READONLY
-            return LocRegistru(cale) + " se poate doar citi.";
-        case 10:  // SQLITE_IOERR
-            return "Eroare de citire sau scriere in " + LocRegistru(cale) + ".";
-        case 11:  // SQLITE_CORRUPT
-        case 26:  // SQLITE_NOTADB
-            return LocRegistru(cale) + " este deteriorat.";
-        case 13:  // SQLITE_FULL
-            return "Discul este plin: " + LocRegistru(cale) + " nu mai poate fi scris.";
-        case 14:  // SQLITE_CANTOPEN
-            return LocRegistru(cale) + " nu poate fi deschis.";
-        default: return LocRegistru(cale) + " nu poate fi folosit: " + eroare.text().toStdString();
-    }
-}
-
-std::atomic<int> numarConexiuni{0};
-
-}  // namespace
-
-std::string MesajDoarCitire(const std::string& loc) {
-    return loc + " a fost scris de o versiune mai noua a programului; se poate doar citi.";
-}
-
-// ---- State of one open register ----
-
-QString CititorRegistru::Stare::NumeConexiune() { return QStringLiteral("talvenor_registru_%1").arg(++numarConexiuni); }
-
-CititorRegistru::Stare::~Stare() {
-    {
-        QSqlDatabase db = QSqlDatabase::database(conexiune, false);
-        if (db.isValid()) db.close();
-    }
-    QSqlDatabase::removeDatabase(conexiune);
-}
-
-std::string CititorRegistru::Stare::Acum() const { return PliereText::MomentUtc(Ms()); }
-
-std::string CititorRegistru::Stare::Mesaj(const QSqlError& eroare) const {
-    if (!echipa) return MesajEroare(eroare, cale);
-    // Every error the server sends carries a SQLSTATE; one without comes from the
-    // client's side of a connection that broke.
-    const std::string sqlstate = eroare.nativeErrorCode().toStdString();
-    return ConexiuneEchipa::MesajEroare(sqlstate, eroare.databaseText().toStdString(), cale,
-                                        sqlstate.empty() || LegaturaPierduta());
-}
-
-bool CititorRegistru::Stare::LegaturaPierduta() const {
-    const QSqlDatabase db = Baza();
-    if (!db.isValid() || !db.isOpen()) return true;
-    if (!echipa) return false;
-    PGconn* legatura = Legatura();
-    return legatura == nullptr || PQstatus(legatura) == CONNECTION_BAD;
-}
-
-PGconn* CititorRegistru::Stare::Legatura() const {
-    const QSqlDatabase db = Baza();
-    if (!db.isValid()) return nullptr;
-    const QVariant h = db.driver()->handle();
-    // The driver's type, named by Qt as the struct behind libpq's typedef.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(h.constData());
-}
-
-bool CititorRegistru::Stare::PregatesteSchema(const QSqlDatabase& db) {
-    const int versiune = VersiuneaSchemei(db);
-    if (versiune > SchemaRegistru::VersiuneCurenta()) return true;
-    if (versiune < SchemaRegistru::VersiuneCurenta()) {
-        if (!optiuni.ActualizeazaSchema)
-            throw EroareRegistru{loc +
-                                 " nu este pregatit pentru aceasta versiune a programului: administratorul lui"
-                                 " trebuie sa ruleze \"grila registru init\"."};
-        Migreaza(db);
-    }
-    return false;
-}
-
-std::shared_ptr<const GrilaInregistrata> CititorRegistru::Stare::GrilaCitita(const QSqlDatabase& db,
-                                                                            const std::string& amprenta) {
-    const auto gasita = grile.find(amprenta);
-    if (gasita != grile.end()) return gasita->second;
-    QSqlQuery q = Executa(db, "SELECT instantaneu FROM grile WHERE amprenta = ?", {Q(amprenta)});
-    auto grila = std::make_shared<GrilaInregistrata>();
-    grila->Amprenta = amprenta;
-    if (!q.next() || !InstantaneuGrila::Citeste(S(q.value(0)), grila->Grila)) grila.reset();
-    return grile.emplace(amprenta, std::move(grila)).first->second;
-}
-
-const TipulGrila& CititorRegistru::Stare::Grila(const QSqlDatabase& db, const std::string& amprenta) {
-    const std::shared_ptr<const GrilaInregistrata> grila = GrilaCitita(db, amprenta);
-    if (!grila) throw EroareRegistru{"Grila " + amprenta + " nu se poate citi din " + loc + "."};
-    return grila->Grila;
-}
-
-void CititorRegistru::Stare::CitesteGrilele(const QSqlDatabase& db) {
-    std::vector<std::string> amprente;
-    for (QSqlQuery q = Executa(db, "SELECT DISTINCT grila FROM evaluari"); q.next();)
-        if (!grile.count(S(q.value(0)))) amprente.push_back(S(q.value(0)));
-    for (const std::string& amprenta : amprente) GrilaCitita(db, amprenta);
-}
-
-int CititorRegistru::Stare::VersiuneaSchemei(const QSqlDatabase& db) {
-    if (!db.tables().contains(QStringLiteral("schema_registru"))) return 0;
-    QSqlQuery q = Executa(db, "SELECT MAX(versiune) FROM schema_registru");
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
-// Each migration in its own transaction, after reading the version again under the write
-// lock: another copy of the program may have done it meanwhile.
-void CititorRegistru::Stare::Migreaza(const QSqlDatabase& db) {
-    for (const SchemaRegistru::Migrare& m : SchemaRegistru::Migrari()) {
-        Tranzactie t(db, inceputScriere);
-        if (blocareSchema) Executa(db, blocareSchema);
-        if (VersiuneaSchemei(db) >= m.Versiune) continue;
-        for (const char* instructiune : m.Instructiuni) ExecutaDirect(db, instructiune);
-        Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
-        t.Confirma();
-    }
-}
-
-// ---- The register ----
+using namespace RandEvaluare;
 
 CititorRegistru::CititorRegistru(std::unique_ptr<Stare> stare) : s_(std::move(stare)) {}
 CititorRegistru::~CititorRegistru() = default;
@@ -169,31 +27,10 @@ bool CititorRegistru::DoarCitire() const { return s_->doarCitire; }
 const std::string& CititorRegistru::UltimaEroare() const { return s_->ultimaEroare; }
 const std::vector<RandOmis>& CititorRegistru::RanduriOmise() const { return s_->omise; }
 
-std::string TextRandOmis(const RandOmis& omis) {
-    std::string text = "Evaluarea " + omis.Id;
-    if (!omis.Nume.empty()) text += " (" + omis.Nume + ")";
-    return TextSigur::Curata(text + " a fost lasata deoparte: " + omis.Motiv + ".");
-}
-
 std::string CititorRegistru::MesajDeAfisat() {
     if (s_->anuntat || s_->ultimaEroare.empty()) return {};
     s_->anuntat = true;
     return s_->ultimaEroare;
-}
-
-std::string CititorRegistru::Amprenta(std::string_view octeti) {
-    return QCryptographicHash::hash(QByteArray::fromRawData(octeti.data(), static_cast<qsizetype>(octeti.size())),
-                                    QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
-}
-
-std::optional<std::string> CititorRegistru::AmprentaFisier(const std::string& cale) {
-    QFile fisier(Q(cale));
-    if (!fisier.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&fisier)) return std::nullopt;
-    return hash.result().toHex().toStdString();
 }
 
 // ---- Reading ----
@@ -286,71 +123,22 @@ std::vector<RezumatEvaluare> Pagina(CititorRegistru::Stare& s, const char* trimi
 
 namespace {
 
-// Reads n digits of t from i on (i moves past them); -1 when one is not a digit.
-int Cifre(std::string_view t, std::size_t& i, std::size_t n) {
-    int valoare = 0;
-    for (std::size_t k = 0; k < n; ++k, ++i) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9') return -1;
-        valoare = valoare * 10 + (t[i] - '0');
-    }
-    return valoare;
-}
-
-// A number of one or two digits followed by sep.
-int Parte(std::string_view t, std::size_t& i, char sep) {
-    const std::size_t n = i + 1 < t.size() && t[i + 1] != sep ? 2 : 1;
-    const int valoare = Cifre(t, i, n);
-    if (valoare < 0 || i >= t.size() || t[i] != sep) return -1;
-    ++i;
-    return valoare;
-}
-
-// The common shapes read by hand, for this runs for every assessment of a figure or an export:
-// the sheet's date d.M.yyyy (ASCII spaces around it), and a UTC moment yyyy-mm-ddT...; nothing
-// for any other text, which Qt's parser then reads.
-std::optional<QDate> DataSimpla(std::string_view data) {
-    while (!data.empty() && data.front() == ' ') data.remove_prefix(1);
-    while (!data.empty() && data.back() == ' ') data.remove_suffix(1);
-    std::size_t i = 0;
-    const int zi = Parte(data, i, '.'), luna = zi < 0 ? -1 : Parte(data, i, '.');
-    const int an = luna < 0 ? -1 : Cifre(data, i, 4);
-    if (an < 0 || i != data.size()) return std::nullopt;
-    return QDate(an, luna, zi);
-}
-
-// yyyy-mm-ddThh:mm:ss[.zzz]Z, as the register writes its moments.
-std::optional<QDate> ZiuaMomentului(std::string_view moment) {
-    std::size_t i = 0;
-    auto camp = [&](std::size_t n, char dupa) {
-        const int valoare = Cifre(moment, i, n);
-        if (valoare < 0 || i >= moment.size() || moment[i] != dupa) return -1;
-        ++i;
-        return valoare;
-    };
-    const int an = camp(4, '-'), luna = camp(2, '-'), zi = camp(2, 'T');
-    const int ora = camp(2, ':'), minut = camp(2, ':');
-    const int secunda = Cifre(moment, i, 2);
-    if (an < 0 || luna < 0 || zi < 0 || ora < 0 || ora > 23 || minut < 0 || minut > 59 || secunda < 0 || secunda > 59)
-        return std::nullopt;
-    if (moment.substr(i, 1) == "." && Cifre(moment, ++i, 3) < 0) return std::nullopt;
-    if (moment.substr(i) != "Z") return std::nullopt;
-    const QDate data(an, luna, zi);
-    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
-}
+QDate DinData(const DataCalendar::Data& d) { return QDate(d.An, d.Luna, d.Ziua); }
 
 }  // namespace
 
+// The common shapes are read by DataCalendar, for this runs for every assessment of a figure or an
+// export; Qt's parsers read any other text.
 std::string ZiuaEvaluarii(const RezumatEvaluare& r) {
-    const std::optional<QDate> simpla = DataSimpla(r.Persoana.Data);
-    QDate data = simpla ? *simpla : QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
+    const std::optional<DataCalendar::Data> simpla = DataCalendar::DataFisei(r.Persoana.Data);
+    QDate data =
+        simpla ? DinData(*simpla) : QDate::fromString(Q(r.Persoana.Data).trimmed(), QStringLiteral("d.M.yyyy"));
     if (!data.isValid()) {
-        const std::optional<QDate> zi = ZiuaMomentului(r.Inceputa);
-        data = zi ? *zi : QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
+        const std::optional<DataCalendar::Data> zi = DataCalendar::ZiuaMomentului(r.Inceputa);
+        data = zi ? DinData(*zi) : QDateTime::fromString(Q(r.Inceputa), Qt::ISODateWithMs).date();
     }
     if (!data.isValid() || data.year() < 1 || data.year() > 9999) return data.toString(Qt::ISODate).toStdString();
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", data.year(), data.month(), data.day());
-    return text;
+    return DataCalendar::Iso({data.year(), data.month(), data.day()});
 }
 
 std::optional<std::vector<RezumatEvaluare>> CititorRegistru::FiseNeterminate() {
@@ -445,15 +233,12 @@ std::optional<std::vector<VersiuneEvaluare>> CititorRegistru::Versiuni(const std
 
 std::optional<std::vector<DocumentEvaluare>> CititorRegistru::Documente(const std::string& id) {
     return s_->Protejat([&]() -> std::optional<std::vector<DocumentEvaluare>> {
-        QSqlQuery q = Executa(s_->Baza(),
-                              "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
-                              " WHERE evaluare = ? ORDER BY momentul, versiune",
-                              {Q(id)});
+        QSqlQuery q = Executa(
+            s_->Baza(),
+            TextSql{"SELECT ", ColoaneDocument, " FROM documente WHERE evaluare = ? ORDER BY momentul, versiune"},
+            {Q(id)});
         std::vector<DocumentEvaluare> documente;
-        while (q.next())
-            documente.push_back({q.value(0).toInt(),
-                                 q.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat, S(q.value(2)),
-                                 S(q.value(3)), S(q.value(4)), S(q.value(5))});
+        while (q.next()) documente.push_back(CitesteDocument(q));
         return documente;
     });
 }
@@ -530,7 +315,7 @@ bool CititorRegistru::IncarcaFisa(const std::string& id, Fisa& fisa, int versiun
             s.Punctaj = r.Punctaj;
             s.PunctajMaxim = r.PunctajMaxim;
             s.Procent = r.Procent;
-            if (r.Sectiune < NrRanduriSectiuni) fisa.MarcheazaCompletata(r.Sectiune, r.Completata);
+            if (r.Sectiune < NrMaximSectiuniFolosite) fisa.MarcheazaCompletata(r.Sectiune, r.Completata);
         }
         return true;
     });

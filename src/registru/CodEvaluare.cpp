@@ -1,21 +1,14 @@
 #include "registru/CodEvaluare.h"
 
-#include "core/FunctiiGenerale.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <cstdio>
 
-#include "registru/ColoaneVersiune.h"
-#include "registru/PliereText.h"
-#include "registru/SqlRegistru.h"
+#include "core/ScorSectiune.h"
+#include "registru/EroareRegistru.h"
 
-using ColoaneVersiune::CampPersoana;
-using ColoaneVersiune::CampuriPersoana;
-using ColoaneVersiune::Lista;
-using ColoaneVersiune::Parte;
-using namespace SqlRegistru;
+using SqlRegistru::EroareRegistru;
 
 namespace CodEvaluare {
 
@@ -77,7 +70,7 @@ bool Numar(std::string_view text, T& valoare) {
 // Read for every row of a list or an export, so without a copy of any part.
 bool CitesteRezultate(std::string_view cod, std::vector<RezultatSectiune>& rezultate, std::string& motiv) {
     rezultate.clear();
-    rezultate.reserve(NrRanduriSectiuni);
+    rezultate.reserve(NrMaximSectiuniFolosite);
     while (!cod.empty()) {
         std::string_view intrare = Urmatoarea(cod, ';');
         RezultatSectiune r;
@@ -154,7 +147,7 @@ bool VerificaRezultate(const TipulGrila& g, std::vector<RezultatSectiune>& rezul
             motiv = "punctajul " + sectiunea + " este in afara grilei evaluarii";
             return false;
         }
-        r.Litera = FunctiiGenerale::LiteraSectiune(s.Titlu);
+        r.Litera = ScorSectiune::LiteraSectiune(s.Titlu);
     }
     return true;
 }
@@ -169,18 +162,6 @@ std::string CodRezultate(const std::vector<RezultatSectiune>& rezultate) {
     for (const RezultatSectiune& r : rezultate) intrari.push_back(CodRezultat(r));
     return Uneste(intrari, ';');
 }
-
-namespace {
-const std::string coloaneRezumat =
-    "v.evaluare, v.versiune, v.stare, v.inceputa, v.modificata, " + Lista(Parte::Persoana, "v.") +
-    ", v.rezultate, e.grila";
-}  // namespace
-const char* const ColoaneRezumat = coloaneRezumat.c_str();
-
-// One version, by assessment and number.
-const char* const DinVersiuni = " FROM versiuni v JOIN evaluari e ON e.id = v.evaluare";
-const char* const VersiuneaData =
-    " FROM versiuni v JOIN evaluari e ON e.id = v.evaluare WHERE v.evaluare = ? AND v.versiune = ?";
 
 std::vector<std::string> Desparte(const std::string& text, char separator) {
     std::vector<std::string> parti;
@@ -217,50 +198,7 @@ int VariantaDin(const std::vector<std::string>& sectiuni, int j, int i) {
 }
 
 RezultatSectiune RezultatDin(std::int16_t j, const TipulSectiune& s, bool completata) {
-    return {j, FunctiiGenerale::LiteraSectiune(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
-}
-
-bool CitesteRezumat(const QSqlQuery& q, RezumatEvaluare& r, std::string& motiv) {
-    r.Id = S(q.value(0));
-    r.Versiune = q.value(1).toInt();
-    r.Stare = q.value(2).toInt() == 1 ? StareEvaluare::Completa : StareEvaluare::InLucru;
-    r.Inceputa = S(q.value(3));
-    r.Modificata = S(q.value(4));
-    int i = 5;
-    for (const CampPersoana& c : CampuriPersoana) r.Persoana.*c.camp = S(q.value(i++));
-    return CitesteRezultate(q.value(i).toString().toStdString(), r.Rezultate, motiv);
-}
-
-RezumatEvaluare CitesteRezumat(const QSqlQuery& q) {
-    RezumatEvaluare r;
-    std::string motiv;
-    if (!CitesteRezumat(q, r, motiv)) throw EroareRegistru{"Rezultatele unei evaluari din registru sunt deteriorate."};
-    return r;
-}
-
-std::string AmprentaGrilei(const QSqlQuery& q) { return S(q.value(IndexGrila)); }
-
-std::vector<QVariant> ValoriPersoana(const TipulDatePersoana& p) {
-    std::vector<QVariant> valori;
-    for (const CampPersoana& c : CampuriPersoana) valori.emplace_back(Q(p.*c.camp));
-    valori.emplace_back(Q(PliereText::Pliaza(p.Nume)));
-    valori.emplace_back(Q(PliereText::Pliaza(p.Prenume)));
-    valori.emplace_back(Q(PliereText::Pliaza(p.Nume + " " + p.Prenume)));
-    return valori;
-}
-
-bool PersoaneEgale(const TipulDatePersoana& a, const TipulDatePersoana& b) {
-    return std::all_of(CampuriPersoana.begin(), CampuriPersoana.end(),
-                       [&](const CampPersoana& c) { return a.*c.camp == b.*c.camp; });
-}
-
-Curenta CitesteCurenta(const QSqlDatabase& db, const std::string& id) {
-    QSqlQuery q = Executa(db,
-                          "SELECT e.versiune_curenta, v.stare, e.grila, v.raspunsuri, v.rezultate FROM evaluari e"
-                          " JOIN versiuni v ON v.evaluare = e.id AND v.versiune = e.versiune_curenta WHERE e.id = ?",
-                          {Q(id)});
-    if (!q.next()) throw EroareRegistru{"Evaluarea " + id + " nu exista in registru."};
-    return {q.value(0).toInt(), q.value(1).toInt() == 1, S(q.value(2)), S(q.value(3)), S(q.value(4))};
+    return {j, ScorSectiune::LiteraSectiune(s.Titlu), s.Punctaj, s.PunctajMaxim, s.Procent, completata};
 }
 
 void VerificaSectiune(const TipulGrila& g, std::int16_t sectiune) {
@@ -271,8 +209,7 @@ void VerificaSectiune(const TipulGrila& g, std::int16_t sectiune) {
 void VerificaRaspuns(const TipulGrila& g, std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
     VerificaSectiune(g, sectiune);
     const TipulSectiune& s = g.Sectiuni[sectiune];
-    if (intrebare < 0 || intrebare >= s.NrIntrebari ||
-        !FunctiiGenerale::RaspunsAcceptat(s.Intrebari[intrebare], varianta))
+    if (intrebare < 0 || intrebare >= s.NrIntrebari || !ScorSectiune::RaspunsAcceptat(s.Intrebari[intrebare], varianta))
         throw EroareRegistru{"Raspunsul nu exista in grila evaluarii (sectiunea " + std::to_string(sectiune + 1) +
                              ", intrebarea " + std::to_string(intrebare + 1) + ")."};
 }

@@ -1,5 +1,7 @@
 #include "registru/ColoaneVersiune.h"
 
+#include "registru/PliereText.h"
+
 namespace ColoaneVersiune {
 
 std::vector<const char*> Nume(Parte parte) {
@@ -26,6 +28,10 @@ std::string Semne(Parte parte) {
     std::string semne;
     for (std::size_t i = 0, n = Nume(parte).size(); i < n; ++i) semne += i == 0 ? "?" : ", ?";
     return semne;
+}
+
+std::string CheiePersoana(const TipulDatePersoana& p) {
+    return PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);
 }
 
 }  // namespace ColoaneVersiune

@@ -52,4 +52,9 @@ std::string Lista(Parte parte, const char* inainte = "", const char* dupa = "");
 // "?, ?, ..." with one placeholder per column.
 std::string Semne(Parte parte);
 
+// One person as the register tells persons apart (the columns cheie_nume and cheie_prenume):
+// the folded name and first name, joined by the unit separator. The office's figures and the
+// statistics export group assessments by it.
+std::string CheiePersoana(const TipulDatePersoana& p);
+
 }  // namespace ColoaneVersiune

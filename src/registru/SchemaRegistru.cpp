@@ -1,5 +1,11 @@
 #include "registru/SchemaRegistru.h"
 
+#include <QSqlQuery>
+#include <QStringLiteral>
+#include <QVariant>
+
+#include "registru/SqlRegistru.h"
+
 namespace SchemaRegistru {
 
 namespace {
@@ -100,5 +106,22 @@ const std::vector<Migrare>& Migrari() {
 }
 
 int VersiuneCurenta() { return Migrari().back().Versiune; }
+
+int VersiuneaBazei(const QSqlDatabase& db) {
+    if (!db.tables().contains(QStringLiteral("schema_registru"))) return 0;
+    QSqlQuery q = SqlRegistru::Executa(db, "SELECT MAX(versiune) FROM schema_registru");
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void Migreaza(const QSqlDatabase& db, const char* inceputScriere, const char* blocareSchema) {
+    for (const Migrare& m : Migrari()) {
+        SqlRegistru::Tranzactie t(db, inceputScriere);
+        if (blocareSchema) SqlRegistru::Executa(db, blocareSchema);
+        if (VersiuneaBazei(db) >= m.Versiune) continue;
+        for (const char* instructiune : m.Instructiuni) SqlRegistru::ExecutaDirect(db, instructiune);
+        SqlRegistru::Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
+        t.Confirma();
+    }
+}
 
 }  // namespace SchemaRegistru

@@ -3,9 +3,14 @@
 // The statements keep to SQL that SQLite and PostgreSQL both accept (no AUTOINCREMENT, no
 // pragmas, keys of text or of columns the program fills), so that the same history builds
 // both a computer's register and the team's.
+//
+// The migrations run here too: the register's version, and the run that brings a register up to
+// this program's version.
 #pragma once
 
 #include <vector>
+
+class QSqlDatabase;
 
 namespace SchemaRegistru {
 
@@ -19,5 +24,14 @@ const std::vector<Migrare>& Migrari();
 
 // The schema version this program writes (the last migration's number).
 int VersiuneCurenta();
+
+// The schema version of an open register (0 for an empty one).
+int VersiuneaBazei(const QSqlDatabase& db);
+
+// Runs the migrations the register lacks, each in its own transaction started with
+// inceputScriere (and the lock blocareSchema takes, when given), after reading the version
+// again under the write lock: another copy of the program may have run it meanwhile. Raises
+// SqlRegistru::EroareSql when a statement fails (that migration is undone).
+void Migreaza(const QSqlDatabase& db, const char* inceputScriere, const char* blocareSchema);
 
 }  // namespace SchemaRegistru

@@ -12,15 +12,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "registru/EroareRegistru.h"
+
 namespace SqlRegistru {
 
 // A statement that failed, carried to the public operation that reports it.
 struct EroareSql {
     QSqlError eroare;
-};
-// A refusal of the register's own (an unknown id, an answer outside the grid, read-only).
-struct EroareRegistru {
-    std::string mesaj;
 };
 
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }

@@ -30,6 +30,9 @@ struct CititorRegistru::Stare {
     bool echipa = false;
     QString conexiune;  // the name of Qt's connection
     Optiuni optiuni;
+    // Whether opening creates the tables or brings an older schema up to date: always for a
+    // computer's register, for the team's only when it is opened to be prepared.
+    bool migreaza = false;
     // How a write transaction starts, and the lock a schema change takes besides (none on
     // SQLite, whose write transaction locks the file).
     const char* inceputScriere = "BEGIN";
@@ -93,9 +96,8 @@ struct CititorRegistru::Stare {
     // Reads every grid an assessment names that is not read yet (before a streamed reading,
     // during which the connection can run nothing else).
     void CitesteGrilele(const QSqlDatabase& db);
-    int VersiuneaSchemei(const QSqlDatabase& db);
-    void Migreaza(const QSqlDatabase& db);
-    // Brings an older schema up to date (when the options allow it); true when it is newer
-    // than this program's, so that the register may only be read.
+    // Brings an older schema up to date (when migreaza allows it; else EroareRegistru asks for
+    // "grila registru init"); true when it is newer than this program's, so that the register
+    // may only be read.
     bool PregatesteSchema(const QSqlDatabase& db);
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Fisa.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/Numere16.h"
 #include "core/Text1252.h"
 #include "core/TextSigur.h"
@@ -75,7 +75,7 @@ std::size_t NrCaractere(std::string_view utf8) {
 }
 
 std::string TextProcentCuSemn(const TipulSectiune& sectiune, const std::string& separator) {
-    return FunctiiGenerale::TextProcent(sectiune.Procent, separator) + "%";
+    return ScorSectiune::TextProcent(sectiune.Procent, separator) + "%";
 }
 
 // The capital of a Windows-1252 letter by the code page's own pairs; other bytes unchanged.
@@ -211,7 +211,7 @@ void RandTitluri(ConstructorRTF& d, const Fisa& fisa) {
     d.AdaugaText("  ARIA    ");
     for (int j = 0; j < fisa.NrSectiuni; ++j) {
         d.AdaugaChenar(ChenarVertical);
-        const std::string litera = FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu);
+        const std::string litera = ScorSectiune::LiteraSectiune(fisa.Sectiuni[j].Titlu);
         // An untitled section keeps its column's width with a blank in place of the letter.
         std::string celula = "  ";
         celula += litera.empty() ? std::string(" ") : litera;
@@ -327,7 +327,7 @@ void ScrieIntrebare(ConstructorRTF& d, const TipulIntrebare& intrebare) {
 }
 
 void ScrieRezultatSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, const std::string& separatorZecimal) {
-    using FunctiiGenerale::TextPunctaj;
+    using ScorSectiune::TextPunctaj;
     d.SeteazaAliniere(AliniereCentru);
     d.SeteazaMarimeFont(13);
     EtichetaSiValoare(d, "Punctaj maxim: ", TextPunctaj(sectiune.PunctajMaxim) + " punct(e)   ");
@@ -341,7 +341,7 @@ void ScrieRezultatSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, con
     d.SeteazaAliniere(AliniereCentru);
     d.SeteazaMarimeFont(14);
     d.SeteazaAldin(true);
-    d.AdaugaText("Grad de integrare " + FunctiiGenerale::LiteraSectiune(sectiune.Titlu) + ": ");
+    d.AdaugaText("Grad de integrare " + ScorSectiune::LiteraSectiune(sectiune.Titlu) + ": ");
     d.SeteazaAldin(false);
     d.AdaugaText(TextProcentCuSemn(sectiune, separatorZecimal));
     Pauze(d, 4);

@@ -27,9 +27,7 @@ void CitireEchipa::Deschide(Asteptare* asteptare, std::function<void(const std::
         asteptare,
         [mesaj, conexiune = conexiune_](Legatura& legatura) {
             if (legatura.registru) return;
-            Registru::Optiuni optiuni;
-            optiuni.ActualizeazaSchema = false;  // the program's role may only read and add rows
-            RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(conexiune, optiuni);
+            RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Citire);
             legatura.registru = std::move(d.Registrul);
             if (legatura.registru)
                 legatura.anulare->Foloseste(legatura.registru->Anulator());

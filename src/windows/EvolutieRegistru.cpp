@@ -4,8 +4,9 @@
 
 #include <QDate>
 
+#include "core/DataCalendar.h"
 #include "core/Fisa.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 
 namespace EvolutieRegistru {
 
@@ -15,7 +16,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // When an assessment was made, for the chart: the day the series is ordered by.
 QDateTime MomentulEvaluarii(const RezumatEvaluare& r) {
-    return QDate::fromString(Text(ZiuaEvaluarii(r)), Qt::ISODate).startOfDay();
+    const std::optional<DataCalendar::Data> zi = DataCalendar::InceputIso(ZiuaEvaluarii(r));
+    return zi ? QDate(zi->An, zi->Luna, zi->Ziua).startOfDay() : QDateTime();
 }
 
 std::map<QString, double> Procente(const std::vector<RezultatSectiune>& rezultate) {
@@ -35,7 +37,7 @@ std::optional<DateEvolutie> Citeste(CititorRegistru& registru, const std::string
     date.persoana = Text(p.Nume + " " + p.Prenume);
     for (int j = 0; j < fisa.NrSectiuni; ++j) {
         const QString titlu = Text(fisa.Sectiuni[j].Titlu);
-        const QString litera = Text(FunctiiGenerale::LiteraSectiune(fisa.Sectiuni[j].Titlu));
+        const QString litera = Text(ScorSectiune::LiteraSectiune(fisa.Sectiuni[j].Titlu));
         date.titluri.emplace(litera, titlu);
         if (fisa.EsteCompletata(static_cast<std::int16_t>(j))) date.profil[litera] = fisa.Sectiuni[j].Procent;
     }

@@ -117,7 +117,8 @@ void AfiseazaIntrebare(Sesiune& s, const TipulIntrebare& q) {
         const TipulVarianta& varianta = q.Variante[i];
         test.optVariante[i]->setText(QString::fromStdString(varianta.Text));
         test.optVariante[i]->show();
-        test.SeteazaPunctaj(i, QString::fromStdString(TextPunctaj(varianta.Punctaj)) + QStringLiteral(" p"));
+        test.SeteazaPunctaj(i,
+                            QString::fromStdString(ScorSectiune::TextPunctaj(varianta.Punctaj)) + QStringLiteral(" p"));
         test.lblPunctaj[i]->show();
         test.imgBackVarianta[i]->show();
     }
@@ -317,11 +318,11 @@ void DeschideSalvarea(Sesiune& s) {
 std::string SeparatorZecimal() { return QLocale().decimalPoint().toStdString(); }
 
 QString TextProcentAfisat(float procent) {
-    return QString::fromStdString(TextProcent(procent, SeparatorZecimal())) + QLatin1Char('%');
+    return QString::fromStdString(ScorSectiune::TextProcent(procent, SeparatorZecimal())) + QLatin1Char('%');
 }
 
 QString TextProcentScurt(float procent) {
-    const double zecimi = std::round(static_cast<double>(Rotunjeste2(procent)) * 10.0) / 10.0;
+    const double zecimi = std::round(static_cast<double>(ScorSectiune::Rotunjeste2(procent)) * 10.0) / 10.0;
     QString text = QString::number(zecimi, 'f', 1);
     text.replace(QLatin1Char('.'), QString::fromStdString(SeparatorZecimal()));
     return text + QLatin1Char('%');

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "core/Fisa.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/Model.h"
 #include "windows/IntrebariDaNu.h"
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLockFile>
 
+#include "registru/AmprentaSha256.h"
 #include "registru/PliereText.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/local/Registru.h"
@@ -24,7 +25,7 @@ bool JurnalFisa::Activ() const { return registru_.Registrul() != nullptr; }
 void JurnalFisa::SeteazaGrila(const TipulGrila& grila, const std::string& cale) {
     if (!Activ()) return;
     grila_ = grila;
-    amprentaGrila_ = Registru::AmprentaFisier(cale).value_or(std::string());
+    amprentaGrila_ = AmprentaSha256::Fisier(cale).value_or(std::string());
 }
 
 void JurnalFisa::RegistrulDeschis() {

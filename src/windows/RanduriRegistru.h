@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "registru/CititorRegistru.h"
 #include "windows/ModelEvaluari.h"
 
@@ -23,7 +23,7 @@ template <class Grila>
 QStringList Litere(const Grila& grila) {
     QStringList litere;
     for (int j = 0; j < grila.NrSectiuni; ++j)
-        litere << QString::fromStdString(FunctiiGenerale::LiteraSectiune(grila.Sectiuni[j].Titlu));
+        litere << QString::fromStdString(ScorSectiune::LiteraSectiune(grila.Sectiuni[j].Titlu));
     return litere;
 }
 

@@ -10,7 +10,7 @@
 #include <QLockFile>
 #include <QTimer>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
@@ -134,7 +134,7 @@ TrimitereFundal* RegistruProgram::Trimiterea() { return e_->trimitere.get(); }
 
 std::optional<long long> RegistruProgram::Netrimise() {
     if (!Activ()) return std::nullopt;
-    return deschis_.Registrul()->NumaraNetrimise();
+    return deschis_.Registrul()->Iesire().NumaraNetrimise();
 }
 
 void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
@@ -218,9 +218,8 @@ void RegistruProgram::Exporta(Vedere vedere, const QString& cale, Asteptare* ast
     Citeste<Scriere>(
         vedere, asteptare,
         [fisier, separator](CititorRegistru& registru) {
-            std::string mesaj;
-            const bool scris = ExportCsv::Exporta(registru, fisier, separator, mesaj);
-            return Scriere{scris, mesaj};
+            const Rezultat<void> scris = ExportCsv::Exporta(registru, fisier, separator);
+            return Scriere{static_cast<bool>(scris), scris.Mesaj()};
         },
         [gata = std::move(gata)](Scriere s) { gata(s.first, Text(s.second)); });
 }

@@ -9,6 +9,9 @@
 #include "core/TablouFix.h"
 #include "windows/Ferestre.h"
 
+// The main window's section rows: one for each section a grid may use.
+constexpr int NrRanduriSectiuni = NrMaximSectiuniFolosite;
+
 class ButonImagine;
 class QFrame;
 class QLabel;

@@ -13,7 +13,7 @@
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "report/SalvareFisaRTF.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"

@@ -469,9 +469,8 @@ void frmSituatie::imgExport_Click() {
 
 // For a statistician: pseudonymised, so that the folder can leave the office.
 void frmSituatie::imgStatistica_Click() {
-    std::string mesaj;
-    const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
-    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(mesaj));
+    const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari());
+    if (!cheie) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(cheie.Mesaj()));
     const QString folder = FunctiiGenerale::CaleInFolderulFiselor(QStringLiteral("DATE STATISTICE ") + Data());
     const std::string unde = QFile::encodeName(folder).toStdString();
     const ExportStatistica::Optiuni optiuni{true, *cheie};
@@ -479,9 +478,8 @@ void frmSituatie::imgStatistica_Click() {
     registru_.Citeste<Scriere>(
         vedere_, asteptare,
         [unde, optiuni](CititorRegistru& registru) {
-            std::string eroare;
-            const bool scris = ExportStatistica::Exporta(registru, unde, optiuni, eroare);
-            return Scriere{scris, eroare};
+            const Rezultat<void> scris = ExportStatistica::Exporta(registru, unde, optiuni);
+            return Scriere{static_cast<bool>(scris), scris.Mesaj()};
         },
         [this, folder](Scriere s) {
             if (s.first)

@@ -10,11 +10,12 @@
 
 #include "core/DateProgram.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
 #include "windows/frmDate.h"
+#include "windows/frmMain.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void frmSplash::CitesteGrila() {
     const std::string cale = DateProgram::Cauta(locuri);
     TipulGrila grila;
     try {
-        FunctiiBD::CitesteIntrebari(cale, grila);
+        FisierDate::CitesteIntrebari(cale, grila);
     } catch (const EroareRulare& e) {
         std::string detalii = "Fisierul " + cale;
         if (!e.Detalii().empty() && e.Detalii() != cale) detalii += ": " + e.Detalii();

@@ -87,7 +87,7 @@ QString TextRezultate(int s, const std::string& titluSectiune, const QString& pu
     QString titlu = QString::fromStdString(titluSectiune).trimmed();
     QString litera = QString(QChar(u'A' + s));
     if (titlu.size() > 2 && titlu.at(0).isLetter() && titlu.at(1) == QLatin1Char('.')) {
-        litera = QString::fromStdString(FunctiiGenerale::LiteraSectiune(titlu.toStdString()));
+        litera = QString::fromStdString(ScorSectiune::LiteraSectiune(titlu.toStdString()));
         titlu = titlu.mid(2).trimmed();
     }
     if (procent.endsWith(QLatin1Char('%'))) procent.insert(procent.size() - 1, QLatin1Char(' '));
@@ -223,7 +223,7 @@ void frmTest::DeschideSectiunea(Sesiune& sesiune, std::int16_t s) {
 
 void frmTest::optVariante_Click(int index) {
     TipulIntrebare& intrebare = Sectiune().Intrebari[IntrebareCurenta];
-    if (!FunctiiGenerale::RaspunsAcceptat(intrebare, index)) return;
+    if (!ScorSectiune::RaspunsAcceptat(intrebare, index)) return;
     intrebare.VariantaAleasa = static_cast<std::int16_t>(index);
     sesiune_.FisaCurenta().MarcheazaModificata();
     sesiune_.Jurnalul().RaspunsAles(SectiuneCurenta, IntrebareCurenta, static_cast<std::int16_t>(index));
@@ -274,8 +274,8 @@ void frmTest::AfisareRezultate() {
     lblIntrebare->setText(QStringLiteral("Rezultate"));
     const TipulSectiune& sectiune = fisa.Sectiuni[s];
     const QString procent = TextProcentAfisat(sectiune.Procent);
-    SeteazaRezultat(lblPunctajFinal, QString::fromStdString(TextPunctaj(sectiune.Punctaj)));
-    SeteazaRezultat(lblPunctajMaxim, QString::fromStdString(TextPunctaj(sectiune.PunctajMaxim)));
+    SeteazaRezultat(lblPunctajFinal, QString::fromStdString(ScorSectiune::TextPunctaj(sectiune.Punctaj)));
+    SeteazaRezultat(lblPunctajMaxim, QString::fromStdString(ScorSectiune::TextPunctaj(sectiune.PunctajMaxim)));
     SeteazaRezultat(lblProcent, procent);
     for (QWidget* l : std::initializer_list<QWidget*>{imgBackRez, lblPunctajMaxim, lblPunctajFinal, lblProcent,
                                                       lblLabelPunctajFinal, lblLabelPunctajMaxim, lblLabelProcent})

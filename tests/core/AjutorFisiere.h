@@ -12,19 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 
 namespace test {
 
 // A scrambled text field between quotes, for an ASCII text.
 inline std::string Camp(std::string_view text, std::int16_t shift) {
-    const auto stocat = FunctiiBD::CodificaText(text, shift);
+    const auto stocat = FisierDate::CodificaText(text, shift);
     EXPECT_TRUE(stocat.has_value()) << text;
     return "\"" + stocat.value_or("") + "\"";
 }
-inline std::string Titlu(std::string_view t) { return Camp(t, FunctiiBD::DeplasareTitlu); }
-inline std::string Intrebare(std::string_view t) { return Camp(t, FunctiiBD::DeplasareIntrebare); }
-inline std::string Varianta(std::string_view t) { return Camp(t, FunctiiBD::DeplasareVarianta); }
+inline std::string Titlu(std::string_view t) { return Camp(t, FisierDate::DeplasareTitlu); }
+inline std::string Intrebare(std::string_view t) { return Camp(t, FisierDate::DeplasareIntrebare); }
+inline std::string Varianta(std::string_view t) { return Camp(t, FisierDate::DeplasareVarianta); }
 
 // A file in a fresh temporary folder, removed with the object.
 class FisierTemporar {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/FisierDate.h"
+#include "core/ScorSectiune.h"
 #include "core/Text1252.h"
 
 namespace {
@@ -41,7 +41,7 @@ void Verifica(bool conditie, const char* ce) {
 void VerificaText(const std::string& text) {
     const auto octeti = Text1252::DinUtf8(text);
     Verifica(octeti.has_value(), "a loaded text is not Windows-1252 in UTF-8");
-    Verifica(octeti->size() <= static_cast<std::size_t>(FunctiiBD::LungimeMaximaText), "a text over 500 bytes");
+    Verifica(octeti->size() <= static_cast<std::size_t>(FisierDate::LungimeMaximaText), "a text over 500 bytes");
 }
 
 // One grid for every run, so that loads into a grid that held an earlier file are fuzzed too.
@@ -64,7 +64,7 @@ void VerificaIncarcarea() {
             for (std::int16_t v = 0; v < q.NrVariante; ++v) VerificaText(q.Variante[v].Text);
         }
         try {
-            FunctiiGenerale::CalculeazaRezultate(s);
+            ScorSectiune::CalculeazaRezultate(s);
         } catch (const EroareRulare& e) {
             Verifica(e.Numar() == Erori::Overflow, "scoring raised an error other than overflow");
         }
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     std::fclose(f);
 
     try {
-        FunctiiBD::CitesteIntrebari(CaleFisier(), Grila());
+        FisierDate::CitesteIntrebari(CaleFisier(), Grila());
     } catch (const EroareRulare& e) {
         const int n = e.Numar();
         Verifica(n == Erori::Overflow || n == Erori::IndiceInAfaraLimitelor || n == Erori::TipIncompatibil ||

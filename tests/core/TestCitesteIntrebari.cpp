@@ -7,9 +7,9 @@
 
 #include "AjutorFisiere.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 
-using namespace FunctiiBD;
+using namespace FisierDate;
 using test::FisierTemporar;
 using test::Intrebare;
 using test::Titlu;

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 
-using namespace FunctiiGenerale;
+using namespace ScorSectiune;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AjutorFisiere.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "grila/SursaGrila.h"
 
 namespace {
@@ -16,7 +16,7 @@ protected:
     std::string DusIntors(const std::string& sursa) {
         const std::string date = grila::ScrieFisierDate(grila::CitesteSursa(sursa));
         test::FisierTemporar f(date);
-        FunctiiBD::CitesteIntrebari(f.Cale(), incarcata);
+        FisierDate::CitesteIntrebari(f.Cale(), incarcata);
         return grila::ScrieSursa(incarcata);
     }
 

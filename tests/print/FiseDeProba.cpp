@@ -60,7 +60,7 @@ std::string ExempluLucrat() { return SalvareFisaRTF::OctetiFisa(FisaExempluLucra
 Fisa FisaMaximaCaFisa(int lungimeText) {
     Fisa fisa;
     SeteazaPersoana(fisa.DatePersoana);
-    for (int s = 0; s < NrRanduriSectiuni; ++s) {
+    for (int s = 0; s < NrMaximSectiuniFolosite; ++s) {
         TipulSectiune& sec = fisa.Sectiuni[s];
         sec.Titlu = TextDe(std::string(1, static_cast<char>('A' + s)) + ". Sectiunea", lungimeText);
         sec.NrIntrebari = NrMaximIntrebari;
@@ -77,7 +77,7 @@ Fisa FisaMaximaCaFisa(int lungimeText) {
             }
         }
     }
-    fisa.NrSectiuni = NrRanduriSectiuni;
+    fisa.NrSectiuni = NrMaximSectiuniFolosite;
     return fisa;
 }
 

@@ -17,7 +17,7 @@
 #include "FiseDeProba.h"
 #include "ImprimantaInregistrare.h"
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "report/SalvareFisaRTF.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmMB.h"

@@ -17,9 +17,9 @@
 #include "windows/Sesiune.h"
 #include "chrome/ButonImagine.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/Aplicatie.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "report/SalvareFisaRTF.h"
 #include "report/ScriereAtomica.h"
 #include "windows/FunctiiGenerale.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Sesiunea().FisaCurenta().IncarcaGrila(FunctiiBD::CitesteIntrebari(argv[1]));
+        Sesiunea().FisaCurenta().IncarcaGrila(FisierDate::CitesteIntrebari(argv[1]));
     } catch (const EroareRulare& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
         return 1;

@@ -10,7 +10,7 @@ namespace AjutorRegistru {
 
 void BirouDeTest::SetUp() {
     baza = Server().BazaNoua();
-    auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza));
+    auto admin = RegistruEchipa::Deschide(Server().Conexiune(baza), RegistruEchipa::Scop::Init);
     ASSERT_TRUE(admin.Registrul) << admin.Mesaj;
     ASSERT_EQ(admin.Registrul->AdaugaGrila(Grila()), std::optional<bool>(true)) << admin.Registrul->UltimaEroare();
     Server().Sql(
@@ -41,9 +41,7 @@ std::string BirouDeTest::Conexiune(const std::string& cine) {
 }
 
 std::unique_ptr<RegistruEchipa> BirouDeTest::Echipa(const std::string& cine) {
-    RegistruEchipa::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    auto d = RegistruEchipa::Deschide(Conexiune(cine), optiuni);
+    auto d = RegistruEchipa::Deschide(Conexiune(cine), RegistruEchipa::Scop::Citire);
     EXPECT_TRUE(d.Registrul) << d.Mesaj;
     return std::move(d.Registrul);
 }

@@ -8,7 +8,7 @@
 
 #include "AjutorRegistru.h"
 #include "registru/CodEvaluare.h"
-#include "registru/SqlRegistru.h"
+#include "registru/EroareRegistru.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t marime) {
     static const TipulGrila grila = AjutorRegistru::Grila();

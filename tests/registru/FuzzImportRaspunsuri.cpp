@@ -13,14 +13,14 @@
 #include <string>
 
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "grila/Comenzi.h"
 
 // What the tool's main file gives the answers reader, without its command line.
 namespace grila {
 bool IncarcaDate(const std::string& cale, TipulGrila& grila) {
     try {
-        FunctiiBD::CitesteIntrebari(cale, grila);
+        FisierDate::CitesteIntrebari(cale, grila);
         return true;
     } catch (const EroareRulare&) {
         return false;

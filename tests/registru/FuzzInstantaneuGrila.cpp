@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "registru/InstantaneuGrila.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t marime) {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     if (!InstantaneuGrila::Citeste(scris, recitita) || InstantaneuGrila::Scrie(recitita) != scris) __builtin_trap();
     for (std::int16_t j = 0; j < grila.NrSectiuni; ++j) {
         try {
-            FunctiiGenerale::CalculeazaRezultate(grila.Sectiuni[j]);
+            ScorSectiune::CalculeazaRezultate(grila.Sectiuni[j]);
         } catch (const EroareRulare& e) {
             if (e.Numar() != Erori::Overflow) __builtin_trap();
         }

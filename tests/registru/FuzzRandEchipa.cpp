@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
 #include "registru/InstantaneuGrila.h"
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* date, std::size_t mari
     for (const RezultatSectiune& r : citite) {
         if (r.Sectiune < 0 || r.Sectiune >= grila.NrSectiuni) __builtin_trap();
         if (!(r.Procent >= 0.0f && r.Procent <= 100.0f)) __builtin_trap();
-        if (r.Litera != FunctiiGenerale::LiteraSectiune(grila.Sectiuni[r.Sectiune].Titlu)) __builtin_trap();
+        if (r.Litera != ScorSectiune::LiteraSectiune(grila.Sectiuni[r.Sectiune].Titlu)) __builtin_trap();
         // What a list writes of the row: its percentage and its letter, defused.
-        (void)FunctiiGenerale::TextProcent(r.Procent, ",");
+        (void)ScorSectiune::TextProcent(r.Procent, ",");
         if (!TextSigur::EsteSigur(TextSigur::Curata(r.Litera))) __builtin_trap();
     }
     return 0;

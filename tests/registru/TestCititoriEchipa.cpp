@@ -14,6 +14,7 @@
 #include "BirouDeTest.h"
 #include "RegistruDeTest.h"
 #include "core/TextSigur.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/birou/ExportStatistica.h"
 #include "registru/local/Registru.h"
@@ -38,16 +39,16 @@ std::string Sectiuni(int n) {
 class CititoriEchipaTest : public BirouDeTest {
 protected:
     std::string Completa(Registru& r, const Fisa& fisa) {
-        auto id = r.InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"));
+        auto id = r.InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila"));
         EXPECT_TRUE(id) << r.UltimaEroare();
         return id.value_or("");
     }
     // The office's administrator registers the grids the assessments are filled on, then the
     // evaluator sends them.
     void Trimite(Registru& local, const std::string& cine) {
-        const auto iduri = local.DeTrimis();
+        const auto iduri = local.Iesire().DeTrimis();
         ASSERT_TRUE(iduri) << local.UltimaEroare();
-        const auto pachete = local.Pachete(*iduri);
+        const auto pachete = local.Iesire().Pachete(*iduri);
         ASSERT_TRUE(pachete) << local.UltimaEroare();
         for (const PachetEvaluare& p : *pachete)
             if (!p.Instantaneu.empty())
@@ -218,7 +219,7 @@ TEST_F(CititoriEchipaTest, CaractereleDeControlDinNumeNuAjungInFisiere) {
     Fisa fisa = FisaCompleta("Pop\x1b[2J\r\nX", "Ion\xE2\x80\xAE" "cod");
     fisa.DatePersoana.NumePrenumeComp = "Ana\x1b]0;titlu\x07";
     const std::string id = Completa(*ana, fisa);
-    auto pachet = ana->Pachet(id);
+    auto pachet = ana->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     EXPECT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Refuzat);
     const TipulDatePersoana persoana = pachet->Versiuni[0].Persoana;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "AjutorRegistru.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/Registru.h"
@@ -68,8 +68,8 @@ TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
 
     for (const std::string zecimal : {",", "."}) {
         const auto fisier = folder / "export.csv";
-        std::string mesaj;
-        ASSERT_TRUE(ExportCsv::Exporta(*registru, fisier.string(), zecimal, mesaj)) << mesaj;
+        const auto scris = ExportCsv::Exporta(*registru, fisier.string(), zecimal);
+        ASSERT_TRUE(scris) << scris.Mesaj();
         const std::string text = CitesteFisier(fisier);
         ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
         const auto randuri = CitesteCsv(text.substr(3), ExportCsv::SeparatorCampuri(zecimal));
@@ -96,7 +96,7 @@ TEST_F(ExportCsvTest, NumeleIncurcateRevinIntregi) {
                 const TipulSectiune& s = fise[i].Sectiuni[j];
                 EXPECT_EQ(rand[14 + 4 * j], std::to_string(s.Punctaj));
                 EXPECT_EQ(rand[15 + 4 * j], std::to_string(s.PunctajMaxim));
-                EXPECT_EQ(rand[16 + 4 * j], FunctiiGenerale::TextProcent(s.Procent, zecimal));
+                EXPECT_EQ(rand[16 + 4 * j], ScorSectiune::TextProcent(s.Procent, zecimal));
             }
         }
     }
@@ -137,8 +137,8 @@ TEST_F(ExportCsvTest, FormulelePersoanelorNuAjungFormule) {
         fisa.DatePersoana.Varsta = "-5";
         ASSERT_TRUE(registru->InregistreazaFisaCompleta(fisa, ""));
     }
-    std::string mesaj;
-    ASSERT_TRUE(ExportCsv::Exporta(*registru, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
+    const auto scris = ExportCsv::Exporta(*registru, (folder / "export.csv").string(), ",");
+    ASSERT_TRUE(scris) << scris.Mesaj();
     const auto randuri = CitesteCsv(CitesteFisier(folder / "export.csv").substr(3), ';');
     ASSERT_EQ(randuri.size(), nume.size() + 1);
     std::set<std::string> numeCitite;
@@ -172,16 +172,16 @@ TEST_F(ExportCsvTest, SectiuneaNecompletataRamaneGoala) {
     const auto& rand = randuri[1];
     ASSERT_EQ(rand.size(), 21u);
     EXPECT_EQ(rand[13], "A");
-    EXPECT_EQ(rand[16], FunctiiGenerale::TextProcent(fisa.Sectiuni[0].Procent, ","));
+    EXPECT_EQ(rand[16], ScorSectiune::TextProcent(fisa.Sectiuni[0].Procent, ","));
     EXPECT_EQ(rand[17], "Ș");
     for (std::size_t k = 18; k < 21; ++k) EXPECT_EQ(rand[k], "") << k;
 }
 
 TEST_F(ExportCsvTest, ScriereaEsuataLasaFisierulVechi) {
     registru->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), "");
-    std::string mesaj;
-    EXPECT_FALSE(ExportCsv::Exporta(*registru, (folder / "nu" / "exista.csv").string(), ",", mesaj));
-    EXPECT_NE(mesaj.find("exista.csv"), std::string::npos) << mesaj;
+    const auto scris = ExportCsv::Exporta(*registru, (folder / "nu" / "exista.csv").string(), ",");
+    EXPECT_FALSE(scris);
+    EXPECT_NE(scris.Mesaj().find("exista.csv"), std::string::npos) << scris.Mesaj();
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ protected:
     }
 
     std::string Exporta(const std::string& nume, const ExportStatistica::Optiuni& optiuni) {
-        std::string mesaj;
         const std::string dosar = (folder / nume).string();
-        EXPECT_TRUE(ExportStatistica::Exporta(*registru, dosar, optiuni, mesaj)) << mesaj;
+        const auto scris = ExportStatistica::Exporta(*registru, dosar, optiuni);
+        EXPECT_TRUE(scris) << scris.Mesaj();
         return dosar;
     }
 
@@ -147,11 +147,10 @@ TEST_F(ExportStatisticaTest, RCalculeazaCifreleProgramului) {
 
 TEST_F(ExportStatisticaTest, PseudonimeFaraNumeSiAdrese) {
     const std::string setari = (folder / "config/talvenor/talvenor.conf").string();
-    std::string mesaj;
-    const auto cheie = CheiePseudonim::Citeste(setari, mesaj);
-    ASSERT_TRUE(cheie) << mesaj;
+    const auto cheie = CheiePseudonim::CitesteSauCreeaza(setari);
+    ASSERT_TRUE(cheie) << cheie.Mesaj();
     EXPECT_EQ(Mod(setari), 0600u);
-    EXPECT_EQ(CheiePseudonim::Citeste(setari, mesaj), cheie);  // made once
+    EXPECT_EQ(CheiePseudonim::CitesteSauCreeaza(setari).Valoare(), cheie.Valoare());  // made once
 
     const std::string intai = Exporta("p1", {true, *cheie}), apoi = Exporta("p2", {true, *cheie});
     for (const char* fisier : {ExportStatistica::FisierLung, ExportStatistica::FisierLat,

@@ -192,8 +192,8 @@ TEST(FisierePrivate, RegistrulJurnalulSiExportulSuntAleProprietarului) {
     auto d = Registru::Deschide(cale.string());
     ASSERT_TRUE(d.Registrul) << d.Mesaj;
     ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), ""));
-    std::string mesaj;
-    ASSERT_TRUE(ExportCsv::Exporta(*d.Registrul, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
+    const auto scris = ExportCsv::Exporta(*d.Registrul, (folder / "export.csv").string(), ",");
+    ASSERT_TRUE(scris) << scris.Mesaj();
     EXPECT_EQ(Mod(folder / "date"), 0700u);
     EXPECT_EQ(Mod(folder / "date" / "talvenor"), 0700u);
     for (const fs::path& f :
@@ -203,7 +203,8 @@ TEST(FisierePrivate, RegistrulJurnalulSiExportulSuntAleProprietarului) {
     }
     // An export written over an older one that others could read.
     ::chmod((folder / "export.csv").c_str(), 0644);
-    ASSERT_TRUE(ExportCsv::Exporta(*d.Registrul, (folder / "export.csv").string(), ",", mesaj)) << mesaj;
+    const auto dinNou = ExportCsv::Exporta(*d.Registrul, (folder / "export.csv").string(), ",");
+    ASSERT_TRUE(dinNou) << dinNou.Mesaj();
     EXPECT_EQ(Mod(folder / "export.csv"), 0600u);
 }
 
@@ -251,9 +252,9 @@ TEST(ExportPrinLegatura, ExportulNuUrmeazaLegaturaSiNuScrieNimic) {
         const fs::path dosar = caz.statistica ? cale : cale.parent_path();
         const std::set<std::string> inainte = Nume(dosar);
 
-        std::string mesaj;
-        const bool scris = caz.statistica ? ExportStatistica::Exporta(*d.Registrul, cale.string(), {}, mesaj)
-                                          : ExportCsv::Exporta(*d.Registrul, cale.string(), ",", mesaj);
+        const Rezultat<void> scris = caz.statistica ? ExportStatistica::Exporta(*d.Registrul, cale.string(), {})
+                                                    : ExportCsv::Exporta(*d.Registrul, cale.string(), ",");
+        const std::string& mesaj = scris.Mesaj();
         EXPECT_FALSE(scris) << caz.nume;
         EXPECT_TRUE(Contine(mesaj, "Exportul nu a putut fi scris")) << caz.nume << ": " << mesaj;
         EXPECT_TRUE(Contine(mesaj, "este o legatura simbolica")) << caz.nume << ": " << mesaj;

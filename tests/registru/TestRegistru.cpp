@@ -10,6 +10,7 @@
 
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/local/Registru.h"
@@ -19,7 +20,7 @@ using namespace AjutorRegistru;
 
 namespace {
 
-const std::string AmprentaGrila = Registru::Amprenta("grila de test");
+const std::string AmprentaGrila = AmprentaSha256::Octeti("grila de test");
 
 class RegistruTest : public ::testing::Test {
 protected:
@@ -163,7 +164,7 @@ TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
     ASSERT_EQ(documente->size(), 2u);
     EXPECT_EQ((*documente)[0].Versiune, 1);
     EXPECT_EQ((*documente)[0].Cale, "/home/ana/pop.rtf");
-    EXPECT_EQ((*documente)[0].Amprenta, Registru::Amprenta(octeti));
+    EXPECT_EQ((*documente)[0].Amprenta, AmprentaSha256::Octeti(octeti));
     EXPECT_EQ((*documente)[1].Versiune, 2);
     EXPECT_EQ((*documente)[1].Tip, TipDocument::Tiparit);
     EXPECT_EQ((*documente)[1].Imprimanta, "HP LaserJet");

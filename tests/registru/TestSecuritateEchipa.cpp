@@ -16,6 +16,7 @@
 #include "AjutorRegistru.h"
 #include "BirouDeTest.h"
 #include "RegistruDeTest.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
@@ -67,7 +68,7 @@ const char* const Tabele[] = {"schema_registru", "grile", "evaluari", "versiuni"
 class SecuritateTest : public BirouDeTest {
 protected:
     std::string Completa(Registru& r, const std::string& nume) {
-        auto id = r.InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), Registru::Amprenta("grila"));
+        auto id = r.InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), AmprentaSha256::Octeti("grila"));
         EXPECT_TRUE(id) << r.UltimaEroare();
         return id.value_or("");
     }
@@ -174,7 +175,7 @@ TEST_F(SecuritateTest, RandurileScriseDeManaDeUnColegSuntRefuzate) {
 
 TEST_F(SecuritateTest, OGrilaSubAmprentaAlteiGrileEsteRefuzata) {
     const std::string id = Completa(*ana, "Pop");
-    const auto pachet = ana->Pachet(id);
+    const auto pachet = ana->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     std::string falsa = pachet->Instantaneu;
     falsa.replace(falsa.find("\"puncte\":"), 10, "\"puncte\":9");
@@ -198,7 +199,7 @@ TEST_F(SecuritateTest, OGrilaSubAmprentaAlteiGrileEsteRefuzata) {
 // An evaluator who sends results his answers do not give: the team shows what the answers give.
 TEST_F(SecuritateTest, RezultateleSuntCeleDateDeRaspunsuri) {
     const std::string id = Completa(*ana, "Pop");
-    auto pachet = ana->Pachet(id);
+    auto pachet = ana->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     const std::string adevarate = pachet->Versiuni[0].Rezultate;
     pachet->Versiuni[0].Rezultate = "99,99,100,1,A;99,99,100,1,%C8";
@@ -217,7 +218,7 @@ TEST_F(SecuritateTest, RezultateleSuntCeleDateDeRaspunsuri) {
 
 TEST_F(SecuritateTest, OVersiuneCuAltContinutEsteUnConflictIarCeleleltePleaca) {
     const std::string pop = Completa(*ana, "Pop");
-    auto pachet = ana->Pachet(pop);
+    auto pachet = ana->Iesire().Pachet(pop);
     ASSERT_TRUE(pachet);
     pachet->Versiuni[0].Persoana.Adresa = "alta adresa";
     ASSERT_EQ(Echipa("ana")->Primeste(*pachet), RegistruEchipa::Primire::Primit);  // another computer's copy
@@ -230,7 +231,7 @@ TEST_F(SecuritateTest, OVersiuneCuAltContinutEsteUnConflictIarCeleleltePleaca) {
     ASSERT_EQ(r.Refuzate.size(), 1u);
     EXPECT_TRUE(Contine(r.Refuzate[0], "Pop Ion")) << r.Refuzate[0];
     EXPECT_TRUE(Contine(r.Refuzate[0], "versiunea 1, difera de cea din registrul echipei")) << r.Refuzate[0];
-    EXPECT_EQ(ana->NumaraNetrimise().value_or(-1), 1);
+    EXPECT_EQ(ana->Iesire().NumaraNetrimise().value_or(-1), 1);
     auto lista = ana->Cauta("pop", 10);
     ASSERT_TRUE(lista && lista->size() == 1u);
     EXPECT_FALSE(lista->front().Trimisa);
@@ -285,22 +286,29 @@ TEST_F(SecuritateTest, CeTrimiteUnColegNuOrbesteCoordonatorul) {
         {"ESC in nume", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Nume = "Pop\x1b[2J"; }, false},
         {"rand nou in prenume", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Prenume = "Ion\r\nX"; }, false},
         {"U+202E in evaluator",
-         [](PachetEvaluare& p) { p.Versiuni[0].Persoana.NumePrenumeComp = "Ana\xE2\x80\xAE" "cod"; }, false},
+         [](PachetEvaluare& p) {
+             p.Versiuni[0].Persoana.NumePrenumeComp =
+                 "Ana\xE2\x80\xAE"
+                 "cod";
+         },
+         false},
         {"camp de 100 000 de caractere", [](PachetEvaluare& p) { p.Versiuni[0].Persoana.Adresa = Repeta('a', 100000); },
          false},
         {"data in viitor", [](PachetEvaluare& p) { p.Versiuni[0].Modificata = "9999-12-31T23:59:59.000Z"; }, false},
         {"moment care nu este al programului", [](PachetEvaluare& p) { p.Versiuni[0].Inceputa = "ieri"; }, false},
         {"creata in viitor", [](PachetEvaluare& p) { p.Creata = "9999-01-01T00:00:00.000Z"; }, false},
-        {"grila neinregistrata", [](PachetEvaluare& p) { p.Grila = Registru::Amprenta("alta"); }, false},
-        {"document cu cale pe doua randuri", [](PachetEvaluare& p) { p.Documente.push_back({1, TipDocument::Salvat,
-                                                                                           "/a\n/b", "", "2026-12-13T14:05:00.000Z", ""}); },
+        {"grila neinregistrata", [](PachetEvaluare& p) { p.Grila = AmprentaSha256::Octeti("alta"); }, false},
+        {"document cu cale pe doua randuri",
+         [](PachetEvaluare& p) {
+             p.Documente.push_back({1, TipDocument::Salvat, "/a\n/b", "", "2026-12-13T14:05:00.000Z", ""});
+         },
          false},
         {"versiune 0", [](PachetEvaluare& p) { p.Versiuni[0].Numar = 0; }, false},
     };
     for (const PachetOstil& c : cazuri) {
         // dan's own assessment, sent once and changed on the way.
         const std::string id = Completa(*dan, std::string("Dinu"));
-        auto pachet = dan->Pachet(id);
+        auto pachet = dan->Iesire().Pachet(id);
         ASSERT_TRUE(pachet);
         c.schimba(*pachet);
         const auto primire = Echipa("dan")->Primeste(*pachet);
@@ -363,18 +371,18 @@ TEST_F(SecuritateTest, OGrilaCareNuSeCitesteNuSeInregistreaza) {
          }() + "]}]}"},
     };
     for (const auto& c : cazuri) {
-        const std::string amprenta = Registru::Amprenta(c.instantaneu);
+        const std::string amprenta = AmprentaSha256::Octeti(c.instantaneu);
         const Raspuns r = Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)", {amprenta, c.instantaneu});
         EXPECT_FALSE(r.reusit) << c.caz;
         EXPECT_EQ(r.sqlstate, "TV007") << c.caz;
     }
     // Under another grid's fingerprint; and a good one, which reads.
     EXPECT_EQ(Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)",
-                 {Registru::Amprenta("alta"), GrilaDe(2)})
+                 {AmprentaSha256::Octeti("alta"), GrilaDe(2)})
                   .sqlstate,
               "TV002");
     EXPECT_EQ(Ca(Server().Conexiune(baza), "SELECT talvenor_adauga_grila($1, $2)",
-                 {Registru::Amprenta(GrilaDe(11)), GrilaDe(11)})
+                 {AmprentaSha256::Octeti(GrilaDe(11)), GrilaDe(11)})
                   .valoare,
               "t");
     EXPECT_EQ(Server().Valoare("SELECT count(*) FROM grile", baza), "2");

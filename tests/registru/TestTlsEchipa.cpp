@@ -101,18 +101,19 @@ TEST_F(TlsTest, DoarServerulCuCertificatulAutoritatiiBirouluiPrimesteParola) {
     optiuni.CheieTls = (folder / "server.key").string();
     ServerPostgres server(optiuni);
     const std::string baza = server.BazaNoua();
-    ASSERT_TRUE(RegistruEchipa::Deschide(server.Conexiune(baza)).Registrul);  // init, over the socket
+    ASSERT_TRUE(RegistruEchipa::Deschide(server.Conexiune(baza), RegistruEchipa::Scop::Init)
+                    .Registrul);  // init, over the socket
     server.Sql("CREATE ROLE ana LOGIN PASSWORD 'Tainica7' IN ROLE talvenor_evaluator");
-    RegistruEchipa::Optiuni citire;
-    citire.ActualizeazaSchema = false;
     const std::string tcp = server.ConexiuneTcp(baza, "ana");
 
-    auto impostor = RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "alta.crt").string(), citire);
+    auto impostor =
+        RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "alta.crt").string(), RegistruEchipa::Scop::Citire);
     EXPECT_FALSE(impostor.Registrul);
     EXPECT_TRUE(Contine(impostor.Mesaj, "nu a putut fi verificat")) << impostor.Mesaj;
     EXPECT_FALSE(Contine(server.Jurnal(), "user=ana")) << server.Jurnal();
 
-    auto birou = RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "birou.crt").string(), citire);
+    auto birou =
+        RegistruEchipa::Deschide(tcp + " sslrootcert=" + (folder / "birou.crt").string(), RegistruEchipa::Scop::Citire);
     ASSERT_TRUE(birou.Registrul) << birou.Mesaj;
     EXPECT_EQ(birou.Registrul->Numara("").value_or(-1), 0);
     EXPECT_TRUE(Contine(server.Jurnal(), "user=ana")) << server.Jurnal();
@@ -179,14 +180,14 @@ private:
 TEST_F(TlsTest, UnServerFaraTlsNuPrimesteParolaDecatCandSirulCereAsta) {
     Impostor impostor;
     const std::string sir = "host=127.0.0.1 port=" + std::to_string(impostor.Port()) + " dbname=registru user=ana";
-    auto d = RegistruEchipa::Deschide(sir, {1000, 0, {}, false});
+    auto d = RegistruEchipa::Deschide(sir, RegistruEchipa::Scop::Citire, {1000, 0, {}});
     EXPECT_FALSE(d.Registrul);
     EXPECT_TRUE(Contine(d.Mesaj, "nu ofera o conexiune criptata")) << d.Mesaj;
     EXPECT_FALSE(impostor.APrimitParola());
 
     // The same string with the check turned off by its user: said, and the impostor gets it.
     EXPECT_TRUE(Contine(ConexiuneEchipa::Citeste(sir + " sslmode=disable").Avertisment, "nu este verificat"));
-    RegistruEchipa::Deschide(sir + " sslmode=disable", {1000, 0, {}, false});
+    RegistruEchipa::Deschide(sir + " sslmode=disable", RegistruEchipa::Scop::Citire, {1000, 0, {}});
     EXPECT_TRUE(impostor.APrimitParola());
 }
 
@@ -304,13 +305,13 @@ TEST_F(TlsTest, UnServerFaraTlsNumitInAfaraSiruluiNuPrimesteParola) {
     };
     for (const Caz& caz : cazuri) {
         Mediu mediuCaz(caz.mediu);
-        auto d = RegistruEchipa::Deschide(caz.sir, {1000, 0, {}, false});
+        auto d = RegistruEchipa::Deschide(caz.sir, RegistruEchipa::Scop::Citire, {1000, 0, {}});
         EXPECT_FALSE(d.Registrul) << caz.sir;
         EXPECT_TRUE(Contine(d.Mesaj, "nu ofera o conexiune criptata")) << caz.sir << ": " << d.Mesaj;
         EXPECT_FALSE(impostor.APrimitParola()) << caz.sir;
     }
     // The service's own sslmode named in the string: the impostor is asked, and gets it.
-    RegistruEchipa::Deschide("service=birou sslmode=prefer", {1000, 0, {}, false});
+    RegistruEchipa::Deschide("service=birou sslmode=prefer", RegistruEchipa::Scop::Citire, {1000, 0, {}});
     EXPECT_TRUE(impostor.APrimitParola());
 }
 
@@ -357,11 +358,10 @@ TEST_F(TlsTest, AvertismentulVineDinConexiuneaDeschisa) {
 
     // Deschide says it with the register open.
     const std::string baza = faraTls.BazaNoua();
-    ASSERT_TRUE(RegistruEchipa::Deschide(faraTls.Conexiune(baza)).Registrul);
+    ASSERT_TRUE(RegistruEchipa::Deschide(faraTls.Conexiune(baza), RegistruEchipa::Scop::Init).Registrul);
     faraTls.Sql("GRANT talvenor_evaluator TO ana");
-    RegistruEchipa::Optiuni citire;
-    citire.ActualizeazaSchema = false;
-    auto d = RegistruEchipa::Deschide(faraTls.ConexiuneTcp(baza, "ana") + " sslmode=prefer", citire);
+    auto d =
+        RegistruEchipa::Deschide(faraTls.ConexiuneTcp(baza, "ana") + " sslmode=prefer", RegistruEchipa::Scop::Citire);
     ASSERT_TRUE(d.Registrul) << d.Mesaj;
     EXPECT_TRUE(Contine(d.Mesaj, "conexiune necriptata")) << d.Mesaj;
 }
@@ -378,7 +378,7 @@ TEST(ConexiuneEchipaMesaje, NiciUnMesajNuRepetaParola) {
     for (const char* sir : siruri) {
         const std::string eroare = ConexiuneEchipa::Citeste(sir).Eroare;
         EXPECT_TRUE(Contine(eroare, "nu este corect")) << sir << ": " << eroare;
-        const std::string mesaj = RegistruEchipa::Deschide(sir).Mesaj;
+        const std::string mesaj = RegistruEchipa::Deschide(sir, RegistruEchipa::Scop::Init).Mesaj;
         for (const std::string& text : {eroare, mesaj}) EXPECT_FALSE(Contine(text, "Secret")) << text;
     }
     // A quote of a single sign still says where the string went wrong.

@@ -42,7 +42,7 @@ Proces Lanseaza(const std::string& registru, const std::string& conexiune, int n
 class TrimitereConcurentaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto d = RegistruEchipa::Deschide(conexiune);
+        auto d = RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
     }
 
@@ -97,7 +97,7 @@ TEST_F(TrimitereConcurentaTest, OptCalculatoareCuCate250DeEvaluariDeodata) {
     for (const auto& [registru, numar] : registre) {
         auto d = Registru::Deschide(registru);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
-        EXPECT_EQ(d.Registrul->NumaraNetrimise().value_or(-1), 0) << registru;
+        EXPECT_EQ(d.Registrul->Iesire().NumaraNetrimise().value_or(-1), 0) << registru;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(TrimitereConcurentaTest, DouaCopiiTrimitAcelasiRegistruFaraDubluri) {
     EXPECT_EQ(PeServer("SELECT count(*) FROM versiuni"), 100);
     auto d = Registru::Deschide(comun);
     ASSERT_TRUE(d.Registrul) << d.Mesaj;
-    EXPECT_EQ(d.Registrul->NumaraNetrimise().value_or(-1), 0);
+    EXPECT_EQ(d.Registrul->Iesire().NumaraNetrimise().value_or(-1), 0);
 }
 
 }  // namespace

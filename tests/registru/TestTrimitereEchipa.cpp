@@ -17,6 +17,7 @@
 #include "AjutorRegistru.h"
 #include "RegistruDeTest.h"
 #include "ServerTacut.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
@@ -34,19 +35,20 @@ protected:
         auto l = Registru::Deschide(caleLocala, {1000, 0, Ceas()});
         ASSERT_TRUE(l.Registrul) << l.Mesaj;
         local = std::move(l.Registrul);
-        auto e = RegistruEchipa::Deschide(conexiune);  // the administrator prepares the schema
+        auto e =
+            RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init);  // the administrator prepares the schema
         ASSERT_TRUE(e.Registrul) << e.Mesaj;
         echipa = std::move(e.Registrul);
     }
 
     std::string Completa(const std::string& nume, const std::string& prenume = "Ion") {
-        auto id = local->InregistreazaFisaCompleta(FisaCompleta(nume, prenume), Registru::Amprenta("grila"));
+        auto id = local->InregistreazaFisaCompleta(FisaCompleta(nume, prenume), AmprentaSha256::Octeti("grila"));
         EXPECT_TRUE(id) << local->UltimaEroare();
         return id.value_or("");
     }
 
     long long PeServer(const std::string& sql) const { return std::stoll(Server().Valoare(sql, baza)); }
-    long long Netrimise() const { return local->NumaraNetrimise().value_or(-1); }
+    long long Netrimise() const { return local->Iesire().NumaraNetrimise().value_or(-1); }
 
     TrimitereEchipa::Rezultat Trimite() { return TrimitereEchipa::Trimite(*local, *echipa); }
 
@@ -116,7 +118,7 @@ TEST_F(TrimitereTest, CompleteleAjungOSinguraDataCuVersiunileSiDocumentele) {
 TEST_F(TrimitereTest, UnPachetPrimitDinNouNuAdaugaNimic) {
     const std::string id = Completa("Pop");
     ASSERT_TRUE(local->InregistreazaSalvare(id, "/tmp/pop.rtf", "x"));
-    auto pachet = local->Pachet(id);
+    auto pachet = local->Iesire().Pachet(id);
     ASSERT_TRUE(pachet) << local->UltimaEroare();
     ASSERT_EQ(echipa->Primeste(*pachet), RegistruEchipa::Primire::Primit) << echipa->UltimaEroare();
     ASSERT_EQ(echipa->Primeste(*pachet), RegistruEchipa::Primire::Primit) << echipa->UltimaEroare();
@@ -203,7 +205,7 @@ TEST_F(TrimitereTest, DateleSiVarsteleSeOrdoneazaCaValoriPeAmbeleMotoare) {
         Fisa fisa = FisaCompleta(c.nume, "Ion");
         fisa.DatePersoana.Data = c.data;
         fisa.DatePersoana.Varsta = c.varsta;
-        ASSERT_TRUE(local->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila"))) << local->UltimaEroare();
+        ASSERT_TRUE(local->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila"))) << local->UltimaEroare();
     }
     ASSERT_TRUE(Trimite().Reusita);
     // Without a date: the day it was started (the clock's 13.12.2026).
@@ -284,7 +286,7 @@ TEST(ServerMut, DeschidereaSeTerminaInTimpCuUnMesaj) {
     ASSERT_TRUE(tacut.Asculta());
     const std::string sir = tacut.Conexiune(2);
     const auto inceput = std::chrono::steady_clock::now();
-    const auto d = RegistruEchipa::Deschide(sir);
+    const auto d = RegistruEchipa::Deschide(sir, RegistruEchipa::Scop::Init);
     const auto durata = std::chrono::steady_clock::now() - inceput;
     EXPECT_FALSE(d.Registrul);
     EXPECT_LT(durata, std::chrono::seconds(10));
@@ -357,7 +359,7 @@ TEST_F(RoluriTest, OGrilaNeinregistrataEsteRefuzataCuAmprentaEi) {
     auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
     EXPECT_FALSE(r.Reusita);
     ASSERT_EQ(r.Refuzate.size(), 1u);
-    const auto pachet = local->Pachet(id);
+    const auto pachet = local->Iesire().Pachet(id);
     ASSERT_TRUE(pachet);
     EXPECT_TRUE(Contine(r.Refuzate[0], "amprenta " + pachet->Grila)) << r.Refuzate[0];
     EXPECT_TRUE(Contine(r.Refuzate[0], "grila registru grila adauga")) << r.Refuzate[0];
@@ -369,7 +371,7 @@ TEST_F(RoluriTest, EvaluatorulTrimiteSiIsiCitesteEvaluarile) {
     auto r = TrimitereEchipa::Trimite(caleLocala, Ca("ana", "parola-anei"));
     EXPECT_TRUE(r.Reusita) << r.Mesaj;
     EXPECT_EQ(r.Trimise, 1);
-    auto ana = RegistruEchipa::Deschide(Ca("ana", "parola-anei"), {1000, 0, {}, false});
+    auto ana = RegistruEchipa::Deschide(Ca("ana", "parola-anei"), RegistruEchipa::Scop::Citire, {1000, 0, {}});
     ASSERT_TRUE(ana.Registrul) << ana.Mesaj;
     EXPECT_EQ(ana.Registrul->Numara("").value_or(-1), 1);
     EXPECT_EQ(Server().Valoare("SELECT expeditor FROM evaluari", baza), "ana");
@@ -416,7 +418,7 @@ TEST(ConexiuneEchipa, SiruriCareNuDucLaUnServer) {
         {"host=a;b dbname=registru", "';'"},
     };
     for (const Caz& caz : cazuri) {
-        auto d = RegistruEchipa::Deschide(caz.conexiune);
+        auto d = RegistruEchipa::Deschide(caz.conexiune, RegistruEchipa::Scop::Init);
         EXPECT_FALSE(d.Registrul) << caz.conexiune;
         EXPECT_TRUE(Contine(d.Mesaj, caz.mesaj)) << caz.conexiune << ": " << d.Mesaj;
         EXPECT_FALSE(Contine(d.Mesaj, "secreta")) << d.Mesaj;
@@ -425,9 +427,7 @@ TEST(ConexiuneEchipa, SiruriCareNuDucLaUnServer) {
 
 TEST_F(TrimitereTest, SchemaNepregatitaSeSpuneSiNuSeCreeazaDeProgram) {
     const std::string goala = Server().BazaNoua();
-    Registru::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    auto d = RegistruEchipa::Deschide(Server().Conexiune(goala), optiuni);
+    auto d = RegistruEchipa::Deschide(Server().Conexiune(goala), RegistruEchipa::Scop::Trimitere);
     EXPECT_FALSE(d.Registrul);
     EXPECT_TRUE(Contine(d.Mesaj, "grila registru init")) << d.Mesaj;
     EXPECT_EQ(Server().Valoare("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'", goala), "0");

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FisaDeTest.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/FisierDate.h"
+#include "core/ScorSectiune.h"
 #include "core/Text1252.h"
 #include "report/SalvareFisaRTF.h"
 
@@ -34,12 +34,12 @@ Rezultat Ruleaza(const std::string& argumente, const std::string& mediu = "") {
 }
 
 std::string Camp(const std::string& text, std::int16_t shift) {
-    return "\"" + FunctiiBD::CodificaText(*Text1252::DinUtf8(text), shift).value() + "\"";
+    return "\"" + FisierDate::CodificaText(*Text1252::DinUtf8(text), shift).value() + "\"";
 }
 
 // Two sections: "A. Unu" with questions of 3 and 2 variants, "B. Doi" with one of 3.
 std::string DateGrila() {
-    using namespace FunctiiBD;
+    using namespace FisierDate;
     auto varianta = [](const char* text, int puncte) {
         return Camp(text, DeplasareVarianta) + "," + std::to_string(puncte) + "\r\n";
     };
@@ -66,7 +66,7 @@ TEST_F(ComandaFisa, ScrieAceeasiFisaCaProgramul) {
     ASSERT_EQ(r.stare, 0) << r.iesire;
 
     // The same sheet through the program's own path: load, answer, score, generate.
-    ::Fisa fisa(FunctiiBD::CitesteIntrebari((folder / "grila.dat").string()));
+    ::Fisa fisa(FisierDate::CitesteIntrebari((folder / "grila.dat").string()));
     fisa.Sectiuni[0].Intrebari[0].VariantaAleasa = 2;  // the second question keeps 0
     fisa.Sectiuni[1].Intrebari[0].VariantaAleasa = 1;
     fisa.DatePersoana = {"Ștefan", "Ion", "52", "Str. Mare", "vizual", "01.02.2024", "Ana", "asistent"};

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/FisierDate.h"
+#include "core/ScorSectiune.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmIB.h"

@@ -17,8 +17,8 @@
 
 #include "SesiuneaTestului.h"
 #include "windows/Sesiune.h"
-#include "core/FunctiiBD.h"
-#include "core/FunctiiGenerale.h"
+#include "core/FisierDate.h"
+#include "core/ScorSectiune.h"
 #include "registru/local/Registru.h"
 #include "windows/Aplicatie.h"
 #include "windows/Asteptare.h"
@@ -85,7 +85,7 @@ void InregistreazaEvaluariAnterioare(const Fisa& completa) {
                     intrebare.VariantaAleasa =
                         static_cast<std::int16_t>((intrebare.VariantaAleasa + k * (s + 1)) % intrebare.NrVariante);
             }
-            FunctiiGenerale::CalculeazaRezultate(sectiune);
+            ScorSectiune::CalculeazaRezultate(sectiune);
         }
         registru->InregistreazaFisaCompleta(fisa, "");
     }

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"

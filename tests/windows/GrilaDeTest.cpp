@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 
 namespace GrilaDeTest {
 
@@ -22,13 +22,13 @@ std::string Continut(const std::vector<Sectiune>& sectiuni) {
     std::string s;
     const auto camp = [&s](const std::string& valoare) { s += valoare + "\r\n"; };
     for (const Sectiune& sectiune : sectiuni) {
-        camp(Codifica(sectiune.titlu, FunctiiBD::DeplasareTitlu));
+        camp(Codifica(sectiune.titlu, FisierDate::DeplasareTitlu));
         camp(std::to_string(sectiune.intrebari.size()));
         for (const Intrebare& q : sectiune.intrebari) {
-            camp(Codifica(q.text, FunctiiBD::DeplasareIntrebare));
+            camp(Codifica(q.text, FisierDate::DeplasareIntrebare));
             camp(std::to_string(q.variante.size()));
             for (const auto& [text, puncte] : q.variante) {
-                camp(Codifica(text, FunctiiBD::DeplasareVarianta));
+                camp(Codifica(text, FisierDate::DeplasareVarianta));
                 camp(std::to_string(puncte));
             }
         }

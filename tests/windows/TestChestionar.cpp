@@ -7,7 +7,7 @@
 #include "SesiuneaTestului.h"
 #include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmIB.h"
 #include "windows/frmMain.h"

@@ -179,9 +179,7 @@ TEST(FireEchipa, UnServerTacutNuTineOprireaIarFireleSeIncheieCuProprietarul) {
     std::future<void> porneste = pornita->get_future();
     fire->Citire().Posteaza(nullptr, [pornita, conexiune = tacut->Conexiune(AsteptareMs / 1000)] {
         pornita->set_value();
-        Registru::Optiuni optiuni;
-        optiuni.ActualizeazaSchema = false;
-        RegistruEchipa::Deschide(conexiune, optiuni);
+        RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Citire);
     });
     porneste.wait();
     EXPECT_GT(FireEchipei(), 0);

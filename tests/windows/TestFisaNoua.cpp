@@ -10,7 +10,7 @@
 #include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "chrome/Infatisare.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "chrome/TragereCaption.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"

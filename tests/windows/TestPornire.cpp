@@ -10,7 +10,7 @@
 #include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "windows/Aplicatie.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"

@@ -21,6 +21,7 @@
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
 #include "ServerTacut.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
@@ -72,7 +73,7 @@ protected:
         if (!Server().Pornit()) Server().Porneste();
         baza_ = Server().BazaNoua();
         conexiune_ = Server().Conexiune(baza_);
-        const ::RegistruEchipa::Deschidere d = ::RegistruEchipa::Deschide(conexiune_);
+        const ::RegistruEchipa::Deschidere d = ::RegistruEchipa::Deschide(conexiune_, ::RegistruEchipa::Scop::Init);
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
     }
 
@@ -114,12 +115,12 @@ protected:
     // A complete assessment of the person on another computer, sent from there.
     void TrimiteDeAltundeva(const std::string& nume, const std::string& prenume) {
         auto altul = Registru::Deschide(Folder() + "alt-calculator.sqlite");
-        auto echipa = ::RegistruEchipa::Deschide(conexiune_);
+        auto echipa = ::RegistruEchipa::Deschide(conexiune_, ::RegistruEchipa::Scop::Init);
         ASSERT_TRUE(altul.Registrul && echipa.Registrul);
         Fisa fisa = Sesiunea().FisaCurenta();
         fisa.DatePersoana.Nume = nume;
         fisa.DatePersoana.Prenume = prenume;
-        ASSERT_TRUE(altul.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
+        ASSERT_TRUE(altul.Registrul->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila")));
         ASSERT_TRUE(TrimitereEchipa::Trimite(*altul.Registrul, *echipa.Registrul).Reusita);
     }
 
@@ -436,7 +437,7 @@ protected:
         ASSERT_TRUE(local.Registrul) << local.Mesaj;
         Fisa fisa;
         fisa.DatePersoana.Nume = "Pop";
-        ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, Registru::Amprenta("grila")));
+        ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila")));
         trimitere_ = std::make_unique<TrimitereFundal>(fire_.Trimitere(), caleLocala_, conexiune_);
     }
 
@@ -481,7 +482,7 @@ TEST_F(TrimitereInFundal, EseculSeSpuneOdataPanaLaOReusita) {
     Server().Opreste();
     EXPECT_EQ(Trimite(false), QString());  // nothing left to send: the server is not asked
     auto local = Registru::Deschide(caleLocala_);
-    ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(Fisa(), Registru::Amprenta("grila")));
+    ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(Fisa(), AmprentaSha256::Octeti("grila")));
     EXPECT_TRUE(MesajEchipa(Trimite(false)));  // a success armed it again
 }
 

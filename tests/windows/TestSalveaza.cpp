@@ -14,7 +14,7 @@
 #include "SesiuneaTestului.h"
 #include "windows/Sesiune.h"
 #include "chrome/ButonImagine.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "report/SalvareFisaRTF.h"
 #include "AjutorSalveaza.h"
 #include "windows/Ferestre.h"

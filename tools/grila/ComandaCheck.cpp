@@ -44,9 +44,9 @@ int Avertismente(const TipulGrila& grila) {
         std::cout << "avertisment: " << mesaj << "\n";
         ++n;
     };
-    if (grila.NrSectiuni > NrRanduriSectiuni) {
+    if (grila.NrSectiuni > NrMaximSectiuniFolosite) {
         avertizeaza(std::to_string(grila.NrSectiuni) + " sectiuni; fereastra principala are " +
-                    std::to_string(NrRanduriSectiuni) + " randuri, iar programul refuza fisierul");
+                    std::to_string(NrMaximSectiuniFolosite) + " randuri, iar programul refuza fisierul");
     }
     for (std::int16_t k = 0; k < grila.NrSectiuni; ++k) {
         const Interval r = IntervalPuncte(grila.Sectiuni[k]);

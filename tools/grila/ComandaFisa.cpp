@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Fisa.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "grila/Comenzi.h"
 #include "report/SalvareFisaRTF.h"
 
@@ -129,7 +129,7 @@ void AplicaRaspuns(Fisa& fisa, std::size_t j, std::size_t i, const json& raspuns
     if (!raspuns.is_number_integer())
         throw EroareIntrare(Loc(fisa, j, i) + ": raspunsul trebuie sa fie indicele unei variante");
     long long varianta = raspuns.get<long long>();
-    if (!FunctiiGenerale::RaspunsAcceptat(intrebare, varianta))
+    if (!ScorSectiune::RaspunsAcceptat(intrebare, varianta))
         throw EroareIntrare(Loc(fisa, j, i) + ": varianta " + std::to_string(varianta) + " nu exista; intrebarea are " +
                             std::to_string(intrebare.NrVariante) + " variante (numarate de la 0)");
     intrebare.VariantaAleasa = static_cast<std::int16_t>(varianta);
@@ -191,9 +191,9 @@ bool FisaDinRaspunsuri(const std::string& caleGrila, const std::string& caleRasp
     if (!IncarcaDate(caleGrila, g)) return false;
     fisa = Fisa(std::move(g));
     try {
-        if (fisa.NrSectiuni > NrRanduriSectiuni)
+        if (fisa.NrSectiuni > NrMaximSectiuniFolosite)
             throw EroareIntrare("grila are " + std::to_string(fisa.NrSectiuni) +
-                                " sectiuni; programul lucreaza cu cel mult " + std::to_string(NrRanduriSectiuni));
+                                " sectiuni; programul lucreaza cu cel mult " + std::to_string(NrMaximSectiuniFolosite));
         AplicaFisierRaspunsuri(fisa, CitesteJson(caleRaspunsuri));
     } catch (const json::exception& e) {
         std::cerr << "grila " << comanda << ": '" << caleRaspunsuri << "' " << MotivJson(e) << "\n";

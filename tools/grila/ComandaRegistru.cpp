@@ -38,9 +38,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "grila/Comenzi.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
@@ -138,7 +139,7 @@ void ScrieRand(const RezumatEvaluare& r, const std::string& separator) {
     for (const RezultatSectiune& s : r.Rezultate) {
         rand += '\t';
         TextSigur::Adauga(rand, s.Litera);
-        rand += ' ' + FunctiiGenerale::TextProcent(s.Procent, separator) + '%';
+        rand += ' ' + ScorSectiune::TextProcent(s.Procent, separator) + '%';
     }
     std::cout << rand << '\n';
 }
@@ -159,9 +160,9 @@ int Lista(CititorRegistru& registru, const Argumente& a) {
 }
 
 int Export(CititorRegistru& registru, const Argumente& a) {
-    std::string mesaj;
-    if (ExportCsv::Exporta(registru, a.pozitionale[0], a.separator, mesaj)) return 0;
-    std::cerr << "grila registru: " << mesaj << "\n";
+    const Rezultat<void> scris = ExportCsv::Exporta(registru, a.pozitionale[0], a.separator);
+    if (scris) return 0;
+    std::cerr << "grila registru: " << scris.Mesaj() << "\n";
     return 1;
 }
 
@@ -215,7 +216,7 @@ int Import(const Argumente& a) {
         std::cerr << "grila registru import: " << refuz << "\n";
         return 1;
     }
-    const std::optional<std::string> amprenta = Registru::AmprentaFisier(a.pozitionale[0]);
+    const std::optional<std::string> amprenta = AmprentaSha256::Fisier(a.pozitionale[0]);
     if (!amprenta) {
         std::cerr << "grila registru: nu se poate citi " << a.pozitionale[0] << "\n";
         return 1;
@@ -290,9 +291,7 @@ DeschidereRegistru<CititorRegistru> DeschideRegistrul(const Argumente& a) {
         return {std::move(d.Registrul), d.Mesaj};
     }
     if (!EchipaAleasa(a)) return {};
-    RegistruEchipa::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(a.conexiune, optiuni);
+    RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Scop::Citire);
     return {std::move(d.Registrul), d.Mesaj};
 }
 
@@ -310,7 +309,7 @@ int CuRegistru(const Argumente& a) {
 }
 
 int Init(const Argumente& a) {
-    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.pozitionale[0]);
+    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.pozitionale[0], RegistruEchipa::Scop::Init);
     if (!deschis.Registrul || deschis.Registrul->DoarCitire()) {
         std::cerr << "grila registru: " << deschis.Mesaj << "\n";
         return 1;
@@ -364,7 +363,8 @@ int AdaugaGrila(const Argumente& a) {
         grila::DateIntrare(std::vector<std::string>(a.pozitionale.begin() + 1, a.pozitionale.end()));
     if (!grila::IncarcaDate(fisier, date)) return 1;
     if (!EchipaAleasa(a)) return 1;
-    RegistruEchipa::Deschidere deschis = RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Optiuni{1000, 0, {}, false});
+    RegistruEchipa::Deschidere deschis =
+        RegistruEchipa::Deschide(a.conexiune, RegistruEchipa::Scop::Trimitere, RegistruEchipa::Optiuni{1000, 0, {}});
     if (!deschis.Registrul) {
         std::cerr << "grila registru: " << deschis.Mesaj << "\n";
         return 1;
@@ -374,9 +374,8 @@ int AdaugaGrila(const Argumente& a) {
         std::cerr << "grila registru: " << deschis.Registrul->UltimaEroare() << "\n";
         return 1;
     }
-    std::cout << "Grila din " << fisier << " (amprenta "
-              << CititorRegistru::Amprenta(InstantaneuGrila::Scrie(date)) << ") "
-              << (*noua ? "a fost inregistrata in " : "era deja inregistrata in ")
+    std::cout << "Grila din " << fisier << " (amprenta " << AmprentaSha256::Octeti(InstantaneuGrila::Scrie(date))
+              << ") " << (*noua ? "a fost inregistrata in " : "era deja inregistrata in ")
               << ConexiuneEchipa::Loc(deschis.Registrul->Cale()) << ".\n";
     return 0;
 }

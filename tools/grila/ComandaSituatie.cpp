@@ -78,18 +78,17 @@ int Esec(CititorRegistru* registru, const std::string& mesaj) {
 
 int Statistica(const Argumente& a) {
     ExportStatistica::Optiuni optiuni;
-    std::string mesaj;
     if (a.pseudonim) {
-        const auto cheie = CheiePseudonim::Citeste(SetariRegistru::CaleFisierSetari(), mesaj);
-        if (!cheie) return Esec(nullptr, mesaj);
+        const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari());
+        if (!cheie) return Esec(nullptr, cheie.Mesaj());
         optiuni.Pseudonim = true;
         optiuni.Cheie = *cheie;
     }
     const std::unique_ptr<CititorRegistru> registru = Deschide(a);
     if (!registru) return 1;
-    const bool scris = ExportStatistica::Exporta(*registru, Valoare(a, "--statistica"), optiuni, mesaj);
+    const Rezultat<void> scris = ExportStatistica::Exporta(*registru, Valoare(a, "--statistica"), optiuni);
     grila::ScrieOmise(*registru);
-    return scris ? 0 : Esec(registru.get(), mesaj);
+    return scris ? 0 : Esec(registru.get(), scris.Mesaj());
 }
 
 #ifdef GRILA_CU_PDF

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "core/Model.h"
 #include "core/Text1252.h"
 
@@ -39,9 +39,9 @@ struct Tip {
     const char* nume;
     std::int16_t shift;
 };
-constexpr Tip kTitlu{"titlurilor de sectiune", FunctiiBD::DeplasareTitlu};
-constexpr Tip kIntrebare{"textelor de intrebare", FunctiiBD::DeplasareIntrebare};
-constexpr Tip kVarianta{"textelor de varianta", FunctiiBD::DeplasareVarianta};
+constexpr Tip kTitlu{"titlurilor de sectiune", FisierDate::DeplasareTitlu};
+constexpr Tip kIntrebare{"textelor de intrebare", FisierDate::DeplasareIntrebare};
+constexpr Tip kVarianta{"textelor de varianta", FisierDate::DeplasareVarianta};
 
 // The text after the colon, scrambled with the shift of its kind.
 std::string Codifica(std::string_view dupaDouaPuncte, const Tip& tip, int linie) {
@@ -52,12 +52,12 @@ std::string Codifica(std::string_view dupaDouaPuncte, const Tip& tip, int linie)
     if (!octeti) {
         throw EroareSursa(linie, "caracterul " + DescrieCaracter(text, pozitie) + " nu exista in Windows-1252");
     }
-    if (octeti->size() > static_cast<std::size_t>(FunctiiBD::LungimeMaximaText)) {
+    if (octeti->size() > static_cast<std::size_t>(FisierDate::LungimeMaximaText)) {
         throw EroareSursa(linie, "textul are " + std::to_string(octeti->size()) +
                                      " de caractere, se asteptau cel mult " +
-                                     std::to_string(FunctiiBD::LungimeMaximaText));
+                                     std::to_string(FisierDate::LungimeMaximaText));
     }
-    const auto stocat = FunctiiBD::CodificaText(*octeti, tip.shift, &pozitie);
+    const auto stocat = FisierDate::CodificaText(*octeti, tip.shift, &pozitie);
     if (!stocat) {
         throw EroareSursa(linie, "caracterul " + DescrieCaracter(text, pozitie) + " nu se poate stoca cu deplasarea " +
                                      std::to_string(tip.shift) + " a " + tip.nume);

@@ -10,7 +10,7 @@
 
 #include "core/DateProgram.h"
 #include "core/Erori.h"
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 #include "report/ScriereAtomica.h"
 #include "grila/Comenzi.h"
 
@@ -96,7 +96,7 @@ bool ScrieFisier(const std::string& cale, const std::string& continut) {
 
 bool IncarcaDate(const std::string& cale, TipulGrila& grila) {
     try {
-        FunctiiBD::CitesteIntrebari(cale, grila);
+        FisierDate::CitesteIntrebari(cale, grila);
         return true;
     } catch (const EroareRulare& e) {
         std::cerr << cale << ": eroarea " << e.Numar() << " (" << e.Nume() << ")";

@@ -36,25 +36,22 @@ bool FisierPrivat(const QString& fisier, std::string& mesaj) {
 
 }  // namespace
 
-std::optional<std::string> Citeste(const std::string& fisierSetari, std::string& mesaj) {
+Rezultat<std::string> CitesteSauCreeaza(const std::string& fisierSetari) {
+    using Cheie = Rezultat<std::string>;
     const QString cale = QString::fromStdString(fisierSetari);
     QSettings setari(cale, QSettings::IniFormat);
     const QByteArray existenta = QByteArray::fromHex(setari.value(Intrare).toString().toLatin1());
-    if (existenta.size() == Octeti) {
-        if (!Protejeaza(cale, mesaj)) return std::nullopt;
-        return existenta.toStdString();
-    }
-    if (!FisierPrivat(cale, mesaj)) return std::nullopt;
+    std::string mesaj;
+    if (existenta.size() == Octeti)
+        return Protejeaza(cale, mesaj) ? Cheie(existenta.toStdString()) : Cheie::Esec(std::move(mesaj));
+    if (!FisierPrivat(cale, mesaj)) return Cheie::Esec(std::move(mesaj));
     QByteArray cheie(Octeti, '\0');
     QRandomGenerator::system()->generate(cheie.begin(), cheie.end());
     setari.setValue(Intrare, QString::fromLatin1(cheie.toHex()));
     setari.sync();
-    if (setari.status() != QSettings::NoError) {
-        mesaj = "Cheia pseudonimelor nu poate fi scrisa in " + fisierSetari + ".";
-        return std::nullopt;
-    }
-    if (!Protejeaza(cale, mesaj)) return std::nullopt;
-    return cheie.toStdString();
+    if (setari.status() != QSettings::NoError)
+        return Cheie::Esec("Cheia pseudonimelor nu poate fi scrisa in " + fisierSetari + ".");
+    return Protejeaza(cale, mesaj) ? Cheie(cheie.toStdString()) : Cheie::Esec(std::move(mesaj));
 }
 
 std::string Pseudonim(std::string_view cheie, std::string_view text) {

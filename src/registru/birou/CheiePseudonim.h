@@ -8,15 +8,16 @@
 // exports. The settings file holding it is made readable by its owner only (0600).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "registru/Rezultat.h"
+
 namespace CheiePseudonim {
 
-// The key's bytes from fisierSetari, made and written there when missing; nothing (with the
-// cause in mesaj) when the file cannot be written.
-std::optional<std::string> Citeste(const std::string& fisierSetari, std::string& mesaj);
+// The key's bytes from fisierSetari, made and written there when missing; the cause when the
+// file cannot be written.
+Rezultat<std::string> CitesteSauCreeaza(const std::string& fisierSetari);
 
 // HMAC-SHA256 of text under the key, lower-case hex.
 std::string Pseudonim(std::string_view cheie, std::string_view text);

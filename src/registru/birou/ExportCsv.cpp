@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
 #include "report/ScriereAtomica.h"
 
@@ -72,9 +72,9 @@ void AdaugaRand(std::string& csv, const RezumatEvaluare& r, int nrSectiuni, cons
                 csv.append(3, sep);
                 continue;
             }
-            ((csv += sep) += FunctiiGenerale::TextPunctaj(s.Punctaj)) += sep;
-            (csv += FunctiiGenerale::TextPunctaj(s.PunctajMaxim)) += sep;
-            AdaugaCamp(csv, FunctiiGenerale::TextProcent(s.Procent, zecimal), sep);
+            ((csv += sep) += ScorSectiune::TextPunctaj(s.Punctaj)) += sep;
+            (csv += ScorSectiune::TextPunctaj(s.PunctajMaxim)) += sep;
+            AdaugaCamp(csv, ScorSectiune::TextProcent(s.Procent, zecimal), sep);
         } else {
             csv.append(4, sep);
         }
@@ -131,19 +131,14 @@ bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal
     return registru.Parcurge([&](const RezumatEvaluare& r) { AdaugaRand(csv, r, *nrSectiuni, separatorZecimal, sep); });
 }
 
-bool Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal,
-             std::string& mesaj) {
+Rezultat<void> Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal) {
     std::string csv;
-    if (!Construieste(registru, separatorZecimal, csv)) {
-        mesaj = registru.UltimaEroare();
-        return false;
-    }
+    if (!Construieste(registru, separatorZecimal, csv)) return Rezultat<void>::Esec(registru.UltimaEroare());
     try {
         ScriereAtomica::ScrieFisier(cale, csv);
-        return true;
+        return {};
     } catch (const EroareRulare& e) {
-        mesaj = "Exportul nu a putut fi scris: " + e.Detalii();
-        return false;
+        return Rezultat<void>::Esec("Exportul nu a putut fi scris: " + e.Detalii());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "registru/CititorRegistru.h"
+#include "registru/Rezultat.h"
 
 namespace ExportCsv {
 
@@ -34,9 +35,8 @@ void AdaugaText(std::string& csv, std::string_view text, char separator);
 // be read (its message in registru.UltimaEroare()).
 bool Construieste(CititorRegistru& registru, const std::string& separatorZecimal, std::string& csv);
 
-// Writes the file through the program's whole-or-nothing writer; false with the cause in
-// mesaj (the file is then as it was).
-bool Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal,
-             std::string& mesaj);
+// Writes the file through the program's whole-or-nothing writer; the cause when it could not
+// (the file is then as it was).
+Rezultat<void> Exporta(CititorRegistru& registru, const std::string& cale, const std::string& separatorZecimal);
 
 }  // namespace ExportCsv

@@ -7,13 +7,14 @@
 #include <functional>
 #include <unordered_map>
 
-#include <QCryptographicHash>
-
+#include "core/DataCalendar.h"
 #include "core/Erori.h"
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/birou/CheiePseudonim.h"
 #include "registru/birou/ExportCsv.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/PliereText.h"
 #include "report/ScriereAtomica.h"
 
@@ -125,15 +126,10 @@ std::vector<Coloana> ColoaneLat(const Date& d, const Optiuni& o) {
 
 // ---- The rows ----
 
-std::string Hex16(const std::string& text) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
-        .toHex()
-        .left(16)
-        .toStdString();
-}
+std::string Hex16(const std::string& text) { return AmprentaSha256::Octeti(text).substr(0, 16); }
 
 std::string CheiePersoana(const TipulDatePersoana& p, const Optiuni& o) {
-    const std::string pliat = PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);
+    const std::string pliat = ColoaneVersiune::CheiePersoana(p);
     return o.Pseudonim ? CheiePseudonim::Pseudonim(o.Cheie, pliat) : Hex16(pliat);
 }
 
@@ -142,12 +138,7 @@ std::string Ascuns(const std::string& text, const Optiuni& o) {
     return pliat.empty() ? std::string() : CheiePseudonim::Pseudonim(o.Cheie, pliat);
 }
 
-std::string DataIso(int zi) {
-    if (!zi) return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", zi / 10000, zi / 100 % 100, zi % 100);
-    return text;
-}
+std::string DataIso(int zi) { return zi ? DataCalendar::Iso(DataCalendar::DinNumar(zi)) : std::string(); }
 
 std::string Moment(const std::string& iso) {
     std::string text = iso.substr(0, 19);
@@ -177,7 +168,7 @@ public:
     }
     Rand& Procent(float p) {
         Separa();
-        csv_ += FunctiiGenerale::TextProcent(p, Zecimal);
+        csv_ += ScorSectiune::TextProcent(p, Zecimal);
         return *this;
     }
     Rand& Gol(int cate = 1) {
@@ -492,7 +483,7 @@ std::string ScriptSps(const Date& d, const Optiuni& o, const std::string& folder
     return s + "DATASET ACTIVATE lung.\n";
 }
 
-bool Scrie(const Date& d, const std::string& folder, const Optiuni& o, std::string& mesaj) {
+Rezultat<void> Scrie(const Date& d, const std::string& folder, const Optiuni& o) {
     std::error_code eroare;
     std::filesystem::create_directories(folder, eroare);
     const std::string absolut = std::filesystem::absolute(folder, eroare).lexically_normal().string();
@@ -507,20 +498,16 @@ bool Scrie(const Date& d, const std::string& folder, const Optiuni& o, std::stri
         // of the folder is written.
         for (const auto& fisier : fisiere) ScriereAtomica::VerificaTinta(folder + "/" + fisier.first);
         for (const auto& [nume, continut] : fisiere) ScriereAtomica::ScrieFisier(folder + "/" + nume, continut());
-        return true;
+        return {};
     } catch (const EroareRulare& e) {
-        mesaj = "Exportul nu a putut fi scris: " + e.Detalii();
-        return false;
+        return Rezultat<void>::Esec("Exportul nu a putut fi scris: " + e.Detalii());
     }
 }
 
-bool Exporta(CititorRegistru& registru, const std::string& folder, const Optiuni& optiuni, std::string& mesaj) {
+Rezultat<void> Exporta(CititorRegistru& registru, const std::string& folder, const Optiuni& optiuni) {
     Date date;
-    if (!Citeste(registru, date)) {
-        mesaj = registru.UltimaEroare();
-        return false;
-    }
-    return Scrie(date, folder, optiuni, mesaj);
+    if (!Citeste(registru, date)) return Rezultat<void>::Esec(registru.UltimaEroare());
+    return Scrie(date, folder, optiuni);
 }
 
 }  // namespace ExportStatistica

@@ -22,6 +22,7 @@
 
 #include "registru/local/Registru.h"
 #include "registru/birou/SituatieBirou.h"
+#include "registru/Rezultat.h"
 
 namespace ExportStatistica {
 
@@ -53,9 +54,9 @@ std::string ScriptR(const Date& date, const Optiuni& optiuni);
 // folder: where SPSS finds the CSV files (the export's folder, absolute).
 std::string ScriptSps(const Date& date, const Optiuni& optiuni, const std::string& folder);
 
-// Writes the five files into folder (made when missing), each whole or not at all; false with
-// the cause in mesaj.
-bool Exporta(CititorRegistru& registru, const std::string& folder, const Optiuni& optiuni, std::string& mesaj);
-bool Scrie(const Date& date, const std::string& folder, const Optiuni& optiuni, std::string& mesaj);
+// Writes the five files into folder (made when missing), each whole or not at all; the cause
+// when it could not.
+Rezultat<void> Exporta(CititorRegistru& registru, const std::string& folder, const Optiuni& optiuni);
+Rezultat<void> Scrie(const Date& date, const std::string& folder, const Optiuni& optiuni);
 
 }  // namespace ExportStatistica

@@ -9,36 +9,19 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/FunctiiGenerale.h"
+#include "core/DataCalendar.h"
+#include "core/ScorSectiune.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/PliereText.h"
 
 namespace SituatieBirou {
 
 namespace {
 
-bool Cifre(const std::string& text, std::size_t de, std::size_t cate, int& valoare) {
-    if (de + cate > text.size()) return false;
-    valoare = 0;
-    for (std::size_t i = de; i < de + cate; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-        valoare = valoare * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-int ZiValida(int an, int luna, int zi) {
-    if (an < 1900 || an > 9999 || luna < 1 || luna > 12 || zi < 1 || zi > 31) return 0;
-    return an * 10000 + luna * 100 + zi;
-}
-
-// "dd.mm.yyyy" with one or two digits for the day and the month.
-int ZiRomaneasca(const std::string& text) {
-    const std::size_t p1 = text.find('.'), p2 = text.find('.', p1 == std::string::npos ? 0 : p1 + 1);
-    if (p1 == std::string::npos || p2 == std::string::npos || p1 < 1 || p1 > 2 || p2 - p1 < 2 || p2 - p1 > 3) return 0;
-    int zi = 0, luna = 0, an = 0;
-    if (!Cifre(text, 0, p1, zi) || !Cifre(text, p1 + 1, p2 - p1 - 1, luna) || !Cifre(text, p2 + 1, 4, an)) return 0;
-    if (text.size() != p2 + 5) return 0;
-    return ZiValida(an, luna, zi);
+// The day as yyyymmdd when the figures count it (a year from 1900 on); 0 otherwise.
+int ZiValida(const std::optional<DataCalendar::Data>& d) {
+    if (!d || d->An < 1900 || d->An > 9999 || d->Luna < 1 || d->Luna > 12 || d->Ziua < 1 || d->Ziua > 31) return 0;
+    return DataCalendar::Numar(*d);
 }
 
 std::string Curatat(const std::string& text) {
@@ -51,12 +34,9 @@ std::string Curatat(const std::string& text) {
 int Ani(const std::string& varsta) {
     const std::string v = Curatat(varsta);
     int ani = 0;
-    if (v.empty() || v.size() > 3 || !Cifre(v, 0, v.size(), ani) || ani == 0) return -1;
+    std::size_t i = 0;
+    if (v.empty() || v.size() > 3 || (ani = DataCalendar::Cifre(v, i, v.size())) < 0 || ani == 0) return -1;
     return ani;
-}
-
-std::string CheiePersoana(const TipulDatePersoana& p) {
-    return PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);
 }
 
 Persoana PersoanaDin(const RezumatEvaluare& r, int zi) {
@@ -352,11 +332,8 @@ private:
 
 int ZiDinText(const std::string& text) {
     const std::string t = Curatat(text);
-    int an = 0, luna = 0, zi = 0;
-    if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && Cifre(t, 0, 4, an) && Cifre(t, 5, 2, luna) &&
-        Cifre(t, 8, 2, zi))
-        return ZiValida(an, luna, zi);
-    return ZiRomaneasca(t);
+    const std::optional<DataCalendar::Data> iso = DataCalendar::InceputIso(t);
+    return ZiValida(iso ? iso : DataCalendar::DataFisei(t));
 }
 
 int ZiNumerica(const RezumatEvaluare& r) { return ZiDinText(::ZiuaEvaluarii(r)); }
@@ -403,7 +380,7 @@ std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari
     for (std::size_t i = 0; i < evaluari.size(); ++i) {
         zile.push_back(ZiNumerica(evaluari[i]));
         ani.push_back(Ani(evaluari[i].Persoana.Varsta));
-        dupaNume[CheiePersoana(evaluari[i].Persoana)].push_back(i);
+        dupaNume[ColoaneVersiune::CheiePersoana(evaluari[i].Persoana)].push_back(i);
     }
     // A person as far as known: the age and day of the latest assessment that gives an age.
     struct Grup {
@@ -516,7 +493,7 @@ std::vector<GrilaFolosita> Grile(CititorRegistru&, const std::vector<RezumatEval
             g.Grila = r.Grila->Grila;
             g.Amprenta = r.Grila->Amprenta;
             for (std::int16_t j = 0; j < g.Grila.NrSectiuni; ++j)
-                g.Sectiuni.emplace_back(j, FunctiiGenerale::LiteraSectiune(g.Grila.Sectiuni[j].Titlu));
+                g.Sectiuni.emplace_back(j, ScorSectiune::LiteraSectiune(g.Grila.Sectiuni[j].Titlu));
             grile.push_back(std::move(g));
         }
         ++grile[loc->second].Evaluari;

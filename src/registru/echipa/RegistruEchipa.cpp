@@ -11,11 +11,12 @@
 
 #include <libpq-fe.h>
 
-#include "registru/CodEvaluare.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/echipa/ConexiuneEchipa.h"
-#include "registru/InstantaneuGrila.h"
 #include "registru/echipa/SchemaEchipa.h"
+#include "registru/InstantaneuGrila.h"
+#include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
 
 using namespace SqlRegistru;
@@ -30,7 +31,7 @@ QJsonObject ObiectVersiune(const PachetEvaluare::Versiune& v) {
                   {"raspunsuri", Q(v.Raspunsuri)},
                   {"rezultate", Q(v.Rezultate)}};
     const std::vector<const char*> coloane = ColoaneVersiune::Nume(ColoaneVersiune::Parte::PersoanaSiChei);
-    const std::vector<QVariant> valori = CodEvaluare::ValoriPersoana(v.Persoana);
+    const std::vector<QVariant> valori = RandEvaluare::ValoriPersoana(v.Persoana);
     for (std::size_t i = 0; i < coloane.size(); ++i) o.insert(QLatin1String(coloane[i]), valori[i].toString());
     return o;
 }
@@ -110,11 +111,7 @@ void CitesteCaEvaluator(const QSqlDatabase& db) {
 RegistruEchipa::RegistruEchipa(std::unique_ptr<Stare> stare) : CititorRegistru(std::move(stare)) {}
 RegistruEchipa::~RegistruEchipa() = default;
 
-RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune) {
-    return Deschide(conexiune, Optiuni{});
-}
-
-RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune, Optiuni optiuni) {
+RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune, Scop scop, Optiuni optiuni) {
     const ConexiuneEchipa::Sir sir = ConexiuneEchipa::Citeste(conexiune);
     if (!sir.Eroare.empty()) return Deschidere{nullptr, sir.Eroare};
     auto stare = std::make_unique<Stare>();
@@ -122,6 +119,7 @@ RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune
     stare->loc = ConexiuneEchipa::Loc(sir.Descriere);
     stare->echipa = true;
     stare->optiuni = std::move(optiuni);
+    stare->migreaza = scop == Scop::Init;
     stare->conexiune = Stare::NumeConexiune();
     stare->blocareSchema = "SELECT pg_advisory_xact_lock(7243051)";
     Stare& s = *stare;
@@ -138,7 +136,7 @@ RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune
         // not be reported before it is durable, whatever the server's own default.
         ExecutaDirect(db, "SET synchronous_commit = on");
         s.doarCitire = s.PregatesteSchema(db);
-        if (s.optiuni.ActualizeazaSchema && !s.doarCitire) {
+        if (s.migreaza && !s.doarCitire) {
             Tranzactie t(db, "BEGIN");
             ExecutaDirect(db, "SET LOCAL client_min_messages = warning");
             for (const char* instructiune : SchemaEchipa::Securitate()) ExecutaDirect(db, instructiune);
@@ -244,7 +242,7 @@ std::optional<bool> RegistruEchipa::AdaugaGrila(const TipulGrila& grila) {
     return s.Protejat([&]() -> std::optional<bool> {
         const std::string instantaneu = InstantaneuGrila::Scrie(grila);
         QSqlQuery q = Executa(s.Baza(), "SELECT public.talvenor_adauga_grila(?, ?)",
-                              {Q(Amprenta(instantaneu)), Q(instantaneu)});
+                              {Q(AmprentaSha256::Octeti(instantaneu)), Q(instantaneu)});
         return q.next() && q.value(0).toBool();
     });
 }

@@ -21,13 +21,15 @@ class RegistruEchipa : public CititorRegistru {
 public:
     using Deschidere = DeschidereRegistru<RegistruEchipa>;
 
+    // What the register is opened for. Only Init changes its schema: it creates the tables or
+    // brings them up to date, and makes the roles, rights and policies (the administrator's
+    // "grila registru init"); for reading and sending the schema must be this program's
+    // already (the program's roles may only read and add rows).
+    enum class Scop { Citire, Trimitere, Init };
+
     // Opens the team register named by a libpq connection string (key=value pairs or a
-    // postgresql:// address; a string holding a password is refused). With
-    // Optiuni::ActualizeazaSchema (the administrator's "grila registru init"), creates the
-    // tables or brings them up to date, and makes the roles, rights and policies; otherwise
-    // the schema must be this program's already.
-    static Deschidere Deschide(const std::string& conexiune, Optiuni optiuni);
-    static Deschidere Deschide(const std::string& conexiune);
+    // postgresql:// address; a string holding a password is refused) for scop.
+    static Deschidere Deschide(const std::string& conexiune, Scop scop, Optiuni optiuni = {});
     ~RegistruEchipa() override;
 
     // What became of a package sent.

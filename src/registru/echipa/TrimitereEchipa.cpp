@@ -14,7 +14,7 @@ namespace {
 
 bool Inregistreaza(Registru& local, std::vector<PachetEvaluare>& lot, Rezultat& r) {
     if (lot.empty()) return true;
-    if (!local.MarcheazaTrimise(lot)) {
+    if (!local.Iesire().MarcheazaTrimise(lot)) {
         r.Mesaj = local.UltimaEroare();
         return false;
     }
@@ -56,7 +56,7 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
                  AnulareEchipa* anulare) {
     const AnulareFolosita folosita(anulare, echipa);
     Rezultat r;
-    const auto iduri = local.DeTrimis();
+    const auto iduri = local.Iesire().DeTrimis();
     if (!iduri) {
         r.Mesaj = local.UltimaEroare();
         r.Ramase = NecunoscutRamase;
@@ -72,7 +72,7 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
         const std::vector<std::string> parte(iduri->begin() + static_cast<std::ptrdiff_t>(inceput),
                                              iduri->begin() + static_cast<std::ptrdiff_t>(
                                                                   std::min(inceput + MarimeLot, iduri->size())));
-        std::optional<std::vector<PachetEvaluare>> pachete = local.Pachete(parte);
+        std::optional<std::vector<PachetEvaluare>> pachete = local.Iesire().Pachete(parte);
         if (!pachete) {
             r.Mesaj = local.UltimaEroare();
             break;
@@ -114,7 +114,7 @@ Rezultat Nepornita(Registru& local, const std::string& motiv) {
     Rezultat r;
     r.Ramase = NecunoscutRamase;
     r.Mesaj = motiv;
-    if (const auto ramase = local.NumaraNetrimise())
+    if (const auto ramase = local.Iesire().NumaraNetrimise())
         r.Ramase = *ramase;
     else
         r.Mesaj += "\n" + local.UltimaEroare();
@@ -131,11 +131,9 @@ Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchi
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;
     if (!eroare.empty()) return Nepornita(*local.Registrul, eroare);
-    const bool nimic = local.Registrul->NumaraNetrimise() == std::optional<long long>(0);
+    const bool nimic = local.Registrul->Iesire().NumaraNetrimise() == std::optional<long long>(0);
     if (nimic && !deschideMereu) return Rezultat{0, 0, true, {}, {}};
-    RegistruEchipa::Optiuni optiuni;
-    optiuni.ActualizeazaSchema = false;
-    RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, optiuni);
+    RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, RegistruEchipa::Scop::Trimitere);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
         return Nepornita(*local.Registrul,
                          echipa.Mesaj +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 
 namespace FiseSalvate {
@@ -15,7 +16,7 @@ std::optional<std::vector<std::string>> Ale(Registru& registru, const std::strin
     std::vector<std::string> fise;
     for (const DocumentEvaluare& d : *documente) {
         if (d.Tip != TipDocument::Salvat || std::find(fise.begin(), fise.end(), d.Cale) != fise.end()) continue;
-        const std::optional<std::string> amprenta = Registru::AmprentaFisier(d.Cale);
+        const std::optional<std::string> amprenta = AmprentaSha256::Fisier(d.Cale);
         if (!amprenta) continue;  // gone (or unreadable: not offered, not deleted)
         const bool aceeasi = std::any_of(documente->begin(), documente->end(), [&](const DocumentEvaluare& alt) {
             return alt.Tip == TipDocument::Salvat && alt.Cale == d.Cale && alt.Amprenta == *amprenta;

@@ -12,16 +12,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/FunctiiGenerale.h"
-#include "registru/local/CaleRegistru.h"
+#include "core/ScorSectiune.h"
+#include "registru/AmprentaSha256.h"
 #include "registru/CodEvaluare.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/FoldereXdg.h"
 #include "registru/InstantaneuGrila.h"
+#include "registru/local/CaleRegistru.h"
+#include "registru/local/CutieIesire.h"
+#include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
 
 using namespace SqlRegistru;
 using namespace CodEvaluare;
+using namespace RandEvaluare;
 using ColoaneVersiune::CampPersoana;
 using ColoaneVersiune::CampuriPersoana;
 using ColoaneVersiune::Lista;
@@ -44,7 +48,9 @@ void RestrangeAccesul(const std::string& cale) {
     }
 }
 
-bool CompletataPeRand(const Fisa& fisa, std::int16_t j) { return j < NrRanduriSectiuni && fisa.EsteCompletata(j); }
+bool CompletataPeRand(const Fisa& fisa, std::int16_t j) {
+    return j < NrMaximSectiuniFolosite && fisa.EsteCompletata(j);
+}
 
 // A time-ordered UUID (version 7): the milliseconds since the epoch in its first 48 bits,
 // random bits after them, so that the order of the ids is the order the assessments were
@@ -79,7 +85,11 @@ void Configureaza(const QSqlDatabase& db, long long paginiMaxime) {
 
 std::string Registru::CaleImplicita() { return FoldereXdg::Cale(FoldereXdg::Folder::Date, "talvenor/registru.sqlite"); }
 
-Registru::Registru(std::unique_ptr<Stare> stare) : CititorRegistru(std::move(stare)) {}
+Registru::Registru(std::unique_ptr<Stare> stare)
+    : CititorRegistru(std::move(stare)), iesire_(std::make_unique<CutieIesire>(Intern())) {}
+Registru::~Registru() = default;
+
+CutieIesire& Registru::Iesire() { return *iesire_; }
 
 const char* Registru::ConditieTrimisa() const {
     return "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";
@@ -96,6 +106,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     stare->optiuni = std::move(optiuni);
     stare->conexiune = Stare::NumeConexiune();
     stare->inceputScriere = "BEGIN IMMEDIATE";
+    stare->migreaza = true;
     Stare& s = *stare;
     const QString asteptare = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, s.optiuni.AsteptareMs));
     const bool deschis = s.Protejat([&] {
@@ -194,7 +205,8 @@ std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::
         TipulGrila grila;
         grila.Sectiuni = fisa.Sectiuni;
         grila.NrSectiuni = fisa.NrSectiuni;
-        const std::string amprenta = amprentaGrila.empty() ? Amprenta(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
+        const std::string amprenta =
+            amprentaGrila.empty() ? AmprentaSha256::Octeti(InstantaneuGrila::Scrie(grila)) : amprentaGrila;
         const std::string acum = Intern().Acum();
         ScrieGrila(db, amprenta, grila, acum);
         std::vector<RezultatSectiune> rezultate;
@@ -259,7 +271,7 @@ bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiu
             vechi.Completata == nou.Completata)
             return;
         toate[sectiune] = nou;
-        toate[sectiune].Litera = FunctiiGenerale::LiteraSectiune(grila.Sectiuni[sectiune].Titlu);
+        toate[sectiune].Litera = ScorSectiune::LiteraSectiune(grila.Sectiuni[sectiune].Titlu);
         const std::string acum = Intern().Acum();
         const int versiune = VersiunePentruSchimbare(db, id, c, acum);
         ScrieCoduri(db, id, versiune, c.raspunsuri, CodRezultate(toate), acum);
@@ -292,7 +304,7 @@ bool Registru::MarcheazaCompleta(const std::string& id) {
 }
 
 bool Registru::InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti) {
-    const std::string amprenta = Amprenta(octeti);
+    const std::string amprenta = AmprentaSha256::Octeti(octeti);
     return Intern().Scrie([&](const QSqlDatabase& db) {
         ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Salvat, cale, "", amprenta, Intern().Acum());
     });
@@ -320,179 +332,4 @@ bool Registru::Sterge(const std::string& id) {
     // now leaves the erased data nowhere (best effort: another copy reading may hold it).
     if (sters) QSqlQuery(Intern().Baza()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return sters;
-}
-
-// ---- Sending to the team register ----
-
-namespace {
-
-// The complete versions not sent yet.
-const char* const VersiuniNetrimise =
-    " FROM versiuni v WHERE v.stare = 1 AND NOT EXISTS (SELECT 1 FROM trimiteri t"
-    " WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";
-
-// The statements that read packages, prepared once for a batch, and the grids' snapshots and
-// fingerprints read once for it (an office has a grid or two; a batch has many assessments).
-class CitirePachete {
-public:
-    explicit CitirePachete(const QSqlDatabase& db)
-        : stergere_(Pregateste(db, "SELECT stearsa FROM stergeri WHERE evaluare = ?")),
-          evaluare_(Pregateste(db, "SELECT grila, creata FROM evaluari WHERE id = ?")),
-          grila_(Pregateste(db, "SELECT instantaneu FROM grile WHERE amprenta = ?")),
-          versiuni_(Pregateste(db, TextSql{"SELECT v.versiune, v.curenta, v.inceputa, v.modificata, ",
-                                           Lista(Parte::Persoana, "v.").c_str(), ", v.raspunsuri, v.rezultate",
-                                           VersiuniNetrimise, " AND v.evaluare = ? ORDER BY v.versiune"}
-                                       .c_str())),
-          documente_(Pregateste(db,
-                                "SELECT versiune, tip, cale, imprimanta, momentul, amprenta FROM documente"
-                                " WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune")) {}
-
-    PachetEvaluare Citeste(const std::string& id) {
-        PachetEvaluare p;
-        p.Id = id;
-        Ruleaza(stergere_, std::vector<QVariant>{Q(id)});
-        if (stergere_.next()) {
-            p.Stearsa = true;
-            p.StearsaLa = S(stergere_.value(0));
-            stergere_.finish();
-            return p;
-        }
-        Ruleaza(evaluare_, std::vector<QVariant>{Q(id)});
-        if (!evaluare_.next()) return p;  // deleted meanwhile, never sent: nothing to send
-        const std::string grila = S(evaluare_.value(0));
-        p.Creata = S(evaluare_.value(1));
-        evaluare_.finish();
-        const auto& [amprenta, instantaneu] = Grila(grila);
-        p.Grila = amprenta;
-        p.Instantaneu = instantaneu;
-        CitesteVersiuni(p);
-        CitesteDocumentele(p);
-        return p;
-    }
-
-private:
-    // The grid's snapshot and the SHA-256 the team register knows it by.
-    const std::pair<std::string, std::string>& Grila(const std::string& cheie) {
-        auto gasita = grile_.find(cheie);
-        if (gasita != grile_.end()) return gasita->second;
-        Ruleaza(grila_, std::vector<QVariant>{Q(cheie)});
-        if (!grila_.next()) throw EroareRegistru{"Grila " + cheie + " lipseste din registru."};
-        std::string instantaneu = S(grila_.value(0));
-        grila_.finish();
-        std::string amprenta = CititorRegistru::Amprenta(instantaneu);
-        return grile_.emplace(cheie, std::make_pair(std::move(amprenta), std::move(instantaneu))).first->second;
-    }
-
-    void CitesteVersiuni(PachetEvaluare& p) {
-        Ruleaza(versiuni_, std::vector<QVariant>{Q(p.Id)});
-        while (versiuni_.next()) {
-            PachetEvaluare::Versiune v;
-            v.Numar = versiuni_.value(0).toInt();
-            v.Inceputa = S(versiuni_.value(2));
-            v.Modificata = S(versiuni_.value(3));
-            int i = 4;
-            for (const CampPersoana& c : CampuriPersoana) v.Persoana.*c.camp = S(versiuni_.value(i++));
-            v.Raspunsuri = S(versiuni_.value(i++));
-            v.Rezultate = S(versiuni_.value(i));
-            p.Versiuni.push_back(std::move(v));
-        }
-    }
-
-    // The documents not sent: those of the versions in the package, and those made from a
-    // version sent before.
-    void CitesteDocumentele(PachetEvaluare& p) {
-        Ruleaza(documente_, std::vector<QVariant>{Q(p.Id)});
-        while (documente_.next())
-            p.Documente.push_back({documente_.value(0).toInt(),
-                                   documente_.value(1).toInt() == 1 ? TipDocument::Tiparit : TipDocument::Salvat,
-                                   S(documente_.value(2)), S(documente_.value(3)), S(documente_.value(4)),
-                                   S(documente_.value(5))});
-    }
-
-    QSqlQuery stergere_, evaluare_, grila_, versiuni_, documente_;
-    std::map<std::string, std::pair<std::string, std::string>> grile_;
-};
-
-}  // namespace
-
-std::optional<std::vector<std::string>> Registru::DeTrimis() {
-    return Intern().Protejat([&]() -> std::optional<std::vector<std::string>> {
-        QSqlQuery q =
-            Executa(Intern().Baza(),
-                    TextSql{"SELECT evaluare FROM (SELECT v.evaluare AS evaluare, MIN(v.modificata) AS momentul",
-                            VersiuniNetrimise,
-                            " GROUP BY v.evaluare UNION ALL SELECT evaluare, MIN(momentul) FROM documente"
-                            " WHERE trimis = 0 GROUP BY evaluare UNION ALL SELECT evaluare, stearsa"
-                            " FROM stergeri) x GROUP BY evaluare ORDER BY MIN(momentul), evaluare"});
-        std::vector<std::string> iduri;
-        while (q.next()) iduri.push_back(S(q.value(0)));
-        return iduri;
-    });
-}
-
-std::optional<long long> Registru::NumaraNetrimise() {
-    return Intern().Protejat([&]() -> std::optional<long long> {
-        // Assessments, as a send counts them: one with a complete version not sent, one with a
-        // document of a version already sent (a document of a version not sent goes with it),
-        // one deleted after it was sent; each once, however many of these it has.
-        QSqlQuery q =
-            Executa(Intern().Baza(), TextSql{"SELECT COUNT(*) FROM (SELECT v.evaluare", VersiuniNetrimise,
-                                             " UNION SELECT d.evaluare FROM documente d WHERE d.trimis = 0 AND EXISTS"
-                                             " (SELECT 1 FROM trimiteri t WHERE t.evaluare = d.evaluare"
-                                             " AND t.versiune = d.versiune) UNION SELECT evaluare FROM stergeri) x"});
-        return q.next() ? q.value(0).toLongLong() : 0;
-    });
-}
-
-std::optional<PachetEvaluare> Registru::Pachet(const std::string& id) {
-    auto pachete = Pachete({id});
-    if (!pachete) return std::nullopt;
-    return std::move(pachete->front());
-}
-
-std::optional<std::vector<PachetEvaluare>> Registru::Pachete(const std::vector<std::string>& iduri) {
-    return Intern().Protejat([&]() -> std::optional<std::vector<PachetEvaluare>> {
-        const QSqlDatabase db = Intern().Baza();
-        // One read transaction: a save between two of its statements cannot leave a
-        // document without its version in a package.
-        Tranzactie citire(db, "BEGIN");
-        std::vector<PachetEvaluare> pachete;
-        {
-            CitirePachete citite(db);
-            for (const std::string& id : iduri) pachete.push_back(citite.Citeste(id));
-        }
-        citire.Confirma();
-        return pachete;
-    });
-}
-
-bool Registru::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
-    return Intern().Scrie([&](const QSqlDatabase& db) {
-        const std::string acum = Intern().Acum();
-        // Prepared once for the batch, as its reading is (Pachete).
-        QSqlQuery stergere = Pregateste(db, "DELETE FROM stergeri WHERE evaluare = ?");
-        // Deleted here while it was on its way: its deletion is now to be sent.
-        QSqlQuery stearsaPeDrum =
-            Pregateste(db,
-                       "INSERT INTO stergeri (evaluare, stearsa) SELECT ?, ?"
-                       " WHERE NOT EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING");
-        QSqlQuery trimisa = Pregateste(db,
-                                       "INSERT INTO trimiteri (evaluare, versiune, trimisa) SELECT ?, ?, ?"
-                                       " WHERE EXISTS (SELECT 1 FROM evaluari WHERE id = ?) ON CONFLICT DO NOTHING");
-        QSqlQuery document =
-            Pregateste(db,
-                       "UPDATE documente SET trimis = 1 WHERE evaluare = ? AND versiune = ? AND tip = ?"
-                       " AND momentul = ?");
-        for (const PachetEvaluare& p : pachete) {
-            if (p.Stearsa) {
-                Ruleaza(stergere, std::vector<QVariant>{Q(p.Id)});
-                continue;
-            }
-            Ruleaza(stearsaPeDrum, std::vector<QVariant>{Q(p.Id), Q(acum), Q(p.Id)});
-            for (const PachetEvaluare::Versiune& v : p.Versiuni)
-                Ruleaza(trimisa, std::vector<QVariant>{Q(p.Id), v.Numar, Q(acum), Q(p.Id)});
-            for (const DocumentEvaluare& d : p.Documente)
-                Ruleaza(document, std::vector<QVariant>{Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Momentul)});
-        }
-    });
 }

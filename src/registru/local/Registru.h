@@ -1,6 +1,6 @@
 // A computer's assessment register: the sheets as they are filled, the grids they were
 // filled on, their versions and the documents made from them, kept in one SQLite file through
-// Qt SQL, and what is still to be sent to the team register.
+// Qt SQL, and what is still to be sent to the team register (its outbox, CutieIesire).
 //
 // Every operation that writes is one transaction, committed durably before it returns. No
 // operation throws (see CititorRegistru). The caller goes on without the register; saving or
@@ -22,7 +22,7 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/CititorRegistru.h"
-#include "registru/PachetEvaluare.h"
+#include "registru/local/CutieIesire.h"
 
 class Registru : public CititorRegistru {
 public:
@@ -65,20 +65,15 @@ public:
 
     // ---- Sending to the team register ----
 
-    // The assessments with something to send (a complete version not sent yet, a deletion),
-    // oldest first.
-    std::optional<std::vector<std::string>> DeTrimis();
-    // How many complete versions and deletions are still to send.
-    std::optional<long long> NumaraNetrimise();
-    // What is to be sent of one of them, and of several (read together, in their order).
-    std::optional<PachetEvaluare> Pachet(const std::string& id);
-    std::optional<std::vector<PachetEvaluare>> Pachete(const std::vector<std::string>& iduri);
-    // Records the packages as sent (all in one transaction).
-    bool MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete);
+    // What is still to be sent, and the record of what was.
+    CutieIesire& Iesire();
+
+    ~Registru() override;
 
 private:
     explicit Registru(std::unique_ptr<Stare> stare);
     std::optional<std::string> Inregistreaza(const Fisa& fisa, const std::string& amprentaGrila, StareEvaluare stare);
     static Deschidere Deschis(std::unique_ptr<Stare> stare, bool deschis);
     const char* ConditieTrimisa() const override;
+    std::unique_ptr<CutieIesire> iesire_;
 };

@@ -9,7 +9,7 @@
 
 #include "Model.h"
 
-namespace FunctiiBD {
+namespace FisierDate {
 
 // The shifts the data file's texts are scrambled with, one per kind of text. Each maps
 // every printable ASCII character (32..126) to a stored byte from 128 to 255, so a stored
@@ -44,4 +44,4 @@ std::string DecodificaText(std::string_view text, std::int16_t shift);
 std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_t shift,
                                         std::size_t* pozitieEroare = nullptr);
 
-}  // namespace FunctiiBD
+}  // namespace FisierDate

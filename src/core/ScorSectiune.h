@@ -8,7 +8,7 @@
 
 #include "Model.h"
 
-namespace FunctiiGenerale {
+namespace ScorSectiune {
 
 // Computes Punctaj, PunctajMaxim and Procent of the section passed in (it once worked on
 // "the current section"; the caller now names it). A section whose maximum is 0 scores 0 %.
@@ -47,4 +47,4 @@ std::string TextProcent(float procent, const std::string& separator);
 // that names a section by its letter (the sheet, the register, the windows) takes it from here.
 std::string LiteraSectiune(std::string_view titlu);
 
-}  // namespace FunctiiGenerale
+}  // namespace ScorSectiune

@@ -1,4 +1,4 @@
-#include "core/FunctiiBD.h"
+#include "core/FisierDate.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #define TALVENOR_BLOC_CITIRE 32768
 #endif
 
-namespace FunctiiBD {
+namespace FisierDate {
 
 namespace {
 
@@ -91,9 +91,9 @@ private:
 };
 
 // The data file, read sequentially field by field through a fixed block buffer.
-class FisierDate {
+class CititorFisier {
 public:
-    explicit FisierDate(const std::string& path) {
+    explicit CititorFisier(const std::string& path) {
         errno = 0;
         fisier_ = std::fopen(path.c_str(), "rb");
         if (!fisier_) {
@@ -103,9 +103,9 @@ public:
         }
         std::setvbuf(fisier_, nullptr, _IONBF, 0);
     }
-    ~FisierDate() { std::fclose(fisier_); }
-    FisierDate(const FisierDate&) = delete;
-    FisierDate& operator=(const FisierDate&) = delete;
+    ~CititorFisier() { std::fclose(fisier_); }
+    CititorFisier(const CititorFisier&) = delete;
+    CititorFisier& operator=(const CititorFisier&) = delete;
 
     std::int64_t Pozitie() const { return baza_ + static_cast<std::int64_t>(pos_); }
 
@@ -227,7 +227,7 @@ private:
 };
 
 template <typename T, std::size_t N>
-T& Slot(TablouFix<T, N>& tablou, long long index, const char* ce, const FisierDate& fisier) {
+T& Slot(TablouFix<T, N>& tablou, long long index, const char* ce, const CititorFisier& fisier) {
     if (index < 0 || index >= static_cast<long long>(N)) {
         throw EroareRulare(Erori::IndiceInAfaraLimitelor,
                            std::string("prea multe ") + ce + " (cel mult " + std::to_string(N) + ")", fisier.Pozitie());
@@ -260,7 +260,7 @@ void GolesteSectiuni(TablouFix<TipulSectiune, NrMaximSectiuni>& sectiuni) {
     }
 }
 
-void CitesteIntrebare(FisierDate& fisier, TipulIntrebare& q) {
+void CitesteIntrebare(CititorFisier& fisier, TipulIntrebare& q) {
     q.NrVariante = fisier.CitesteIntreg();
     for (std::int16_t v = 0; v < q.NrVariante; ++v) {
         const std::string_view text = fisier.CitesteText(DeplasareVarianta);
@@ -270,7 +270,7 @@ void CitesteIntrebare(FisierDate& fisier, TipulIntrebare& q) {
     }
 }
 
-void CitesteSectiune(FisierDate& fisier, TipulSectiune& s) {
+void CitesteSectiune(CititorFisier& fisier, TipulSectiune& s) {
     s.NrIntrebari = fisier.CitesteIntreg();
     for (std::int16_t j = 0; j < s.NrIntrebari; ++j) {
         const std::string_view text = fisier.CitesteText(DeplasareIntrebare);
@@ -284,7 +284,7 @@ void CitesteSectiune(FisierDate& fisier, TipulSectiune& s) {
 
 void CitesteIntrebari(const std::string& path, TipulGrila& grila) {
     grila.NrSectiuni = 0;
-    FisierDate fisier(path);
+    CititorFisier fisier(path);
     GolesteSectiuni(grila.Sectiuni);
     std::int16_t k = 0;
     while (!fisier.LaSfarsit()) {
@@ -323,4 +323,4 @@ std::optional<std::string> CodificaText(std::string_view octeti1252, std::int16_
     return stocat;
 }
 
-}  // namespace FunctiiBD
+}  // namespace FisierDate

@@ -1,4 +1,4 @@
-#include "core/FunctiiGenerale.h"
+#include "core/ScorSectiune.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include "core/Numere16.h"
 #include "core/Text1252.h"
 
-namespace FunctiiGenerale {
+namespace ScorSectiune {
 
 std::int16_t PunctajSectiune(const TipulSectiune& s) {
     std::int16_t punctaj = 0;
@@ -85,4 +85,4 @@ std::string LiteraSectiune(std::string_view titlu) {
     return std::string(titlu.substr(0, lungime));
 }
 
-}  // namespace FunctiiGenerale
+}  // namespace ScorSectiune

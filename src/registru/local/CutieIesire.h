@@ -1,0 +1,33 @@
+// A computer's outbox: what its register still has to send to the team register (complete
+// versions not sent, documents, deletions), the packages that carry it, and the record of
+// what was sent. It works on its register's connection and reports as the register does
+// (empty or false, with the message in the register's UltimaEroare).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "registru/CititorRegistru.h"
+#include "registru/PachetEvaluare.h"
+
+class CutieIesire {
+public:
+    explicit CutieIesire(CititorRegistru::Stare& stare);
+    CutieIesire(const CutieIesire&) = delete;
+    CutieIesire& operator=(const CutieIesire&) = delete;
+
+    // The assessments with something to send (a complete version not sent yet, a deletion),
+    // oldest first.
+    std::optional<std::vector<std::string>> DeTrimis();
+    // How many complete versions and deletions are still to send.
+    std::optional<long long> NumaraNetrimise();
+    // What is to be sent of one of them, and of several (read together, in their order).
+    std::optional<PachetEvaluare> Pachet(const std::string& id);
+    std::optional<std::vector<PachetEvaluare>> Pachete(const std::vector<std::string>& iduri);
+    // Records the packages as sent (all in one transaction).
+    bool MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete);
+
+private:
+    CititorRegistru::Stare& s_;
+};
