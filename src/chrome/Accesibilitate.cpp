@@ -77,16 +77,19 @@ private:
     }
 };
 
+// The application's own: made with the first question, a child of the application, so it
+// goes with it (a test that makes a new application gets a new one).
 UltimaIntrare* Intrarea() {
-    static UltimaIntrare* intrare = [] {
-        auto* nou = new UltimaIntrare;
-        if (QCoreApplication* aplicatie = QCoreApplication::instance()) {
-            nou->setParent(aplicatie);
-            aplicatie->installEventFilter(nou);
-        }
-        return nou;
-    }();
-    return intrare;
+    QCoreApplication* aplicatie = QCoreApplication::instance();
+    if (!aplicatie) return nullptr;
+    const QString nume = QStringLiteral("talvenor-ultima-intrare");
+    if (QObject* gasita = aplicatie->findChild<QObject*>(nume, Qt::FindDirectChildrenOnly))
+        return static_cast<UltimaIntrare*>(gasita);
+    auto* noua = new UltimaIntrare;
+    noua->setObjectName(nume);
+    noua->setParent(aplicatie);
+    aplicatie->installEventFilter(noua);
+    return noua;
 }
 
 void Anunta(QWidget* w, QAccessible::Event tip) {
@@ -140,7 +143,10 @@ void AnuntaAlerta(QWidget* w) {
     Anunta(w, QAccessible::DescriptionChanged);
 }
 
-bool FocusDinTastatura(const QWidget*) { return Intrarea()->tastatura; }
+bool FocusDinTastatura(const QWidget*) {
+    const UltimaIntrare* intrare = Intrarea();
+    return intrare && intrare->tastatura;
+}
 
 void DeseneazaCadruFocus(QWidget* w) {
     QPainter p(w);
