@@ -1,5 +1,6 @@
 // The questions of the yes/no box: which question is pending after each one put and each
 // answer, which continuation gets which answer, and the answer given in advance.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Caz {
     std::vector<std::string> jurnal;
     std::size_t numar;    // questions pending at the end
     const char* curenta;  // the one on top ("" when none)
+    friend void PrintTo(const Caz& caz, std::ostream* os) { *os << caz.nume; }
 };
 
 class Intrebari {
