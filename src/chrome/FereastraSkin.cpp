@@ -19,17 +19,14 @@
 #include "chrome/Accesibilitate.h"
 #include "chrome/Tastatura.h"
 #include "chrome/TragereCaption.h"
+#include "chrome/UltimaFereastraActiva.h"
 
 namespace {
 
 // How far the plate the caption label sits on reaches below the label, in pixels.
 constexpr int PlacaSubCaption = 6;
 
-// The skinned window that was active last; it forgets a window that is destroyed.
-QPointer<QWidget>& UltimaActiva() {
-    static QPointer<QWidget> fereastra;
-    return fereastra;
-}
+UltimaFereastraActiva& UltimaActiva() { return UltimaFereastraActiva::A(*QCoreApplication::instance()); }
 
 }  // namespace
 
@@ -157,7 +154,7 @@ void FereastraSkin::FaCaption(QLabel* lbl) {
     tragere_ = new TragereCaption(lbl, this);
 }
 
-bool FereastraSkin::EsteActivare() const { return afisataDeCurand_ || UltimaActiva() != this; }
+bool FereastraSkin::EsteActivare() const { return afisataDeCurand_ || UltimaActiva().Fereastra() != this; }
 
 bool FereastraSkin::EraActiva() const {
     return QApplication::activeWindow() == this || (windowHandle() && QGuiApplication::focusWindow() == windowHandle());
@@ -166,7 +163,7 @@ bool FereastraSkin::EraActiva() const {
 void FereastraSkin::DevineActiva() {
     const bool activare = EsteActivare();
     afisataDeCurand_ = false;
-    UltimaActiva() = this;
+    UltimaActiva().Retine(this);
     if (activare) {
         ++activari_;
         LaActivare();

@@ -8,7 +8,8 @@
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/VerificareEchipa.h"
 #include "registru/local/Registru.h"
-#include "windows/Asteptare.h"
+#include "windows/GardaCereri.h"
+#include "windows/IndicatorAsteptare.h"
 #include "windows/LucratorEchipa.h"
 
 // The connection of one opening, made, used and closed on the thread only.
@@ -21,10 +22,10 @@ CitireEchipa::CitireEchipa(LucratorEchipa& fir, std::string conexiune) : fir_(fi
 
 CitireEchipa::~CitireEchipa() { Inchide(); }
 
-void CitireEchipa::Deschide(Asteptare* asteptare, std::function<void(const std::string&)> gata) {
+void CitireEchipa::Deschide(GardaCereri* garda, std::function<void(const std::string&)> gata) {
     auto mesaj = std::make_shared<std::string>();
     Posteaza(
-        asteptare,
+        garda,
         [mesaj, conexiune = conexiune_](Legatura& legatura) {
             if (legatura.registru) return;
             RegistruEchipa::Deschidere d = RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Citire);
@@ -40,15 +41,15 @@ void CitireEchipa::Deschide(Asteptare* asteptare, std::function<void(const std::
         });
 }
 
-void CitireEchipa::Cere(Asteptare* asteptare, std::function<void(CititorRegistru*)> lucru, std::function<void()> gata) {
+void CitireEchipa::Cere(GardaCereri* garda, std::function<void(CititorRegistru*)> lucru, std::function<void()> gata) {
     Posteaza(
-        asteptare, [lucru = std::move(lucru)](Legatura& legatura) { lucru(legatura.registru.get()); }, std::move(gata));
+        garda, [lucru = std::move(lucru)](Legatura& legatura) { lucru(legatura.registru.get()); }, std::move(gata));
 }
 
-void CitireEchipa::Verifica(Asteptare* asteptare, std::function<void(const std::string&, bool)> gata) {
+void CitireEchipa::Verifica(GardaCereri* garda, std::function<void(const std::string&, bool)> gata) {
     auto rezultat = std::make_shared<VerificareEchipa::Rezultat>();
     Posteaza(
-        asteptare, [rezultat, conexiune = conexiune_](Legatura&) { *rezultat = VerificareEchipa::Verifica(conexiune); },
+        garda, [rezultat, conexiune = conexiune_](Legatura&) { *rezultat = VerificareEchipa::Verifica(conexiune); },
         [rezultat, gata = std::move(gata)] {
             std::string raport = rezultat->Reusita ? "Legatura cu registrul echipei este in regula:"
                                                    : "Legatura cu registrul echipei nu merge:";
@@ -58,19 +59,19 @@ void CitireEchipa::Verifica(Asteptare* asteptare, std::function<void(const std::
         });
 }
 
-// The answer's context: the window's wait when a window waits, else this opening.
-void CitireEchipa::Posteaza(Asteptare* asteptare, std::function<void(Legatura&)> lucru, std::function<void()> gata) {
+// The answer's context: the window's guard when a window waits, else this opening.
+void CitireEchipa::Posteaza(GardaCereri* garda, std::function<void(Legatura&)> lucru, std::function<void()> gata) {
     if (!legatura_) {
         legatura_ = std::make_shared<Legatura>();
         sesiune_ = std::make_unique<QObject>();
     }
-    if (asteptare) asteptare->Incepe();
-    QObject* context = asteptare ? static_cast<QObject*>(asteptare) : sesiune_.get();
+    if (garda) garda->Asteptarea().Incepe();
+    QObject* context = garda ? static_cast<QObject*>(garda) : sesiune_.get();
     fir_.Posteaza(
         context, [legatura = legatura_, lucru = std::move(lucru)] { lucru(*legatura); },
-        [sesiune = QPointer<QObject>(sesiune_.get()), a = QPointer<Asteptare>(asteptare), gata = std::move(gata)] {
+        [sesiune = QPointer<QObject>(sesiune_.get()), g = QPointer<GardaCereri>(garda), gata = std::move(gata)] {
             if (!sesiune) return;
-            if (a) a->Termina();
+            if (g) g->Asteptarea().Termina();
             gata();
         },
         legatura_->anulare);

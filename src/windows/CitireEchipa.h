@@ -4,8 +4,8 @@
 // waiting (up to the connection's timeouts); the window that asked stays responsive and can
 // be closed.
 //
-// A request of a window shows the window's wait (its Asteptare) until its answer comes back;
-// the answer is dropped when that window is gone by then.
+// A request of a window shows the window's wait until its answer comes back; the answer is
+// dropped when the window's guard of its requests (GardaCereri) is gone by then.
 //
 // Closing never waits on the network: the statement running is cancelled, the requests still
 // waiting are dropped with their answers, and the connection is closed on its thread after
@@ -18,7 +18,7 @@
 
 #include <QObject>
 
-class Asteptare;
+class GardaCereri;
 class CititorRegistru;
 class LucratorEchipa;
 
@@ -32,26 +32,26 @@ public:
     CitireEchipa& operator=(const CitireEchipa&) = delete;
 
     // Opens the team register for reading; gata gets the message of a failure (empty: open),
-    // on the windows' thread, unless asteptare's window is gone or the register closed by then.
-    // asteptare may be nullptr (no window waits).
-    void Deschide(Asteptare* asteptare, std::function<void(const std::string& mesaj)> gata);
+    // on the windows' thread, unless garda is gone or the register closed by then. garda may
+    // be nullptr (no window waits).
+    void Deschide(GardaCereri* garda, std::function<void(const std::string& mesaj)> gata);
     // Opened, and not closed since.
     bool Deschisa() const { return deschisa_; }
 
     // Runs lucru on the thread with the register (nullptr when it did not open), then gata on
     // the windows' thread, as Deschide.
-    void Cere(Asteptare* asteptare, std::function<void(CititorRegistru*)> lucru, std::function<void()> gata);
+    void Cere(GardaCereri* garda, std::function<void(CititorRegistru*)> lucru, std::function<void()> gata);
 
     // Checks the way to the team register step by step on the thread, then hands the report (each
     // step on its line) to gata, as Deschide.
-    void Verifica(Asteptare* asteptare, std::function<void(const std::string& raport, bool reusit)> gata);
+    void Verifica(GardaCereri* garda, std::function<void(const std::string& raport, bool reusit)> gata);
 
     // Closes without waiting (see above); a request after it opens the register again.
     void Inchide();
 
 private:
     struct Legatura;
-    void Posteaza(Asteptare* asteptare, std::function<void(Legatura&)> lucru, std::function<void()> gata);
+    void Posteaza(GardaCereri* garda, std::function<void(Legatura&)> lucru, std::function<void()> gata);
 
     LucratorEchipa& fir_;
     const std::string conexiune_;

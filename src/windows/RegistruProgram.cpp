@@ -137,10 +137,10 @@ std::optional<long long> RegistruProgram::Netrimise() {
     return deschis_.Registrul()->Iesire().NumaraNetrimise();
 }
 
-void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bool)> gata) {
+void RegistruProgram::DeschideEchipa(GardaCereri* garda, std::function<void(bool)> gata) {
     if (Deschis(Vedere::Echipa)) return gata(true);
     if (!AreEchipa()) return gata(false);
-    e_->echipa->Deschide(asteptare, [this, gata = std::move(gata)](const std::string& mesaj) {
+    e_->echipa->Deschide(garda, [this, gata = std::move(gata)](const std::string& mesaj) {
         // Reading is all the windows do: a schema newer than this program's reads as well.
         if (!mesaj.empty()) {
             InchideEchipa();
@@ -150,9 +150,9 @@ void RegistruProgram::DeschideEchipa(Asteptare* asteptare, std::function<void(bo
     });
 }
 
-void RegistruProgram::VerificaConexiunea(Asteptare* asteptare,
+void RegistruProgram::VerificaConexiunea(GardaCereri* garda,
                                          std::function<void(const std::string&, bool)> gata) {
-    if (AreEchipa()) e_->echipa->Verifica(asteptare, std::move(gata));
+    if (AreEchipa()) e_->echipa->Verifica(garda, std::move(gata));
 }
 
 void RegistruProgram::InchideEchipa() {
@@ -161,7 +161,7 @@ void RegistruProgram::InchideEchipa() {
 
 // ---- The register window ----
 
-void RegistruProgram::Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
+void RegistruProgram::Ruleaza(Vedere vedere, GardaCereri* garda, std::function<void(CititorRegistru&)> lucru,
                               std::function<void()> gata) {
     auto mesaj = std::make_shared<std::string>();
     auto omise = std::make_shared<std::vector<RandOmis>>();
@@ -182,18 +182,18 @@ void RegistruProgram::Ruleaza(Vedere vedere, Asteptare* asteptare, std::function
         QApplication::restoreOverrideCursor();
         return termina();
     }
-    e_->echipa->Cere(asteptare, std::move(lucreaza), std::move(termina));
+    e_->echipa->Cere(garda, std::move(lucreaza), std::move(termina));
 }
 
 void RegistruProgram::Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset,
-                             int limita, Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata) {
+                             int limita, GardaCereri* garda, std::function<void(std::vector<RandEvaluare>)> gata) {
     // No column chosen: newest first.
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
     const CititorRegistru::Ordine dupa = RanduriRegistru::Ordine(ordine.coloana);
     const std::string text = filtru.toStdString();
     using Gasite = std::optional<std::vector<RezumatEvaluare>>;
     Citeste<Gasite>(
-        vedere, asteptare,
+        vedere, garda,
         [=](CititorRegistru& registru) { return registru.Cauta(text, limita, offset, dupa, crescator); },
         [this, vedere, gata = std::move(gata)](Gasite gasite) {
             gata(gasite ? Randuri(vedere, *gasite) : std::vector<RandEvaluare>{});
@@ -209,14 +209,14 @@ QStringList RegistruProgram::FiseSalvate(const QString& id) {
     return fise;
 }
 
-void RegistruProgram::Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
+void RegistruProgram::Exporta(Vedere vedere, const QString& cale, GardaCereri* garda,
                               std::function<void(bool, const QString&)> gata) {
     if (!Deschis(vedere)) return gata(false, QStringLiteral("Registrul evaluarilor nu este folosit."));
     const std::string fisier = QFile::encodeName(cale).toStdString();
     const std::string separator = FunctiiGenerale::SeparatorZecimal();
     using Scriere = std::pair<bool, std::string>;
     Citeste<Scriere>(
-        vedere, asteptare,
+        vedere, garda,
         [fisier, separator](CititorRegistru& registru) {
             const Rezultat<void> scris = ExportCsv::Exporta(registru, fisier, separator);
             return Scriere{static_cast<bool>(scris), scris.Mesaj()};
@@ -224,10 +224,10 @@ void RegistruProgram::Exporta(Vedere vedere, const QString& cale, Asteptare* ast
         [gata = std::move(gata)](Scriere s) { gata(s.first, Text(s.second)); });
 }
 
-void RegistruProgram::Evolutie(Vedere vedere, const QString& id, Asteptare* asteptare,
+void RegistruProgram::Evolutie(Vedere vedere, const QString& id, GardaCereri* garda,
                                std::function<void(std::optional<DateEvolutie>)> gata) {
     Citeste<std::optional<DateEvolutie>>(
-        vedere, asteptare,
+        vedere, garda,
         [id = id.toStdString()](CititorRegistru& registru) { return EvolutieRegistru::Citeste(registru, id); },
         std::move(gata));
 }

@@ -27,7 +27,7 @@
 #include "windows/ModelEvaluari.h"
 #include "windows/frmEvolutie.h"
 
-class Asteptare;
+class GardaCereri;
 class CititorRegistru;
 class FireEchipa;
 class JurnalFisa;
@@ -69,12 +69,12 @@ public:
     // The assessments of this computer with something not sent yet.
     std::optional<long long> Netrimise();
     // Opens the team register for reading (once), on a thread of its own: gata(true) when it is
-    // open, gata(false) with its message shown when it cannot be; the window's asteptare is shown
-    // meanwhile.
-    void DeschideEchipa(Asteptare* asteptare, std::function<void(bool deschis)> gata);
+    // open, gata(false) with its message shown when it cannot be; the window's wait is shown
+    // meanwhile (garda: see GardaCereri).
+    void DeschideEchipa(GardaCereri* garda, std::function<void(bool deschis)> gata);
     // Checks the way to the team register step by step on the team reader's thread, then
     // hands the report (each step on its line) to gata on the windows' thread.
-    void VerificaConexiunea(Asteptare* asteptare, std::function<void(const std::string& raport, bool reusit)> gata);
+    void VerificaConexiunea(GardaCereri* garda, std::function<void(const std::string& raport, bool reusit)> gata);
     // Closes it without waiting: a query running is cancelled, the answers still due are dropped.
     void InchideEchipa();
 
@@ -82,32 +82,32 @@ public:
 
 
     // Runs lucru on the register of the view, then gata on the windows' thread: at once for this
-    // computer's register; for the team's, on its reading thread while the window's asteptare is
-    // shown, and gata is dropped when that window is gone. lucru runs only with a register and must
-    // not touch the windows. A failure of the register is said (once) before gata runs.
-    void Ruleaza(Vedere vedere, Asteptare* asteptare, std::function<void(CititorRegistru&)> lucru,
+    // computer's register; for the team's, on its reading thread while the window's wait is
+    // shown, and gata is dropped when the window's garda is gone. lucru runs only with a register
+    // and must not touch the windows. A failure of the register is said (once) before gata runs.
+    void Ruleaza(Vedere vedere, GardaCereri* garda, std::function<void(CititorRegistru&)> lucru,
                  std::function<void()> gata);
 
     // The same, with what lucru makes handed to gata (T's default when there is no register).
     template <class T>
-    void Citeste(Vedere vedere, Asteptare* asteptare, std::function<T(CititorRegistru&)> lucru,
+    void Citeste(Vedere vedere, GardaCereri* garda, std::function<T(CititorRegistru&)> lucru,
                  std::function<void(T)> gata) {
         auto rezultat = std::make_shared<T>();
         Ruleaza(
-            vedere, asteptare, [lucru = std::move(lucru), rezultat](CititorRegistru& r) { *rezultat = lucru(r); },
+            vedere, garda, [lucru = std::move(lucru), rezultat](CititorRegistru& r) { *rezultat = lucru(r); },
             [gata = std::move(gata), rezultat] { gata(std::move(*rezultat)); });
     }
 
     // A page of the window's table (see ModelEvaluari), handed to gata.
     void Pagina(Vedere vedere, const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
-                Asteptare* asteptare, std::function<void(std::vector<RandEvaluare>)> gata);
+                GardaCereri* garda, std::function<void(std::vector<RandEvaluare>)> gata);
     // The sheets saved from the assessment that are still on disk as saved (see FiseSalvate).
     QStringList FiseSalvate(const QString& id);
     // Writes the register of the view as CSV at cale; gata(true), or gata(false, the error).
-    void Exporta(Vedere vedere, const QString& cale, Asteptare* asteptare,
+    void Exporta(Vedere vedere, const QString& cale, GardaCereri* garda,
                  std::function<void(bool scris, const QString& eroare)> gata);
     // The change over time of the assessment's person; gata gets nothing when it cannot be read.
-    void Evolutie(Vedere vedere, const QString& id, Asteptare* asteptare,
+    void Evolutie(Vedere vedere, const QString& id, GardaCereri* garda,
                   std::function<void(std::optional<DateEvolutie>)> gata);
 
     // The register of the run (nullptr when off or unusable), for tests.

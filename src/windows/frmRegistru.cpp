@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -20,10 +20,11 @@
 
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
-#include "windows/Asteptare.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
+#include "windows/GardaCereri.h"
 #include "windows/ModelEvaluari.h"
+#include "windows/PauzaTastare.h"
 #include "windows/RanduriRegistru.h"
 #include "windows/RegistruProgram.h"
 #include "windows/TrimitereFundal.h"
@@ -152,15 +153,14 @@ void frmRegistru::CreeazaControale() {
     connect(txtCauta, &QLineEdit::textChanged, this, &frmRegistru::txtCauta_Change);
     lblIncarca = Controale::Eticheta(this, QString(), QRect(2340, 1170, 3450, 255), FontEticheta(), CuloareEticheta,
                                      Qt::AlignLeft);
-    asteptare = new Asteptare(this, lblIncarca);
-    tmrCauta = new QTimer(this);
-    tmrCauta->setSingleShot(true);
-    tmrCauta->setInterval(300);
-    connect(tmrCauta, &QTimer::timeout, this, &frmRegistru::CautaDupaPauza);
+    asteptare = std::make_unique<IndicatorAsteptare>(*this, *lblIncarca);
+    garda = std::make_unique<GardaCereri>(*asteptare);
+    pauzaCautare = std::make_unique<PauzaTastare>(*asteptare, std::chrono::milliseconds(300),
+                                                  [this] { model->Filtreaza(txtCauta->text()); });
 
     auto pagina = [this](const QString& filtru, const OrdineEvaluari& ordine, int offset, int limita,
                          PaginaGata gata) {
-        registru_.Pagina(vedere_, filtru, ordine, offset, limita, asteptare, std::move(gata));
+        registru_.Pagina(vedere_, filtru, ordine, offset, limita, garda.get(), std::move(gata));
     };
     model = new ModelEvaluari(pagina, RanduriRegistru::Litere(sesiune_.FisaCurenta()),
                               RanduriRegistru::Titluri(sesiune_.FisaCurenta()), this);
@@ -213,7 +213,7 @@ void frmRegistru::CreeazaControaleEchipa() {
     imgMele->hide();
     imgVerifica = new ButonImagine(QStringLiteral("btnverifica"), this, QRect(2610, 330, 2400, 405));
     connect(imgVerifica, &ButonImagine::clicked, this, [this] {
-        registru_.VerificaConexiunea(asteptare, [this](const std::string& raport, bool) {
+        registru_.VerificaConexiunea(garda.get(), [this](const std::string& raport, bool) {
             FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Registrul echipei"), QString::fromStdString(raport));
         });
     });
@@ -297,14 +297,8 @@ void frmRegistru::Reincarca() {
 // This computer's register answers each key at once; the team's gets one query once the typing
 // pauses, not one per key, and the window says it is loading from the first key.
 void frmRegistru::txtCauta_Change(const QString& text) {
-    if (Locala() && !tmrCauta->isActive()) return model->Filtreaza(text);
-    if (!tmrCauta->isActive()) asteptare->Incepe();
-    tmrCauta->start();
-}
-
-void frmRegistru::CautaDupaPauza() {
-    asteptare->Termina();
-    model->Filtreaza(txtCauta->text());
+    if (Locala() && !pauzaCautare->Asteapta()) return model->Filtreaza(text);
+    pauzaCautare->Tasta();
 }
 
 const RandEvaluare* frmRegistru::Selectata() {
@@ -345,7 +339,7 @@ void frmRegistru::imgExport_Click() {
                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
     const QString cale = FunctiiGenerale::CaleInFolderulFiselor(nume);
     const QString care = Locala() ? QStringLiteral("Evaluarile") : QStringLiteral("Evaluarile echipei");
-    registru_.Exporta(vedere_, cale, asteptare, [this, cale, care](bool scris, const QString& eroare) {
+    registru_.Exporta(vedere_, cale, garda.get(), [this, cale, care](bool scris, const QString& eroare) {
         if (!scris) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), eroare);
         FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Export"),
                                        care + QStringLiteral(" au fost scrise in '") + cale + QStringLiteral("'."));
@@ -355,7 +349,7 @@ void frmRegistru::imgExport_Click() {
 void frmRegistru::imgEvolutie_Click() {
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    registru_.Evolutie(vedere_, rand->id, asteptare, [this](std::optional<DateEvolutie> date) {
+    registru_.Evolutie(vedere_, rand->id, garda.get(), [this](std::optional<DateEvolutie> date) {
         if (!date) return;  // the register said why, the first time it failed
         frmEvolutie& evolutie = Ferestre::Instanta<frmEvolutie>(sesiune_);
         evolutie.Afiseaza(*date);
@@ -373,7 +367,7 @@ void frmRegistru::imgTrimite_Click() {
 // The team register opens on demand; when it cannot, its message is shown and the window
 // stays on this computer's assessments.
 void frmRegistru::imgEchipa_Click() {
-    registru_.DeschideEchipa(asteptare, [this](bool deschis) {
+    registru_.DeschideEchipa(garda.get(), [this](bool deschis) {
         if (deschis) ArataVederea(RegistruProgram::Vedere::Echipa);
     });
 }

@@ -12,19 +12,22 @@
 
 class Sesiune;
 
+#include <memory>
+
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
 #include "windows/Ferestre.h"
+#include "windows/IndicatorAsteptare.h"
 #include "windows/RegistruProgram.h"
 
-class Asteptare;
 class ButonImagine;
+class GardaCereri;
 class ModelEvaluari;
+class PauzaTastare;
 class QLabel;
 class QLineEdit;
 class QTableView;
-class QTimer;
 struct RandEvaluare;
 
 class frmRegistru : public FereastraSkin {
@@ -78,8 +81,9 @@ public:
     ButonImagine* imgMele = nullptr;    // back to this computer's
     QLabel* lblDoarCitire = nullptr;    // in place of the steps the team view does not offer
     QLabel* lblIncarca = nullptr;       // "Se incarca..." while the team register answers
-    Asteptare* asteptare = nullptr;
-    QTimer* tmrCauta = nullptr;  // the team's search waits for a pause in the typing
+    std::unique_ptr<IndicatorAsteptare> asteptare;
+    std::unique_ptr<GardaCereri> garda;  // the team register's answers reach the window while it lives
+    std::unique_ptr<PauzaTastare> pauzaCautare;  // the team's search waits for a pause in the typing
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -95,7 +99,6 @@ private:
     void AfiseazaNetrimise();
     void DupaTrimitere(long long trimise);
     bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
-    void CautaDupaPauza();
     void AfiseazaTotalul();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;

@@ -31,7 +31,6 @@
 #include "registru/birou/RaportSituatie.h"
 #include "registru/SetariRegistru.h"
 #include "report/ScriereAtomica.h"
-#include "windows/Asteptare.h"
 #include "windows/Controale.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Grafice.h"
@@ -280,7 +279,8 @@ void frmSituatie::CreeazaControale() {
                                       Qt::AlignRight);
     lblIncarca = Controale::Eticheta(this, QString(), QRect(8400, 720, 2400, 300), FontEticheta(), CuloareEticheta,
                                      Qt::AlignLeft);
-    asteptare = new Asteptare(this, lblIncarca);
+    asteptare = std::make_unique<IndicatorAsteptare>(*this, *lblIncarca);
+    garda = std::make_unique<GardaCereri>(*asteptare);
     lblTotaluri = Controale::Eticheta(this, QString(), QRect(450, 1260, 14100, 300), FontEticheta(), QColor(0, 0, 128),
                                       Qt::AlignLeft);
     graficSectiuni = Grafice::Vedere(this, QRect(300, 1650, 6900, 3810));
@@ -348,7 +348,7 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
     vedere_ = vedere;
     lblRegistru->setText(vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Registrul echipei")
                                                                    : QStringLiteral("Registrul meu"));
-    registru_.Citeste<Citite>(vedere, asteptare, CitesteRegistrul, [this](Citite c) {
+    registru_.Citeste<Citite>(vedere, garda.get(), CitesteRegistrul, [this](Citite c) {
         if (!c.citit) {
             if (!c.eroare.empty()) FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Eroare"), Q(c.eroare));
             return;
@@ -476,7 +476,7 @@ void frmSituatie::imgStatistica_Click() {
     const ExportStatistica::Optiuni optiuni{true, *cheie};
     using Scriere = std::pair<bool, std::string>;
     registru_.Citeste<Scriere>(
-        vedere_, asteptare,
+        vedere_, garda.get(),
         [unde, optiuni](CititorRegistru& registru) {
             const Rezultat<void> scris = ExportStatistica::Exporta(registru, unde, optiuni);
             return Scriere{static_cast<bool>(scris), scris.Mesaj()};

@@ -9,6 +9,7 @@
 class Sesiune;
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ class Sesiune;
 #include "registru/birou/SituatieBirou.h"
 #include "report/RaportCifre.h"
 #include "windows/Ferestre.h"
+#include "windows/GardaCereri.h"
+#include "windows/IndicatorAsteptare.h"
 #include "windows/RegistruProgram.h"
 
-class Asteptare;
 class ButonImagine;
 class QChartView;
 class QDateEdit;
@@ -60,7 +62,8 @@ public:
     QLabel* lblTotaluri = nullptr;
     QLabel* lblIncarca = nullptr;  // "Se incarca..." while the team register answers
     QLabel* lblCheie = nullptr;    // the sections' letters under the box plot
-    Asteptare* asteptare = nullptr;
+    std::unique_ptr<IndicatorAsteptare> asteptare;
+    std::unique_ptr<GardaCereri> garda;  // the team register's answers reach the window while it lives
     QDateEdit* dtDe = nullptr;
     QDateEdit* dtPana = nullptr;
     QChartView* graficSectiuni = nullptr;

@@ -15,6 +15,7 @@
 
 #include "chrome/Infatisare.h"
 #include "chrome/FereastraSkin.h"
+#include "chrome/UltimaFereastraActiva.h"
 
 namespace {
 
@@ -254,6 +255,24 @@ TEST_F(FereastraSkinTest, ActivareaUrmeazaRegula) {
     ASSERT_TRUE(Activeaza(a));
     EXPECT_EQ(a->NumarActivari(), 3);
     EXPECT_EQ(activariA.count(), 3);
+}
+
+// The window active last is the application's to keep: one object, its child, that follows
+// the activations and forgets a window once it is destroyed.
+TEST_F(FereastraSkinTest, UltimaActivaEsteAAplicatieiSiUitaFereastraDistrusa) {
+    UltimaFereastraActiva& ultima = UltimaFereastraActiva::A(*qApp);
+    EXPECT_EQ(&UltimaFereastraActiva::A(*qApp), &ultima);
+    EXPECT_EQ(ultima.parent(), qApp);
+
+    Fereastra* a = Noua();
+    ASSERT_TRUE(ArataActiva(a));
+    EXPECT_EQ(ultima.Fereastra(), a);
+    QWidget* alta = Noua<QWidget>();
+    ASSERT_TRUE(ArataActiva(alta));
+    EXPECT_EQ(ultima.Fereastra(), a);  // only skinned windows are remembered
+
+    delete a;
+    EXPECT_EQ(ultima.Fereastra(), nullptr);
 }
 
 TEST_F(FereastraSkinTest, UltimaFereastraInchisaIncheieProgramul) {

@@ -21,7 +21,7 @@
 #include "core/ScorSectiune.h"
 #include "registru/local/Registru.h"
 #include "windows/Aplicatie.h"
-#include "windows/Asteptare.h"
+#include "windows/IndicatorAsteptare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Ferestre.h"
 #include "windows/RegistruProgram.h"
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
         Captura(QStringLiteral("15-registru"));
         if (Sesiunea().Registrul().AreEchipa()) {
             registru.imgEchipa_Click();
-            (void)QTest::qWaitFor([&registru] { return !registru.asteptare->Activa(); }, 30000);
+            (void)QTest::qWaitFor([&registru] { return !registru.asteptare->Activ(); }, 30000);
             Captura(QStringLiteral("15a-registru-echipei"));
             registru.imgMele_Click();
         }

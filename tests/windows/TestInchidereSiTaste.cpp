@@ -76,6 +76,35 @@ TEST_P(InchidereProgram, IntreabaDoarCandExistaDateNesalvate) {
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+// The same closings answered in advance: the question is answered without the box, a no keeps
+// the work and the question it interrupted, a yes closes; a closing that does not ask closes
+// whatever the answer waiting.
+TEST_P(InchidereProgram, RaspunsulDatDinainteInchideDoarLaDa) {
+    const Inchidere& caz = GetParam();
+    Porneste();
+    caz.pregatire(*this);
+    const QString intrebareInainte = IntrebareaInAsteptare();
+    const std::string nume = Sesiunea().FisaCurenta().DatePersoana.Nume;
+    QWidget* fereastra = ButonX()->window();
+
+    Sesiunea().Intrebarile().RaspunsulUrmator(false);
+    Apasa(ButonX());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
+    if (!caz.intreaba) {
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        return;
+    }
+    EXPECT_TRUE(fereastra->isVisible());
+    EXPECT_TRUE(fereastra->isEnabled());
+    EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, nume);
+    EXPECT_EQ(IntrebareaInAsteptare(), intrebareInainte);
+
+    Sesiunea().Intrebarile().RaspunsulUrmator(true);
+    Apasa(ButonX());
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Id::frmIB));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cazuri, InchidereProgram,
     ::testing::Values(Inchidere{"DateNetastate", [](FixturaFerestre&) {}, false, false},

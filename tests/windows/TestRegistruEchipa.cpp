@@ -25,7 +25,7 @@
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
-#include "windows/Asteptare.h"
+#include "windows/IndicatorAsteptare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/Ferestre.h"
@@ -61,7 +61,7 @@ bool AsteaptaTrimiterea(TrimitereFundal* trimitere) {
 
 // What the window asked of the team register has come back (it reads on its own thread).
 bool AsteaptaRaspunsul(const frmRegistru& r) {
-    const bool gata = QTest::qWaitFor([&r] { return !r.asteptare->Activa(); }, AsteptareMs);
+    const bool gata = QTest::qWaitFor([&r] { return !r.asteptare->Activ(); }, AsteptareMs);
     QCoreApplication::processEvents();
     return gata;
 }
@@ -321,7 +321,7 @@ TEST_F(RegistruEchipa, SituatiaEchipeiSeCitesteInFundal) {
     frmSituatie::Arata(Sesiunea(), r.Vedere());
     frmSituatie& s = Ferestre::Instanta<frmSituatie>(Sesiunea());
     EXPECT_TRUE(s.lblIncarca->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.asteptare->Activa(); }, AsteptareMs));
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.asteptare->Activ(); }, AsteptareMs));
     EXPECT_FALSE(s.lblIncarca->isVisible());
     EXPECT_EQ(s.lblRegistru->text(), QStringLiteral("Registrul echipei"));
     s.dtDe->setDate(QDate(2024, 1, 1));  // the sheets are of 01.03.2024
@@ -347,7 +347,7 @@ TEST_F(RegistruEchipa, CautareaBlocataNuTineFereastra) {
     Proceseaza();
     EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(2));
     EXPECT_EQ(r.txtCauta->text(), QStringLiteral("ion"));
-    EXPECT_TRUE(r.asteptare->Activa());
+    EXPECT_TRUE(r.asteptare->Activ());
     EXPECT_TRUE(r.lblIncarca->isVisible());
     EXPECT_EQ(r.lblIncarca->text(), QStringLiteral("Se incarca..."));
     EXPECT_EQ(r.cursor().shape(), Qt::WaitCursor);
@@ -397,7 +397,7 @@ TEST_F(ServerTacut, FereastraRaspundeIarDeschidereaSeTerminaInTimp) {
     QTest::keyClicks(r.txtCauta, QStringLiteral("pop"));
     EXPECT_EQ(r.txtCauta->text(), QStringLiteral("pop"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.asteptare->Activa(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.asteptare->Activ(); }, 30000));
     Proceseaza();
     EXPECT_FALSE(r.lblIncarca->isVisible());
     EXPECT_NE(r.cursor().shape(), Qt::WaitCursor);
@@ -408,7 +408,7 @@ TEST_F(ServerTacut, FereastraRaspundeIarDeschidereaSeTerminaInTimp) {
 TEST_F(ServerTacut, InchidereaNuAsteaptaDeschiderea) {
     frmRegistru& r = DeschideRegistrul();
     Apasa(r.imgEchipa);
-    ASSERT_TRUE(r.asteptare->Activa());
+    ASSERT_TRUE(r.asteptare->Activ());
     auto inceput = std::chrono::steady_clock::now();
     Apasa(r.imgX);
     EXPECT_LT(std::chrono::steady_clock::now() - inceput, std::chrono::seconds(TimeoutS));

@@ -1,0 +1,3 @@
+#include "windows/GardaCereri.h"
+
+GardaCereri::GardaCereri(IndicatorAsteptare& asteptare) : asteptare_(asteptare) {}
