@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "windows/Aplicatie.h"
+#include "windows/Sesiune.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmMain.h"
@@ -79,24 +80,26 @@ void LimitaDeTimp() {
 
 int CopilSplash(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
+    Sesiune& sesiune = aplicatie.Sesiunea();
     LimitaDeTimp();
-    FunctiiGenerale::Main();
-    LaPrimaPictare pictare(&Ferestre::Instanta<frmSplash>(), [] { Raspunde("splash"); });
+    FunctiiGenerale::Main(sesiune);
+    LaPrimaPictare pictare(&Ferestre::Instanta<frmSplash>(sesiune), [] { Raspunde("splash"); });
     return aplicatie.exec();
 }
 
 int CopilMemorie(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
+    Sesiune& sesiune = aplicatie.Sesiunea();
     LimitaDeTimp();
-    FunctiiGenerale::Main();
-    Ferestre::Instanta<frmSplash>().tmrWait_Timer();
-    frmDate& date = Ferestre::Instanta<frmDate>();
+    FunctiiGenerale::Main(sesiune);
+    Ferestre::Instanta<frmSplash>(sesiune).tmrWait_Timer();
+    frmDate& date = Ferestre::Instanta<frmDate>(sesiune);
     for (QLineEdit* e :
          {date.txtNume, date.txtPrenume, date.txtVarsta, date.txtNumePrenumeComp, date.txtFuncLocMunca, date.txtData})
         e->setText(QStringLiteral("x"));
     date.txtAdresa->setPlainText(QStringLiteral("x"));
     date.txtTipHandicap->setPlainText(QStringLiteral("x"));
-    LaPrimaPictare pictare(&Ferestre::Instanta<frmMain>(), [] { Raspunde(std::to_string(RezidentKb())); });
+    LaPrimaPictare pictare(&Ferestre::Instanta<frmMain>(sesiune), [] { Raspunde(std::to_string(RezidentKb())); });
     QTimer::singleShot(0, [&date] { date.imgOK_Click(); });
     return aplicatie.exec();
 }

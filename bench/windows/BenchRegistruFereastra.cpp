@@ -11,19 +11,23 @@
 #include "EchipaMare.h"
 #include "RegistruMare.h"
 #include "windows/Aplicatie.h"
-#include "windows/Asteptare.h"
+#include "windows/IndicatorAsteptare.h"
 #include "windows/Ferestre.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/RegistruProgram.h"
+#include "windows/Sesiune.h"
 #include "windows/frmRegistru.h"
 
 namespace {
 
+// The session of the benchmark's application.
+Sesiune& S() { return static_cast<Aplicatie*>(QCoreApplication::instance())->Sesiunea(); }
+
 // The program's registers, named by a settings file of the benchmark's: the large one, or an
 // empty one on this computer and the large team register.
 void PornesteRegistrul(bool echipa = false) {
-    Ferestre::Registrul().Opreste();
+    S().Registrul().Opreste();
     const QString config = QString::fromStdString((RegistruMare::FolderLucru() / "config").string());
     QDir().mkpath(config + QStringLiteral("/talvenor"));
     QFile setari(config + QStringLiteral("/talvenor/talvenor.conf"));
@@ -36,21 +40,21 @@ void PornesteRegistrul(bool echipa = false) {
         setari.write(("[registru]\ncale=" + RegistruMare::Cale() + "\n").c_str());
     setari.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    Ferestre::Registrul().Porneste();
-    FunctiiGenerale::FisaCurenta().IncarcaGrila(RegistruMare::Grila());
-    if (!Ferestre::Registrul().Activ()) std::abort();
+    S().Registrul().Porneste();
+    S().FisaCurenta().IncarcaGrila(RegistruMare::Grila());
+    if (!S().Registrul().Activ()) std::abort();
 }
 
 void BM_FereastraPrimeleRanduri(benchmark::State& state) {
     PornesteRegistrul();
     for (auto _ : state) {
-        FunctiiGenerale::DeschideRegistrul();
-        frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>();
+        FunctiiGenerale::DeschideRegistrul(S());
+        frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>(S());
         QCoreApplication::processEvents();
         if (fereastra.model->rowCount() == 0) state.SkipWithError("no rows");
         fereastra.tblEvaluari->viewport()->repaint();
         state.PauseTiming();
-        Ferestre::Inchide(Ferestre::Id::frmRegistru);
+        Ferestre::Inchide(S(), Ferestre::Id::frmRegistru);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
@@ -60,8 +64,8 @@ BENCHMARK(BM_FereastraPrimeleRanduri)->Unit(benchmark::kMillisecond)->UseRealTim
 // One more letter of a name typed in the search box, the rows filtered and drawn.
 void BM_FereastraTastaInCautare(benchmark::State& state) {
     PornesteRegistrul();
-    FunctiiGenerale::DeschideRegistrul();
-    frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>();
+    FunctiiGenerale::DeschideRegistrul(S());
+    frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>(S());
     const QString texte[] = {QStringLiteral("p"), QStringLiteral("po"), QStringLiteral("pop"), QStringLiteral("pope")};
     int n = 0;
     for (auto _ : state) {
@@ -69,20 +73,20 @@ void BM_FereastraTastaInCautare(benchmark::State& state) {
         QCoreApplication::processEvents();
         fereastra.tblEvaluari->viewport()->repaint();
     }
-    Ferestre::Inchide(Ferestre::Id::frmRegistru);
+    Ferestre::Inchide(S(), Ferestre::Id::frmRegistru);
 }
 BENCHMARK(BM_FereastraTastaInCautare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The click on the team's view: the team register opened, counted and its first rows drawn.
 void BM_FereastraEchipaPrimeleRanduri(benchmark::State& state) {
     PornesteRegistrul(true);
-    FunctiiGenerale::DeschideRegistrul();
-    frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>();
+    FunctiiGenerale::DeschideRegistrul(S());
+    frmRegistru& fereastra = Ferestre::Instanta<frmRegistru>(S());
     QCoreApplication::processEvents();
     for (auto _ : state) {
         fereastra.imgEchipa_Click();
         // The team register answers on its own thread.
-        while (fereastra.asteptare->Activa()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (fereastra.asteptare->Activ()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         if (fereastra.model->rowCount() == 0) state.SkipWithError("no rows");
         fereastra.tblEvaluari->viewport()->repaint();
@@ -91,7 +95,7 @@ void BM_FereastraEchipaPrimeleRanduri(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    Ferestre::Inchide(Ferestre::Id::frmRegistru);
+    Ferestre::Inchide(S(), Ferestre::Id::frmRegistru);
 }
 BENCHMARK(BM_FereastraEchipaPrimeleRanduri)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -102,6 +106,6 @@ int main(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    Ferestre::Registrul().Opreste();
+    S().Registrul().Opreste();
     return 0;
 }
