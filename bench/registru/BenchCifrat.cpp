@@ -60,7 +60,8 @@ QSqlDatabase Deschide(bool cifrata) {
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nume);
     }
-    db.setDatabaseName(QString::fromStdString((RegistruMare::FolderLucru() / (nume + ".sqlite").toStdString()).string()));
+    db.setDatabaseName(
+        QString::fromStdString((RegistruMare::FolderLucru() / (nume + ".sqlite").toStdString()).string()));
     if (!db.open()) std::abort();
     Umple(db);
     return db;
@@ -71,7 +72,8 @@ void BM_CitesteRanduri(benchmark::State& state, bool cifrata) {
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT * FROM versiuni"))) state.SkipWithError(q.lastError().text().toStdString().c_str());
+        if (!q.exec(QStringLiteral("SELECT * FROM versiuni")))
+            state.SkipWithError(q.lastError().text().toStdString().c_str());
         long long octeti = 0;
         while (q.next())
             for (int c = 0; c < NrColoane; ++c) octeti += q.value(c).toString().size();

@@ -45,13 +45,13 @@ void ScrieEvaluare(const QSqlDatabase& db, const QString& id, const QString& num
             {"a1", "{}", "2026-12-14T10:00:00.000Z"});
     Executa(db, "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, 1, ?)",
             {id, "a1", "2026-12-14T10:00:00.000Z"});
-    Executa(db,
-            "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
-            " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
-            " cheie_cautare, raspunsuri, rezultate) VALUES (?, 1, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, "2026-12-14T10:00:00.000Z", "2026-12-14T10:00:00.000Z", nume, "Ioana", "34", "Str. Lunga 7",
-             "locomotor", "14.12.2026", "Ana Pop", "asistent", nume.toLower(), "ioana", nume.toLower(), "1.2.3",
-             "10/20"});
+    Executa(
+        db,
+        "INSERT INTO versiuni (evaluare, versiune, curenta, stare, inceputa, modificata, nume, prenume, varsta,"
+        " adresa, tip_handicap, data_evaluarii, evaluator, functie_evaluator, cheie_nume, cheie_prenume,"
+        " cheie_cautare, raspunsuri, rezultate) VALUES (?, 1, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, "2026-12-14T10:00:00.000Z", "2026-12-14T10:00:00.000Z", nume, "Ioana", "34", "Str. Lunga 7", "locomotor",
+         "14.12.2026", "Ana Pop", "asistent", nume.toLower(), "ioana", nume.toLower(), "1.2.3", "10/20"});
 }
 
 // A register made with the schema, one assessment of NumeCunoscut in it.
@@ -74,17 +74,18 @@ TEST(DriverCifrat, SchemaRegistruluiSeScrieSiSeCitesteInapoi) {
     ASSERT_TRUE(c.Deschisa());
     Configureaza(c.Baza());
     EXPECT_EQ(SchemaRegistru::VersiuneaBazei(c.Baza()), SchemaRegistru::VersiuneCurenta());
-    QSqlQuery q = SqlRegistru::Executa(c.Baza(), "SELECT nume, prenume, varsta, rezultate FROM versiuni WHERE evaluare = ?",
-                                       {"e1"});
+    QSqlQuery q = SqlRegistru::Executa(
+        c.Baza(), "SELECT nume, prenume, varsta, rezultate FROM versiuni WHERE evaluare = ?", {"e1"});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), NumeCunoscut);
     EXPECT_EQ(q.value(1).toString(), "Ioana");
     EXPECT_EQ(q.value(3).toString(), "10/20");
     EXPECT_FALSE(q.next());
     // The foreign keys hold: an assessment of a grid the register lacks is refused.
-    EXPECT_THROW(SqlRegistru::Executa(c.Baza(), "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, 1, ?)",
-                                      {"e2", "lipsa", "2026"}),
-                 SqlRegistru::EroareSql);
+    EXPECT_THROW(
+        SqlRegistru::Executa(c.Baza(), "INSERT INTO evaluari (id, grila, versiune_curenta, creata) VALUES (?, ?, 1, ?)",
+                             {"e2", "lipsa", "2026"}),
+        SqlRegistru::EroareSql);
 }
 
 TEST(DriverCifrat, NiciunOctetAlNumeluiNuAjungePeDisc) {
@@ -111,7 +112,8 @@ TEST(DriverCifrat, SqliteSimpluNuPoateCitiRegistrul) {
     const fs::path cale = dir / "r.sqlite";
     CreeazaRegistru(cale);
     QProcess sqlite3;
-    sqlite3.start(QStringLiteral("sqlite3"), {QString::fromStdString(cale.string()), QStringLiteral("SELECT nume FROM versiuni")});
+    sqlite3.start(QStringLiteral("sqlite3"),
+                  {QString::fromStdString(cale.string()), QStringLiteral("SELECT nume FROM versiuni")});
     ASSERT_TRUE(sqlite3.waitForFinished(60000)) << "the sqlite3 command is missing";
     EXPECT_NE(sqlite3.exitCode(), 0);
     EXPECT_TRUE(sqlite3.readAllStandardError().contains("file is not a database"));

@@ -32,7 +32,8 @@ protected:
     }
     QSqlDatabase Baza() const { return c_.Baza(); }
     void Umple(int randuri) {
-        for (int i = 1; i <= randuri; ++i) SqlRegistru::Executa(Baza(), "INSERT INTO t (n, v) VALUES (?, ?)", {i, i * 10});
+        for (int i = 1; i <= randuri; ++i)
+            SqlRegistru::Executa(Baza(), "INSERT INTO t (n, v) VALUES (?, ?)", {i, i * 10});
     }
     // The values of column 0 as the query's rows go by, forward-only or not.
     QSqlQuery Selecteaza(bool doarInainte) {
@@ -61,7 +62,8 @@ TEST_F(InterogareCifrata, ValorileSeLeagaSiSeCitescCuTipulLor) {
         {"text nul", QVariant(QString()), QMetaType::UnknownType, QVariant()},
         {"octeti nuli", QVariant(QByteArray()), QMetaType::UnknownType, QVariant()},
         {"text gol", QVariant(QStringLiteral("")), QMetaType::QString, QVariant(QStringLiteral(""))},
-        {"text", QVariant(QStringLiteral("Ștefănescu Ţară")), QMetaType::QString, QVariant(QStringLiteral("Ștefănescu Ţară"))},
+        {"text", QVariant(QStringLiteral("Ștefănescu Ţară")), QMetaType::QString,
+         QVariant(QStringLiteral("Ștefănescu Ţară"))},
         {"int", QVariant(-42), QMetaType::LongLong, QVariant(qlonglong{-42})},
         {"int64", QVariant(std::numeric_limits<qlonglong>::max()), QMetaType::LongLong,
          QVariant(std::numeric_limits<qlonglong>::max())},

@@ -58,8 +58,9 @@ DriverCifrat::~DriverCifrat() {
 }
 
 QString DriverCifrat::MesajDeteriorat() {
-    return QStringLiteral("Registrul este deteriorat: o pagina a fisierului nu trece verificarea de integritate "
-                          "(a fost schimbata); randurile ei nu se citesc.");
+    return QStringLiteral(
+        "Registrul este deteriorat: o pagina a fisierului nu trece verificarea de integritate "
+        "(a fost schimbata); randurile ei nu se citesc.");
 }
 
 void DriverCifrat::SeteazaCheia(const QByteArray& cheie) {

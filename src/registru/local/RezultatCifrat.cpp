@@ -88,11 +88,11 @@ void RezultatCifrat::Elibereaza() {
 
 bool RezultatCifrat::Eroare(int cod, QSqlError::ErrorType tip) {
     const int principal = cod & 0xff;
-    const QString text = principal == SQLITE_CORRUPT || principal == SQLITE_NOTADB ? DriverCifrat::MesajDeteriorat()
-                                                                                   : QString();
+    const QString text =
+        principal == SQLITE_CORRUPT || principal == SQLITE_NOTADB ? DriverCifrat::MesajDeteriorat() : QString();
     sqlite3* baza = driver_ ? driver_->Baza() : nullptr;
-    setLastError(QSqlError(text, baza ? QString::fromUtf8(sqlite3_errmsg(baza)) : QString(), tip,
-                           QString::number(cod)));
+    setLastError(
+        QSqlError(text, baza ? QString::fromUtf8(sqlite3_errmsg(baza)) : QString(), tip, QString::number(cod)));
     return false;
 }
 
@@ -101,14 +101,14 @@ bool RezultatCifrat::prepare(const QString& sql) {
     setSelect(false);
     setAt(QSql::BeforeFirstRow);
     if (!driver_ || !driver_->Baza()) {
-        setLastError(QSqlError(QStringLiteral("Conexiunea la registru este inchisa."), QString(),
-                               QSqlError::ConnectionError));
+        setLastError(
+            QSqlError(QStringLiteral("Conexiunea la registru este inchisa."), QString(), QSqlError::ConnectionError));
         return false;
     }
     const QByteArray text = sql.toUtf8();
     const char* rest = nullptr;
-    const int cod = sqlite3_prepare_v2(driver_->Baza(), text.constData(), static_cast<int>(text.size()),
-                                       &instructiune_, &rest);
+    const int cod =
+        sqlite3_prepare_v2(driver_->Baza(), text.constData(), static_cast<int>(text.size()), &instructiune_, &rest);
     if (cod != SQLITE_OK) return Eroare(cod, QSqlError::StatementError);
     if (instructiune_ && rest && !QByteArray(rest).trimmed().isEmpty()) {
         Finalizeaza();
@@ -127,7 +127,11 @@ bool RezultatCifrat::exec() {
     randuri_.clear();
     ultimul_.clear();
     modificate_ = -1;
-    if (!instructiune_) return false;
+    if (!instructiune_) {
+        setLastError(
+            QSqlError(QStringLiteral("Instructiunea nu este pregatita."), QString(), QSqlError::StatementError));
+        return false;
+    }
     sqlite3_reset(instructiune_);
     sqlite3_clear_bindings(instructiune_);
     pas_ = Pas::Nimic;
@@ -143,10 +147,9 @@ bool RezultatCifrat::Leaga() {
     const QList<QVariant>& valori = boundValues();
     const int asteptate = sqlite3_bind_parameter_count(instructiune_);
     if (valori.size() != asteptate) {
-        setLastError(QSqlError(QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.")
-                                   .arg(asteptate)
-                                   .arg(valori.size()),
-                               QString(), QSqlError::StatementError));
+        setLastError(QSqlError(
+            QStringLiteral("Instructiunea asteapta %1 valori, a primit %2.").arg(asteptate).arg(valori.size()),
+            QString(), QSqlError::StatementError));
         return false;
     }
     for (int i = 0; i < asteptate; ++i)
@@ -155,8 +158,8 @@ bool RezultatCifrat::Leaga() {
 }
 
 bool RezultatCifrat::LeagaValoarea(int index, const QVariant& valoare) {
-    const int cod = EsteNula(valoare) ? sqlite3_bind_null(instructiune_, index)
-                                      : LeagaNenul(instructiune_, index, valoare);
+    const int cod =
+        EsteNula(valoare) ? sqlite3_bind_null(instructiune_, index) : LeagaNenul(instructiune_, index, valoare);
     return cod == SQLITE_OK || Eroare(cod, QSqlError::StatementError);
 }
 
@@ -251,7 +254,8 @@ QVariant RezultatCifrat::data(int i) {
 
 bool RezultatCifrat::isNull(int i) {
     if (isForwardOnly() && pas_ == Pas::PeRand)
-        return i < 0 || i >= sqlite3_column_count(instructiune_) || sqlite3_column_type(instructiune_, i) == SQLITE_NULL;
+        return i < 0 || i >= sqlite3_column_count(instructiune_) ||
+               sqlite3_column_type(instructiune_, i) == SQLITE_NULL;
     return data(i).isNull();
 }
 

@@ -1,10 +1,11 @@
 // One statement of a DriverCifrat connection, behind a QSqlQuery.
 //
-// prepare() compiles the statement's first SQL statement; exec() binds the values (positional;
-// Qt turns named placeholders into positional ones, a name used twice taking two values) and
-// runs it up to its first row. Values bind by type: a null QVariant, a null QString or a null
-// QByteArray as NULL, integers and booleans as 64-bit integers, double and float as reals,
-// QByteArray as a blob, anything else as its text. Columns read back as qlonglong, double,
+// prepare() compiles one SQL statement (a text of two is refused); exec() binds the values
+// (positional: the driver says it has no named placeholders, so Qt turns them into positional
+// ones) and runs it up to its first row, so that a write is done when exec() returns. Values
+// bind by type: a null QVariant, a null QString or a null QByteArray as NULL, integers and
+// booleans as 64-bit integers, double and float as reals, QByteArray as a blob, anything else
+// as its text. Columns read back as qlonglong, double,
 // QString, QByteArray, or a null QVariant.
 //
 // Forward-only (as the register reads) the row is read from SQLite where it stands; otherwise
@@ -66,5 +67,5 @@ private:
     Pas pas_ = Pas::Nimic;
     int modificate_ = -1;
     QList<QList<QVariant>> randuri_;  // kept when not forward-only
-    QList<QVariant> ultimul_;          // the last row, once fetchLast stepped past it
+    QList<QVariant> ultimul_;         // the last row, once fetchLast stepped past it
 };
