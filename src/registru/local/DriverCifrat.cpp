@@ -1,0 +1,211 @@
+#include "registru/local/DriverCifrat.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <cstring>
+
+#include "registru/local/RezultatCifrat.h"
+
+namespace {
+
+struct OptiuniDeschidere {
+    int asteptareMs = 5000;
+    int moduri = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+};
+
+OptiuniDeschidere CitesteOptiunile(const QString& text) {
+    OptiuniDeschidere o;
+    for (const QString& bucata : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString optiune = bucata.trimmed();
+        if (optiune.startsWith(QLatin1String("QSQLITE_BUSY_TIMEOUT="))) {
+            bool numar = false;
+            const int ms = optiune.mid(optiune.indexOf(QLatin1Char('=')) + 1).toInt(&numar);
+            if (numar) o.asteptareMs = ms;
+        } else if (optiune == QLatin1String("QSQLITE_OPEN_READONLY")) {
+            o.moduri = (o.moduri & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        } else if (optiune == QLatin1String("QSQLITE_OPEN_URI")) {
+            o.moduri |= SQLITE_OPEN_URI;
+        }
+    }
+    return o;
+}
+
+// PRAGMA key = "x'<64 hex digits>'" in buf: a raw key, used as it is, with no derivation.
+void ScrieComandaCheii(const unsigned char* cheie, char* buf) {
+    static const char inceput[] = "PRAGMA key = \"x'";
+    static const char cifre[] = "0123456789abcdef";
+    std::memcpy(buf, inceput, sizeof inceput - 1);
+    char* p = buf + sizeof inceput - 1;
+    for (int i = 0; i < DriverCifrat::LungimeCheie; ++i) {
+        *p++ = cifre[cheie[i] >> 4];
+        *p++ = cifre[cheie[i] & 0x0f];
+    }
+    std::memcpy(p, "'\"", 3);
+}
+
+QString TextSqlite(sqlite3* baza) { return baza ? QString::fromUtf8(sqlite3_errmsg(baza)) : QString(); }
+
+}  // namespace
+
+DriverCifrat::DriverCifrat(QObject* parinte) : QSqlDriver(parinte) {}
+
+DriverCifrat::~DriverCifrat() {
+    close();
+    StergeCheia();
+}
+
+QString DriverCifrat::MesajDeteriorat() {
+    return QStringLiteral(
+        "Registrul este deteriorat: o pagina a fisierului nu trece verificarea de integritate "
+        "(a fost schimbata); randurile ei nu se citesc.");
+}
+
+void DriverCifrat::SeteazaCheia(const QByteArray& cheie) {
+    StergeCheia();
+    if (cheie.size() != LungimeCheie) return;
+    std::memcpy(cheie_.data(), cheie.constData(), LungimeCheie);
+    areCheie_ = true;
+}
+
+void DriverCifrat::StergeCheia() {
+    explicit_bzero(cheie_.data(), cheie_.size());
+    areCheie_ = false;
+}
+
+bool DriverCifrat::open(const QString& cale, const QString&, const QString&, const QString&, int,
+                        const QString& optiuni) {
+    if (isOpen()) close();
+    const OptiuniDeschidere o = CitesteOptiunile(optiuni);
+    if (!areCheie_)
+        return Refuza(QStringLiteral("Cheia registrului lipseste sau nu are %1 de octeti; registrul nu este deschis.")
+                          .arg(LungimeCheie),
+                      SQLITE_OK);
+    const int cod = sqlite3_open_v2(cale.toUtf8().constData(), &baza_, o.moduri, nullptr);
+    if (cod != SQLITE_OK) return Refuza(QStringLiteral("Registrul nu poate fi deschis."), cod);
+    sqlite3_extended_result_codes(baza_, 1);
+    sqlite3_busy_timeout(baza_, o.asteptareMs);
+    if (!DaCheia() || !VerificaCifrul() || !VerificaCheia()) return false;
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+// Closes what was opened and reports mesaj; with cod SQLITE_OK the error carries no SQLite code
+// and no SQLite text.
+bool DriverCifrat::Refuza(const QString& mesaj, int cod) {
+    const QString textBaza = cod == SQLITE_OK ? QString() : TextSqlite(baza_);
+    const QString codNativ = cod == SQLITE_OK ? QString() : QString::number(cod);
+    setLastError(QSqlError(mesaj, textBaza, QSqlError::ConnectionError, codNativ));
+    setOpenError(true);
+    sqlite3_close_v2(baza_);
+    baza_ = nullptr;
+    StergeCheia();
+    return false;
+}
+
+bool DriverCifrat::DaCheia() {
+    char comanda[sizeof("PRAGMA key = \"x''\"") + 2 * LungimeCheie];
+    ScrieComandaCheii(cheie_.data(), comanda);
+    StergeCheia();
+    const int cod = sqlite3_exec(baza_, comanda, nullptr, nullptr, nullptr);
+    explicit_bzero(comanda, sizeof comanda);
+    if (cod == SQLITE_OK) return true;
+    return Refuza(QStringLiteral("Cheia registrului nu a putut fi data bibliotecii SQLCipher."), cod);
+}
+
+// A plain SQLite takes PRAGMA key without a word and would write the file in the clear; SQLCipher
+// alone answers cipher_version.
+bool DriverCifrat::VerificaCifrul() {
+    sqlite3_stmt* q = nullptr;
+    bool cifreaza = false;
+    if (sqlite3_prepare_v2(baza_, "PRAGMA cipher_version", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW) {
+        const unsigned char* versiune = sqlite3_column_text(q, 0);
+        cifreaza = versiune != nullptr && *versiune != 0;
+    }
+    sqlite3_finalize(q);
+    if (cifreaza) return true;
+    return Refuza(QStringLiteral("Biblioteca SQLite incarcata nu cifreaza (SQLCipher lipseste); registrul nu este "
+                                 "deschis, ca sa nu fie scris necifrat."),
+                  SQLITE_OK);
+}
+
+// The first read decrypts page 1: another key, or a file that is no register, fails there, and
+// nothing is written to the file.
+bool DriverCifrat::VerificaCheia() {
+    const int cod = sqlite3_exec(baza_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    switch (cod & 0xff) {
+        case SQLITE_OK: return true;
+        case SQLITE_NOTADB:
+            return Refuza(QStringLiteral("Cheia nu deschide registrul: fisierul este cifrat cu alta cheie sau nu este "
+                                         "un registru. Fisierul a ramas neschimbat."),
+                          SQLITE_OK);
+        case SQLITE_CORRUPT: return Refuza(MesajDeteriorat(), cod);
+        default: return Refuza(QStringLiteral("Registrul nu poate fi deschis."), cod);
+    }
+}
+
+void DriverCifrat::close() {
+    if (!baza_) return;
+    for (RezultatCifrat* rezultat : rezultate_) rezultat->Elibereaza();
+    sqlite3_close_v2(baza_);
+    baza_ = nullptr;
+    setOpen(false);
+    setOpenError(false);
+}
+
+bool DriverCifrat::hasFeature(DriverFeature functie) const {
+    switch (functie) {
+        case Transactions:
+        case BLOB:
+        case Unicode:
+        case PreparedQueries:
+        case PositionalPlaceholders:
+        case LastInsertId:
+        case FinishQuery: return true;
+        default: return false;
+    }
+}
+
+QSqlResult* DriverCifrat::createResult() const { return new RezultatCifrat(this); }
+
+void DriverCifrat::Inregistreaza(RezultatCifrat* rezultat) { rezultate_.append(rezultat); }
+void DriverCifrat::Uita(RezultatCifrat* rezultat) { rezultate_.removeOne(rezultat); }
+
+bool DriverCifrat::ExecutaControl(const char* sql, QSqlError::ErrorType tip) {
+    if (!baza_) return false;
+    const int cod = sqlite3_exec(baza_, sql, nullptr, nullptr, nullptr);
+    if (cod == SQLITE_OK) return true;
+    setLastError(QSqlError(QString(), TextSqlite(baza_), tip, QString::number(cod)));
+    return false;
+}
+
+bool DriverCifrat::beginTransaction() { return ExecutaControl("BEGIN", QSqlError::TransactionError); }
+bool DriverCifrat::commitTransaction() { return ExecutaControl("COMMIT", QSqlError::TransactionError); }
+bool DriverCifrat::rollbackTransaction() { return ExecutaControl("ROLLBACK", QSqlError::TransactionError); }
+
+QStringList DriverCifrat::tables(QSql::TableType tip) const {
+    QStringList nume;
+    if (!baza_) return nume;
+    QString conditie;
+    if (tip & QSql::Tables) conditie += QStringLiteral("(type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\')");
+    if (tip & QSql::Views) conditie += QStringLiteral("%1type = 'view'").arg(conditie.isEmpty() ? "" : " OR ");
+    if (tip & QSql::SystemTables)
+        conditie += QStringLiteral("%1name LIKE 'sqlite\\_%' ESCAPE '\\'").arg(conditie.isEmpty() ? "" : " OR ");
+    if (conditie.isEmpty()) return nume;
+    QSqlQuery q(createResult());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE ") + conditie);
+    while (q.next()) nume << q.value(0).toString();
+    return nume;
+}
+
+QString DriverCifrat::escapeIdentifier(const QString& nume, IdentifierType) const {
+    if (nume.size() > 1 && nume.startsWith(QLatin1Char('"')) && nume.endsWith(QLatin1Char('"'))) return nume;
+    QString citat = nume;
+    citat.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + citat + QLatin1Char('"');
+}

@@ -1,0 +1,35 @@
+// Support for the tests of the SQLCipher driver: keys, and a connection of a name of its own
+// that closes and leaves Qt's list when it goes.
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <filesystem>
+
+namespace ConexiuneCifrata {
+
+// A 32-byte key, a different one for each seed.
+QByteArray Cheie(int saminta);
+
+class Conexiune {
+public:
+    Conexiune(const std::filesystem::path& cale, const QByteArray& cheie, const QString& optiuni = QString());
+    ~Conexiune();
+    Conexiune(const Conexiune&) = delete;
+    Conexiune& operator=(const Conexiune&) = delete;
+
+    bool Deschisa() const { return deschisa_; }
+    // Why open() refused.
+    const QSqlError& Eroare() const { return eroare_; }
+    QSqlDatabase Baza() const;
+
+private:
+    QString nume_;
+    bool deschisa_ = false;
+    QSqlError eroare_;
+};
+
+}  // namespace ConexiuneCifrata
