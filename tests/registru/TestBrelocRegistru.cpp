@@ -233,13 +233,23 @@ TEST_F(BrelocRegistruTest, CheiaNuEsteInNiciunFisier)
 
 TEST_F(BrelocRegistruTest, FaraMagistralaNiciunBrelocSiNiciunFisier)
 {
+    // QtKeychain picks its backend by the desktop: the Secret Service elsewhere, KWallet on KDE,
+    // which is the path with a plaintext fallback to a settings file.
+    const std::pair<const char*, const char*> desktopuri[] = {{"", ""}, {"KDE", "4"}, {"KDE", "5"}};
     const auto inainte = Fisiere(breloc_->Folder());
-    for (const char* operatie : {"citeste", "creeaza", "sterge"}) {
-        const auto rulare = CheieBreloc({QString::fromLatin1(operatie), QString::fromStdString(Cale("fara.db"))},
-                                        breloc_->MediuFaraMagistrala());
-        ASSERT_TRUE(rulare.Terminat) << operatie;
-        EXPECT_EQ(rulare.Cod, 1) << operatie << ": " << rulare.Iesire.toStdString();
-        EXPECT_TRUE(rulare.Iesire.contains(QString::fromLatin1(FaraBreloc))) << operatie << ": " << rulare.Iesire.toStdString();
+    for (const auto& [desktop, versiune] : desktopuri) {
+        QProcessEnvironment mediu = breloc_->MediuFaraMagistrala();
+        if (*desktop) {
+            mediu.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromLatin1(desktop));
+            mediu.insert(QStringLiteral("KDE_SESSION_VERSION"), QString::fromLatin1(versiune));
+        }
+        for (const char* operatie : {"citeste", "creeaza", "sterge"}) {
+            const auto rulare = CheieBreloc({QString::fromLatin1(operatie), QString::fromStdString(Cale("fara.db"))}, mediu);
+            const std::string caz = std::string(operatie) + " (" + desktop + versiune + "): " + rulare.Iesire.toStdString();
+            ASSERT_TRUE(rulare.Terminat) << caz;
+            EXPECT_EQ(rulare.Cod, 1) << caz;
+            EXPECT_TRUE(rulare.Iesire.contains(QString::fromLatin1(FaraBreloc))) << caz;
+        }
     }
     // No plaintext fallback: the key was written nowhere, not even in a settings file.
     EXPECT_EQ(Fisiere(breloc_->Folder()), inainte);
