@@ -128,6 +128,18 @@ void BrelocDeTest::AplicaInProces() const
         qputenv(nume.toLocal8Bit().constData(), mediu.value(nume).toLocal8Bit());
 }
 
+void BrelocDeTest::Blocheaza() const
+{
+    const Rulare blocare = Ruleaza(
+        QStringLiteral("gdbus"),
+        {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.freedesktop.secrets"),
+         QStringLiteral("--object-path"), QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("--method"),
+         QStringLiteral("org.freedesktop.Secret.Service.Lock"), QStringLiteral("['/org/freedesktop/secrets/collection/login']")},
+        Mediu(), LimitaPornireMs);
+    if (!blocare.Terminat || blocare.Cod != 0)
+        throw std::runtime_error("brelocul nu s-a blocat: " + blocare.Iesire.toStdString());
+}
+
 void BrelocDeTest::PornesteMagistrala()
 {
     const QString configuratie = folder_.filePath(QStringLiteral("magistrala.conf"));

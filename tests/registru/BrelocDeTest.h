@@ -38,6 +38,9 @@ public:
     QProcessEnvironment MediuFaraMagistrala() const;
     // Puts Mediu() in the test process's own environment.
     void AplicaInProces() const;
+    // Locks the login keyring, as the desktop does when the screen locks; std::runtime_error
+    // when the keyring refuses.
+    void Blocheaza() const;
 
 private:
     QProcessEnvironment MediuDeBaza() const;

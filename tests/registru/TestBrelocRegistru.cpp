@@ -255,6 +255,27 @@ TEST_F(BrelocRegistruTest, FaraMagistralaNiciunBrelocSiNiciunFisier)
     EXPECT_EQ(Fisiere(breloc_->Folder()), inainte);
 }
 
+TEST_F(BrelocRegistruTest, BrelocBlocatNuEsteIntrareLipsa)
+{
+    // A keyring of its own, so that the one the other cases share stays unlocked; it is reached
+    // from other processes, since this one keeps its first bus.
+    BrelocDeTest blocat;
+    const QString cale = blocat.Folder() + QStringLiteral("/registru.db");
+    const auto creata = CheieBreloc({QStringLiteral("creeaza"), cale}, blocat.Mediu());
+    ASSERT_EQ(creata.Cod, 0) << creata.Iesire.toStdString();
+    blocat.Blocheaza();
+
+    // With no one to type the keyring's password, the unlock prompt fails: the entry is there
+    // but locked, which is neither a missing entry nor a deleted one.
+    for (const char* operatie : {"citeste", "sterge", "creeaza"}) {
+        const auto rulare = CheieBreloc({QString::fromLatin1(operatie), cale}, blocat.Mediu());
+        const std::string caz = std::string(operatie) + ": " + rulare.Iesire.toStdString();
+        ASSERT_TRUE(rulare.Terminat) << caz;
+        EXPECT_EQ(rulare.Cod, 1) << caz;
+        EXPECT_TRUE(rulare.Iesire.contains(QStringLiteral("Brelocul desktopului este blocat"))) << caz;
+    }
+}
+
 TEST_F(BrelocRegistruTest, BrelocTacutSeOpresteLaLimita)
 {
     const QString soclu = breloc_->Folder() + QStringLiteral("/tacut");

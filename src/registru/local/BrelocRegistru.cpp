@@ -6,9 +6,15 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMap>
 #include <QThread>
 #include <QTimer>
 
@@ -58,8 +64,10 @@ const char* const MesajFaraAleator = "Sistemul nu a dat octeti aleatori pentru c
 std::string MesajTimpDepasit(std::chrono::milliseconds asteptare)
 {
     const auto secunde = std::chrono::duration_cast<std::chrono::seconds>(asteptare).count();
-    return "Brelocul desktopului nu a raspuns in " + std::to_string(secunde) +
-           " de secunde, asa ca cheia registrului nu poate fi folosita.";
+    // Romanian puts "de" between a number whose last two digits are 00 or from 20 up and its noun.
+    const bool cuDe = secunde % 100 >= 20 || (secunde > 0 && secunde % 100 == 0);
+    return "Brelocul desktopului nu a raspuns in " + std::to_string(secunde) + (cuDe ? " de" : "") +
+           " secunde, asa ca cheia registrului nu poate fi folosita.";
 }
 
 std::string MesajEroare(QKeychain::Error eroare)
@@ -168,6 +176,28 @@ Rezultat<void> Scrie(const std::string& cale, const CheieRegistru& cheie, std::c
     return {};
 }
 
+// Whether the Secret Service holds this register's entry in a locked collection. Asked for an
+// entry it cannot give, the service asks the user to unlock; when that is refused (or no prompt
+// can be shown) libsecret answers as if there were no entry, and a delete as if it were done.
+// The service's own search tells the two apart: it lists locked items without unlocking them.
+// A keyring that is not the Secret Service (KWallet) gives no answer here, and false.
+bool IntrareBlocata(const std::string& cale, std::chrono::milliseconds asteptare)
+{
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage cerere = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    // The attributes QtKeychain gives its entries: the entry's name and the service's.
+    const QMap<QString, QString> atribute{{QStringLiteral("user"), QString::fromStdString(NumeIntrare(cale))},
+                                          {QStringLiteral("server"), QString::fromLatin1(Serviciu)}};
+    cerere << QVariant::fromValue(atribute);
+    const QDBusMessage raspuns =
+        QDBusConnection::sessionBus().call(cerere, QDBus::Block, static_cast<int>(asteptare.count()));
+    if (raspuns.type() != QDBusMessage::ReplyMessage || raspuns.arguments().size() != 2)
+        return false;
+    return !qdbus_cast<QList<QDBusObjectPath>>(raspuns.arguments().at(1)).isEmpty();
+}
+
 }  // namespace
 
 std::string NumeIntrare(const std::string& caleRegistru)
@@ -187,8 +217,11 @@ Rezultat<std::optional<CheieRegistru>> CitesteCheia(const std::string& caleRegis
     std::unique_ptr<QKeychain::Job> job = JobPentru<QKeychain::ReadPasswordJob>(caleRegistru);
     if (const auto eroare = Ruleaza(job, asteptare))
         return R::Esec(*eroare);
-    if (job->error() == QKeychain::EntryNotFound)
+    if (job->error() == QKeychain::EntryNotFound) {
+        if (IntrareBlocata(caleRegistru, asteptare))
+            return R::Esec(MesajBrelocBlocat);
         return std::optional<CheieRegistru>();
+    }
     QByteArray octeti = static_cast<QKeychain::ReadPasswordJob&>(*job).binaryData();
     // The job is gone and with it its share of the bytes: the copy read is the last one.
     job.reset();
@@ -216,6 +249,8 @@ Rezultat<void> StergeCheia(const std::string& caleRegistru, std::chrono::millise
     std::unique_ptr<QKeychain::Job> job = JobPentru<QKeychain::DeletePasswordJob>(caleRegistru);
     if (const auto eroare = Ruleaza(job, asteptare))
         return Rezultat<void>::Esec(*eroare);
+    if (IntrareBlocata(caleRegistru, asteptare))
+        return Rezultat<void>::Esec(MesajBrelocBlocat);
     return {};
 }
 
