@@ -166,6 +166,7 @@ Rezultat<void> Scrie(const std::string& cale, const CheieRegistru& cheie, std::c
     scriere->setBinaryData(octeti);
     std::unique_ptr<QKeychain::Job> job = std::move(scriere);
     const auto eroare = Ruleaza(job, asteptare);
+    // After a time-out the job still holds the bytes (the keyring may yet take them): they stay.
     if (job) {
         // The job is gone and with it its share of the bytes: this copy is the last one.
         job.reset();
