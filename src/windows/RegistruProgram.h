@@ -80,7 +80,6 @@ public:
 
     // ---- The register window ----
 
-
     // Runs lucru on the register of the view, then gata on the windows' thread: at once for this
     // computer's register; for the team's, on its reading thread while the window's wait is
     // shown, and gata is dropped when the window's garda is gone. lucru runs only with a register
