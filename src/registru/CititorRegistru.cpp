@@ -8,6 +8,7 @@
 #include "core/DataCalendar.h"
 #include "core/TextSigur.h"
 #include "registru/CodEvaluare.h"
+#include "registru/ColoaneVersiune.h"
 #include "registru/PliereText.h"
 #include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
@@ -354,28 +355,9 @@ bool CititorRegistru::Parcurge(const std::function<void(RezumatEvaluare&&)>& viz
 
 namespace {
 
-// The sheet's date (d.M.yyyy, day and month of one or two digits) as yyyymmdd, so that text
-// order is date order; '' for a text that is no such date. Only functions both engines have
-// (no regular expressions, no instr/strpos): p is the first dot's position, the year the last
-// four characters, the month what lies between.
-std::string CheieData() {
-    const std::string t = "trim(v.data_evaluarii)";
-    const std::string p = "(CASE WHEN substr(" + t + ", 2, 1) = '.' THEN 2 ELSE 3 END)";
-    const std::string luna = "substr(" + t + ", " + p + " + 1, length(" + t + ") - 5 - " + p + ")";
-    return "(CASE WHEN length(" + t + ") BETWEEN 8 AND 10 AND ltrim(replace(" + t +
-           ", '.', ''), '0123456789') = '' AND length(" + t + ") - length(replace(" + t +
-           ", '.', '')) = 2 AND substr(" + t + ", length(" + t + ") - 4, 1) = '.' AND substr(" + t + ", " + p +
-           ", 1) = '.' AND length(" + t + ") - 5 - " + p + " BETWEEN 1 AND 2 THEN substr(" + t + ", length(" + t +
-           ") - 3) || (CASE WHEN length(" + luna + ") = 1 THEN '0' ELSE '' END) || " + luna + " || (CASE WHEN " + p +
-           " = 2 THEN '0' ELSE '' END) || substr(" + t + ", 1, " + p + " - 1) ELSE '' END)";
-}
-
-// The day of the assessment as yyyymmdd, as ZiuaEvaluarii gives it: the sheet's date, else
-// the day (UTC) its version was started.
+// The day of the assessment, newest first by it (see ColoaneVersiune::CheieZi).
 const std::string& CheieZi() {
-    static const std::string cheie = "(CASE WHEN " + CheieData() + " <> '' THEN " + CheieData() +
-                                     " ELSE substr(v.inceputa, 1, 4) || substr(v.inceputa, 6, 2) ||"
-                                     " substr(v.inceputa, 9, 2) END)";
+    static const std::string cheie = ColoaneVersiune::CheieZi("v.");
     return cheie;
 }
 

@@ -34,4 +34,31 @@ std::string CheiePersoana(const TipulDatePersoana& p) {
     return PliereText::Pliaza(p.Nume) + '\x1f' + PliereText::Pliaza(p.Prenume);
 }
 
+namespace {
+
+// The sheet's date (d.M.yyyy, day and month of one or two digits) as yyyymmdd; '' for a text
+// that is no such date. Only functions both engines have (no regular expressions, no
+// instr/strpos): p is the first dot's position, the year the last four characters, the month
+// what lies between.
+std::string CheieData(const std::string& tabel) {
+    const std::string t = "trim(" + tabel + "data_evaluarii)";
+    const std::string p = "(CASE WHEN substr(" + t + ", 2, 1) = '.' THEN 2 ELSE 3 END)";
+    const std::string luna = "substr(" + t + ", " + p + " + 1, length(" + t + ") - 5 - " + p + ")";
+    return "(CASE WHEN length(" + t + ") BETWEEN 8 AND 10 AND ltrim(replace(" + t +
+           ", '.', ''), '0123456789') = '' AND length(" + t + ") - length(replace(" + t +
+           ", '.', '')) = 2 AND substr(" + t + ", length(" + t + ") - 4, 1) = '.' AND substr(" + t + ", " + p +
+           ", 1) = '.' AND length(" + t + ") - 5 - " + p + " BETWEEN 1 AND 2 THEN substr(" + t + ", length(" + t +
+           ") - 3) || (CASE WHEN length(" + luna + ") = 1 THEN '0' ELSE '' END) || " + luna + " || (CASE WHEN " + p +
+           " = 2 THEN '0' ELSE '' END) || substr(" + t + ", 1, " + p + " - 1) ELSE '' END)";
+}
+
+}  // namespace
+
+std::string CheieZi(const std::string& tabel) {
+    const std::string data = CheieData(tabel);
+    const std::string inceputa = tabel + "inceputa";
+    return "(CASE WHEN " + data + " <> '' THEN " + data + " ELSE substr(" + inceputa + ", 1, 4) || substr(" +
+           inceputa + ", 6, 2) || substr(" + inceputa + ", 9, 2) END)";
+}
+
 }  // namespace ColoaneVersiune

@@ -57,4 +57,10 @@ std::string Semne(Parte parte);
 // statistics export group assessments by it.
 std::string CheiePersoana(const TipulDatePersoana& p);
 
+// The assessment's day as yyyymmdd (text order is date order), as an SQL expression over the
+// row: the sheet's date (d.M.yyyy), else the day (UTC) its version was started, as
+// ZiuaEvaluarii gives it. tabel: the table's alias with its dot ("v."), or "" for an index on
+// the table itself (an index is used only for the same expression).
+std::string CheieZi(const std::string& tabel);
+
 }  // namespace ColoaneVersiune

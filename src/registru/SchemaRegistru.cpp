@@ -4,6 +4,9 @@
 #include <QStringLiteral>
 #include <QVariant>
 
+#include <string>
+
+#include "registru/ColoaneVersiune.h"
 #include "registru/SqlRegistru.h"
 
 namespace SchemaRegistru {
@@ -122,6 +125,12 @@ void Migreaza(const QSqlDatabase& db, const char* inceputScriere, const char* bl
         SqlRegistru::Executa(db, "UPDATE schema_registru SET versiune = ?", {m.Versiune});
         t.Confirma();
     }
+}
+
+void IndexeazaZilele(const QSqlDatabase& db) {
+    static const std::string cheie = ColoaneVersiune::CheieZi("");
+    SqlRegistru::Executa(db, SqlRegistru::TextSql{"CREATE INDEX IF NOT EXISTS versiuni_zi ON versiuni (curenta, ",
+                                                  cheie.c_str(), " DESC, modificata DESC, evaluare DESC)"});
 }
 
 }  // namespace SchemaRegistru

@@ -34,4 +34,10 @@ int VersiuneaBazei(const QSqlDatabase& db);
 // SqlRegistru::EroareSql when a statement fails (that migration is undone).
 void Migreaza(const QSqlDatabase& db, const char* inceputScriere, const char* blocareSchema);
 
+// On a computer's register (SQLite), the index that lists the current versions newest first by
+// the assessment's day (the register window's first page): without it every row's day is
+// computed and sorted before the first page shows. Made when missing; it is no part of the
+// schema's history (the team register orders its rows on the server).
+void IndexeazaZilele(const QSqlDatabase& db);
+
 }  // namespace SchemaRegistru

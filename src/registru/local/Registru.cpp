@@ -18,6 +18,7 @@
 #include "registru/ColoaneVersiune.h"
 #include "registru/FoldereXdg.h"
 #include "registru/InstantaneuGrila.h"
+#include "registru/SchemaRegistru.h"
 #include "registru/local/CaleRegistru.h"
 #include "registru/local/CutieIesire.h"
 #include "registru/RandEvaluare.h"
@@ -123,6 +124,8 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
             // Kept as a connection that may write, so that closing it removes its journal files.
             Executa(db, "PRAGMA query_only = 1");
             s.doarCitire = true;
+        } else if (!verificare.DoarCitire) {
+            SchemaRegistru::IndexeazaZilele(db);
         }
         RestrangeAccesul(cale);
         return true;
