@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::time_t ZiFixa = 1797257100;  // 14.12.2026 12:05 UTC
+constexpr std::time_t ZiFixa = 1797257100;   // 14.12.2026 14:05 UTC
 constexpr std::size_t LungimeSigilata = 80;  // the key and the sealed box's 48 bytes
 
 bool Contine(const std::string& text, const std::string& parte) { return text.find(parte) != std::string::npos; }
@@ -201,9 +201,11 @@ TEST_F(SigiliuCheie, FisierulDeAltaFormaEsteRefuzatCuMotivulLui) {
     } cazuri[] = {
         {"gol", "", "este gol"},
         {"alt fisier", "[registru]\ncale=x\n", "nu este un fisier de recuperare"},
-        {"alta versiune", cu(0, "talvenor recuperare cheie registru 2"), "are versiunea 2, pe care programul nu o cunoaste"},
+        {"alta versiune", cu(0, "talvenor recuperare cheie registru 2"),
+         "are versiunea 2, pe care programul nu o cunoaste"},
         {"versiune nescrisa ca numar", cu(0, "talvenor recuperare cheie registru \x1b[2J"), "are o versiune, pe care"},
-        {"base64 stricat", cu(4, "cheie sigilata: !" + sigilata.substr(1)), "nu are cheia sigilata (base64 a 80 de octeti)"},
+        {"base64 stricat", cu(4, "cheie sigilata: !" + sigilata.substr(1)),
+         "nu are cheia sigilata (base64 a 80 de octeti)"},
         {"base64 fara completare", cu(4, "cheie sigilata: " + sigilata.substr(0, sigilata.size() - 1)),
          "nu are cheia sigilata"},
         {"79 de octeti", cu(4, "cheie sigilata: " + Base64(scurta.data(), scurta.size())), "nu are cheia sigilata"},
@@ -346,7 +348,8 @@ TEST_F(ComandaRecuperare, StareaDeIesireSpuneCeSaIntamplat) {
         {"deschide " + Cale("r.sqlite.recuperare") + " --cheie-secreta " + Cale("birou/cheie-publica-birou.txt") +
              " --iesire " + Cale("k"),
          1, "nu este fisierul cheii secrete a biroului"},
-        {"deschide " + Cale("r.sqlite.recuperare") + secreta + " --iesire " + Cale("lipsa/k"), 1, "nu a putut fi scris"},
+        {"deschide " + Cale("r.sqlite.recuperare") + secreta + " --iesire " + Cale("lipsa/k"), 1,
+         "nu a putut fi scris"},
     };
     for (const auto& c : cazuri) {
         const Rulare r = Grila(c.argumente);

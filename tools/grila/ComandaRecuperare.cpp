@@ -29,8 +29,7 @@ int Chei(const std::vector<std::string>& argumente) {
     const Rezultat<RecuperareCheie::CaiChei> cai = RecuperareCheie::CreeazaCheileBiroului(argumente[1]);
     if (!cai) return Eroare(cai.Mesaj());
     std::cout << "Cheia publica a biroului: " << cai->CheiePublica << "\n"
-              << "Cheia secreta a biroului: " << cai->CheieSecreta
-              << " (se pastreaza offline, numai de coordonator)\n";
+              << "Cheia secreta a biroului: " << cai->CheieSecreta << " (se pastreaza offline, numai de coordonator)\n";
     return 0;
 }
 

@@ -100,7 +100,8 @@ Rezultat<void> CitesteMarginit(const std::string& cale, std::string& continut) {
     close(fd);
     if (citit > MarimeMaxima) {
         StergeText(continut);
-        return Rezultat<void>::Esec("Fisierul '" + cale + "' este prea mare pentru o cheie sau un fisier de recuperare.");
+        return Rezultat<void>::Esec("Fisierul '" + cale +
+                                    "' este prea mare pentru o cheie sau un fisier de recuperare.");
     }
     continut.resize(citit);
     return {};
@@ -141,11 +142,12 @@ Rezultat<void> CitesteFisierCheie(const std::string& cale, const std::vector<std
     if (text.empty())
         rezultat = Rezultat<void>::Esec("Fisierul " + ce + " '" + cale + "' este gol.");
     else if (text.compare(0, antet.size(), antet) != 0)
-        rezultat = Rezultat<void>::Esec("Fisierul '" + cale + "' nu este fisierul " + ce + " (prima linie trebuie sa fie \"" +
-                                        std::string(asteptate.front()) + "\").");
+        rezultat = Rezultat<void>::Esec("Fisierul '" + cale + "' nu este fisierul " + ce +
+                                        " (prima linie trebuie sa fie \"" + std::string(asteptate.front()) + "\").");
     else if (!linii || linii->size() != asteptate.size() + 1 ||
              !std::equal(asteptate.begin(), asteptate.end(), linii->begin()))
-        rezultat = Rezultat<void>::Esec("Fisierul " + ce + " '" + cale + "' nu are forma asteptata (este taiat sau are alte linii).");
+        rezultat = Rezultat<void>::Esec("Fisierul " + ce + " '" + cale +
+                                        "' nu are forma asteptata (este taiat sau are alte linii).");
     else if (!DinBase64(linii->back(), cheie.o.data(), cheie.o.size()))
         rezultat = Rezultat<void>::Esec("In fisierul " + ce + " '" + cale +
                                         "' cheia nu este scrisa in base64 ca 32 de octeti.");
@@ -184,9 +186,8 @@ bool EsteData(std::string_view text) {
 }
 
 bool EsteAmprenta(std::string_view text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool EsteNumeFisier(std::string_view text) {
@@ -325,18 +326,19 @@ Rezultat<CheieRegistru> DeschideRecuperarea(const std::string& caleFisier, const
     if (Rezultat<void> citit = CitesteCheiaSecreta(caleCheieSecreta, secreta); !citit)
         return Rezultat<CheieRegistru>::Esec(citit.Mesaj());
     if (crypto_scalarmult_base(publica.o.data(), secreta.o.data()) != 0)
-        return Rezultat<CheieRegistru>::Esec("Fisierul cheii secrete '" + caleCheieSecreta + "' nu tine o cheie folosibila.");
+        return Rezultat<CheieRegistru>::Esec("Fisierul cheii secrete '" + caleCheieSecreta +
+                                             "' nu tine o cheie folosibila.");
     const std::string amprenta = Amprenta(publica);
     if (amprenta != recuperare->Amprenta)
-        return Rezultat<CheieRegistru>::Esec("Fisierul de recuperare '" + caleFisier +
-                                             "' a fost sigilat pentru alta cheie a biroului (amprenta " +
-                                             recuperare->Amprenta + "), nu pentru cheia secreta data (amprenta " +
-                                             amprenta + ").");
+        return Rezultat<CheieRegistru>::Esec(
+            "Fisierul de recuperare '" + caleFisier + "' a fost sigilat pentru alta cheie a biroului (amprenta " +
+            recuperare->Amprenta + "), nu pentru cheia secreta data (amprenta " + amprenta + ").");
     Octeti32 cheie;
-    if (crypto_box_seal_open(cheie.o.data(), recuperare->Sigilata.data(), recuperare->Sigilata.size(),
-                             publica.o.data(), secreta.o.data()) != 0)
-        return Rezultat<CheieRegistru>::Esec("Fisierul de recuperare '" + caleFisier +
-                                             "' nu se deschide cu cheia secreta data: cheia sigilata este deteriorata.");
+    if (crypto_box_seal_open(cheie.o.data(), recuperare->Sigilata.data(), recuperare->Sigilata.size(), publica.o.data(),
+                             secreta.o.data()) != 0)
+        return Rezultat<CheieRegistru>::Esec(
+            "Fisierul de recuperare '" + caleFisier +
+            "' nu se deschide cu cheia secreta data: cheia sigilata este deteriorata.");
     return CheieRegistru(cheie.o);
 }
 

@@ -55,7 +55,7 @@ Rezultat<std::string> SigileazaCheia(const BrelocRegistru::CheieRegistru& cheie,
 // Opens a recovery file with the office's secret key (read from caleCheieSecreta) and gives the
 // register's key back.
 Rezultat<BrelocRegistru::CheieRegistru> DeschideRecuperarea(const std::string& caleFisier,
-                                                           const std::string& caleCheieSecreta);
+                                                            const std::string& caleCheieSecreta);
 
 // Writes the key's 32 bytes as they are to cale (mode 0600), for the step that opens or rekeys
 // the register with it.
