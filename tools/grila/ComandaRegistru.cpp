@@ -14,6 +14,10 @@
 // grila registru grila adauga [IN.dat]          registers in the team register a grid the office
 //                                               adopts (default: the program's resa.dat); the
 //                                               administrator's, once per data file
+// grila registru recuperare chei DOSAR          makes the office's key pair for the registers'
+//                                               recovery files (ComandaRecuperare.cpp)
+// grila registru recuperare deschide FISIER     opens a register's recovery file with the office's
+//   --cheie-secreta CHEIE --iesire FISIER       secret key and writes the register's key to a file
 // grila registru verifica-conexiune             checks the way to the team register step by step
 //                                               (name, TLS and certificate, login, role, schema)
 //
@@ -69,6 +73,8 @@ const char* const Sintaxa =
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
+    "           grila registru recuperare chei DOSAR\n"
+    "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           grila registru --help";
 
 // The options, as bits of what a subcommand accepts and of what was given.
@@ -432,6 +438,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
         return 0;
     }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
+    if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

@@ -33,6 +33,9 @@ int ComandaRegistru(const std::vector<std::string>& argumente);  // ComandaRegis
 // registru raport and registru export --statistica (ComandaSituatie.cpp).
 int ComandaSituatie(const std::vector<std::string>& argumente);
 bool EsteComandaSituatie(const std::vector<std::string>& argumente);
+// registru recuperare: the office's key pair and the opening of a recovery file (ComandaRecuperare.cpp).
+int ComandaRecuperare(const std::vector<std::string>& argumente);
+bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {

@@ -33,13 +33,15 @@ const ComandaGrila kComenzi[] = {
      &ComandaFisa},
 #endif
 #ifdef GRILA_CU_REGISTRU
-    {"registru", "list|export|fisa|import|sterge|raport|init|grila|trimite|verifica-conexiune ... [--registru CALE]",
+    {"registru", "list|export|fisa|import|sterge|raport|init|grila|trimite|verifica-conexiune|recuperare ... [--registru CALE]",
      "evaluarile din registru: list [FILTRU], export OUT.csv, fisa ID OUT.rtf, import IN.dat RASPUNSURI.json,\n"
      "      sterge ID [--fisiere] (cu --fisiere se sterg si fisele salvate din evaluare);\n"
      "      situatia biroului: raport [--de DATA] [--pana DATA] OUT.pdf|OUT.rtf;\n"
      "      date statistice: export --statistica DOSAR [--pseudonim];\n"
      "      registrul echipei: init CONEXIUNE, grila adauga [IN.dat], trimite [--conexiune CONEXIUNE],\n"
      "      verifica-conexiune [--conexiune CONEXIUNE], list|export|fisa|raport --echipa;\n"
+     "      cheia registrului sigilata pentru birou: recuperare chei DOSAR,\n"
+     "      recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE;\n"
      "      grila registru --help le arata pe toate",
      &ComandaRegistru},
 #endif
