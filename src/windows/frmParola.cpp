@@ -47,16 +47,14 @@ frmParola::frmParola(Sesiune& sesiune)
     Accesibilitate::Numeste(this, windowTitle());
 
     lblMotiv = Rand(this, 540, 450, CuloareText);
-    lblParola = Controale::Eticheta(this, QString(), QRect(480, RandParola + 30, 1440, 330), FontText(), CuloareText,
-                                    Qt::AlignLeft);
+    lblParola = Controale::Eticheta(this, QString(), QRect(480, RandParola, 1440, 360), FontText(), CuloareText,
+                                    Qt::AlignLeft | Qt::AlignVCenter);
     txtParola = CampParola(QRect(1980, RandParola, 1395, 360), QStringLiteral("Parola"));
-    lblRepeta = Controale::Eticheta(this, QStringLiteral("Repetati parola:"), QRect(480, RandRepeta + 30, 1440, 330),
-                                    FontText(), CuloareText, Qt::AlignLeft);
+    lblRepeta = Controale::Eticheta(this, QStringLiteral("Repetati parola:"), QRect(480, RandRepeta, 1440, 360),
+                                    FontText(), CuloareText, Qt::AlignLeft | Qt::AlignVCenter);
     txtRepeta = CampParola(QRect(1980, RandRepeta, 1395, 360), QStringLiteral("Repetati parola"));
     Accesibilitate::LeagaEticheta(lblRepeta, txtRepeta);
     lblAvertisment = Rand(this, RandAvertisment, 450, CuloareText);
-    lblAvertisment->setText(QStringLiteral("Retineti parola: fara ea (si fara fisierul de recuperare de la birou) "
-                                           "evaluarile din registru nu mai pot fi citite de nimeni."));
     lblEroare = Rand(this, RandEroare, 420, CuloareEroare);
 
     imgRenunta = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720), QStringLiteral("Renunta"));
@@ -64,8 +62,7 @@ frmParola::frmParola(Sesiune& sesiune)
     imgRenunta->setToolTip(QStringLiteral("Renunta: registrul ramane oprit pana la urmatoarea pornire"));
     // The buttons are pictures: their keys are written between them.
     lblTaste = Controale::Eticheta(this, QStringLiteral("Renunta: Esc\nOK: Enter"), QRect(3330, 1230, 1260, 420),
-                                   Infatisare::Font(QStringLiteral("Arial"), 7.5, true), CuloareText,
-                                   Qt::AlignHCenter);
+                                   Infatisare::Font(QStringLiteral("Arial"), 7.5, true), CuloareText, Qt::AlignHCenter);
     connect(imgOK, &ButonImagine::clicked, this, &frmParola::imgOK_Click);
     connect(imgRenunta, &ButonImagine::clicked, this, &frmParola::imgRenunta_Click);
     Latimea(LatimePx);
@@ -91,14 +88,19 @@ QLineEdit* frmParola::CampParola(const QRect& twips, const QString& nume) {
     return camp;
 }
 
-// Opening shows one field, and the error line takes the place of the second.
+// Opening shows one field, and the error line takes the place of the second. The line under
+// the fields says what is lost: the register's contents without the new password, the
+// register for this run when opening is given up.
 void frmParola::AsazaPentruMod() {
     const bool creare = mod_ == Mod::Creare;
     lblParola->setText(creare ? QStringLiteral("Parola noua:") : QStringLiteral("Parola:"));
     Accesibilitate::LeagaEticheta(lblParola, txtParola);
     lblRepeta->setVisible(creare);
     txtRepeta->setVisible(creare);
-    lblAvertisment->setVisible(creare);
+    lblAvertisment->setText(creare ? QStringLiteral("Retineti parola: fara ea (si fara fisierul de recuperare de la "
+                                                    "birou) evaluarile din registru nu mai pot fi citite de nimeni.")
+                                   : QStringLiteral("Daca renuntati, programul lucreaza fara registru pana la "
+                                                    "urmatoarea pornire."));
     lblEroare->move(lblEroare->x(), Infatisare::Px(creare ? RandEroare : RandRepeta));
 }
 
@@ -127,8 +129,7 @@ void frmParola::ParolaGresita() {
 QString frmParola::Refuz(QLineEdit*& camp) const {
     camp = txtParola;
     const QString parola = txtParola->text();
-    if (mod_ == Mod::Deschidere)
-        return parola.isEmpty() ? QStringLiteral("Scrieti parola registrului.") : QString();
+    if (mod_ == Mod::Deschidere) return parola.isEmpty() ? QStringLiteral("Scrieti parola registrului.") : QString();
     if (Caractere(parola) < LungimeMinima)
         return QStringLiteral("Parola trebuie sa aiba cel putin %1 caractere.").arg(LungimeMinima);
     if (txtRepeta->text().isEmpty()) {

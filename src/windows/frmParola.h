@@ -1,7 +1,8 @@
 // The register's password window, for a desktop where no keyring keeps the register's key.
 // Two modes: creating the password (typed twice, at least eight characters, with a line
 // saying that the register cannot be recovered without it) and opening the register (typed
-// once, tried by the caller, who may answer that it was wrong and let the user try again).
+// once, tried by the caller, who may answer that it was wrong and let the user try again;
+// giving up leaves the register off for this run, as a line under the field says).
 // The caller gives the line that says why a password is asked (shown above the fields, once).
 //
 // The fields are masked and nothing can be copied out of them. The typed password goes only

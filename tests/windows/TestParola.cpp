@@ -24,7 +24,8 @@ namespace {
 
 using Mod = frmParola::Mod;
 
-const QString Motiv = QStringLiteral("Nu s-a gasit un portofel de chei al desktopului; registrul este protejat cu o parola.");
+const QString Motiv =
+    QStringLiteral("Nu s-a gasit un portofel de chei al desktopului; registrul este protejat cu o parola.");
 
 void Proceseaza() {
     QCoreApplication::processEvents();
@@ -99,6 +100,9 @@ TEST_F(Parola, CreareaRefuzaParolaScurtaSauNerepetata) {
     } cazuri[] = {
         {"scurta", scurta, scurta, "Parola trebuie sa aiba cel putin 8 caractere.", false},
         {"goala", QString(), QString(), "Parola trebuie sa aiba cel putin 8 caractere.", false},
+        // Seven characters in eight UTF-16 units: a person counts seven.
+        {"scurta cu cheie", QString::fromUtf8("\xF0\x9F\x94\x91tara-7"), QString::fromUtf8("\xF0\x9F\x94\x91tara-7"),
+         "Parola trebuie sa aiba cel putin 8 caractere.", false},
         {"nepotrivita", QStringLiteral("parola-buna"), QStringLiteral("parola-bun"),
          "Cele doua parole nu sunt la fel. Scrieti-le din nou.", false},
         {"nerepetata", QStringLiteral("parola-buna"), QString(), "Scrieti parola inca o data, in al doilea camp.",
@@ -106,8 +110,8 @@ TEST_F(Parola, CreareaRefuzaParolaScurtaSauNerepetata) {
     };
     for (const auto& caz : cazuri) {
         frmParola& f = Deschide(Mod::Creare);
-        QTest::keyClicks(f.txtParola, caz.parola);
-        QTest::keyClicks(f.txtRepeta, caz.repetata);
+        Scrie(f.txtParola, caz.parola);
+        Scrie(f.txtRepeta, caz.repetata);
         QTest::keyClick(caz.repetata.isEmpty() ? f.txtParola : f.txtRepeta, Qt::Key_Return);
         EXPECT_EQ(f.lblEroare->text(), QString::fromUtf8(caz.mesaj)) << caz.nume;
         EXPECT_TRUE(f.lblEroare->isVisible()) << caz.nume;
@@ -141,7 +145,6 @@ TEST_F(Parola, CreareaPredaParolaRepetataSiSeInchide) {
 TEST_F(Parola, DeschidereaPrimesteAltaIncercareDupaOParolaGresita) {
     frmParola& f = Deschide(Mod::Deschidere);
     EXPECT_FALSE(f.txtRepeta->isVisible());
-    EXPECT_FALSE(f.lblAvertisment->isVisible());
     Tasteaza(QString());
     EXPECT_EQ(f.lblEroare->text(), QStringLiteral("Scrieti parola registrului."));
     EXPECT_TRUE(raspunsuri_.empty());
@@ -164,8 +167,8 @@ TEST_F(Parola, DeschidereaPrimesteAltaIncercareDupaOParolaGresita) {
 TEST_F(Parola, EscapeSauRenuntaNuPredauNimic) {
     for (Mod mod : {Mod::Creare, Mod::Deschidere}) {
         for (bool escape : {true, false}) {
-            const std::string caz = std::string(mod == Mod::Creare ? "creare" : "deschidere") +
-                                    (escape ? " Escape" : " Renunta");
+            const std::string caz =
+                std::string(mod == Mod::Creare ? "creare" : "deschidere") + (escape ? " Escape" : " Renunta");
             frmParola& f = Deschide(mod);
             QTest::keyClicks(f.txtParola, QStringLiteral("nespusa-1"));
             QTest::keyClicks(f.txtRepeta, QStringLiteral("nespusa-1"));
@@ -205,15 +208,17 @@ TEST_F(Parola, MotivulSiAvertismentulDupaMod) {
     const struct {
         Mod mod;
         QString motiv;
-        bool avertisment;
-    } cazuri[] = {{Mod::Creare, Motiv, true}, {Mod::Deschidere, Motiv, false}, {Mod::Deschidere, QString(), false}};
+        const char* avertisment;
+    } cazuri[] = {{Mod::Creare, Motiv, "fisierul de recuperare"},
+                  {Mod::Deschidere, Motiv, "fara registru"},
+                  {Mod::Deschidere, QString(), "fara registru"}};
     for (const auto& caz : cazuri) {
         frmParola& f = Deschide(caz.mod, caz.motiv);
         EXPECT_EQ(f.lblMotiv->isVisible(), !caz.motiv.isEmpty());
         EXPECT_EQ(f.lblMotiv->text(), caz.motiv);
         EXPECT_EQ(f.accessibleDescription(), caz.motiv);
-        EXPECT_EQ(f.lblAvertisment->isVisible(), caz.avertisment);
-        EXPECT_TRUE(f.lblAvertisment->text().contains(QStringLiteral("fisierul de recuperare")));
+        EXPECT_TRUE(f.lblAvertisment->isVisible());
+        EXPECT_TRUE(f.lblAvertisment->text().contains(QString::fromUtf8(caz.avertisment))) << caz.avertisment;
         EXPECT_EQ(f.lblEroare->text(), QString());
         TearDown();
         SetUp();
