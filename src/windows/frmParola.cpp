@@ -111,7 +111,6 @@ void frmParola::Cere(Mod mod, const QString& motiv, Raspuns raspuns) {
     lblMotiv->setText(motiv);
     lblMotiv->setVisible(!motiv.isEmpty());
     Accesibilitate::Numeste(this, windowTitle(), motiv);
-    Goleste();
     ArataEroarea(QString(), txtParola);
     AsazaPentruMod();
     CentreazaPeEcran();

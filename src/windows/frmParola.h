@@ -40,7 +40,9 @@ public:
     // Shows the window in the given mode, the keyboard in its first field. motiv: why a
     // password is asked (empty: no such line). raspuns runs once per confirmed password and
     // once on cancelling. After a password the window closes, unless (opening) the
-    // continuation called ParolaGresita() before it returned.
+    // continuation called ParolaGresita() before it returned, or asked again. The
+    // continuation runs before the window closes: a window it shows keeps the program
+    // going when this one was the only one on screen.
     void Cere(Mod mod, const QString& motiv, Raspuns raspuns);
     // The password just handed over does not open the register: the window stays open, says
     // so and waits for another try.
