@@ -30,6 +30,7 @@ enum class Id {
     frmPrint,
     frmRegistru,
     frmEvolutie,
+    frmParola,
     frmSituatie,  // the last: the registry has a place for every id up to it
 };
 

@@ -1,0 +1,186 @@
+#include "windows/frmParola.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <utility>
+
+#include "chrome/Accesibilitate.h"
+#include "chrome/ButonImagine.h"
+#include "chrome/Infatisare.h"
+#include "windows/Controale.h"
+#include "windows/Sesiune.h"
+
+namespace {
+
+// Rows of the panel, in twips from the window's top.
+constexpr int RandParola = 1050;
+constexpr int RandRepeta = 1470;
+constexpr int RandAvertisment = 1890;
+constexpr int RandEroare = 2370;
+// The box's skin widened so that a sentence fits on two lines.
+constexpr int LatimePx = 540;
+
+const QColor CuloareText(0, 0, 192);
+const QColor CuloareEroare(176, 0, 0);
+
+QFont FontText() { return Infatisare::Font(QStringLiteral("Arial"), 8.25, true); }
+
+QLabel* Rand(QWidget* parinte, int sus, int inaltime, const QColor& culoare) {
+    return Controale::Eticheta(parinte, QString(), QRect(480, sus, 2895, inaltime), FontText(), culoare,
+                               Qt::AlignLeft | Qt::AlignTop);
+}
+
+// Characters as a person counts them (a letter outside the basic plane is one).
+qsizetype Caractere(const QString& text) { return text.toUcs4().size(); }
+
+}  // namespace
+
+frmParola::frmParola(Sesiune& sesiune)
+    : FereastraSkin(4680, 3090, Infatisare::ListaImagini::Data1, QStringLiteral("frmmb")), sesiune_(sesiune) {
+    setWindowTitle(QStringLiteral("Parola registrului"));
+    lblCaption = Controale::Eticheta(this, windowTitle(), QRect(840, 0, 2655, 255),
+                                     Infatisare::Font(QStringLiteral("Arial"), 11.25, true), QColor(255, 255, 192),
+                                     Qt::AlignHCenter);
+    FaCaption(lblCaption);
+    Accesibilitate::Numeste(this, windowTitle());
+
+    lblMotiv = Rand(this, 540, 450, CuloareText);
+    lblParola = Controale::Eticheta(this, QString(), QRect(480, RandParola, 1440, 360), FontText(), CuloareText,
+                                    Qt::AlignLeft | Qt::AlignVCenter);
+    txtParola = CampParola(QRect(1980, RandParola, 1395, 360), QStringLiteral("Parola"));
+    lblRepeta = Controale::Eticheta(this, QStringLiteral("Repetati parola:"), QRect(480, RandRepeta, 1440, 360),
+                                    FontText(), CuloareText, Qt::AlignLeft | Qt::AlignVCenter);
+    txtRepeta = CampParola(QRect(1980, RandRepeta, 1395, 360), QStringLiteral("Repetati parola"));
+    Accesibilitate::LeagaEticheta(lblRepeta, txtRepeta);
+    lblAvertisment = Rand(this, RandAvertisment, 450, CuloareText);
+    lblEroare = Rand(this, RandEroare, 420, CuloareEroare);
+
+    imgRenunta = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720), QStringLiteral("Renunta"));
+    imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(3615, 2040, 735, 720));
+    imgRenunta->setToolTip(QStringLiteral("Renunta: registrul ramane oprit pana la urmatoarea pornire"));
+    // The buttons are pictures: their keys are written between them.
+    lblTaste = Controale::Eticheta(this, QStringLiteral("Renunta: Esc\nOK: Enter"), QRect(3330, 1230, 1260, 420),
+                                   Infatisare::Font(QStringLiteral("Arial"), 7.5, true), CuloareText, Qt::AlignHCenter);
+    connect(imgOK, &ButonImagine::clicked, this, &frmParola::imgOK_Click);
+    connect(imgRenunta, &ButonImagine::clicked, this, &frmParola::imgRenunta_Click);
+    Latimea(LatimePx);
+    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("confirma parola")},
+                  {QStringLiteral("Escape"), QStringLiteral("renunta (registrul ramane oprit)")}});
+    AsazaPentruMod();
+}
+
+QLineEdit* frmParola::CampParola(const QRect& twips, const QString& nume) {
+    auto* camp = new QLineEdit(this);
+    camp->setGeometry(Infatisare::DinTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    camp->setFont(Infatisare::Font(QStringLiteral("Arial"), 11.25, true));
+    // Masked; a masked field gives nothing to copy or drag, and it has no menu to try.
+    camp->setEchoMode(QLineEdit::Password);
+    camp->setContextMenuPolicy(Qt::NoContextMenu);
+    camp->setDragEnabled(false);
+    Controale::CuloareText(camp, CuloareText);
+    QPalette paleta = camp->palette();
+    paleta.setColor(QPalette::Base, QColor(255, 255, 192));
+    camp->setPalette(paleta);
+    Accesibilitate::Numeste(camp, nume);
+    connect(camp, &QLineEdit::returnPressed, this, &frmParola::imgOK_Click);
+    return camp;
+}
+
+// Opening shows one field, and the error line takes the place of the second. The line under
+// the fields says what is lost: the register's contents without the new password, the
+// register for this run when opening is given up.
+void frmParola::AsazaPentruMod() {
+    const bool creare = mod_ == Mod::Creare;
+    lblParola->setText(creare ? QStringLiteral("Parola noua:") : QStringLiteral("Parola:"));
+    Accesibilitate::LeagaEticheta(lblParola, txtParola);
+    lblRepeta->setVisible(creare);
+    txtRepeta->setVisible(creare);
+    lblAvertisment->setText(creare ? QStringLiteral("Retineti parola: fara ea (si fara fisierul de recuperare de la "
+                                                    "birou) evaluarile din registru nu mai pot fi citite de nimeni.")
+                                   : QStringLiteral("Daca renuntati, programul lucreaza fara registru pana la "
+                                                    "urmatoarea pornire."));
+    lblEroare->move(lblEroare->x(), Infatisare::Px(creare ? RandEroare : RandRepeta));
+}
+
+void frmParola::Cere(Mod mod, const QString& motiv, Raspuns raspuns) {
+    ++cereri_;
+    mod_ = mod;
+    raspuns_ = std::move(raspuns);
+    lblMotiv->setText(motiv);
+    lblMotiv->setVisible(!motiv.isEmpty());
+    Accesibilitate::Numeste(this, windowTitle(), motiv);
+    ArataEroarea(QString(), txtParola);
+    AsazaPentruMod();
+    CentreazaPeEcran();
+    show();
+    raise();
+    activateWindow();
+    txtParola->setFocus();
+}
+
+void frmParola::ParolaGresita() {
+    gresita_ = true;
+    ArataEroarea(QStringLiteral("Parola nu este cea a registrului. Incercati din nou."), txtParola);
+}
+
+QString frmParola::Refuz(QLineEdit*& camp) const {
+    camp = txtParola;
+    const QString parola = txtParola->text();
+    if (mod_ == Mod::Deschidere) return parola.isEmpty() ? QStringLiteral("Scrieti parola registrului.") : QString();
+    if (Caractere(parola) < LungimeMinima)
+        return QStringLiteral("Parola trebuie sa aiba cel putin %1 caractere.").arg(LungimeMinima);
+    if (txtRepeta->text().isEmpty()) {
+        camp = txtRepeta;
+        return QStringLiteral("Scrieti parola inca o data, in al doilea camp.");
+    }
+    if (txtRepeta->text() != parola) return QStringLiteral("Cele doua parole nu sunt la fel. Scrieti-le din nou.");
+    return QString();
+}
+
+// The error is read with the field that takes the keyboard again; a refused password is
+// typed again from the start (the field given and any after it are emptied).
+void frmParola::ArataEroarea(const QString& text, QLineEdit* camp) {
+    lblEroare->setText(text);
+    if (camp == txtParola) txtParola->clear();
+    txtRepeta->clear();
+    for (QLineEdit* c : {txtParola, txtRepeta})
+        Accesibilitate::Numeste(c, c->accessibleName(), c == camp ? text : QStringLiteral(""));
+    camp->setFocus();
+}
+
+void frmParola::Goleste() {
+    txtParola->clear();
+    txtRepeta->clear();
+}
+
+void frmParola::imgOK_Click() {
+    QLineEdit* camp = nullptr;
+    if (const QString refuz = Refuz(camp); !refuz.isEmpty()) return ArataEroarea(refuz, camp);
+    Termina(txtParola->text());
+}
+
+void frmParola::imgRenunta_Click() { Termina(std::nullopt); }
+
+void frmParola::Termina(std::optional<QString> parola) {
+    const bool renuntat = !parola;
+    const int cerere = cereri_;
+    Goleste();
+    gresita_ = false;
+    // A copy: the continuation may ask again and so replace it.
+    const Raspuns raspuns = raspuns_;
+    if (raspuns) raspuns(std::move(parola));
+    const bool cerutDinNou = cereri_ != cerere;
+    if (cerutDinNou || (gresita_ && !renuntat)) return;
+    Ferestre::Inchide(sesiune_, IdFereastra);
+}
+
+void frmParola::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        FereastraSkin::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    imgRenunta_Click();
+}
