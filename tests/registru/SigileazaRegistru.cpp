@@ -30,8 +30,7 @@ int Tine(const std::string& cale) {
     }
     std::cout << "deschis" << std::endl;
     std::string linie;
-    while (std::getline(std::cin, linie)) {
-    }
+    while (std::getline(std::cin, linie)) {}
     return 0;
 }
 
@@ -52,12 +51,15 @@ int main(int argc, char** argv) {
     const std::string cale = argv[1];
     if (std::string(argv[2]) == "tine") return Tine(cale);
     int oprire = -1;
-    if (argc == 5 && std::string(argv[3]) == "limita") LimiteazaFisierele(std::stoll(argv[4]));
-    else if (argc == 4) oprire = std::stoi(argv[3]);
-    const auto rezultat = SigilareRegistru::Sigileaza(
-        cale, ConexiuneCifrata::Cheie(std::stoi(argv[2])), [oprire](SigilareRegistru::Pas pas) {
-            if (static_cast<int>(pas) == oprire) ::kill(::getpid(), SIGKILL);
-        });
+    if (argc == 5 && std::string(argv[3]) == "limita")
+        LimiteazaFisierele(std::stoll(argv[4]));
+    else if (argc == 4)
+        oprire = std::stoi(argv[3]);
+    const auto rezultat = SigilareRegistru::Sigileaza(cale, ConexiuneCifrata::Cheie(std::stoi(argv[2])),
+                                                      [oprire](SigilareRegistru::Pas pas) {
+                                                          if (static_cast<int>(pas) == oprire)
+                                                              ::kill(::getpid(), SIGKILL);
+                                                      });
     std::cout << rezultat.Mesaj() << std::endl;
     return rezultat ? 0 : 1;
 }

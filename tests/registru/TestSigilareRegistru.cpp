@@ -74,6 +74,14 @@ std::string CopieRegistru(const FolderTemporar& folder) {
     const fs::path cale = folder / "registru.sqlite";
     fs::copy_file(sablon, cale);
     ::chmod(cale.c_str(), 0600);
+    {
+        // A schema version in the file's header too, which SQLCipher's export leaves behind.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("versiune"));
+        db.setDatabaseName(QString::fromStdString(cale.string()));
+        EXPECT_TRUE(db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 12")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("versiune"));
     return cale.string();
 }
 
@@ -84,9 +92,13 @@ Randuri Numara(const QSqlDatabase& db) {
     while (tabele.next()) {
         const QString tabel = tabele.value(0).toString();
         QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabel)) && q.next()) << tabel.toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabel)) && q.next())
+            << tabel.toStdString();
         randuri[tabel.toStdString()] = q.value(0).toLongLong();
     }
+    QSqlQuery versiune(db);
+    EXPECT_TRUE(versiune.exec(QStringLiteral("PRAGMA user_version")) && versiune.next());
+    randuri["PRAGMA user_version"] = versiune.value(0).toLongLong();
     return randuri;
 }
 
@@ -144,7 +156,8 @@ bool ContineNume(const std::string& octeti) {
 std::string Descifreaza(const std::string& cale, const fs::path& clar) {
     ConexiuneCifrata::Conexiune c(cale, ConexiuneCifrata::Cheie(Saminta));
     QSqlQuery q(c.Baza());
-    EXPECT_TRUE(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS clar KEY ''").arg(QString::fromStdString(clar.string()))));
+    EXPECT_TRUE(
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS clar KEY ''").arg(QString::fromStdString(clar.string()))));
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT sqlcipher_export('clar')")));
     EXPECT_TRUE(q.exec(QStringLiteral("DETACH DATABASE clar")));
     return clar.string();
@@ -166,7 +179,11 @@ protected:
 TEST_F(SigilareRegistruTest, TreceIntregCuToateRandurileSiFiseleSalvate) {
     ASSERT_EQ(asteptat.at("evaluari"), NrEvaluari);
     ASSERT_GT(asteptat.at("documente"), 0);
+    ASSERT_EQ(asteptat.at("PRAGMA user_version"), 12);
     ASSERT_TRUE(ContineNume(AjutorRegistru::CitesteFisier(cale)));
+    // A second name of the test's own for the plaintext's inode: its bytes must be overwritten.
+    const fs::path vechi = folder / "vechi.sqlite";
+    fs::create_hard_link(cale, vechi);
     std::vector<Pas> pasi;
     const auto rezultat = SigilareRegistru::Sigileaza(cale, ConexiuneCifrata::Cheie(Saminta), [&](Pas pas) {
         if (pasi.empty() || pasi.back() != pas) pasi.push_back(pas);
@@ -178,6 +195,9 @@ TEST_F(SigilareRegistruTest, TreceIntregCuToateRandurileSiFiseleSalvate) {
     EXPECT_EQ(AjutorRegistru::Mod(cale), 0600u);
     ExpectFaraRamasite(cale);
     EXPECT_EQ(RanduriSigilat(cale), asteptat);
+    const std::string octetiVechi = AjutorRegistru::CitesteFisier(vechi);
+    EXPECT_GT(octetiVechi.size(), 0u);
+    EXPECT_EQ(octetiVechi.find_first_not_of('\0'), std::string::npos);
 
     // Every saved sheet rebuilt from its version is the document saved.
     auto d = Registru::Deschide(Descifreaza(cale, folder / "clar.sqlite"));
@@ -214,7 +234,8 @@ TEST_F(SigilareRegistruTest, NiciUnNumeNuSeCitesteInFisierSauJurnale) {
     }
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) GTEST_SKIP() << "no sqlite3 command";
     QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {QString::fromStdString(cale), QStringLiteral("SELECT nume FROM versiuni;")});
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QString::fromStdString(cale), QStringLiteral("SELECT nume FROM versiuni;")});
     ASSERT_TRUE(sqlite.waitForFinished(60000));
     EXPECT_NE(sqlite.exitCode(), 0);
     EXPECT_FALSE(ContineNume(sqlite.readAll().toStdString()));
@@ -255,18 +276,15 @@ TEST_P(SigilareOpritaTest, RegistrulRamaneIntregSiUrmatoareaSigilareTermina) {
     EXPECT_EQ(RanduriSigilat(cale), asteptat);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pasi, SigilareOpritaTest,
-                         ::testing::Values(Oprire{Pas::Blocat, Continut::Necifrat},
-                                           Oprire{Pas::InExport, Continut::Necifrat},
-                                           Oprire{Pas::Exportat, Continut::Necifrat},
-                                           Oprire{Pas::Comparat, Continut::Necifrat},
-                                           Oprire{Pas::Sincronizat, Continut::Necifrat},
-                                           Oprire{Pas::Legat, Continut::Necifrat},
-                                           Oprire{Pas::Inlocuit, Continut::Sigilat},
-                                           Oprire{Pas::InSuprascriere, Continut::Sigilat}),
-                         [](const ::testing::TestParamInfo<Oprire>& info) {
-                             return "Pas" + std::to_string(static_cast<int>(info.param.pas));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pasi, SigilareOpritaTest,
+    ::testing::Values(Oprire{Pas::Blocat, Continut::Necifrat}, Oprire{Pas::InExport, Continut::Necifrat},
+                      Oprire{Pas::Exportat, Continut::Necifrat}, Oprire{Pas::Comparat, Continut::Necifrat},
+                      Oprire{Pas::Sincronizat, Continut::Necifrat}, Oprire{Pas::Legat, Continut::Necifrat},
+                      Oprire{Pas::Inlocuit, Continut::Sigilat}, Oprire{Pas::InSuprascriere, Continut::Sigilat}),
+    [](const ::testing::TestParamInfo<Oprire>& info) {
+        return "Pas" + std::to_string(static_cast<int>(info.param.pas));
+    });
 
 // ---- A register that may not be sealed now ----
 
@@ -346,15 +364,15 @@ TEST_P(SigilareOpritaDePiedicaTest, RegistrulRamaneNecifratSiIntreg) {
     ExpectIntreg(cale, asteptat);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Piedici, SigilareOpritaDePiedicaTest,
-    ::testing::Values(Piedica{"DeschisInAltaCopie", DeschisInAltaCopie, "deschis in alta copie"},
-                      Piedica{"EvaluareDeschisa", EvaluareDeschisa, "deschis in alta copie"},
-                      Piedica{"FolderFaraScriere", FolderFaraScriere, "nu poate fi scrisa in folderul"},
-                      Piedica{"CopieOcupata", CopieOcupata, "nu poate fi stearsa"},
-                      Piedica{"FisierePlafonate", FisierePlafonate, "nu a putut fi scrisa"},
-                      Piedica{"CheieScurta", CheieScurta, "nu are 32 de octeti"}),
-    [](const ::testing::TestParamInfo<Piedica>& info) { return std::string(info.param.nume); });
+INSTANTIATE_TEST_SUITE_P(Piedici, SigilareOpritaDePiedicaTest,
+                         ::testing::Values(Piedica{"DeschisInAltaCopie", DeschisInAltaCopie, "deschis in alta copie"},
+                                           Piedica{"EvaluareDeschisa", EvaluareDeschisa, "deschis in alta copie"},
+                                           Piedica{"FolderFaraScriere", FolderFaraScriere,
+                                                   "nu poate fi scrisa in folderul"},
+                                           Piedica{"CopieOcupata", CopieOcupata, "nu poate fi stearsa"},
+                                           Piedica{"FisierePlafonate", FisierePlafonate, "nu a putut fi scrisa"},
+                                           Piedica{"CheieScurta", CheieScurta, "nu are 32 de octeti"}),
+                         [](const ::testing::TestParamInfo<Piedica>& info) { return std::string(info.param.nume); });
 
 TEST(SigilareRegistru, UnRegistruCareLipsesteNuSeCreeaza) {
     FolderTemporar folder;

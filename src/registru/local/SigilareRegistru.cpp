@@ -75,7 +75,8 @@ bool EliminaCuJurnale(const std::string& cale) {
 }
 
 bool AcelasiFisier(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -112,21 +113,6 @@ bool CurataVechiul(const std::string& cale, const Urmarire& urmarire) {
 }
 
 // ---- Another copy of the program ----
-
-// An SQLite connection in write-ahead mode holds a read lock on the journal index's byte 128
-// (the unix VFS's "DMS" lock) for as long as it is open; another process's shows here.
-bool IndexFolositDeAltProces(const std::string& cale) {
-    const int fd = ::open((cale + "-shm").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock blocare {};
-    blocare.l_type = F_WRLCK;
-    blocare.l_whence = SEEK_SET;
-    blocare.l_start = 128;
-    blocare.l_len = 1;
-    const bool folosit = ::fcntl(fd, F_GETLK, &blocare) == 0 && blocare.l_type != F_UNLCK;
-    ::close(fd);
-    return folosit;
-}
 
 // An assessment's lock beside the register (REGISTRU.ID.lock) that a running copy holds.
 bool EvaluareBlocata(const std::string& cale) {
@@ -169,7 +155,8 @@ std::vector<std::string> Tabele(sqlite3* baza) {
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(baza, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &q,
                            nullptr) == SQLITE_OK)
-        while (sqlite3_step(q) == SQLITE_ROW) nume.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        while (sqlite3_step(q) == SQLITE_ROW)
+            nume.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
     sqlite3_finalize(q);
     return nume;
 }
@@ -195,7 +182,8 @@ std::optional<Randuri> NumaraNecifrat(sqlite3* baza) {
 }
 
 // The plaintext opened in rollback mode, its file locked for this connection alone until it
-// closes: no other copy reads or writes it until the sealed copy has taken its place.
+// closes: no other copy reads or writes it until the sealed copy has taken its place. Leaving
+// write-ahead mode needs the file to itself: a copy that has the register open refuses it.
 Rezultat<Baza> DeschideNecifrat(const std::string& cale) {
     sqlite3* bruta = nullptr;
     const int cod = sqlite3_open_v2(cale.c_str(), &bruta, SQLITE_OPEN_READWRITE, nullptr);
@@ -314,8 +302,10 @@ auto CuCifrat(const std::string& cale, const QByteArray& cheie, Functie fn) -> R
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, nume);
         db.setDatabaseName(QString::fromStdString(cale));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) rezultat.emplace(fn(db));
-        else rezultat.emplace(Rezultat<Tip>::Esec(db.lastError().driverText().toStdString()));
+        if (db.open())
+            rezultat.emplace(fn(db));
+        else
+            rezultat.emplace(Rezultat<Tip>::Esec(db.lastError().driverText().toStdString()));
         db.close();
     }
     QSqlDatabase::removeDatabase(nume);
@@ -346,14 +336,13 @@ Rezultat<void> Inlocuieste(const std::string& cale, const Urmarire& urmarire) {
     // Journal files of the plaintext would be read as the sealed register's.
     if (!Elimina(cale + "-journal") || !Elimina(cale + "-wal") || !Elimina(cale + "-shm") ||
         ::rename(copie.c_str(), cale.c_str()) != 0 || !SincronizeazaFolder(cale))
-        return Rezultat<void>::Esec("Registrul sigilat nu a putut lua locul celui necifrat." +
-                                    std::string(MesajRamas));
+        return Rezultat<void>::Esec("Registrul sigilat nu a putut lua locul celui necifrat." + std::string(MesajRamas));
     Anunta(urmarire, Pas::Inlocuit);
     return {};
 }
 
 Rezultat<void> Migreaza(const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire) {
-    if (IndexFolositDeAltProces(cale) || EvaluareBlocata(cale)) return Rezultat<void>::Esec(MesajAltaCopie());
+    if (EvaluareBlocata(cale)) return Rezultat<void>::Esec(MesajAltaCopie());
     Rezultat<Baza> baza = DeschideNecifrat(cale);
     if (!baza) return Rezultat<void>::Esec(baza.Mesaj());
     Anunta(urmarire, Pas::Blocat);
@@ -383,7 +372,8 @@ Rezultat<void> DeschideSigilat(const std::string& cale, const QByteArray& cheie)
     return Rezultat<void>::Esec("Registrul este sigilat, dar cheia data nu il deschide: " + deschis.Mesaj());
 }
 
-Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire, Continut continut) {
+Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire,
+                         Continut continut) {
     if (!EliminaCuJurnale(CaleCopie(cale)))
         return Rezultat<void>::Esec("Copia ramasa de la o sigilare oprita (" + CaleCopie(cale) +
                                     ") nu poate fi stearsa." + MesajRamas);
@@ -424,7 +414,8 @@ Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const
     return Sigileaza(cale, cheie, urmarire, continut);
 }
 
-Rezultat<void> Sigileaza(const std::string& cale, const BrelocRegistru::CheieRegistru& cheie, const Urmarire& urmarire) {
+Rezultat<void> Sigileaza(const std::string& cale, const BrelocRegistru::CheieRegistru& cheie,
+                         const Urmarire& urmarire) {
     QByteArray octeti(reinterpret_cast<const char*>(cheie.Valoare().data()), static_cast<int>(cheie.Valoare().size()));
     Rezultat<void> rezultat = Sigileaza(cale, octeti, urmarire);
     explicit_bzero(octeti.data(), static_cast<size_t>(octeti.size()));
