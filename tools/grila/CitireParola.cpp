@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <utility>
 
 namespace CitireParola {
 
@@ -98,6 +99,15 @@ Citire::Citire() { parola.reserve(LungimeMaxima + 1); }
 
 Citire::~Citire() {
     if (!parola.empty()) explicit_bzero(parola.data(), parola.size());
+}
+
+Citire& Citire::operator=(Citire&& alta) noexcept {
+    if (this == &alta) return *this;
+    if (!parola.empty()) explicit_bzero(parola.data(), parola.size());
+    citita = alta.citita;
+    parola = std::move(alta.parola);
+    mesaj = std::move(alta.mesaj);
+    return *this;
 }
 
 Citire DinDescriptor(int fd) {

@@ -22,7 +22,8 @@ struct Citire {
     Citire();
     ~Citire();
     Citire(Citire&&) noexcept = default;
-    Citire& operator=(Citire&&) = delete;
+    // Wipes the password held before taking the other's.
+    Citire& operator=(Citire&& alta) noexcept;
     Citire(const Citire&) = delete;
     Citire& operator=(const Citire&) = delete;
 
