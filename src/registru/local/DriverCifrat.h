@@ -8,9 +8,9 @@
 // register with another key or passphrase.
 //
 // open() refuses, with a message in the program's language, a key missing or not 32 bytes long,
-// a passphrase SecretRegistru refuses (empty, for one),
-// an SQLite library that does not encrypt (one that answers no cipher version: the file would be
-// written in the clear), and a file the key does not open (another key, or not a register);
+// a passphrase SecretRegistru refuses (an empty one, for instance), an SQLite library that does
+// not encrypt (one that answers no cipher version, or lacks SQLCipher's key calls: the file
+// would be written in the clear), and a file the key does not open (another key, or not a register);
 // such a file is left as it was. These refusals carry no SQLite code, so that the register shows
 // their text as it is. A page whose check fails later is reported as damage by the statement that
 // reads it (see RezultatCifrat), with SQLite's code.
@@ -48,6 +48,7 @@ public:
     // Seals the open register with nou instead of vechi, rewriting every page. vechi must open
     // the file (tried first on a reading connection of its own); when it does not, or nou is
     // refused, the file is left as it was. A key and a passphrase may take each other's place.
+    // This connection goes on with nou; any other connection to the file is closed first.
     Rezultat<void> SchimbaSecretul(const SecretRegistru& vechi, const SecretRegistru& nou);
 
     bool open(const QString& cale, const QString& utilizator, const QString& parola, const QString& gazda, int port,

@@ -4,9 +4,10 @@
 // stored anywhere.
 //
 // The secret holds the bytes SQLCipher takes as its key: x'<64 hex digits>' for a raw key (used
-// as it is, with no derivation), the passphrase's UTF-8 for a passphrase. They are given through
-// sqlite3_key_v2 / sqlite3_rekey_v2 with their length, never inside an SQL statement, so that no
-// character of a passphrase can change a statement. The bytes are wiped when the secret goes.
+// as it is, with no derivation), the passphrase's UTF-8 for a passphrase. A passphrase is given
+// through sqlite3_key_v2 / sqlite3_rekey_v2 with its length, never inside an SQL statement, so
+// that none of its characters can change a statement (a raw key's hex digits are safe in PRAGMA
+// key). The bytes are wiped when the secret goes.
 //
 // A secret that cannot seal says why in Refuz(): a key not 32 bytes long, an empty passphrase,
 // one with a NUL character, and one of the form x'<hex>' (SQLCipher would take it as a raw key
