@@ -58,7 +58,8 @@ const std::vector<Sigiliu>& Parole() {
         CuParola("apostrof", QStringLiteral("it's mine")),
         CuParola("ghilimele", QStringLiteral("spune \"da\"")),
         CuParola("backslash", QStringLiteral("C:\\dosar\\'\\\\")),
-        CuParola("neascii", QString::fromUtf8("\xc8\x98tiin\xc8\x9b\xc4\x83 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x94\x91")),
+        CuParola("neascii",
+                 QString::fromUtf8("\xc8\x98tiin\xc8\x9b\xc4\x83 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x94\x91")),
         CuParola("o_mie_de_caractere", Lunga()),
         CuParola("sql", QStringLiteral("x'; DROP TABLE versiuni; --")),
     };
@@ -229,8 +230,8 @@ TEST(ParolaRegistru, SchimbareaRefuzataLasaFisierulNeschimbat) {
 
 TEST(ParolaRegistru, OConexiuneInchisaNuSchimbaNimic) {
     DriverCifrat driver;
-    const Rezultat<void> schimbat =
-        driver.SchimbaSecretul(SecretRegistru::Parola(QStringLiteral("a")), SecretRegistru::Parola(QStringLiteral("b")));
+    const Rezultat<void> schimbat = driver.SchimbaSecretul(SecretRegistru::Parola(QStringLiteral("a")),
+                                                           SecretRegistru::Parola(QStringLiteral("b")));
     EXPECT_FALSE(schimbat);
     EXPECT_FALSE(schimbat.Mesaj().empty());
 }

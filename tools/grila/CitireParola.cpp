@@ -33,8 +33,7 @@ Citire CitesteRand(int fd, const std::string& sursa) {
         if (n == 0 || octet == '\n') break;
         if (++lungime <= LungimeMaxima) c.parola.push_back(octet);
     }
-    if (lungime > LungimeMaxima)
-        return Refuz("are mai mult de " + std::to_string(LungimeMaxima) + " de octeti.");
+    if (lungime > LungimeMaxima) return Refuz("are mai mult de " + std::to_string(LungimeMaxima) + " de octeti.");
     c.citita = true;
     return c;
 }

@@ -17,8 +17,7 @@ bool EsteHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') |
 
 // x'...' with hex digits only between the quotes: the form SQLCipher reads as a raw key.
 bool AreFormaDeCheie(const QByteArray& text) {
-    if (text.size() < 3 || (text[0] != 'x' && text[0] != 'X') || text[1] != '\'' || !text.endsWith('\''))
-        return false;
+    if (text.size() < 3 || (text[0] != 'x' && text[0] != 'X') || text[1] != '\'' || !text.endsWith('\'')) return false;
     for (int i = 2; i + 1 < text.size(); ++i)
         if (!EsteHex(text[i])) return false;
     return true;
@@ -87,7 +86,8 @@ SecretRegistru SecretRegistru::Parola(const QString& parola) {
     QByteArray utf8 = parola.toUtf8();
     if (AreFormaDeCheie(utf8)) {
         ::Sterge(utf8);
-        return Refuzat(QStringLiteral("Parola registrului nu poate avea forma unei chei (x'...'); alegeti alta parola."));
+        return Refuzat(
+            QStringLiteral("Parola registrului nu poate avea forma unei chei (x'...'); alegeti alta parola."));
     }
     SecretRegistru s;
     s.octeti_.assign(utf8.constBegin(), utf8.constEnd());
