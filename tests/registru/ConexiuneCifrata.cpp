@@ -12,11 +12,31 @@ QByteArray Cheie(int saminta) {
     return cheie;
 }
 
-Conexiune::Conexiune(const std::filesystem::path& cale, const QByteArray& cheie, const QString& optiuni) {
-    static std::atomic<int> numar{0};
-    nume_ = QStringLiteral("cifrata-%1").arg(++numar);
+namespace {
+
+DriverCifrat* CuCheia(const QByteArray& cheie) {
     auto* driver = new DriverCifrat;
     driver->SeteazaCheia(cheie);
+    return driver;
+}
+
+DriverCifrat* CuParola(const Parola& parola) {
+    auto* driver = new DriverCifrat;
+    driver->SeteazaParola(parola.text);
+    return driver;
+}
+
+}  // namespace
+
+Conexiune::Conexiune(const std::filesystem::path& cale, const QByteArray& cheie, const QString& optiuni)
+    : Conexiune(cale, CuCheia(cheie), optiuni) {}
+
+Conexiune::Conexiune(const std::filesystem::path& cale, const Parola& parola, const QString& optiuni)
+    : Conexiune(cale, CuParola(parola), optiuni) {}
+
+Conexiune::Conexiune(const std::filesystem::path& cale, DriverCifrat* driver, const QString& optiuni) {
+    static std::atomic<int> numar{0};
+    nume_ = QStringLiteral("cifrata-%1").arg(++numar);
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, nume_);
     db.setDatabaseName(QString::fromStdString(cale.string()));
     db.setConnectOptions(optiuni);
@@ -30,5 +50,7 @@ Conexiune::~Conexiune() {
 }
 
 QSqlDatabase Conexiune::Baza() const { return QSqlDatabase::database(nume_, false); }
+
+DriverCifrat& Conexiune::Driver() const { return *static_cast<DriverCifrat*>(Baza().driver()); }
 
 }  // namespace ConexiuneCifrata

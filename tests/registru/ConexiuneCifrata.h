@@ -9,14 +9,22 @@
 
 #include <filesystem>
 
+class DriverCifrat;
+
 namespace ConexiuneCifrata {
 
 // A 32-byte key, a different one for each seed.
 QByteArray Cheie(int saminta);
 
+// A passphrase for the connection, in place of a raw key.
+struct Parola {
+    QString text;
+};
+
 class Conexiune {
 public:
     Conexiune(const std::filesystem::path& cale, const QByteArray& cheie, const QString& optiuni = QString());
+    Conexiune(const std::filesystem::path& cale, const Parola& parola, const QString& optiuni = QString());
     ~Conexiune();
     Conexiune(const Conexiune&) = delete;
     Conexiune& operator=(const Conexiune&) = delete;
@@ -25,8 +33,11 @@ public:
     // Why open() refused.
     const QSqlError& Eroare() const { return eroare_; }
     QSqlDatabase Baza() const;
+    DriverCifrat& Driver() const;
 
 private:
+    Conexiune(const std::filesystem::path& cale, DriverCifrat* driver, const QString& optiuni);
+
     QString nume_;
     bool deschisa_ = false;
     QSqlError eroare_;

@@ -243,6 +243,44 @@ TEST_F(ComandaRegistru, AjutorulNumesteFiecareSubcomanda) {
         EXPECT_TRUE(Contine(grila.iesire, subcomanda)) << subcomanda << ":\n" << grila.iesire;
 }
 
+// --parola-fd N: the commands that open the computer's register take the password from the
+// descriptor without a change in what they do or print, and never show it; a descriptor that
+// cannot give one, or an option the command does not take, is refused.
+TEST_F(ComandaRegistru, ParolaDinDescriptor) {
+    ScrieFisier(folder / "parola.txt", "taina-grilei\n");
+    ScrieFisier(folder / "lunga.txt", std::string(1100, 'p') + "\n");
+    const std::string parola = " --parola-fd 3 3<" + Cale("parola.txt");
+    const Rezultat import = Grila(Import() + Registru() + parola);
+    ASSERT_EQ(import.stare, 0) << import.erori;
+    const Rezultat lista = Grila("registru list" + Registru());
+    ASSERT_EQ(lista.stare, 0);
+    struct Caz {
+        std::string argumente;
+        int stare;
+        const char* eroare;  // a piece of standard error, or nothing for the listing as without the option
+    };
+    const Caz cazuri[] = {
+        {"registru list" + Registru() + parola, 0, nullptr},
+        {"registru list" + Registru() + " --parola-fd 7 7<&-", 1, "Parola registrului nu poate fi citita"},
+        {"registru list" + Registru() + " --parola-fd 3 3<" + Cale("lunga.txt"), 1, "mai mult de 1024 de octeti"},
+        {"registru list" + Registru() + " --parola-fd trei", 2, "--parola-fd cere numarul"},
+        {"registru list" + Registru() + " --parola-fd", 2, "Utilizare"},
+        {"registru init x" + parola, 2, "Utilizare"},
+        {"registru verifica-conexiune" + parola, 2, "Utilizare"},
+    };
+    for (const Caz& caz : cazuri) {
+        const Rezultat r = Grila(caz.argumente);
+        EXPECT_EQ(r.stare, caz.stare) << caz.argumente << "\n" << r.erori;
+        if (caz.eroare) {
+            EXPECT_TRUE(Contine(r.erori, caz.eroare)) << caz.argumente << "\n" << r.erori;
+        } else {
+            EXPECT_EQ(r.iesire, lista.iesire) << caz.argumente;
+        }
+        EXPECT_FALSE(Contine(r.iesire + r.erori, "taina")) << caz.argumente;
+    }
+    EXPECT_FALSE(Contine(import.iesire + import.erori, "taina"));
+}
+
 // An answers file the JSON reader refuses is named in the tool's words, by both commands that
 // read one; nothing of the library's English texts.
 TEST_F(ComandaRegistru, FisierulDeRaspunsuriRefuzatSeSpuneInRomana) {

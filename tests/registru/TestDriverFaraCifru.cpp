@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "AjutorRegistru.h"
 #include "ConexiuneCifrata.h"
 
+// With a raw key, and with a passphrase (the plain library has no call that takes one).
 TEST(DriverFaraCifru, SqliteSimpluEsteRefuzatInainteDeOriceScriere) {
-    AjutorRegistru::FolderTemporar dir;
-    const std::filesystem::path cale = dir / "r.sqlite";
-    ConexiuneCifrata::Conexiune c(cale, ConexiuneCifrata::Cheie(1));
-    EXPECT_FALSE(c.Deschisa());
-    EXPECT_TRUE(c.Eroare().text().contains("nu cifreaza")) << c.Eroare().text().toStdString();
-    EXPECT_TRUE(!std::filesystem::exists(cale) || std::filesystem::file_size(cale) == 0);
-    EXPECT_FALSE(std::filesystem::exists(cale.string() + "-wal"));
+    for (const bool cuParola : {false, true}) {
+        AjutorRegistru::FolderTemporar dir;
+        const std::filesystem::path cale = dir / "r.sqlite";
+        const auto c = cuParola ? std::make_unique<ConexiuneCifrata::Conexiune>(
+                                      cale, ConexiuneCifrata::Parola{QStringLiteral("o parola")})
+                                : std::make_unique<ConexiuneCifrata::Conexiune>(cale, ConexiuneCifrata::Cheie(1));
+        EXPECT_FALSE(c->Deschisa()) << cuParola;
+        EXPECT_TRUE(c->Eroare().text().contains("nu cifreaza")) << c->Eroare().text().toStdString();
+        EXPECT_TRUE(!std::filesystem::exists(cale) || std::filesystem::file_size(cale) == 0);
+        EXPECT_FALSE(std::filesystem::exists(cale.string() + "-wal"));
+    }
 }

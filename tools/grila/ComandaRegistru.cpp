@@ -28,6 +28,9 @@
 // use them. trimite sends to --conexiune, or to the settings' team register. init is the one
 // step that needs the right to create tables, and is run by the register's administrator.
 // --separator C is the decimal separator of the percentages (default: the locale's).
+// --parola-fd N reads the computer's register's password from the file descriptor N, one line,
+// for the commands that open that register (list, export, fisa, import, sterge, trimite); it is
+// kept for the opening and never printed.
 //
 // A reading leaves out an assessment whose row it cannot use (results of another shape, a
 // percentage outside 0..100, points its grid cannot give, a grid that does not read), names
@@ -44,6 +47,7 @@
 
 #include "core/ScorSectiune.h"
 #include "core/TextSigur.h"
+#include "grila/CitireParola.h"
 #include "grila/Comenzi.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
@@ -75,11 +79,13 @@ const char* const Sintaxa =
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
+    "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
+    " din descriptorul N)\n"
     "           grila registru --help";
 
 // The options, as bits of what a subcommand accepts and of what was given.
 enum Optiune : unsigned { OptRegistru = 1, OptSeparator = 2, OptEchipa = 4, OptConexiune = 8, OptFisiere = 16,
-                        OptDinNou = 32 };
+                        OptDinNou = 32, OptParolaFd = 64 };
 
 struct Argumente {
     std::string subcomanda;
@@ -88,13 +94,17 @@ struct Argumente {
     std::string registru;
     std::string separator;
     std::string conexiune;
+    std::string parolaFd;
+    // The computer's register's password, read with --parola-fd, for the register's opening.
+    CitireParola::Citire parola;
 };
 
 bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
     const std::map<std::string, std::pair<Optiune, std::string*>> cuValoare{
         {"--registru", {OptRegistru, &a.registru}},
         {"--separator", {OptSeparator, &a.separator}},
-        {"--conexiune", {OptConexiune, &a.conexiune}}};
+        {"--conexiune", {OptConexiune, &a.conexiune}},
+        {"--parola-fd", {OptParolaFd, &a.parolaFd}}};
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& arg = argumente[i];
         const auto optiune = cuValoare.find(arg);
@@ -392,16 +402,16 @@ struct Subcomanda {
     unsigned optiuni;  // the options it accepts
 };
 
-const unsigned OptCitire = OptRegistru | OptSeparator | OptEchipa | OptConexiune;
+const unsigned OptCitire = OptRegistru | OptSeparator | OptEchipa | OptConexiune | OptParolaFd;
 
 const std::map<std::string, Subcomanda> Subcomenzi{
     {"list", {&CuRegistru<&Lista>, 0, 1, OptCitire}},
     {"export", {&CuRegistru<&Export>, 1, 1, OptCitire}},
     {"fisa", {&CuRegistru<&FisaEvaluare>, 2, 2, OptCitire}},
-    {"import", {&Import, 2, 2, OptRegistru | OptSeparator | OptDinNou}},
-    {"sterge", {&StergeEvaluare, 1, 1, OptRegistru | OptFisiere}},
+    {"import", {&Import, 2, 2, OptRegistru | OptSeparator | OptDinNou | OptParolaFd}},
+    {"sterge", {&StergeEvaluare, 1, 1, OptRegistru | OptFisiere | OptParolaFd}},
     {"init", {&Init, 1, 1, 0}},
-    {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune}},
+    {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune | OptParolaFd}},
     {"grila", {&AdaugaGrila, 1, 2, OptConexiune}},
     {"verifica-conexiune", {&VerificaConexiunea, 0, 0, OptConexiune}},
 };
@@ -412,6 +422,19 @@ bool Potrivite(const Subcomanda& s, const Argumente& a) {
     const bool amandoua = (s.optiuni & OptEchipa) && echipa && (a.date & OptRegistru);
     return a.pozitionale.size() >= s.minimPozitionale && a.pozitionale.size() <= s.maximPozitionale &&
            (a.date & ~s.optiuni) == 0 && !amandoua;
+}
+
+// The password from --parola-fd N. False after saying why on standard error: N not a
+// descriptor's number (usage; no message kept), or the line not read.
+bool CitesteParola(Argumente& a) {
+    const std::string& n = a.parolaFd;
+    if (n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
+        std::cerr << "grila registru: --parola-fd cere numarul unui descriptor de fisier.\n";
+        return false;
+    }
+    a.parola = CitireParola::DinDescriptor(std::stoi(n));
+    if (!a.parola.citita) std::cerr << "grila registru: " << a.parola.mesaj << "\n";
+    return a.parola.citita;
 }
 
 }  // namespace
@@ -447,6 +470,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
         a.separator = grila::SeparatorLocal();
     else if (!grila::SeparatorAcceptat(a.separator, "registru"))
         return 2;
+    if ((a.date & OptParolaFd) && !CitesteParola(a)) return a.parola.mesaj.empty() ? 2 : 1;
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
     if (a.registru.empty()) a.registru = setari.Cale;
     if (a.conexiune.empty()) a.conexiune = setari.Echipa;

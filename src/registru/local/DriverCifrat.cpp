@@ -6,8 +6,17 @@
 #include <QStringList>
 
 #include <cstring>
+#include <string>
 
 #include "registru/local/RezultatCifrat.h"
+
+// SQLCipher's own calls for a passphrase and for sealing anew. The plain SQLite has neither:
+// declared weak, they are null there and the driver refuses as for a library that does not
+// encrypt.
+extern "C" {
+__attribute__((weak)) int sqlite3_key_v2(sqlite3* baza, const char* numeBaza, const void* cheie, int lungime);
+__attribute__((weak)) int sqlite3_rekey_v2(sqlite3* baza, const char* numeBaza, const void* cheie, int lungime);
+}
 
 namespace {
 
@@ -34,19 +43,34 @@ OptiuniDeschidere CitesteOptiunile(const QString& text) {
 }
 
 // PRAGMA key = "x'<64 hex digits>'" in buf: a raw key, used as it is, with no derivation.
-void ScrieComandaCheii(const unsigned char* cheie, char* buf) {
-    static const char inceput[] = "PRAGMA key = \"x'";
-    static const char cifre[] = "0123456789abcdef";
+void ScrieComandaCheii(const SecretRegistru& cheie, char* buf) {
+    static const char inceput[] = "PRAGMA key = \"";
     std::memcpy(buf, inceput, sizeof inceput - 1);
     char* p = buf + sizeof inceput - 1;
-    for (int i = 0; i < DriverCifrat::LungimeCheie; ++i) {
-        *p++ = cifre[cheie[i] >> 4];
-        *p++ = cifre[cheie[i] & 0x0f];
-    }
-    std::memcpy(p, "'\"", 3);
+    std::memcpy(p, cheie.Octeti(), static_cast<std::size_t>(cheie.Lungime()));
+    std::memcpy(p + cheie.Lungime(), "\"", 2);
+}
+
+QString MesajFaraCifru() {
+    return QStringLiteral(
+        "Biblioteca SQLite incarcata nu cifreaza (SQLCipher lipseste); registrul nu este deschis, ca sa nu fie "
+        "scris necifrat.");
 }
 
 QString TextSqlite(sqlite3* baza) { return baza ? QString::fromUtf8(sqlite3_errmsg(baza)) : QString(); }
+
+// Whether secret opens the file at cale: page 1 read on a reading connection of its own, which
+// writes nothing. The SQLite code of the reading.
+int IncearcaSecretul(const char* cale, const SecretRegistru& secret) {
+    sqlite3* baza = nullptr;
+    int cod = sqlite3_open_v2(cale, &baza, SQLITE_OPEN_READONLY, nullptr);
+    if (cod == SQLITE_OK) cod = sqlite3_key_v2(baza, "main", secret.Octeti(), secret.Lungime());
+    if (cod == SQLITE_OK) cod = sqlite3_exec(baza, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(baza);
+    return cod;
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -63,26 +87,17 @@ QString DriverCifrat::MesajDeteriorat() {
         "(a fost schimbata); randurile ei nu se citesc.");
 }
 
-void DriverCifrat::SeteazaCheia(const QByteArray& cheie) {
-    StergeCheia();
-    if (cheie.size() != LungimeCheie) return;
-    std::memcpy(cheie_.data(), cheie.constData(), LungimeCheie);
-    areCheie_ = true;
-}
+void DriverCifrat::SeteazaCheia(const QByteArray& cheie) { secret_ = SecretRegistru::Cheie(cheie); }
 
-void DriverCifrat::StergeCheia() {
-    explicit_bzero(cheie_.data(), cheie_.size());
-    areCheie_ = false;
-}
+void DriverCifrat::SeteazaParola(const QString& parola) { secret_ = SecretRegistru::Parola(parola); }
+
+void DriverCifrat::StergeCheia() { secret_.Sterge(); }
 
 bool DriverCifrat::open(const QString& cale, const QString&, const QString&, const QString&, int,
                         const QString& optiuni) {
     if (isOpen()) close();
     const OptiuniDeschidere o = CitesteOptiunile(optiuni);
-    if (!areCheie_)
-        return Refuza(QStringLiteral("Cheia registrului lipseste sau nu are %1 de octeti; registrul nu este deschis.")
-                          .arg(LungimeCheie),
-                      SQLITE_OK);
+    if (!secret_.Refuz().isEmpty()) return Refuza(secret_.Refuz(), SQLITE_OK);
     const int cod = sqlite3_open_v2(cale.toUtf8().constData(), &baza_, o.moduri, nullptr);
     if (cod != SQLITE_OK) return Refuza(QStringLiteral("Registrul nu poate fi deschis."), cod);
     sqlite3_extended_result_codes(baza_, 1);
@@ -107,11 +122,21 @@ bool DriverCifrat::Refuza(const QString& mesaj, int cod) {
 }
 
 bool DriverCifrat::DaCheia() {
+    if (!secret_.EsteCheie()) return DaParola();
     char comanda[sizeof("PRAGMA key = \"x''\"") + 2 * LungimeCheie];
-    ScrieComandaCheii(cheie_.data(), comanda);
+    ScrieComandaCheii(secret_, comanda);
     StergeCheia();
     const int cod = sqlite3_exec(baza_, comanda, nullptr, nullptr, nullptr);
     explicit_bzero(comanda, sizeof comanda);
+    if (cod == SQLITE_OK) return true;
+    return Refuza(QStringLiteral("Cheia registrului nu a putut fi data bibliotecii SQLCipher."), cod);
+}
+
+// The passphrase goes to SQLCipher with its length, outside any statement.
+bool DriverCifrat::DaParola() {
+    if (!sqlite3_key_v2) return Refuza(MesajFaraCifru(), SQLITE_OK);
+    const int cod = sqlite3_key_v2(baza_, "main", secret_.Octeti(), secret_.Lungime());
+    StergeCheia();
     if (cod == SQLITE_OK) return true;
     return Refuza(QStringLiteral("Cheia registrului nu a putut fi data bibliotecii SQLCipher."), cod);
 }
@@ -128,9 +153,7 @@ bool DriverCifrat::VerificaCifrul() {
     }
     sqlite3_finalize(q);
     if (cifreaza) return true;
-    return Refuza(QStringLiteral("Biblioteca SQLite incarcata nu cifreaza (SQLCipher lipseste); registrul nu este "
-                                 "deschis, ca sa nu fie scris necifrat."),
-                  SQLITE_OK);
+    return Refuza(MesajFaraCifru(), SQLITE_OK);
 }
 
 // The first read decrypts page 1: another key, or a file that is no register, fails there, and
@@ -146,6 +169,19 @@ bool DriverCifrat::VerificaCheia() {
         case SQLITE_CORRUPT: return Refuza(MesajDeteriorat(), cod);
         default: return Refuza(QStringLiteral("Registrul nu poate fi deschis."), cod);
     }
+}
+
+Rezultat<void> DriverCifrat::SchimbaSecretul(const SecretRegistru& vechi, const SecretRegistru& nou) {
+    using R = Rezultat<void>;
+    const char* cale = baza_ ? sqlite3_db_filename(baza_, "main") : nullptr;
+    if (!cale || !*cale) return R::Esec("Registrul nu este deschis dintr-un fisier; parola nu a fost schimbata.");
+    if (!sqlite3_key_v2 || !sqlite3_rekey_v2) return R::Esec(Utf8(MesajFaraCifru()));
+    if (!nou.Refuz().isEmpty()) return R::Esec(Utf8(nou.Refuz()));
+    if (!vechi.Refuz().isEmpty() || IncearcaSecretul(cale, vechi) != SQLITE_OK)
+        return R::Esec("Parola sau cheia veche nu deschide registrul; registrul a ramas neschimbat.");
+    const int cod = sqlite3_rekey_v2(baza_, "main", nou.Octeti(), nou.Lungime());
+    if (cod == SQLITE_OK) return R();
+    return R::Esec("Parola registrului nu a putut fi schimbata: " + Utf8(TextSqlite(baza_)));
 }
 
 void DriverCifrat::close() {
