@@ -171,10 +171,13 @@ void frmRegistru::CreeazaControale() {
     tblEvaluari->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblEvaluari->setSelectionMode(QAbstractItemView::SingleSelection);
     tblEvaluari->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // No column chosen: newest first, until a click on a column's header sorts by it.
-    tblEvaluari->setSortingEnabled(true);
+    // No column chosen: newest first, until a click on a column's header sorts by it. The
+    // indicator is cleared before sorting is turned on, which sorts once by the indicator's
+    // column: by the header's default (the first column) that would be a whole reading of the
+    // register in an order nobody asked for.
     tblEvaluari->horizontalHeader()->setSortIndicatorShown(true);
     tblEvaluari->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tblEvaluari->setSortingEnabled(true);
     tblEvaluari->verticalHeader()->hide();
     tblEvaluari->verticalHeader()->setDefaultSectionSize(20);
     connect(tblEvaluari, &QTableView::doubleClicked, this, &frmRegistru::imgDeschide_Click);
