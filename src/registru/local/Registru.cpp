@@ -21,6 +21,9 @@
 #include "registru/SchemaRegistru.h"
 #include "registru/local/CaleRegistru.h"
 #include "registru/local/CutieIesire.h"
+#include "registru/local/DriverCifrat.h"
+#include "registru/local/SecretRegistru.h"
+#include "registru/local/SigilareRegistru.h"
 #include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
 
@@ -80,6 +83,30 @@ void Configureaza(const QSqlDatabase& db, long long paginiMaxime) {
     }
 }
 
+// Why the file cannot be opened the way the options ask (empty when it can): a sealed register
+// opens only with a secret, one in the clear only without one. Told from the file's first bytes
+// before anything opens it, so that the file is left as it is. A missing or empty file is made
+// the way the options ask.
+std::string MesajSigilare(const std::string& cale, bool cuSecret) {
+    using SigilareRegistru::Continut;
+    const Continut continut = SigilareRegistru::CeContine(cale);
+    if (continut == Continut::Sigilat && !cuSecret)
+        return LocRegistru(cale) + " este sigilat (cifrat) si se deschide doar cu cheia lui.";
+    std::error_code eroare;
+    if (continut == Continut::Necifrat && cuSecret && std::filesystem::file_size(cale, eroare) != 0)
+        return LocRegistru(cale) + " nu este sigilat (este scris necifrat) si nu se deschide cu o cheie.";
+    return {};
+}
+
+// The connection: through SQLCipher with the register's secret, through Qt's SQLite driver
+// without one.
+QSqlDatabase AdaugaConexiunea(const QString& nume, const SecretRegistru* secret) {
+    if (!secret) return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nume);
+    auto* driver = new DriverCifrat;
+    driver->SeteazaSecretul(secret->Copie());
+    return QSqlDatabase::addDatabase(driver, nume);
+}
+
 }  // namespace
 
 // ---- Opening ----
@@ -99,6 +126,8 @@ const char* Registru::ConditieTrimisa() const {
 Registru::Deschidere Registru::Deschide(const std::string& cale) { return Deschide(cale, Optiuni{}); }
 
 Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni) {
+    const std::string sigilare = MesajSigilare(cale, optiuni.Secret != nullptr);
+    if (!sigilare.empty()) return Deschidere{nullptr, sigilare};
     const CaleRegistru::Verificare verificare = CaleRegistru::Verifica(cale);
     if (!verificare.Eroare.empty()) return Deschidere{nullptr, verificare.Eroare};
     auto stare = std::make_unique<Stare>();
@@ -111,14 +140,17 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     Stare& s = *stare;
     const QString asteptare = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, s.optiuni.AsteptareMs));
     const bool deschis = s.Protejat([&] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), s.conexiune);
+        QSqlDatabase db = AdaugaConexiunea(s.conexiune, s.optiuni.Secret.get());
         if (!db.isValid())
             throw EroareRegistru{"Driverul SQLite al bibliotecii Qt lipseste; " + LocRegistru(cale) +
                                  " nu poate fi folosit."};
         // A file the user may not write is read without a journal file made beside it.
         db.setDatabaseName(Q(verificare.DoarCitire ? CaleRegistru::AdresaDoarCitire(cale) : cale));
         db.setConnectOptions(asteptare + (verificare.DoarCitire ? ";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI" : ""));
-        if (!db.open()) throw EroareSql{db.lastError()};
+        const bool deschisa = db.open();
+        // The register keeps no copy of its secret while it is open.
+        s.optiuni.Secret.reset();
+        if (!deschisa) throw EroareSql{db.lastError()};
         Configureaza(db, s.optiuni.PaginiMaxime);
         if (s.PregatesteSchema(db)) {
             // Kept as a connection that may write, so that closing it removes its journal files.
