@@ -83,19 +83,24 @@ void Configureaza(const QSqlDatabase& db, long long paginiMaxime) {
     }
 }
 
-// Why the file cannot be opened the way the options ask (empty when it can): a sealed register
-// opens only with a secret, one in the clear only without one. Told from the file's first bytes
-// before anything opens it, so that the file is left as it is. A missing or empty file is made
-// the way the options ask.
-std::string MesajSigilare(const std::string& cale, bool cuSecret) {
-    using SigilareRegistru::Continut;
-    const Continut continut = SigilareRegistru::CeContine(cale);
-    if (continut == Continut::Sigilat && !cuSecret)
-        return LocRegistru(cale) + " este sigilat (cifrat) si se deschide doar cu cheia lui.";
+// Whether the file at cale holds a register written in the clear: one that a secret does not
+// open (a missing or empty file is made sealed). Told from its first bytes, before anything
+// opens it, so that it is left as it is.
+bool ScrisNecifrat(const std::string& cale) {
     std::error_code eroare;
-    if (continut == Continut::Necifrat && cuSecret && std::filesystem::file_size(cale, eroare) != 0)
-        return LocRegistru(cale) + " nu este sigilat (este scris necifrat) si nu se deschide cu o cheie.";
-    return {};
+    return SigilareRegistru::CeContine(cale) == SigilareRegistru::Continut::Necifrat &&
+           std::filesystem::file_size(cale, eroare) != 0;
+}
+
+std::string MesajNecifrat(const std::string& cale) {
+    return LocRegistru(cale) + " nu este sigilat (este scris necifrat) si nu se deschide cu o cheie.";
+}
+
+// Said after the cause when a register opened without a secret could not be read and its first
+// bytes are not SQLite's: a sealed register looks so without its key (as a damaged one does).
+std::string LamurireSigilat(const std::string& cale) {
+    if (SigilareRegistru::CeContine(cale) != SigilareRegistru::Continut::Sigilat) return {};
+    return " Daca este un registru sigilat (cifrat), se deschide doar cu cheia lui.";
 }
 
 // The connection: through SQLCipher with the register's secret, through Qt's SQLite driver
@@ -126,10 +131,10 @@ const char* Registru::ConditieTrimisa() const {
 Registru::Deschidere Registru::Deschide(const std::string& cale) { return Deschide(cale, Optiuni{}); }
 
 Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni) {
-    const std::string sigilare = MesajSigilare(cale, optiuni.Secret != nullptr);
-    if (!sigilare.empty()) return Deschidere{nullptr, sigilare};
     const CaleRegistru::Verificare verificare = CaleRegistru::Verifica(cale);
     if (!verificare.Eroare.empty()) return Deschidere{nullptr, verificare.Eroare};
+    const bool cuSecret = optiuni.Secret != nullptr;
+    if (cuSecret && ScrisNecifrat(cale)) return Deschidere{nullptr, MesajNecifrat(cale)};
     auto stare = std::make_unique<Stare>();
     stare->cale = cale;
     stare->loc = LocRegistru(cale);
@@ -162,7 +167,9 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
         RestrangeAccesul(cale);
         return true;
     });
-    return Deschis(std::move(stare), deschis);
+    Deschidere d = Deschis(std::move(stare), deschis);
+    if (!d.Registrul && !cuSecret) d.Mesaj += LamurireSigilat(cale);
+    return d;
 }
 
 Registru::Deschidere Registru::Deschis(std::unique_ptr<Stare> stare, bool deschis) {
