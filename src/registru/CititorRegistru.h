@@ -22,6 +22,8 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 
+class SecretRegistru;
+
 // The day an assessment was made, as yyyy-mm-dd: the sheet's own date when it is one (d.M.yyyy),
 // else the day its version was started. A person's series is ordered and drawn by it.
 std::string ZiuaEvaluarii(const RezumatEvaluare& r);
@@ -44,6 +46,10 @@ public:
         // Milliseconds since the epoch, for the times the register writes (the system
         // clock when empty).
         std::function<long long()> Ceas;
+        // The laptop's register only: the key or passphrase it is sealed with (SQLCipher). With
+        // none, the file is one in the clear. Held where it is wiped when the last holder goes;
+        // the register drops its own hold once the file is open.
+        std::shared_ptr<const SecretRegistru> Secret{};
     };
 
     virtual ~CititorRegistru();

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "registru/local/DriverCifrat.h"
+#include "registru/local/SecretRegistru.h"
 
 namespace ConexiuneCifrata {
 
@@ -10,6 +11,10 @@ QByteArray Cheie(int saminta) {
     QByteArray cheie(DriverCifrat::LungimeCheie, '\0');
     for (int i = 0; i < cheie.size(); ++i) cheie[i] = static_cast<char>(saminta * 37 + i * 11);
     return cheie;
+}
+
+std::shared_ptr<const SecretRegistru> Secret(int saminta) {
+    return std::make_shared<const SecretRegistru>(SecretRegistru::Cheie(Cheie(saminta)));
 }
 
 namespace {

@@ -8,13 +8,18 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 
 class DriverCifrat;
+class SecretRegistru;
 
 namespace ConexiuneCifrata {
 
 // A 32-byte key, a different one for each seed.
 QByteArray Cheie(int saminta);
+
+// The register's secret for its options (Registru::Optiuni::Secret): the key of that seed.
+std::shared_ptr<const SecretRegistru> Secret(int saminta);
 
 // A passphrase for the connection, in place of a raw key.
 struct Parola {

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "AjutorRegistru.h"
+#include "ConexiuneCifrata.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/birou/ExportStatistica.h"
 #include "registru/local/FiseSalvate.h"
@@ -264,41 +265,47 @@ TEST(ExportPrinLegatura, ExportulNuUrmeazaLegaturaSiNuScrieNimic) {
 }
 
 // Reading a register the user may not write (here 0400, read as another user: the superuser
-// may write any file) leaves no journal file behind, and what it holds is read.
+// may write any file) leaves no journal file behind, and what it holds is read; in the clear and
+// sealed with a key.
 TEST(RegistruDoarCitire, FisierulProtejatLaScriereNuLasaNimicInUrma) {
-    FolderTemporar folder;
-    const fs::path dosar = folder / "al-lui";
-    const fs::path cale = dosar / "registru.sqlite";
-    {
-        auto d = Registru::Deschide(cale.string());
-        ASSERT_TRUE(d.Registrul) << d.Mesaj;
-        ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), ""));
-    }
-    ::chmod(cale.c_str(), 0400);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ::chmod(folder.Cale().c_str(), 0755);
-        ASSERT_EQ(::chown(dosar.c_str(), AltUtilizator, AltUtilizator), 0);
-        ASSERT_EQ(::chown(cale.c_str(), AltUtilizator, AltUtilizator), 0);
-        ASSERT_EQ(::setegid(AltUtilizator), 0);
-        ASSERT_EQ(::seteuid(AltUtilizator), 0);
-    }
-    const std::set<std::string> inainte = Nume(dosar);
-    std::optional<std::vector<RezumatEvaluare>> citite;
-    {
-        auto d = Registru::Deschide(cale.string());
-        if (d.Registrul) {
-            citite = d.Registrul->Cauta("", 10);
-            EXPECT_FALSE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Nou", "X"), ""));
+    for (const bool sigilat : {false, true}) {
+        SCOPED_TRACE(sigilat ? "sigilat" : "necifrat");
+        Registru::Optiuni optiuni;
+        if (sigilat) optiuni.Secret = ConexiuneCifrata::Secret(1);
+        FolderTemporar folder;
+        const fs::path dosar = folder / "al-lui";
+        const fs::path cale = dosar / "registru.sqlite";
+        {
+            auto d = Registru::Deschide(cale.string(), optiuni);
+            ASSERT_TRUE(d.Registrul) << d.Mesaj;
+            ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Pop", "Ion"), ""));
         }
+        ::chmod(cale.c_str(), 0400);
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ::chmod(folder.Cale().c_str(), 0755);
+            ASSERT_EQ(::chown(dosar.c_str(), AltUtilizator, AltUtilizator), 0);
+            ASSERT_EQ(::chown(cale.c_str(), AltUtilizator, AltUtilizator), 0);
+            ASSERT_EQ(::setegid(AltUtilizator), 0);
+            ASSERT_EQ(::seteuid(AltUtilizator), 0);
+        }
+        const std::set<std::string> inainte = Nume(dosar);
+        std::optional<std::vector<RezumatEvaluare>> citite;
+        {
+            auto d = Registru::Deschide(cale.string(), optiuni);
+            if (d.Registrul) {
+                citite = d.Registrul->Cauta("", 10);
+                EXPECT_FALSE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Nou", "X"), ""));
+            }
+        }
+        const std::set<std::string> dupa = Nume(dosar);
+        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0)) std::abort();
+        ASSERT_TRUE(citite.has_value());
+        ASSERT_EQ(citite->size(), 1u);
+        EXPECT_EQ((*citite)[0].Persoana.Nume, "Pop");
+        EXPECT_EQ(dupa, inainte);
+        EXPECT_EQ(Mod(cale), 0400u);
     }
-    const std::set<std::string> dupa = Nume(dosar);
-    if (root && (::seteuid(0) != 0 || ::setegid(0) != 0)) std::abort();
-    ASSERT_TRUE(citite.has_value());
-    ASSERT_EQ(citite->size(), 1u);
-    EXPECT_EQ((*citite)[0].Persoana.Nume, "Pop");
-    EXPECT_EQ(dupa, inainte);
-    EXPECT_EQ(Mod(cale), 0400u);
 }
 
 // The sheets saved from an assessment: those still on disk as saved, each once; not one

@@ -1,5 +1,6 @@
 // A computer's register through the real driver: a sheet stored as it is filled and loaded back whole, versions
-// of a complete assessment, search, series of one person, deletion.
+// of a complete assessment, search, series of one person, deletion; each in a file in the clear and in one
+// sealed with a key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 #include <QSqlQuery>
 
 #include "AjutorRegistru.h"
+#include "ConexiuneCifrata.h"
 #include "RegistruDeTest.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/InstantaneuGrila.h"
+#include "registru/local/DriverCifrat.h"
 #include "registru/local/Registru.h"
 #include "report/SalvareFisaRTF.h"
 
@@ -22,12 +25,35 @@ namespace {
 
 const std::string AmprentaGrila = AmprentaSha256::Octeti("grila de test");
 
-class RegistruTest : public ::testing::Test {
+enum class Fisier { Necifrat, Sigilat };
+void PrintTo(Fisier fisier, std::ostream* os) { *os << (fisier == Fisier::Sigilat ? "sigilat" : "necifrat"); }
+
+class RegistruTest : public ::testing::TestWithParam<Fisier> {
 protected:
     void SetUp() override {
-        auto d = baza.Deschide({1000, 0, Ceas()});
+        auto d = baza.Deschide(Cu({1000, 0, Ceas()}));
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
         registru = std::move(d.Registrul);
+    }
+
+    // The options, with the register's key when its file is sealed.
+    Registru::Optiuni Cu(Registru::Optiuni optiuni) const {
+        if (GetParam() == Fisier::Sigilat) optiuni.Secret = ConexiuneCifrata::Secret(1);
+        return optiuni;
+    }
+
+    // A connection of the test's own to the register's file, past the register.
+    QSqlDatabase Direct(const QString& nume) const {
+        QSqlDatabase db;
+        if (GetParam() == Fisier::Sigilat) {
+            auto* driver = new DriverCifrat;
+            driver->SeteazaCheia(ConexiuneCifrata::Cheie(1));
+            db = QSqlDatabase::addDatabase(driver, nume);
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nume);
+        }
+        db.setDatabaseName(QString::fromStdString(baza.Adresa()));
+        return db;
     }
 
     std::string Incepe(const Fisa& fisa) {
@@ -77,7 +103,7 @@ TEST(InstantaneuGrila, RefaceGrilaDinCareAFostScris) {
 }
 
 // The windows' path: person data, then answers one by one, then each section's results.
-TEST_F(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
+TEST_P(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     Fisa goala(Grila());
     goala.DatePersoana.Data = "13.12.2026";
     const std::string id = Incepe(goala);
@@ -102,7 +128,7 @@ TEST_F(RegistruTest, FisaCompletataPasCuPasSeIncarcaIntreaga) {
     EXPECT_EQ(incarcata.Sectiuni[1].Intrebari[0].VariantaAleasa, 1);
 }
 
-TEST_F(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
+TEST_P(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     const std::string id = Incepe(FisaCompleta("Pop", "Ion"));
     Fisa fisa(Grila());
     std::vector<std::pair<std::int16_t, bool>> anuntate;
@@ -111,7 +137,7 @@ TEST_F(RegistruTest, IncarcareaAnuntaAbonatiiFisei) {
     EXPECT_NE(std::find(anuntate.begin(), anuntate.end(), std::pair<std::int16_t, bool>{1, true}), anuntate.end());
 }
 
-TEST_F(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
+TEST_P(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     const std::string id = Incepe(Fisa(Grila()));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 0, 3));
     EXPECT_FALSE(registru->InregistreazaRaspuns(id, 0, 2, 0));
@@ -121,7 +147,7 @@ TEST_F(RegistruTest, RaspunsurileInAfaraGrileiSuntRefuzate) {
     EXPECT_TRUE(registru->InregistreazaRaspuns(id, 0, 0, 2));
 }
 
-TEST_F(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
+TEST_P(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     const std::string vechi = Incepe(FisaCompleta("Ionescu", "Maria"));
     const std::string nou = Incepe(FisaCompleta("Popescu", "Ion"));
     auto neterminate = registru->FiseNeterminate();
@@ -134,7 +160,7 @@ TEST_F(RegistruTest, FiseleNeterminateCeleMaiNoiPrimelePanaLaCompletare) {
     EXPECT_EQ(Iduri(registru->FiseNeterminate()), std::vector<std::string>{vechi});
 }
 
-TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
+TEST_P(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
     const Fisa original = FisaCompleta("Pop", "Ion", 1);
     const std::string id = Incepe(original);
     const std::string octeti = SalvareFisaRTF::OctetiFisa(original, ",");
@@ -178,7 +204,7 @@ TEST_F(RegistruTest, SchimbareaUneiEvaluariCompleteFaceOVersiuneNoua) {
 }
 
 // One register holding these people; each filter finds exactly the expected ones.
-TEST_F(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
+TEST_P(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     const std::vector<std::pair<std::string, std::string>> persoane = {
         {"Ștefănescu", "Ion"},  // comma below
         {"ŞTEFAN", "Maria"},    // cedilla, capitals
@@ -218,7 +244,7 @@ TEST_F(RegistruTest, CautareaIgnoraMajusculeleSiDiacriticeleSiIaTextulCaAtare) {
     EXPECT_EQ(Incarca(id[4]).DatePersoana.Nume, "'); DROP TABLE versiuni; --");
 }
 
-TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
+TEST_P(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
     std::vector<std::string> iduri;
     for (int i = 0; i < 7; ++i) iduri.insert(iduri.begin(), Incepe(FisaCompleta("Pop", std::to_string(i))));
     std::vector<std::string> citite;
@@ -233,7 +259,7 @@ TEST_F(RegistruTest, PaginileUrmeazaUnaDupaAlta) {
 
 // Newest first is by the day of the assessment (its sheet's date, else the day it was started),
 // not by its last change; the date column sorts by the same day.
-TEST_F(RegistruTest, CeleMaiNoiPrimeleDupaZiuaEvaluarii) {
+TEST_P(RegistruTest, CeleMaiNoiPrimeleDupaZiuaEvaluarii) {
     const std::pair<const char*, const char*> persoane[] = {
         {"Viitor", "2.1.2027"}, {"Fara", ""}, {"Vechi", "5.6.2024"}, {"Iarna", "14.12.2026"}};  // the clock: 13.12.2026
     for (const auto& [nume, data] : persoane) {
@@ -258,7 +284,7 @@ TEST_F(RegistruTest, CeleMaiNoiPrimeleDupaZiuaEvaluarii) {
 }
 
 // The persons are counted by their folded name and first name, under the same filter as the rows.
-TEST_F(RegistruTest, NumaraPersoaneleDupaNumelePliate) {
+TEST_P(RegistruTest, NumaraPersoaneleDupaNumelePliate) {
     for (const auto& [nume, prenume] : {std::pair{"Ștefan", "Ion"}, std::pair{"STEFAN", "ion"}, std::pair{"Pop", "Ion"},
                                         std::pair{"Pop", "Ana"}, std::pair{"Pop", "Ana"}})
         Incepe(FisaCompleta(nume, prenume));
@@ -272,7 +298,7 @@ TEST_F(RegistruTest, NumaraPersoaneleDupaNumelePliate) {
     }
 }
 
-TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
+TEST_P(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
     Fisa anul2025 = FisaCompleta("Ștefan", "Ion", 0);
     anul2025.DatePersoana.Data = "10.03.2025";
     Fisa anul2024 = FisaCompleta("STEFAN", "ion", 2);
@@ -298,10 +324,9 @@ TEST_F(RegistruTest, EvolutiaUneiPersoaneDupaDatele) {
 
 // A sheet brought in complete is one write: when nothing can be written after its first
 // statement (as after a crash), it is complete or absent, never offered as unfinished.
-TEST_F(RegistruTest, FisaCompletaIntrDinTrOSinguraScriere) {
+TEST_P(RegistruTest, FisaCompletaIntrDinTrOSinguraScriere) {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("oprire"));
-        db.setDatabaseName(QString::fromStdString(baza.Adresa()));
+        QSqlDatabase db = Direct(QStringLiteral("oprire"));
         ASSERT_TRUE(db.open());
         for (const char* sql : {"CREATE TRIGGER fara_completare BEFORE UPDATE OF stare ON versiuni"
                                 " BEGIN SELECT RAISE(ABORT, 'oprit'); END",
@@ -317,7 +342,7 @@ TEST_F(RegistruTest, FisaCompletaIntrDinTrOSinguraScriere) {
     EXPECT_EQ(registru->Cauta("", 10)->at(0).Stare, StareEvaluare::Completa);
 }
 
-TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {
+TEST_P(RegistruTest, UltimulEvaluatorSiStergerea) {
     EXPECT_EQ(registru->UltimulEvaluator()->NumePrenume, "");
     Fisa prima = FisaCompleta("Pop", "Ion");
     const std::string id = Incepe(prima);
@@ -341,14 +366,14 @@ TEST_F(RegistruTest, UltimulEvaluatorSiStergerea) {
 }
 
 // Two copies of the program, and a thread, each with its own connection to one register.
-TEST_F(RegistruTest, MaiMulteConexiuniLaUnRegistru) {
-    auto alta = baza.Deschide();
+TEST_P(RegistruTest, MaiMulteConexiuniLaUnRegistru) {
+    auto alta = baza.Deschide(Cu({}));
     ASSERT_TRUE(alta.Registrul) << alta.Mesaj;
     const std::string id1 = Incepe(FisaCompleta("Unu", "A"));
     const std::string id2 = *alta.Registrul->IncepeEvaluare(FisaCompleta("Doi", "B"), AmprentaGrila);
     std::string id3;
     std::thread([&] {
-        auto inFir = baza.Deschide();
+        auto inFir = baza.Deschide(Cu({}));
         if (inFir.Registrul) id3 = inFir.Registrul->IncepeEvaluare(FisaCompleta("Trei", "C"), "").value_or("");
     }).join();
     ASSERT_FALSE(id3.empty());
@@ -357,6 +382,11 @@ TEST_F(RegistruTest, MaiMulteConexiuniLaUnRegistru) {
     EXPECT_EQ(Incarca(id1).Sectiuni[0].Intrebari[0].VariantaAleasa, 2);
     EXPECT_EQ(Incarca(id2).DatePersoana.Nume, "Doi");
 }
+
+INSTANTIATE_TEST_SUITE_P(, RegistruTest, ::testing::Values(Fisier::Necifrat, Fisier::Sigilat),
+                         [](const ::testing::TestParamInfo<Fisier>& info) {
+                             return std::string(info.param == Fisier::Sigilat ? "Sigilat" : "Necifrat");
+                         });
 
 class RegistruFisierTest : public ::testing::Test {
 protected:
@@ -391,11 +421,10 @@ TEST_F(RegistruFisierTest, UnFisierExistentCitibilDeAltiiEsteRestrans) {
 // Every statement names a version's columns from one list: it must be the table's own, in its
 // order (the columns the team's server adds for itself aside), or a field would be read into
 // another or left out of a copy.
-TEST_F(RegistruTest, ColoaneleVersiuniiSuntAleTabelului) {
+TEST_P(RegistruTest, ColoaneleVersiuniiSuntAleTabelului) {
     std::vector<std::string> tabel;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("coloane"));
-        db.setDatabaseName(QString::fromStdString(baza.Adresa()));
+        QSqlDatabase db = Direct(QStringLiteral("coloane"));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM pragma_table_info('versiuni') ORDER BY cid")));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "registru/echipa/ConexiuneEchipa.h"
@@ -125,7 +126,12 @@ Rezultat Nepornita(Registru& local, const std::string& motiv) {
 
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
                  const std::function<void(long long)>& dupaFiecare, AnulareEchipa* anulare, bool deschideMereu) {
-    Registru::Deschidere local = Registru::Deschide(caleLocala);
+    return Trimite(caleLocala, Registru::Optiuni{}, conexiuneEchipa, dupaFiecare, anulare, deschideMereu);
+}
+
+Rezultat Trimite(const std::string& caleLocala, Registru::Optiuni optiuniLocale, const std::string& conexiuneEchipa,
+                 const std::function<void(long long)>& dupaFiecare, AnulareEchipa* anulare, bool deschideMereu) {
+    Registru::Deschidere local = Registru::Deschide(caleLocala, std::move(optiuniLocale));
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj, {}};
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).

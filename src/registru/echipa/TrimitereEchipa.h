@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "registru/CititorRegistru.h"
 #include "registru/echipa/AnulareEchipa.h"
 
 class Registru;
@@ -46,6 +47,10 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
 // nothing to send, the team register is not opened (a computer offline is not told so) unless
 // deschideMereu asks for it (a send the user asked for, which says a setting that cannot work).
 Rezultat Trimite(const std::string& caleLocala, const std::string& conexiuneEchipa,
+                 const std::function<void(long long)>& dupaFiecare = {}, AnulareEchipa* anulare = nullptr,
+                 bool deschideMereu = false);
+// The same, with the local register opened with optiuniLocale (its secret when it is sealed).
+Rezultat Trimite(const std::string& caleLocala, CititorRegistru::Optiuni optiuniLocale, const std::string& conexiuneEchipa,
                  const std::function<void(long long)>& dupaFiecare = {}, AnulareEchipa* anulare = nullptr,
                  bool deschideMereu = false);
 

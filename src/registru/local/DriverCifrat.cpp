@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "registru/local/RezultatCifrat.h"
 
@@ -90,6 +91,8 @@ QString DriverCifrat::MesajDeteriorat() {
 void DriverCifrat::SeteazaCheia(const QByteArray& cheie) { secret_ = SecretRegistru::Cheie(cheie); }
 
 void DriverCifrat::SeteazaParola(const QString& parola) { secret_ = SecretRegistru::Parola(parola); }
+
+void DriverCifrat::SeteazaSecretul(SecretRegistru secret) { secret_ = std::move(secret); }
 
 void DriverCifrat::StergeCheia() { secret_.Sterge(); }
 

@@ -44,6 +44,8 @@ public:
     void SeteazaCheia(const QByteArray& cheie);
     // The passphrase the next open() gives SQLCipher's own derivation; the caller wipes its copy.
     void SeteazaParola(const QString& parola);
+    // The key or passphrase the next open() uses, as it is held.
+    void SeteazaSecretul(SecretRegistru secret);
 
     // Seals the open register with nou instead of vechi, rewriting every page. vechi must open
     // the file (tried first on a reading connection of its own); when it does not, or nou is

@@ -21,6 +21,9 @@
 #include "registru/SchemaRegistru.h"
 #include "registru/local/CaleRegistru.h"
 #include "registru/local/CutieIesire.h"
+#include "registru/local/DriverCifrat.h"
+#include "registru/local/SecretRegistru.h"
+#include "registru/local/SigilareRegistru.h"
 #include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
 
@@ -80,6 +83,35 @@ void Configureaza(const QSqlDatabase& db, long long paginiMaxime) {
     }
 }
 
+// Whether the file at cale holds a register written in the clear: one that a secret does not
+// open (a missing or empty file is made sealed). Told from its first bytes, before anything
+// opens it, so that it is left as it is.
+bool ScrisNecifrat(const std::string& cale) {
+    std::error_code eroare;
+    return SigilareRegistru::CeContine(cale) == SigilareRegistru::Continut::Necifrat &&
+           std::filesystem::file_size(cale, eroare) != 0;
+}
+
+std::string MesajNecifrat(const std::string& cale) {
+    return LocRegistru(cale) + " nu este sigilat (este scris necifrat) si nu se deschide cu o cheie.";
+}
+
+// Said after the cause when a register opened without a secret could not be read and its first
+// bytes are not SQLite's: a sealed register looks so without its key (as a damaged one does).
+std::string LamurireSigilat(const std::string& cale) {
+    if (SigilareRegistru::CeContine(cale) != SigilareRegistru::Continut::Sigilat) return {};
+    return " Daca este un registru sigilat (cifrat), se deschide doar cu cheia lui.";
+}
+
+// The connection: through SQLCipher with the register's secret, through Qt's SQLite driver
+// without one.
+QSqlDatabase AdaugaConexiunea(const QString& nume, const SecretRegistru* secret) {
+    if (!secret) return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nume);
+    auto* driver = new DriverCifrat;
+    driver->SeteazaSecretul(secret->Copie());
+    return QSqlDatabase::addDatabase(driver, nume);
+}
+
 }  // namespace
 
 // ---- Opening ----
@@ -101,6 +133,8 @@ Registru::Deschidere Registru::Deschide(const std::string& cale) { return Deschi
 Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni) {
     const CaleRegistru::Verificare verificare = CaleRegistru::Verifica(cale);
     if (!verificare.Eroare.empty()) return Deschidere{nullptr, verificare.Eroare};
+    const bool cuSecret = optiuni.Secret != nullptr;
+    if (cuSecret && ScrisNecifrat(cale)) return Deschidere{nullptr, MesajNecifrat(cale)};
     auto stare = std::make_unique<Stare>();
     stare->cale = cale;
     stare->loc = LocRegistru(cale);
@@ -111,14 +145,17 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     Stare& s = *stare;
     const QString asteptare = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(0, s.optiuni.AsteptareMs));
     const bool deschis = s.Protejat([&] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), s.conexiune);
+        QSqlDatabase db = AdaugaConexiunea(s.conexiune, s.optiuni.Secret.get());
         if (!db.isValid())
             throw EroareRegistru{"Driverul SQLite al bibliotecii Qt lipseste; " + LocRegistru(cale) +
                                  " nu poate fi folosit."};
         // A file the user may not write is read without a journal file made beside it.
         db.setDatabaseName(Q(verificare.DoarCitire ? CaleRegistru::AdresaDoarCitire(cale) : cale));
         db.setConnectOptions(asteptare + (verificare.DoarCitire ? ";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI" : ""));
-        if (!db.open()) throw EroareSql{db.lastError()};
+        const bool deschisa = db.open();
+        // The register keeps no copy of its secret while it is open.
+        s.optiuni.Secret.reset();
+        if (!deschisa) throw EroareSql{db.lastError()};
         Configureaza(db, s.optiuni.PaginiMaxime);
         if (s.PregatesteSchema(db)) {
             // Kept as a connection that may write, so that closing it removes its journal files.
@@ -130,7 +167,9 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
         RestrangeAccesul(cale);
         return true;
     });
-    return Deschis(std::move(stare), deschis);
+    Deschidere d = Deschis(std::move(stare), deschis);
+    if (!d.Registrul && !cuSecret) d.Mesaj += LamurireSigilat(cale);
+    return d;
 }
 
 Registru::Deschidere Registru::Deschis(std::unique_ptr<Stare> stare, bool deschis) {

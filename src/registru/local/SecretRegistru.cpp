@@ -48,6 +48,14 @@ SecretRegistru& SecretRegistru::operator=(SecretRegistru&& altul) noexcept {
     return *this;
 }
 
+SecretRegistru SecretRegistru::Copie() const {
+    SecretRegistru s;
+    s.octeti_ = octeti_;
+    s.refuz_ = refuz_;
+    s.cheie_ = cheie_;
+    return s;
+}
+
 void SecretRegistru::Sterge() {
     if (!octeti_.empty()) explicit_bzero(octeti_.data(), octeti_.size());
     octeti_.clear();

@@ -33,6 +33,9 @@ public:
     SecretRegistru(const SecretRegistru&) = delete;
     SecretRegistru& operator=(const SecretRegistru&) = delete;
 
+    // Another holder of the same bytes (for a connection that wipes its own when it is done).
+    SecretRegistru Copie() const;
+
     // Why this secret cannot seal the register (empty when it can).
     const QString& Refuz() const { return refuz_; }
     bool EsteCheie() const { return cheie_; }
