@@ -161,17 +161,33 @@ std::vector<std::string> Tabele(sqlite3* baza) {
     return nume;
 }
 
-std::string Citat(const std::string& nume) {
-    std::string citat = "\"";
-    for (char c : nume) citat += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return citat + "\"";
+// The register's tables, each with the statement that counts its rows: the names are the
+// program's own, never read from the file. A table the program did not make (a file written by
+// another tool, or by a newer version) is only checked to be there on both sides.
+struct TabelRegistru {
+    const char* nume;
+    const char* numarare;
+};
+constexpr TabelRegistru TabeleRegistru[] = {
+    {"documente", "SELECT count(*) FROM documente"}, {"evaluari", "SELECT count(*) FROM evaluari"},
+    {"grile", "SELECT count(*) FROM grile"},         {"schema_registru", "SELECT count(*) FROM schema_registru"},
+    {"stergeri", "SELECT count(*) FROM stergeri"},   {"trimiteri", "SELECT count(*) FROM trimiteri"},
+    {"versiuni", "SELECT count(*) FROM versiuni"},
+};
+constexpr long long DoarPrezent = -1;
+
+const char* Numarare(const std::string& tabel) {
+    for (const TabelRegistru& t : TabeleRegistru)
+        if (tabel == t.nume) return t.numarare;
+    return nullptr;
 }
 
 // Every table's rows and the schema's version; nothing when one cannot be counted.
 std::optional<Randuri> NumaraNecifrat(sqlite3* baza) {
     Randuri randuri;
     for (const std::string& tabel : Tabele(baza)) {
-        const auto numar = Numar(baza, "SELECT count(*) FROM " + Citat(tabel));
+        const char* numarare = Numarare(tabel);
+        const auto numar = numarare ? Numar(baza, numarare) : DoarPrezent;
         if (!numar) return std::nullopt;
         randuri[tabel] = *numar;
     }
@@ -278,7 +294,8 @@ std::optional<Randuri> NumaraCifrat(const QSqlDatabase& db) {
         return std::nullopt;
     while (tabele.next()) {
         const std::string tabel = tabele.value(0).toString().toStdString();
-        const auto numar = NumarQt(db, QStringLiteral("SELECT count(*) FROM ") + QString::fromStdString(Citat(tabel)));
+        const char* numarare = Numarare(tabel);
+        const auto numar = numarare ? NumarQt(db, QString::fromLatin1(numarare)) : DoarPrezent;
         if (!numar) return std::nullopt;
         randuri[tabel] = *numar;
     }
