@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "registru/StareRegistru.h"
 #include "registru/local/DriverCifrat.h"
 
 namespace fs = std::filesystem;
@@ -310,8 +310,7 @@ std::optional<Randuri> NumaraCifrat(const QSqlDatabase& db) {
 template <typename Functie>
 auto CuCifrat(const std::string& cale, const QByteArray& cheie, Functie fn) -> Rezultat<decltype(fn(QSqlDatabase()))> {
     using Tip = decltype(fn(QSqlDatabase()));
-    static std::atomic<int> numar{0};
-    const QString nume = QStringLiteral("sigilare-%1").arg(++numar);
+    const QString nume = CititorRegistru::Stare::NumeConexiune();
     std::optional<Rezultat<Tip>> rezultat;
     {
         auto* driver = new DriverCifrat;
