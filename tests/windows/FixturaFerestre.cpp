@@ -2,6 +2,8 @@
 #include "windows/Sesiune.h"
 #include "FixturaFerestre.h"
 
+#include <QApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -97,6 +99,11 @@ void FixturaFerestre::Proceseaza() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QWidget* FixturaFerestre::Focus() {
+    Proceseaza();
+    return QApplication::focusWidget();
 }
 
 void FixturaFerestre::Apasa(ButonImagine* buton) {

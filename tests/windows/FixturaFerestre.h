@@ -23,6 +23,12 @@ class frmIB;
 class frmMB;
 
 class FixturaFerestre : public ::testing::Test {
+public:
+    // Lets Qt deliver what is pending, destruction of closed windows included.
+    static void Proceseaza();
+    // The widget with the focus once what is pending was delivered.
+    static QWidget* Focus();
+
 protected:
     FixturaFerestre();
     ~FixturaFerestre() override;
@@ -33,8 +39,6 @@ protected:
     void PornesteFaraTick();
     std::string Folder() const;
 
-    // Lets Qt deliver what is pending, destruction of closed windows included.
-    static void Proceseaza();
     static void Apasa(ButonImagine* buton);
 
     // Fills every person field and confirms.

@@ -39,16 +39,8 @@ using Ferestre::Id;
 
 namespace {
 
-void Proceseaza() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QWidget* Focus() {
-    Proceseaza();
-    return QApplication::focusWidget();
-}
+void Proceseaza() { FixturaFerestre::Proceseaza(); }
+QWidget* Focus() { return FixturaFerestre::Focus(); }
 
 // One key to the control that has the focus (to the active window when none has it).
 void Tasta(Qt::Key tasta, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FixturaFerestre.h"
 #include "SesiuneaTestului.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Ferestre.h"
@@ -27,16 +28,8 @@ using Mod = frmParola::Mod;
 const QString Motiv =
     QStringLiteral("Nu s-a gasit un portofel de chei al desktopului; registrul este protejat cu o parola.");
 
-void Proceseaza() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QWidget* Focus() {
-    Proceseaza();
-    return QApplication::focusWidget();
-}
+void Proceseaza() { FixturaFerestre::Proceseaza(); }
+QWidget* Focus() { return FixturaFerestre::Focus(); }
 
 // Types text as a keyboard does, one character per key (QTest::keyClicks knows only ASCII).
 void Scrie(QWidget* camp, const QString& text) {
