@@ -22,4 +22,13 @@ std::optional<std::string> Fisier(const std::string& cale) {
     return hash.result().toHex().toStdString();
 }
 
+std::string Versiune(const std::vector<std::string>& coloane) {
+    std::string unite;
+    for (std::size_t i = 0; i < coloane.size(); ++i) {
+        if (i > 0) unite += '\x1f';
+        unite += coloane[i];
+    }
+    return Octeti(unite);
+}
+
 }  // namespace AmprentaSha256

@@ -101,10 +101,40 @@ const Migrare Versiunea3{3,
                              "ALTER TABLE stergeri ADD COLUMN expeditor TEXT NOT NULL DEFAULT ''",
                          }};
 
+// Version 4: the journal of what was done to each assessment (RandJurnal.h): one chain per
+// computer's register, named by that register's id, which a computer keeps in proprietati
+// (under the key 'registru'). The team register gathers every computer's rows and stamps each
+// with the moment it received it (primit; empty on a computer). A computer refuses to change
+// or delete its rows (triggers of its own, made when it opens: see JurnalLocal).
+const Migrare Versiunea4{4,
+                         {
+                             "CREATE TABLE jurnal ("
+                             " registru TEXT NOT NULL,"
+                             " nr INTEGER NOT NULL,"
+                             " evaluare TEXT NOT NULL,"
+                             " versiune INTEGER NOT NULL,"
+                             " actiune TEXT NOT NULL,"
+                             " cine TEXT NOT NULL,"
+                             " momentul TEXT NOT NULL,"
+                             " motiv TEXT NOT NULL DEFAULT '',"
+                             " semnificatie TEXT NOT NULL DEFAULT '',"
+                             " amprenta TEXT NOT NULL DEFAULT '',"
+                             " cheie TEXT NOT NULL DEFAULT '',"
+                             " anterior TEXT NOT NULL,"
+                             " hash TEXT NOT NULL,"
+                             " semnatura TEXT NOT NULL DEFAULT '',"
+                             " primit TEXT,"
+                             " PRIMARY KEY (registru, nr))",
+                             "CREATE INDEX jurnal_evaluare ON jurnal (evaluare, versiune)",
+                             "CREATE TABLE proprietati ("
+                             " cheie TEXT PRIMARY KEY,"
+                             " valoare TEXT NOT NULL)",
+                         }};
+
 }  // namespace
 
 const std::vector<Migrare>& Migrari() {
-    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2, Versiunea3};
+    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2, Versiunea3, Versiunea4};
     return migrari;
 }
 

@@ -9,6 +9,7 @@
 #include "registru/ColoaneVersiune.h"
 #include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
+#include "registru/local/JurnalLocal.h"
 
 using namespace SqlRegistru;
 using ColoaneVersiune::CampPersoana;
@@ -156,6 +157,18 @@ std::optional<std::vector<PachetEvaluare>> CutieIesire::Pachete(const std::vecto
     });
 }
 
+// A version recorded as sent, in the register's journal.
+void CutieIesire::NoteazaTrimiterea(const QSqlDatabase& db, const std::string& id, int versiune,
+                                   const std::string& acum) const {
+    RandJurnal r;
+    r.Evaluare = id;
+    r.Versiune = versiune;
+    r.Actiune = RandJurnal::Trimite;
+    r.Cine = autor_;
+    r.Momentul = acum;
+    JurnalLocal::Adauga(db, std::move(r));
+}
+
 bool CutieIesire::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
     return s_.Scrie([&](const QSqlDatabase& db) {
         const std::string acum = s_.Acum();
@@ -179,8 +192,10 @@ bool CutieIesire::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
                 continue;
             }
             Ruleaza(stearsaPeDrum, std::vector<QVariant>{Q(p.Id), Q(acum), Q(p.Id)});
-            for (const PachetEvaluare::Versiune& v : p.Versiuni)
+            for (const PachetEvaluare::Versiune& v : p.Versiuni) {
                 Ruleaza(trimisa, std::vector<QVariant>{Q(p.Id), v.Numar, Q(acum), Q(p.Id)});
+                if (trimisa.numRowsAffected() > 0) NoteazaTrimiterea(db, p.Id, v.Numar, acum);
+            }
             for (const DocumentEvaluare& d : p.Documente)
                 Ruleaza(document, std::vector<QVariant>{Q(p.Id), d.Versiune, static_cast<int>(d.Tip), Q(d.Momentul)});
         }

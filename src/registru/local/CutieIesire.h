@@ -11,6 +11,8 @@
 #include "registru/CititorRegistru.h"
 #include "registru/PachetEvaluare.h"
 
+class QSqlDatabase;
+
 class CutieIesire {
 public:
     explicit CutieIesire(CititorRegistru::Stare& stare);
@@ -27,7 +29,12 @@ public:
     std::optional<std::vector<PachetEvaluare>> Pachete(const std::vector<std::string>& iduri);
     // Records the packages as sent (all in one transaction).
     bool MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete);
+    // Who the journal names for a send recorded.
+    void SeteazaAutorul(std::string cine) { autor_ = std::move(cine); }
 
 private:
+    void NoteazaTrimiterea(const QSqlDatabase& db, const std::string& id, int versiune,
+                           const std::string& acum) const;
     CititorRegistru::Stare& s_;
+    std::string autor_;
 };

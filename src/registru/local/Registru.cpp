@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/ScorSectiune.h"
+#include "core/TextSigur.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/CodEvaluare.h"
 #include "registru/ColoaneVersiune.h"
@@ -20,8 +21,10 @@
 #include "registru/InstantaneuGrila.h"
 #include "registru/SchemaRegistru.h"
 #include "registru/local/CaleRegistru.h"
+#include "registru/local/CheieEvaluator.h"
 #include "registru/local/CutieIesire.h"
 #include "registru/local/DriverCifrat.h"
+#include "registru/local/JurnalLocal.h"
 #include "registru/local/SecretRegistru.h"
 #include "registru/local/SigilareRegistru.h"
 #include "registru/RandEvaluare.h"
@@ -119,7 +122,11 @@ QSqlDatabase AdaugaConexiunea(const QString& nume, const SecretRegistru* secret)
 std::string Registru::CaleImplicita() { return FoldereXdg::Cale(FoldereXdg::Folder::Date, "talvenor/registru.sqlite"); }
 
 Registru::Registru(std::unique_ptr<Stare> stare)
-    : CititorRegistru(std::move(stare)), iesire_(std::make_unique<CutieIesire>(Intern())) {}
+    : CititorRegistru(std::move(stare)),
+      iesire_(std::make_unique<CutieIesire>(Intern())),
+      autor_(JurnalLocal::Autor("")) {
+    iesire_->SeteazaAutorul(autor_);
+}
 Registru::~Registru() = default;
 
 CutieIesire& Registru::Iesire() { return *iesire_; }
@@ -163,6 +170,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
             s.doarCitire = true;
         } else if (!verificare.DoarCitire) {
             SchemaRegistru::IndexeazaZilele(db);
+            JurnalLocal::Pregateste(db);
         }
         RestrangeAccesul(cale);
         return true;
@@ -191,10 +199,8 @@ void Atinge(const QSqlDatabase& db, const std::string& id, int versiune, const s
     Executa(db, "UPDATE versiuni SET modificata = ? WHERE evaluare = ? AND versiune = ?", {Q(acum), Q(id), versiune});
 }
 
-// The version a change goes to: the current one while it is in progress; a new one, copied
-// from it, when it is complete.
-int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const Curenta& c, const std::string& acum) {
-    if (!c.completa) return c.versiune;
+// A new version, copied from the current one, becomes the current one.
+int VersiuneNoua(const QSqlDatabase& db, const std::string& id, const Curenta& c, const std::string& acum) {
     const int noua = c.versiune + 1;
     Executa(db,
             TextSql{"INSERT INTO versiuni (", Lista(Parte::Toate).c_str(), ") SELECT evaluare, ?, 1, 0, ?, ?, ",
@@ -203,6 +209,18 @@ int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const
     Executa(db, "UPDATE versiuni SET curenta = 0 WHERE evaluare = ? AND versiune = ?", {Q(id), c.versiune});
     Executa(db, "UPDATE evaluari SET versiune_curenta = ? WHERE id = ?", {noua, Q(id)});
     return noua;
+}
+
+// The version a change goes to: the current one while it is in progress; a new one, copied
+// from it, when it is complete. A signed version is changed only through a correction, which
+// states its reason (Registru::DeschideCorectura).
+int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const Curenta& c, const std::string& acum) {
+    if (!c.completa) return c.versiune;
+    if (JurnalLocal::Semnatura(db, id, c.versiune))
+        throw EroareRegistru{"Evaluarea " + id +
+                             " este finalizata si semnata: se poate schimba doar printr-o corectura, cu motivul"
+                             " ei."};
+    return VersiuneNoua(db, id, c, acum);
 }
 
 void ScriePersoana(const QSqlDatabase& db, const std::string& id, int versiune, const TipulDatePersoana& p) {
@@ -264,6 +282,8 @@ std::optional<std::string> Registru::Inregistreaza(const Fisa& fisa, const std::
         for (const QVariant& v : ValoriPersoana(fisa.DatePersoana)) valori.push_back(v);
         valori.insert(valori.end(), {Q(CodRaspunsuri(fisa)), Q(CodRezultate(rezultate))});
         Ruleaza(q, valori);
+        JurnalLocal::Adauga(db, Rand(id, 1, RandJurnal::Incepe));
+        if (stare == StareEvaluare::Completa) JurnalLocal::Adauga(db, Rand(id, 1, RandJurnal::Completeaza));
     });
     if (!scris) return std::nullopt;
     return id;
@@ -322,39 +342,45 @@ bool Registru::InregistreazaRezultate(const std::string& id, std::int16_t sectiu
 
 namespace {
 
-void Completeaza(const QSqlDatabase& db, const std::string& id, const Curenta& c, const std::string& acum) {
+void Completeaza(const QSqlDatabase& db, const std::string& id, const Curenta& c, const RandJurnal& rand) {
     if (c.completa) return;
     Executa(db, "UPDATE versiuni SET stare = 1, modificata = ? WHERE evaluare = ? AND versiune = ?",
-            {Q(acum), Q(id), c.versiune});
+            {Q(rand.Momentul), Q(id), c.versiune});
+    JurnalLocal::Adauga(db, rand);
 }
 
 void ScrieDocument(const QSqlDatabase& db, const std::string& id, const Curenta& c, TipDocument tip,
                    const std::string& cale, const std::string& imprimanta, const std::string& amprenta,
-                   const std::string& acum) {
+                   const RandJurnal& completare) {
+    const std::string& acum = completare.Momentul;
     Executa(db,
             "INSERT INTO documente (evaluare, versiune, tip, cale, imprimanta, momentul, amprenta)"
             " VALUES (?, ?, ?, ?, ?, ?, ?)",
             {Q(id), c.versiune, static_cast<int>(tip), Q(cale), Q(imprimanta), Q(acum), Q(amprenta)});
-    Completeaza(db, id, c, acum);
+    Completeaza(db, id, c, completare);
 }
 
 }  // namespace
 
 bool Registru::MarcheazaCompleta(const std::string& id) {
-    return Intern().Scrie(
-        [&](const QSqlDatabase& db) { Completeaza(db, id, CitesteCurenta(db, id), Intern().Acum()); });
+    return Intern().Scrie([&](const QSqlDatabase& db) {
+        const Curenta c = CitesteCurenta(db, id);
+        Completeaza(db, id, c, Rand(id, c.versiune, RandJurnal::Completeaza));
+    });
 }
 
 bool Registru::InregistreazaSalvare(const std::string& id, const std::string& cale, std::string_view octeti) {
     const std::string amprenta = AmprentaSha256::Octeti(octeti);
     return Intern().Scrie([&](const QSqlDatabase& db) {
-        ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Salvat, cale, "", amprenta, Intern().Acum());
+        const Curenta c = CitesteCurenta(db, id);
+        ScrieDocument(db, id, c, TipDocument::Salvat, cale, "", amprenta, Rand(id, c.versiune, RandJurnal::Completeaza));
     });
 }
 
 bool Registru::InregistreazaTiparire(const std::string& id, const std::string& imprimanta) {
     return Intern().Scrie([&](const QSqlDatabase& db) {
-        ScrieDocument(db, id, CitesteCurenta(db, id), TipDocument::Tiparit, "", imprimanta, "", Intern().Acum());
+        const Curenta c = CitesteCurenta(db, id);
+        ScrieDocument(db, id, c, TipDocument::Tiparit, "", imprimanta, "", Rand(id, c.versiune, RandJurnal::Completeaza));
     });
 }
 
@@ -369,9 +395,98 @@ bool Registru::Sterge(const std::string& id) {
         for (const char* sql : {"DELETE FROM trimiteri WHERE evaluare = ?", "DELETE FROM documente WHERE evaluare = ?",
                                 "DELETE FROM versiuni WHERE evaluare = ?", "DELETE FROM evaluari WHERE id = ?"})
             Executa(db, sql, {Q(id)});
+        // The journal keeps the assessment's history, which holds no name: only its id remains.
+        JurnalLocal::UitaCorecturile(db, id);
+        JurnalLocal::Adauga(db, Rand(id, 0, RandJurnal::Sterge));
     });
     // The journal still holds the pages as they were before; copying it into the database
     // now leaves the erased data nowhere (best effort: another copy reading may hold it).
     if (sters) QSqlQuery(Intern().Baza()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return sters;
+}
+
+// ---- The journal and signing ----
+
+RandJurnal Registru::Rand(const std::string& id, int versiune, const char* actiune) const {
+    RandJurnal r;
+    r.Evaluare = id;
+    r.Versiune = versiune;
+    r.Actiune = actiune;
+    r.Cine = autor_;
+    r.Momentul = Intern().Acum();
+    return r;
+}
+
+void Registru::SeteazaAutorul(std::string cine) {
+    autor_ = std::move(cine);
+    iesire_->SeteazaAutorul(autor_);
+}
+
+bool Registru::Finalizeaza(const std::string& id, const CheieDeblocata& cheie) {
+    return Intern().Scrie([&](const QSqlDatabase& db) {
+        const Curenta c = CitesteCurenta(db, id);
+        if (!c.completa)
+            throw EroareRegistru{"Evaluarea " + id + " nu este completa: se finalizeaza doar o evaluare completa."};
+        if (JurnalLocal::Semnatura(db, id, c.versiune))
+            throw EroareRegistru{"Evaluarea " + id + " este deja finalizata si semnata."};
+        const std::optional<std::string> motiv = JurnalLocal::MotivCorectura(db, id, c.versiune);
+        RandJurnal r = Rand(id, c.versiune, motiv ? RandJurnal::Corecteaza : RandJurnal::Finalizeaza);
+        r.Motiv = motiv.value_or("");
+        r.Amprenta = JurnalLocal::AmprentaVersiunii(db, id, c.versiune).value_or("");
+        JurnalLocal::Adauga(db, std::move(r), &cheie);
+    });
+}
+
+namespace {
+
+// The reason without the blanks around it; a reason is one line of plain text.
+std::string MotivCurat(const std::string& motiv) {
+    const std::size_t inceput = motiv.find_first_not_of(" \t");
+    if (inceput == std::string::npos) return {};
+    return motiv.substr(inceput, motiv.find_last_not_of(" \t") - inceput + 1);
+}
+
+}  // namespace
+
+bool Registru::DeschideCorectura(const std::string& id, const std::string& motiv) {
+    const std::string curat = MotivCurat(motiv);
+    return Intern().Scrie([&](const QSqlDatabase& db) {
+        if (curat.empty())
+            throw EroareRegistru{"O corectura a unei evaluari finalizate cere motivul ei; fara motiv evaluarea " + id +
+                                 " ramane cum a fost semnata."};
+        if (curat.size() > 1000 || !TextSigur::EsteSigur(curat))
+            throw EroareRegistru{"Motivul corecturii trebuie sa fie un singur rand de text, de cel mult 1000 de"
+                                 " caractere."};
+        const Curenta c = CitesteCurenta(db, id);
+        if (!JurnalLocal::Semnatura(db, id, c.versiune))
+            throw EroareRegistru{"Evaluarea " + id +
+                                 " nu este finalizata: se schimba direct, fara o corectura."};
+        const int noua = VersiuneNoua(db, id, c, Intern().Acum());
+        JurnalLocal::DeschideCorectura(db, id, noua, curat);
+    });
+}
+
+bool Registru::SemnaturaVersiunii(const std::string& id, int versiune, std::optional<RandJurnal>& semnatura) {
+    return Intern().Protejat([&] {
+        const QSqlDatabase db = Intern().Baza();
+        semnatura = JurnalLocal::Semnatura(db, id, versiune > 0 ? versiune : CitesteCurenta(db, id).versiune);
+        return true;
+    });
+}
+
+std::optional<VerificareJurnal::Raport> Registru::VerificaJurnalul() {
+    const Rezultat<std::string> publica = CheieEvaluator::Publica(CheieEvaluator::Cale(Cale()));
+    const std::string amprentaCheii = publica ? SemnaturaJurnal::AmprentaCheii(*publica) : std::string();
+    return Intern().Protejat([&]() -> std::optional<VerificareJurnal::Raport> {
+        const QSqlDatabase db = Intern().Baza();
+        using VerificareJurnal::CheieGasita;
+        const auto cheie = [&](const std::string& amprenta, const std::string&) {
+            if (!publica || amprenta != amprentaCheii) return CheieGasita{};
+            return CheieGasita{CheieGasita::Stare::Valabila, *publica};
+        };
+        const auto continut = [&](const std::string& id, int versiune) {
+            return JurnalLocal::AmprentaVersiunii(db, id, versiune);
+        };
+        return VerificareJurnal::Verifica(JurnalLocal::Toate(db), cheie, continut);
+    });
 }

@@ -22,7 +22,11 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/CititorRegistru.h"
+#include "registru/RandJurnal.h"
+#include "registru/VerificareJurnal.h"
 #include "registru/local/CutieIesire.h"
+
+class CheieDeblocata;
 
 class Registru : public CititorRegistru {
 public:
@@ -63,6 +67,29 @@ public:
     // was sent to the team register leaves its deletion to be sent.
     bool Sterge(const std::string& id);
 
+    // ---- The journal and signing ----
+    //
+    // Every action above adds its row to the register's journal (RandJurnal.h) in its own
+    // transaction. A complete version becomes final when its evaluator signs it; a final version
+    // is never changed: a change starts a correction, which needs its reason, and the corrected
+    // version is signed again in its turn.
+
+    // Who the journal names as acting (JurnalLocal::Autor; the system's user name until set).
+    void SeteazaAutorul(std::string cine);
+    // Signs the current version of the assessment, which must be complete and not signed yet,
+    // with the key given: "finalizeaza", or "corecteaza" with the reason of the correction the
+    // version carries.
+    bool Finalizeaza(const std::string& id, const CheieDeblocata& cheie);
+    // Starts a correction of a final assessment: a new version, copied from the signed one, that
+    // takes the changes; the reason (not empty) goes with its signing.
+    bool DeschideCorectura(const std::string& id, const std::string& motiv);
+    // The signed row of a version (0: the current one); empty when it is not signed. False when
+    // the register cannot be read.
+    bool SemnaturaVersiunii(const std::string& id, int versiune, std::optional<RandJurnal>& semnatura);
+    // The journal checked against the evaluator's key beside the register (CheieEvaluator) and
+    // the versions as the register holds them now.
+    std::optional<VerificareJurnal::Raport> VerificaJurnalul();
+
     // ---- Sending to the team register ----
 
     // What is still to be sent, and the record of what was.
@@ -75,5 +102,7 @@ private:
     std::optional<std::string> Inregistreaza(const Fisa& fisa, const std::string& amprentaGrila, StareEvaluare stare);
     static Deschidere Deschis(std::unique_ptr<Stare> stare, bool deschis);
     const char* ConditieTrimisa() const override;
+    RandJurnal Rand(const std::string& id, int versiune, const char* actiune) const;
     std::unique_ptr<CutieIesire> iesire_;
+    std::string autor_;
 };
