@@ -1,5 +1,7 @@
 #include "registru/RandJurnal.h"
 
+#include <QDateTime>
+#include <QString>
 #include <sodium.h>
 
 #include <array>
@@ -64,6 +66,12 @@ bool Valida(std::string_view publicaHex, std::string_view hashHex, std::string_v
         !DinHex(semnaturaHex, semnatura.data(), semnatura.size()))
         return false;
     return crypto_sign_verify_detached(semnatura.data(), hash.data(), hash.size(), publica.data()) == 0;
+}
+
+SalvareFisaRTF::SemnaturaFisa PentruFisa(const RandJurnal& rand) {
+    const QDateTime moment = QDateTime::fromString(QString::fromStdString(rand.Momentul), Qt::ISODateWithMs);
+    return {rand.Cine, moment.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString(),
+            rand.Semnificatie, rand.Amprenta};
 }
 
 }  // namespace SemnaturaJurnal

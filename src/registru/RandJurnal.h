@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/SalvareFisaRTF.h"
+
 struct RandJurnal {
     std::string Registru;  // the id of the computer's register the row was written in
     long long Nr = 0;      // 1, 2, 3, ... within that register
@@ -57,5 +59,8 @@ bool Valida(std::string_view publicaHex, std::string_view hashHex, std::string_v
 // Bytes from lower-case hex of exactly lungime bytes; false for any other text.
 bool DinHex(std::string_view hex, unsigned char* octeti, std::size_t lungime);
 std::string InHex(const unsigned char* octeti, std::size_t lungime);
+// A signed row as its version's sheet shows it, the time in this computer's zone
+// ("14.12.2026 21:05").
+SalvareFisaRTF::SemnaturaFisa PentruFisa(const RandJurnal& rand);
 
 }  // namespace SemnaturaJurnal

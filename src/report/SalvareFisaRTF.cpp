@@ -390,13 +390,30 @@ void ScrieSituatiaCentralizata(ConstructorRTF& d, const Fisa& fisa, const std::s
     RandChenar(d, fisa, ChenarStangaJos, ChenarTSus, ChenarDreaptaJos);
 }
 
-void ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal, std::string& document) {
+void ScrieSemnatura(ConstructorRTF& d, const SemnaturaFisa& semnatura) {
+    Pauze(d, 2);
+    d.SelecteazaFont(0);
+    d.SeteazaAliniere(AliniereStanga);
+    d.SeteazaMarimeFont(9);
+    d.SeteazaCursiv(true);
+    d.AdaugaText("Semnat: " + semnatura.Cine + ", " + semnatura.Momentul + ", " + semnatura.Semnificatie +
+                 ", amprenta " + semnatura.Amprenta.substr(0, 16) + "...");
+    d.SeteazaCursiv(false);
+}
+
+void ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal, std::string& document,
+                      const SemnaturaFisa* semnatura) {
     ConstructorRTF d(document);
     d.IncepeDocument();
     ScrieAntetFisa(d, fisa.DatePersoana);
     for (int j = 0; j < fisa.NrSectiuni; ++j) ScrieSectiune(d, fisa.Sectiuni[j], separatorZecimal);
     ScrieSituatiaCentralizata(d, fisa, separatorZecimal);
+    if (semnatura) ScrieSemnatura(d, *semnatura);
     d.InchideDocument();
+}
+
+void ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal, std::string& document) {
+    ConstruiesteFisa(fisa, separatorZecimal, document, nullptr);
 }
 
 std::string ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal) {
@@ -405,14 +422,25 @@ std::string ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecim
     return document;
 }
 
+std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal, const SemnaturaFisa* semnatura) {
+    std::string document;
+    ConstruiesteFisa(fisa, separatorZecimal, document, semnatura);
+    return InOcteti1252(document);
+}
+
 std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal) {
-    return InOcteti1252(ConstruiesteFisa(fisa, separatorZecimal));
+    return OctetiFisa(fisa, separatorZecimal, nullptr);
+}
+
+std::string GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal,
+                          const SemnaturaFisa* semnatura) {
+    std::string octeti = OctetiFisa(fisa, separatorZecimal, semnatura);
+    ScriereAtomica::ScrieFisier(path, octeti);
+    return octeti;
 }
 
 std::string GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal) {
-    std::string octeti = OctetiFisa(fisa, separatorZecimal);
-    ScriereAtomica::ScrieFisier(path, octeti);
-    return octeti;
+    return GenereazaFisa(fisa, path, separatorZecimal, nullptr);
 }
 
 }  // namespace SalvareFisaRTF

@@ -75,6 +75,16 @@ std::string InOcteti1252(std::string_view utf8);
 
 // ---- The sheet ----
 
+// The signature of a finalised version, which its sheet shows on its last line ("Semnat: cine,
+// momentul, semnificatie, amprenta 3f2a9c01..."). Plain values: the register reads them, the
+// caller formats the time for its reader.
+struct SemnaturaFisa {
+    std::string Cine;
+    std::string Momentul;      // local time, as the caller shows it
+    std::string Semnificatie;  // what the signature declares
+    std::string Amprenta;      // the version's content fingerprint (hex); its first 16 characters show
+};
+
 // The whole sheet as an RTF document (UTF-8) from the person record and sections
 // 0..NrSectiuni-1 of fisa. separatorZecimal is the decimal separator of the percentages
 // ("," or "." usually). Nothing in the document depends on the time, so two calls on the
@@ -82,15 +92,24 @@ std::string InOcteti1252(std::string_view utf8);
 // (reusing its memory).
 void ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal, std::string& document);
 std::string ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal);
+// The same sheet with the signature's line after the summary table. Without a signature it is
+// the sheet above, byte for byte.
+void ConstruiesteFisa(const Fisa& fisa, const std::string& separatorZecimal, std::string& document,
+                      const SemnaturaFisa* semnatura);
 
 // The bytes of the sheet's file: InOcteti1252(ConstruiesteFisa(...)).
 std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal);
+std::string OctetiFisa(const Fisa& fisa, const std::string& separatorZecimal, const SemnaturaFisa* semnatura);
 
 // Builds the sheet and writes it to path whole or not at all (ScriereAtomica::ScrieFisier,
 // whose errors it raises: 76, 75, 61, 57, 51 with a detail text naming the file and the
 // cause); an existing file at path is left untouched on failure. It once wrote the
 // program's one global sheet; it now writes the sheet passed in, and gives the bytes written.
 std::string GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal);
+std::string GenereazaFisa(const Fisa& fisa, const std::string& path, const std::string& separatorZecimal,
+                          const SemnaturaFisa* semnatura);
+// The signature's line: "Semnat: cine, momentul, semnificatie, amprenta <16 hex>...".
+void ScrieSemnatura(ConstructorRTF& d, const SemnaturaFisa& semnatura);
 
 // The parts of the sheet, each appended through the builder.
 void ScrieSectiune(ConstructorRTF& d, const TipulSectiune& sectiune, const std::string& separatorZecimal);

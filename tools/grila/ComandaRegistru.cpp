@@ -18,6 +18,10 @@
 //                                               recovery files (ComandaRecuperare.cpp)
 // grila registru recuperare deschide FISIER     opens a register's recovery file with the office's
 //   --cheie-secreta CHEIE --iesire FISIER       secret key and writes the register's key to a file
+// grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica
+//                                               the evaluator's signing key, signing a complete
+//                                               assessment, a correction's start, the journal's
+//                                               check (ComandaSemnatura.cpp)
 // grila registru verifica-conexiune             checks the way to the team register step by step
 //                                               (name, TLS and certificate, login, role, schema)
 //
@@ -79,6 +83,8 @@ const char* const Sintaxa =
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
+    "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
+    " [--registru CALE] [--parola-fd N]\n"
     "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
     " din descriptorul N)\n"
     "           grila registru --help";
@@ -182,11 +188,22 @@ int Export(CititorRegistru& registru, const Argumente& a) {
     return 1;
 }
 
+// The signature of the current version, when the computer's register holds one.
+bool SemnaturaFisei(CititorRegistru& registru, const std::string& id, std::optional<SalvareFisaRTF::SemnaturaFisa>& s) {
+    auto* local = dynamic_cast<Registru*>(&registru);
+    std::optional<RandJurnal> rand;
+    if (local && !local->SemnaturaVersiunii(id, 0, rand)) return false;
+    if (rand) s = SemnaturaJurnal::PentruFisa(*rand);
+    return true;
+}
+
 int FisaEvaluare(CititorRegistru& registru, const Argumente& a) {
     Fisa fisa;
-    if (!registru.IncarcaFisa(a.pozitionale[0], fisa)) return 1;
+    std::optional<SalvareFisaRTF::SemnaturaFisa> semnatura;
+    if (!registru.IncarcaFisa(a.pozitionale[0], fisa) || !SemnaturaFisei(registru, a.pozitionale[0], semnatura))
+        return 1;
     // A failed write raises EroareRulare, which the tool reports with its number.
-    SalvareFisaRTF::GenereazaFisa(fisa, a.pozitionale[1], a.separator);
+    SalvareFisaRTF::GenereazaFisa(fisa, a.pozitionale[1], a.separator, semnatura ? &*semnatura : nullptr);
     return 0;
 }
 
@@ -462,6 +479,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
+    if (EsteComandaSemnatura(argumente)) return ComandaSemnatura(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

@@ -36,6 +36,10 @@ bool EsteComandaSituatie(const std::vector<std::string>& argumente);
 // registru recuperare: the office's key pair and the opening of a recovery file (ComandaRecuperare.cpp).
 int ComandaRecuperare(const std::vector<std::string>& argumente);
 bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
+// registru cheie, finalizeaza, corecteaza, verifica: the evaluator's key, signing and the
+// journal's check (ComandaSemnatura.cpp).
+int ComandaSemnatura(const std::vector<std::string>& argumente);
+bool EsteComandaSemnatura(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {

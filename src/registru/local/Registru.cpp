@@ -417,6 +417,8 @@ RandJurnal Registru::Rand(const std::string& id, int versiune, const char* actiu
     return r;
 }
 
+std::string Registru::Autor(const std::string& conexiuneEchipa) { return JurnalLocal::Autor(conexiuneEchipa); }
+
 void Registru::SeteazaAutorul(std::string cine) {
     autor_ = std::move(cine);
     iesire_->SeteazaAutorul(autor_);

@@ -74,8 +74,11 @@ public:
     // is never changed: a change starts a correction, which needs its reason, and the corrected
     // version is signed again in its turn.
 
-    // Who the journal names as acting (JurnalLocal::Autor; the system's user name until set).
+    // Who the journal names as acting (the system's user name until set).
     void SeteazaAutorul(std::string cine);
+    // The evaluator's name for the journal: the login the team register's connection text names
+    // (user=...), else the system's user name.
+    static std::string Autor(const std::string& conexiuneEchipa);
     // Signs the current version of the assessment, which must be complete and not signed yet,
     // with the key given: "finalizeaza", or "corecteaza" with the reason of the correction the
     // version carries.
