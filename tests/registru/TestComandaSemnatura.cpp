@@ -1,0 +1,139 @@
+// grila registru finalizeaza, corecteaza, verifica and cheie arata as an evaluator runs them: a
+// wrong passphrase signs nothing, the signed sheet carries its line, a correction needs its
+// reason, the check fails on a file edited afterwards, and a signature the journal holds checks
+// with the stock openssl tool, as an auditor would check it.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "AjutorRegistru.h"
+#include "SemnaturaDeTest.h"
+#include "registru/RandJurnal.h"
+#include "registru/local/CheieEvaluator.h"
+
+using namespace AjutorRegistru;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Iesire {
+    int stare = -1;
+    std::string iesire, erori;
+};
+
+bool Contine(const std::string& text, const std::string& parte) { return text.find(parte) != std::string::npos; }
+
+class ComandaSemnatura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
+        unsetenv("TALVENOR_REGISTRU_ECHIPA");
+        ScrieFisier(folder / "raspunsuri.json", R"({"person": {"Nume": "Pop", "Prenume": "Ion", "Varsta": 52,
+            "Adresa": "Str. Mare", "TipHandicap": "vizual", "Data": "01.02.2024", "NumePrenumeComp": "Ana",
+            "FuncLocMunca": "asistent"}, "answers": [[2, 1, 0], [1], [0, 2]]})");
+        fs::create_directories(folder / "r");
+        ASSERT_TRUE(CheieEvaluator::Creeaza(CheieEvaluator::Cale(Registru()), SemnaturaDeTest::Parola,
+                                            SemnaturaDeTest::LimiteMici()));
+    }
+
+    std::string Registru() const { return (folder / "r" / "registru.sqlite").string(); }
+
+    // The tool with its password on descriptor 3, from the file parola.
+    Iesire Grila(const std::string& argumente, const std::string& parola = "") const {
+        ScrieFisier(folder / "parola", parola + "\n");
+        const std::string comanda = "'" GRILA_EXE "' registru " + argumente + " --registru '" + Registru() + "'" +
+                                    (parola.empty() ? "" : " --parola-fd 3 3<'" + (folder / "parola").string() + "'") +
+                                    " 2>'" + (folder / "erori").string() + "' </dev/null";
+        Iesire r;
+        FILE* proces = popen(comanda.c_str(), "r");
+        char bucata[512];
+        for (std::size_t n; proces && (n = fread(bucata, 1, sizeof bucata, proces)) > 0;) r.iesire.append(bucata, n);
+        const int stare = proces ? pclose(proces) : -1;
+        r.stare = WIFEXITED(stare) ? WEXITSTATUS(stare) : -1;
+        r.erori = CitesteFisier(folder / "erori");
+        return r;
+    }
+
+    std::string Importa() const {
+        const Iesire r = Grila("import '" RESA_DAT "' '" + (folder / "raspunsuri.json").string() + "'");
+        EXPECT_EQ(r.stare, 0) << r.erori;
+        return r.iesire.substr(0, r.iesire.find('\n'));
+    }
+
+    FolderTemporar folder;
+};
+
+TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
+    const std::string id = Importa();
+    ASSERT_EQ(id.size(), 36u);
+
+    Iesire r = Grila("finalizeaza " + id, "parola gresita");
+    EXPECT_EQ(r.stare, 1);
+    EXPECT_TRUE(Contine(r.erori, "Parola cheii de semnare nu este buna")) << r.erori;
+    r = Grila("verifica");
+    EXPECT_EQ(r.stare, 0) << r.iesire;
+    EXPECT_TRUE(Contine(r.iesire, "nesemnata")) << r.iesire;
+
+    r = Grila("finalizeaza " + id, SemnaturaDeTest::Parola);
+    ASSERT_EQ(r.stare, 0) << r.erori;
+    r = Grila("verifica");
+    EXPECT_EQ(r.stare, 0) << r.iesire;
+    EXPECT_TRUE(Contine(r.iesire, "semnata de ")) << r.iesire;
+    EXPECT_TRUE(Contine(r.iesire, "\"Evaluare efectuata de mine si verificata\"")) << r.iesire;
+
+    r = Grila("fisa " + id + " '" + (folder / "f.rtf").string() + "'");
+    ASSERT_EQ(r.stare, 0) << r.erori;
+    EXPECT_TRUE(Contine(CitesteFisier(folder / "f.rtf"), ", Evaluare efectuata de mine si verificata, amprenta "));
+
+    r = Grila("corecteaza " + id + " ''");
+    EXPECT_EQ(r.stare, 1);
+    EXPECT_TRUE(Contine(r.erori, "cere motivul ei")) << r.erori;
+    r = Grila("corecteaza " + id + " 'data gresita'");
+    EXPECT_EQ(r.stare, 0) << r.erori;
+
+    r = Grila("cheie arata");
+    ASSERT_EQ(r.stare, 0) << r.erori;
+    const std::string publica = *CheieEvaluator::Publica(CheieEvaluator::Cale(Registru()));
+    EXPECT_TRUE(Contine(r.iesire, "Cheia publica: " + publica + "\n")) << r.iesire;
+    EXPECT_TRUE(Contine(r.iesire, "Amprenta: " + SemnaturaJurnal::AmprentaGrupata(
+                                                     SemnaturaJurnal::AmprentaCheii(publica)) + "\n"))
+        << r.iesire;
+
+    // An answer of the signed version edited in the file afterwards.
+    SemnaturaDeTest::AccesDirect(Registru())
+        .Direct({"UPDATE versiuni SET raspunsuri = '00/0/00' WHERE evaluare = '" + id + "' AND versiune = 1"});
+    r = Grila("verifica");
+    EXPECT_EQ(r.stare, 1) << r.iesire;
+    EXPECT_TRUE(Contine(r.iesire, "RUPT la randul 3: continutul versiunii 1 s-a schimbat dupa semnare")) << r.iesire;
+}
+
+// As an auditor with stock OpenSSL: the signature over the row's hash, with the public key in PEM.
+TEST_F(ComandaSemnatura, SemnaturaSeVerificaCuOpenssl) {
+    const std::string id = Importa();
+    ASSERT_EQ(Grila("finalizeaza " + id, SemnaturaDeTest::Parola).stare, 0);
+    const std::vector<RandJurnal> jurnal = SemnaturaDeTest::AccesDirect(Registru()).Jurnal();
+    ASSERT_EQ(jurnal.back().Actiune, "finalizeaza");
+    const std::string publica = *CheieEvaluator::Publica(CheieEvaluator::Cale(Registru()));
+    // An Ed25519 SubjectPublicKeyInfo is a fixed 12-byte prefix and the 32 bytes of the key.
+    const std::string d = (folder / "").string();
+    const std::string comanda =
+        "cd '" + d + "' && printf %s 302a300506032b6570032100" + publica + " | xxd -r -p | openssl pkey -pubin"
+        " -inform DER -out pub.pem && printf %s " + jurnal.back().Hash + " | xxd -r -p > m.bin && printf %s " +
+        jurnal.back().Semnatura + " | xxd -r -p > s.bin && openssl pkeyutl -verify -pubin -inkey pub.pem -rawin"
+        " -in m.bin -sigfile s.bin > openssl.txt 2>&1";
+    EXPECT_EQ(std::system(comanda.c_str()), 0) << CitesteFisier(folder / "openssl.txt");
+    EXPECT_TRUE(Contine(CitesteFisier(folder / "openssl.txt"), "Signature Verified Successfully"));
+
+    // The same check refuses the hash of the row before.
+    ScrieFisier(folder / "m.bin", "");
+    const std::string alta = "cd '" + d + "' && printf %s " + jurnal[jurnal.size() - 2].Hash +
+                             " | xxd -r -p > m.bin && openssl pkeyutl -verify -pubin -inkey pub.pem -rawin -in m.bin"
+                             " -sigfile s.bin > openssl.txt 2>&1";
+    EXPECT_NE(std::system(alta.c_str()), 0);
+}
+
+}  // namespace
