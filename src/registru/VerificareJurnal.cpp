@@ -98,6 +98,9 @@ Raport Verifica(const std::vector<RandJurnal>& randuri, const CautaCheie& cheie,
         precedent = &r;
         if (r.Actiune == RandJurnal::Sterge) e.Stearsa = true;
         if (!r.Semnat()) continue;
+        // Once signed, an assessment is signed again only through a correction.
+        if (r.Actiune == RandJurnal::Finalizeaza && !e.Semnaturi.empty())
+            e.Defecte.push_back({r.Nr, "a fost semnata din nou fara o corectura"});
         const auto sters = stergere.find(r.Evaluare);
         std::vector<std::string> defecte =
             DefecteSemnatura(r, sters != stergere.end() && sters->second > r.Nr, cheie, amprenta);

@@ -166,6 +166,91 @@ TEST(JurnalRegistru, OParolaGresitaNuSemneazaNimic) {
     EXPECT_TRUE(Contine(raport, "nesemnata")) << raport;
 }
 
+// A correction changed more than once (each change after it was complete starts a version)
+// keeps its reason to the signing.
+TEST(JurnalRegistru, CorecturaIsiPastreazaMotivulPanaLaSemnare) {
+    RegistruSemnat s;
+    Registru& r = s.R();
+    const std::string id = s.Semnata("Pop");
+    ASSERT_TRUE(r.DeschideCorectura(id, "raspuns gresit"));
+    ASSERT_TRUE(r.InregistreazaRaspuns(id, 0, 0, 0));
+    ASSERT_TRUE(r.MarcheazaCompleta(id));
+    ASSERT_TRUE(r.InregistreazaRaspuns(id, 0, 0, 2));
+    ASSERT_TRUE(r.MarcheazaCompleta(id));
+    ASSERT_TRUE(r.Finalizeaza(id, s.Cheia())) << r.UltimaEroare();
+    const RandJurnal ultimul = s.Jurnal().back();
+    EXPECT_EQ(ultimul.Actiune, "corecteaza");
+    EXPECT_EQ(ultimul.Versiune, 3);
+    EXPECT_EQ(ultimul.Motiv, "raspuns gresit");
+    std::optional<RandJurnal> semnatura;
+    ASSERT_TRUE(r.SemnaturaVersiunii(id, 0, semnatura));
+    ASSERT_TRUE(semnatura);
+    EXPECT_EQ(semnatura->Nr, ultimul.Nr);
+    ASSERT_TRUE(r.SemnaturaVersiunii(id, 2, semnatura));
+    EXPECT_FALSE(semnatura);
+    EXPECT_TRUE(r.VerificaJurnalul()->Intact());
+}
+
+TEST(JurnalRegistru, OTrimitereSeNoteazaOData) {
+    RegistruSemnat s;
+    Registru& r = s.R();
+    const std::string id = s.Semnata("Pop");
+    for (int i = 0; i < 2; ++i) {
+        const auto pachete = r.Iesire().Pachete({id});
+        ASSERT_TRUE(pachete) << r.UltimaEroare();
+        ASSERT_TRUE(r.Iesire().MarcheazaTrimise(*pachete)) << r.UltimaEroare();
+    }
+    EXPECT_EQ(Actiuni(s.Jurnal()),
+              (std::vector<std::string>{"incepe", "completeaza", "finalizeaza", "trimite"}));
+    EXPECT_EQ(s.Jurnal().back().Versiune, 1);
+}
+
+// The check as the team register will use it, with keys looked up per row.
+TEST(VerificareJurnal, CheiaCautataPentruFiecareRand) {
+    RegistruSemnat s;
+    const std::string id = s.Semnata("Pop");
+    const std::vector<RandJurnal> jurnal = s.Jurnal();
+    const auto amprenta = [&](const std::string&, int) { return std::optional<std::string>(jurnal[2].Amprenta); };
+    using VerificareJurnal::CheieGasita;
+    const struct {
+        CheieGasita cheie;
+        const char* defect;
+    } cazuri[] = {
+        {{CheieGasita::Stare::Valabila, s.Cheia().Publica()}, ""},
+        {{CheieGasita::Stare::Necunoscuta, ""}, "cheia care a semnat nu este cunoscuta"},
+        {{CheieGasita::Stare::Revocata, s.Cheia().Publica()}, "cheia care a semnat era revocata"},
+        {{CheieGasita::Stare::Valabila, std::string(64, 'a')}, "semnatura nu este valida"},
+    };
+    for (const auto& caz : cazuri) {
+        std::string cerutaCu, laMomentul;
+        const auto cauta = [&](const std::string& cheie, const std::string& moment) {
+            cerutaCu = cheie;
+            laMomentul = moment;
+            return caz.cheie;
+        };
+        const VerificareJurnal::Raport raport = VerificareJurnal::Verifica(jurnal, cauta, amprenta);
+        const std::string text = VerificareJurnal::Text(raport);
+        EXPECT_EQ(cerutaCu, s.Cheia().Amprenta());
+        EXPECT_EQ(laMomentul, jurnal[2].Momentul);
+        EXPECT_EQ(raport.Intact(), *caz.defect == 0) << text;
+        if (*caz.defect) {
+            EXPECT_TRUE(Contine(text, std::string("RUPT la randul 3: ") + caz.defect)) << text;
+        }
+    }
+    // The same signed row twice: an assessment signed again without a correction.
+    std::vector<RandJurnal> dublu = jurnal;
+    dublu.push_back(jurnal[2]);
+    dublu.back().Nr = 4;
+    dublu.back().Anterior = jurnal[2].Hash;
+    const auto valabila = [&](const std::string&, const std::string&) {
+        return CheieGasita{CheieGasita::Stare::Valabila, s.Cheia().Publica()};
+    };
+    const std::string text = VerificareJurnal::Text(VerificareJurnal::Verifica(dublu, valabila, amprenta));
+    EXPECT_TRUE(Contine(text, "RUPT la randul 4: a fost semnata din nou fara o corectura")) << text;
+    EXPECT_TRUE(Contine(text, "RUPT la randul 4: campurile lui au fost schimbate")) << text;
+    (void)id;
+}
+
 // ---- Forgeries: each done to a register holding two signed assessments ----
 
 struct Falsificare {

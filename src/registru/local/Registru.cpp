@@ -220,7 +220,11 @@ int VersiunePentruSchimbare(const QSqlDatabase& db, const std::string& id, const
         throw EroareRegistru{"Evaluarea " + id +
                              " este finalizata si semnata: se poate schimba doar printr-o corectura, cu motivul"
                              " ei."};
-    return VersiuneNoua(db, id, c, acum);
+    const int noua = VersiuneNoua(db, id, c, acum);
+    // A correction not signed yet goes on into the new version, with its reason.
+    if (const std::optional<std::string> motiv = JurnalLocal::MotivCorectura(db, id, c.versiune))
+        JurnalLocal::DeschideCorectura(db, id, noua, *motiv);
+    return noua;
 }
 
 void ScriePersoana(const QSqlDatabase& db, const std::string& id, int versiune, const TipulDatePersoana& p) {
