@@ -200,11 +200,17 @@ Rezultat<std::string> CheieEvaluator::Creeaza(const std::string& cale, const std
     sodium_free(cheie);
     sodium_free(secreta);
     if (!cheie) return R::Esec("Cheia de semnare nu a putut fi sigilata (prea putina memorie).");
+    // Written whole beside it, then linked in place: a link never replaces a key another copy of
+    // the program made meanwhile, whose signatures would no longer check.
+    const std::string noua = cale + ".noua";
     try {
-        ScriereAtomica::ScrieFisier(cale, Text(c));
+        ScriereAtomica::ScrieFisier(noua, Text(c));
     } catch (const EroareRulare& e) {
         return R::Esec(e.Detalii());
     }
+    const bool legata = ::link(noua.c_str(), cale.c_str()) == 0;
+    ::unlink(noua.c_str());
+    if (!legata) return R::Esec("Cheia de semnare nu a putut fi pusa in '" + cale + "'; nu a fost facuta.");
     return c.publica;
 }
 

@@ -38,7 +38,23 @@ RandJurnal Citeste(const QSqlQuery& q) {
 
 }  // namespace
 
+namespace {
+
+// Whether everything Pregateste makes is there: read first, so that an opening that finds it
+// takes no write lock (another copy of the program may be writing).
+bool Pregatit(const QSqlDatabase& db) {
+    QSqlQuery q = Executa(db,
+                          "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE name IN"
+                          " ('jurnal_fara_schimbari', 'jurnal_fara_stergeri', 'corecturi'))"
+                          " + (SELECT COUNT(*) FROM proprietati WHERE cheie = 'registru')");
+    return q.next() && q.value(0).toInt() == 4;
+}
+
+}  // namespace
+
 void Pregateste(const QSqlDatabase& db) {
+    if (Pregatit(db)) return;
+    Tranzactie t(db, "BEGIN IMMEDIATE");
     // SQLite's own syntax: the team register keeps its rows by its roles' rights instead.
     ExecutaDirect(db,
                   "CREATE TRIGGER IF NOT EXISTS jurnal_fara_schimbari BEFORE UPDATE ON jurnal BEGIN"
@@ -54,6 +70,7 @@ void Pregateste(const QSqlDatabase& db) {
             "INSERT INTO proprietati (cheie, valoare) SELECT 'registru', ?"
             " WHERE NOT EXISTS (SELECT 1 FROM proprietati WHERE cheie = 'registru')",
             {Q(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())});
+    t.Confirma();
 }
 
 std::string IdRegistru(const QSqlDatabase& db) {
