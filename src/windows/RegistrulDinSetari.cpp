@@ -12,6 +12,8 @@ std::string RegistrulDinSetari::Deschide() {
     if (!setari.Activ) return {};
     Registru::Deschidere d = Registru::Deschide(setari.Cale);
     registru_ = std::move(d.Registrul);
+    // The journal names the evaluator by the team register's login when one is set.
+    if (registru_) registru_->SeteazaAutorul(Registru::Autor(setari.Echipa));
     cale_ = setari.Cale;
     echipa_ = setari.Echipa;
     return d.Mesaj;

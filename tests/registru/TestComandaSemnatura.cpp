@@ -137,3 +137,29 @@ TEST_F(ComandaSemnatura, SemnaturaSeVerificaCuOpenssl) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first signing makes the key with the one passphrase a script hands over, then signs with it;
+// a passphrase too short makes nothing and signs nothing.
+TEST_F(ComandaSemnatura, PrimaFinalizareFaceCheiaCuParolaData) {
+    const std::string id = Importa();
+    const std::string cheie = CheieEvaluator::Cale(Registru());
+    fs::remove(cheie);
+
+    Iesire r = Grila("finalizeaza " + id, "scurta");
+    EXPECT_EQ(r.stare, 1);
+    EXPECT_TRUE(Contine(r.erori, "cel putin 8 caractere")) << r.erori;
+    EXPECT_FALSE(fs::exists(cheie));
+    EXPECT_TRUE(Contine(Grila("verifica").iesire, "nesemnata"));
+
+    r = Grila("finalizeaza " + id, "parola noua a evaluatorului");
+    ASSERT_EQ(r.stare, 0) << r.erori;
+    EXPECT_EQ(Mod(cheie), 0600u);
+    EXPECT_TRUE(CheieEvaluator::Deblocheaza(cheie, "parola noua a evaluatorului"));
+    r = Grila("verifica");
+    EXPECT_EQ(r.stare, 0) << r.iesire;
+    EXPECT_TRUE(Contine(r.iesire, "semnata de ")) << r.iesire;
+}
+
+}  // namespace

@@ -76,21 +76,23 @@ CitireParola::Citire ParolaNoua(const Argumente& a) {
     return adoua;
 }
 
-// The key's file, made first when there is none. False after saying why.
-bool CheiaExista(const Argumente& a, const std::string& cale) {
+// The key's file, made first when there is none: false after saying why. The passphrase it was
+// made with stays in facuta, for a signing that follows (a descriptor gives one line only).
+bool CheiaExista(const Argumente& a, const std::string& cale, CitireParola::Citire& facuta) {
     if (CheieEvaluator::Exista(cale)) return true;
     std::cerr << "Cheia de semnare a evaluatorului se face acum, in " << cale << ".\n";
-    const CitireParola::Citire parola = ParolaNoua(a);
-    if (!parola.citita) return Eroare(parola.mesaj) == 0;
-    const Rezultat<std::string> facuta = CheieEvaluator::Creeaza(cale, parola.parola, CheieEvaluator::Moderate());
-    if (!facuta) return Eroare(facuta.Mesaj()) == 0;
+    facuta = ParolaNoua(a);
+    if (!facuta.citita) return Eroare(facuta.mesaj) == 0;
+    const Rezultat<std::string> publica = CheieEvaluator::Creeaza(cale, facuta.parola, CheieEvaluator::Moderate());
+    if (!publica) return Eroare(publica.Mesaj()) == 0;
     return true;
 }
 
 int ArataCheia(const Argumente& a, Registru& registru) {
     if (a.pozitionale.size() != 2 || a.pozitionale[1] != "arata") return grila::Utilizare(Sintaxa);
     const std::string cale = CheieEvaluator::Cale(registru.Cale());
-    if (!CheiaExista(a, cale)) return 1;
+    CitireParola::Citire facuta;
+    if (!CheiaExista(a, cale, facuta)) return 1;
     const Rezultat<std::string> publica = CheieEvaluator::Publica(cale);
     if (!publica) return Eroare(publica.Mesaj());
     std::cout << "Cheia publica: " << *publica << "\n"
@@ -101,9 +103,9 @@ int ArataCheia(const Argumente& a, Registru& registru) {
 int Finalizeaza(const Argumente& a, Registru& registru) {
     if (a.pozitionale.size() != 2) return grila::Utilizare(Sintaxa);
     const std::string cale = CheieEvaluator::Cale(registru.Cale());
-    if (!CheiaExista(a, cale)) return 1;
-    const CitireParola::Citire parola =
-        CitireParola::Citeste(a.parolaFd, STDIN_FILENO, "Parola cheii de semnare: ");
+    CitireParola::Citire parola;
+    if (!CheiaExista(a, cale, parola)) return 1;
+    if (!parola.citita) parola = CitireParola::Citeste(a.parolaFd, STDIN_FILENO, "Parola cheii de semnare: ");
     if (!parola.citita) return Eroare(parola.mesaj);
     const auto cheie = CheieEvaluator::Deblocheaza(cale, parola.parola);
     if (!cheie) return Eroare(cheie.Mesaj());
