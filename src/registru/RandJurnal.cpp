@@ -28,11 +28,9 @@ const std::string& Inceput() {
 }
 
 bool DinHex(std::string_view hex, unsigned char* octeti, std::size_t lungime) {
-    if (hex.size() != 2 * lungime || hex.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-        return false;
+    if (hex.size() != 2 * lungime || hex.find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
     std::size_t scrisi = 0;
-    return sodium_hex2bin(octeti, lungime, hex.data(), hex.size(), nullptr, &scrisi, nullptr) == 0 &&
-           scrisi == lungime;
+    return sodium_hex2bin(octeti, lungime, hex.data(), hex.size(), nullptr, &scrisi, nullptr) == 0 && scrisi == lungime;
 }
 
 std::string InHex(const unsigned char* octeti, std::size_t lungime) {

@@ -18,8 +18,8 @@ struct RandJurnal {
     std::string Registru;  // the id of the computer's register the row was written in
     long long Nr = 0;      // 1, 2, 3, ... within that register
     std::string Evaluare;
-    int Versiune = 0;      // 0 when the action concerns no version (a deletion)
-    std::string Actiune;   // RandJurnal::Incepe, ...
+    int Versiune = 0;     // 0 when the action concerns no version (a deletion)
+    std::string Actiune;  // RandJurnal::Incepe, ...
     std::string Cine;
     std::string Momentul;  // UTC, "2026-12-14T20:05:00.000Z"
     std::string Motiv;

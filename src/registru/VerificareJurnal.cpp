@@ -51,9 +51,8 @@ std::vector<std::string> DefecteSemnatura(const RandJurnal& r, bool stearsaDupa,
     const CheieGasita gasita = cheie(r.Cheie, r.Momentul);
     if (gasita.Stare == CheieGasita::Stare::Necunoscuta) defecte.push_back("cheia care a semnat nu este cunoscuta");
     if (gasita.Stare == CheieGasita::Stare::Revocata) defecte.push_back("cheia care a semnat era revocata");
-    if (gasita.Stare == CheieGasita::Stare::Valabila &&
-        (SemnaturaJurnal::AmprentaCheii(gasita.Publica) != r.Cheie ||
-         !SemnaturaJurnal::Valida(gasita.Publica, r.Hash, r.Semnatura)))
+    if (gasita.Stare == CheieGasita::Stare::Valabila && (SemnaturaJurnal::AmprentaCheii(gasita.Publica) != r.Cheie ||
+                                                         !SemnaturaJurnal::Valida(gasita.Publica, r.Hash, r.Semnatura)))
         defecte.push_back("semnatura nu este valida");
     if (r.Semnificatie != RandJurnal::SemnificatieSemnatura) defecte.push_back("semnificatia semnaturii difera");
     if (r.Actiune == RandJurnal::Corecteaza && r.Motiv.empty()) defecte.push_back("corectura nu are motiv");

@@ -73,8 +73,9 @@ std::string RegistruSemnat::Semnata(const std::string& nume, const std::string& 
 std::vector<RandJurnal> AccesDirect::Jurnal() const {
     Legatura l(cale_);
     QSqlQuery q(l.Baza());
-    q.exec(QStringLiteral("SELECT registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie,"
-                          " amprenta, cheie, anterior, hash, semnatura FROM jurnal ORDER BY nr"));
+    q.exec(
+        QStringLiteral("SELECT registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie,"
+                       " amprenta, cheie, anterior, hash, semnatura FROM jurnal ORDER BY nr"));
     std::vector<RandJurnal> randuri;
     while (q.next()) {
         RandJurnal r;
@@ -93,8 +94,9 @@ std::vector<RandJurnal> AccesDirect::Jurnal() const {
 std::vector<std::string> AccesDirect::ColoaneVersiunii(const std::string& id, int versiune) const {
     Legatura l(cale_);
     QSqlQuery q(l.Baza());
-    q.prepare(QStringLiteral("SELECT nume, prenume, varsta, adresa, tip_handicap, data_evaluarii, evaluator,"
-                             " functie_evaluator, raspunsuri, rezultate FROM versiuni WHERE evaluare = ? AND versiune = ?"));
+    q.prepare(
+        QStringLiteral("SELECT nume, prenume, varsta, adresa, tip_handicap, data_evaluarii, evaluator,"
+                       " functie_evaluator, raspunsuri, rezultate FROM versiuni WHERE evaluare = ? AND versiune = ?"));
     q.bindValue(0, QString::fromStdString(id));
     q.bindValue(1, versiune);
     std::vector<std::string> coloane;
@@ -119,9 +121,10 @@ void AccesDirect::RescrieJurnalul(const std::vector<RandJurnal>& randuri) const 
         for (const std::string* camp : {&r.Actiune, &r.Cine, &r.Momentul, &r.Motiv, &r.Semnificatie, &r.Amprenta,
                                         &r.Cheie, &r.Anterior, &r.Hash, &r.Semnatura})
             valori.emplace_back(QString::fromStdString(*camp));
-        l.Ruleaza("INSERT INTO jurnal (registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie,"
-                  " amprenta, cheie, anterior, hash, semnatura) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  valori);
+        l.Ruleaza(
+            "INSERT INTO jurnal (registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie,"
+            " amprenta, cheie, anterior, hash, semnatura) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            valori);
     }
 }
 

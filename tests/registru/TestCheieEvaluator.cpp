@@ -102,15 +102,24 @@ std::string Inlocuieste(std::vector<std::string> l, std::size_t i, const std::st
 const FisierPlantat Plantate[] = {
     {"AntetStrain", [](auto l) { return Inlocuieste(l, 0, "talvenor-cheie-evaluator 2"); }, "nu are forma"},
     {"RandInPlus", [](auto l) { return Uneste(l) + "comentariu\n"; }, "nu are forma"},
-    {"FaraUltimulSfarsitDeRand", [](auto l) { std::string t = Uneste(l); t.pop_back(); return t; }, "nu are forma"},
-    {"HexCuMajuscule", [](auto l) { for (char& c : l[1]) c = static_cast<char>(toupper(c)); return Uneste(l); },
+    {"FaraUltimulSfarsitDeRand",
+     [](auto l) {
+         std::string t = Uneste(l);
+         t.pop_back();
+         return t;
+     },
+     "nu are forma"},
+    {"HexCuMajuscule",
+     [](auto l) {
+         for (char& c : l[1]) c = static_cast<char>(toupper(c));
+         return Uneste(l);
+     },
      "nu are forma"},
     {"OperatiiFaraSfarsit", [](auto l) { return Inlocuieste(l, 3, "operatii 4294967295"); }, "nu are forma"},
     {"MemorieUriasa", [](auto l) { return Inlocuieste(l, 4, "memorie 4398046511104"); }, "nu are forma"},
     {"NumarCuZeroInFata", [](auto l) { return Inlocuieste(l, 3, "operatii 01"); }, "nu are forma"},
     {"CifruTaiat", [](auto l) { return Inlocuieste(l, 6, l[6].substr(0, l[6].size() - 2)); }, "nu are forma"},
-    {"AltaCheiePublica",
-     [](auto l) { return Inlocuieste(l, 1, "publica " + std::string(64, 'a')); },
+    {"AltaCheiePublica", [](auto l) { return Inlocuieste(l, 1, "publica " + std::string(64, 'a')); },
      "cheia publica din el nu este a cheii secrete"},
     {"PreaMare", [](auto l) { return Uneste(l) + std::string(2000, 'x'); }, "prea mare"},
 };

@@ -99,8 +99,8 @@ TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
     ASSERT_EQ(r.stare, 0) << r.erori;
     const std::string publica = *CheieEvaluator::Publica(CheieEvaluator::Cale(Registru()));
     EXPECT_TRUE(Contine(r.iesire, "Cheia publica: " + publica + "\n")) << r.iesire;
-    EXPECT_TRUE(Contine(r.iesire, "Amprenta: " + SemnaturaJurnal::AmprentaGrupata(
-                                                     SemnaturaJurnal::AmprentaCheii(publica)) + "\n"))
+    EXPECT_TRUE(Contine(
+        r.iesire, "Amprenta: " + SemnaturaJurnal::AmprentaGrupata(SemnaturaJurnal::AmprentaCheii(publica)) + "\n"))
         << r.iesire;
 
     // An answer of the signed version edited in the file afterwards.
@@ -120,11 +120,12 @@ TEST_F(ComandaSemnatura, SemnaturaSeVerificaCuOpenssl) {
     const std::string publica = *CheieEvaluator::Publica(CheieEvaluator::Cale(Registru()));
     // An Ed25519 SubjectPublicKeyInfo is a fixed 12-byte prefix and the 32 bytes of the key.
     const std::string d = (folder / "").string();
-    const std::string comanda =
-        "cd '" + d + "' && printf %s 302a300506032b6570032100" + publica + " | xxd -r -p | openssl pkey -pubin"
-        " -inform DER -out pub.pem && printf %s " + jurnal.back().Hash + " | xxd -r -p > m.bin && printf %s " +
-        jurnal.back().Semnatura + " | xxd -r -p > s.bin && openssl pkeyutl -verify -pubin -inkey pub.pem -rawin"
-        " -in m.bin -sigfile s.bin > openssl.txt 2>&1";
+    const std::string comanda = "cd '" + d + "' && printf %s 302a300506032b6570032100" + publica +
+                                " | xxd -r -p | openssl pkey -pubin"
+                                " -inform DER -out pub.pem && printf %s " +
+                                jurnal.back().Hash + " | xxd -r -p > m.bin && printf %s " + jurnal.back().Semnatura +
+                                " | xxd -r -p > s.bin && openssl pkeyutl -verify -pubin -inkey pub.pem -rawin"
+                                " -in m.bin -sigfile s.bin > openssl.txt 2>&1";
     EXPECT_EQ(std::system(comanda.c_str()), 0) << CitesteFisier(folder / "openssl.txt");
     EXPECT_TRUE(Contine(CitesteFisier(folder / "openssl.txt"), "Signature Verified Successfully"));
 

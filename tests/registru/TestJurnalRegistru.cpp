@@ -58,8 +58,8 @@ TEST(JurnalRegistru, PovestesteEvaluareaFaraNumeSiSeVerifica) {
     ASSERT_TRUE(r.Finalizeaza(*id, s.Cheia())) << r.UltimaEroare();
 
     std::vector<RandJurnal> jurnal = s.Jurnal();
-    EXPECT_EQ(Actiuni(jurnal), (std::vector<std::string>{"incepe", "completeaza", "finalizeaza", "completeaza",
-                                                         "corecteaza"}));
+    EXPECT_EQ(Actiuni(jurnal),
+              (std::vector<std::string>{"incepe", "completeaza", "finalizeaza", "completeaza", "corecteaza"}));
     const RandJurnal& corectura = jurnal.back();
     EXPECT_EQ(corectura.Versiune, 2);
     EXPECT_EQ(corectura.Motiv, "varsta gresita");
@@ -200,8 +200,7 @@ TEST(JurnalRegistru, OTrimitereSeNoteazaOData) {
         ASSERT_TRUE(pachete) << r.UltimaEroare();
         ASSERT_TRUE(r.Iesire().MarcheazaTrimise(*pachete)) << r.UltimaEroare();
     }
-    EXPECT_EQ(Actiuni(s.Jurnal()),
-              (std::vector<std::string>{"incepe", "completeaza", "finalizeaza", "trimite"}));
+    EXPECT_EQ(Actiuni(s.Jurnal()), (std::vector<std::string>{"incepe", "completeaza", "finalizeaza", "trimite"}));
     EXPECT_EQ(s.Jurnal().back().Versiune, 1);
 }
 
@@ -257,9 +256,9 @@ struct Falsificare {
     const char* nume;
     // What the attacker does to the file, given the two ids and the journal as it was.
     std::function<void(RegistruSemnat&, const std::string&, const std::string&, std::vector<RandJurnal>)> fa;
-    long long rand;       // the row the check names
-    const char* defect;   // what it says of it
-    const char* lipsa;    // what it must not say (empty: nothing)
+    long long rand;      // the row the check names
+    const char* defect;  // what it says of it
+    const char* lipsa;   // what it must not say (empty: nothing)
 };
 
 // Every hash and link recomputed after the rows were changed, as one without the key would.
@@ -329,8 +328,7 @@ TEST_P(FalsificareTest, VerificareaNumesteRandulSiDefectul) {
     ASSERT_TRUE(raport) << s.R().UltimaEroare();
     const std::string text = VerificareJurnal::Text(*raport);
     EXPECT_FALSE(raport->Intact()) << text;
-    EXPECT_TRUE(Contine(text, "RUPT la randul " + std::to_string(GetParam().rand) + ": " + GetParam().defect))
-        << text;
+    EXPECT_TRUE(Contine(text, "RUPT la randul " + std::to_string(GetParam().rand) + ": " + GetParam().defect)) << text;
     if (*GetParam().lipsa) {
         EXPECT_FALSE(Contine(text, GetParam().lipsa)) << text;
     }

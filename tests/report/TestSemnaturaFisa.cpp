@@ -13,8 +13,8 @@ using namespace SalvareFisaRTF;
 namespace {
 
 Fisa Exemplu() {
-    Fisa fisa = FisaDeTest::Incarca({FisaDeTest::Sectiune("A. Autonomie", {FisaDeTest::Intrebare("Merge", {"da", "nu"})},
-                                                          50.0f, 1, 2)});
+    Fisa fisa = FisaDeTest::Incarca(
+        {FisaDeTest::Sectiune("A. Autonomie", {FisaDeTest::Intrebare("Merge", {"da", "nu"})}, 50.0f, 1, 2)});
     fisa.DatePersoana.Nume = "Pop";
     return fisa;
 }

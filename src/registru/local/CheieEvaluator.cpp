@@ -62,8 +62,11 @@ Rezultat<std::string> CitesteFisierul(const std::string& cale) {
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0)
         citit = ::read(fd, text.data(), text.size());
     ::close(fd);
-    if (citit < 0) return Rezultat<std::string>::Esec(Nepotrivit(cale, "nu este un fisier al dumneavoastra, doar al dumneavoastra"));
-    if (static_cast<std::size_t>(citit) > MarimeMaxima) return Rezultat<std::string>::Esec(Nepotrivit(cale, "este prea mare"));
+    if (citit < 0)
+        return Rezultat<std::string>::Esec(
+            Nepotrivit(cale, "nu este un fisier al dumneavoastra, doar al dumneavoastra"));
+    if (static_cast<std::size_t>(citit) > MarimeMaxima)
+        return Rezultat<std::string>::Esec(Nepotrivit(cale, "este prea mare"));
     text.resize(static_cast<std::size_t>(citit));
     return text;
 }
@@ -221,7 +224,7 @@ Rezultat<std::string> CheieEvaluator::Publica(const std::string& cale) {
 }
 
 Rezultat<std::shared_ptr<const CheieDeblocata>> CheieEvaluator::Deblocheaza(const std::string& cale,
-                                                                           const std::string& parola) {
+                                                                            const std::string& parola) {
     using R = Rezultat<std::shared_ptr<const CheieDeblocata>>;
     if (sodium_init() < 0) return R::Esec(MesajSodium);
     Rezultat<Continut> c = CitesteContinut(cale);
@@ -229,8 +232,8 @@ Rezultat<std::shared_ptr<const CheieDeblocata>> CheieEvaluator::Deblocheaza(cons
     unsigned char* cheie = Deriva(parola, c->sare.data(), c->limite);
     if (!cheie) return R::Esec("Cheia de semnare nu a putut fi deschisa (prea putina memorie).");
     auto* secreta = static_cast<unsigned char*>(sodium_malloc(crypto_sign_SECRETKEYBYTES));
-    const bool deschisa = secreta && crypto_secretbox_open_easy(secreta, c->cifru.data(), c->cifru.size(),
-                                                                c->nonce.data(), cheie) == 0;
+    const bool deschisa =
+        secreta && crypto_secretbox_open_easy(secreta, c->cifru.data(), c->cifru.size(), c->nonce.data(), cheie) == 0;
     sodium_free(cheie);
     // The public half inside the secret key must be the one the file names.
     std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> publica{};

@@ -34,7 +34,7 @@ public:
     CheieDeblocata& operator=(const CheieDeblocata&) = delete;
 
     const std::string& Publica() const { return publica_; }  // 64 hex
-    std::string Amprenta() const;                           // SHA-256 hex of the public key
+    std::string Amprenta() const;                            // SHA-256 hex of the public key
     // Hex of the signature over the 32 bytes hashHex names; empty when it names no 32 bytes.
     std::string Semneaza(const std::string& hashHex) const;
 

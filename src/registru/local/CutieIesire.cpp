@@ -159,7 +159,7 @@ std::optional<std::vector<PachetEvaluare>> CutieIesire::Pachete(const std::vecto
 
 // A version recorded as sent, in the register's journal.
 void CutieIesire::NoteazaTrimiterea(const QSqlDatabase& db, const std::string& id, int versiune,
-                                   const std::string& acum) const {
+                                    const std::string& acum) const {
     RandJurnal r;
     r.Evaluare = id;
     r.Versiune = versiune;

@@ -81,8 +81,8 @@ std::string IdRegistru(const QSqlDatabase& db) {
 
 RandJurnal Adauga(const QSqlDatabase& db, RandJurnal rand, const CheieDeblocata* cheie) {
     rand.Registru = IdRegistru(db);
-    QSqlQuery q = Executa(db, "SELECT nr, hash FROM jurnal WHERE registru = ? ORDER BY nr DESC LIMIT 1",
-                          {Q(rand.Registru)});
+    QSqlQuery q =
+        Executa(db, "SELECT nr, hash FROM jurnal WHERE registru = ? ORDER BY nr DESC LIMIT 1", {Q(rand.Registru)});
     rand.Nr = q.next() ? q.value(0).toLongLong() + 1 : 1;
     rand.Anterior = rand.Nr > 1 ? S(q.value(1)) : SemnaturaJurnal::Inceput();
     if (cheie) {
@@ -91,11 +91,10 @@ RandJurnal Adauga(const QSqlDatabase& db, RandJurnal rand, const CheieDeblocata*
     }
     rand.Hash = rand.HashCalculat();
     if (cheie) rand.Semnatura = cheie->Semneaza(rand.Hash);
-    Executa(db,
-            TextSql{"INSERT INTO jurnal (", Coloane, ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+    Executa(db, TextSql{"INSERT INTO jurnal (", Coloane, ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
             {Q(rand.Registru), rand.Nr, Q(rand.Evaluare), rand.Versiune, Q(rand.Actiune), Q(rand.Cine),
-             Q(rand.Momentul), Q(rand.Motiv), Q(rand.Semnificatie), Q(rand.Amprenta), Q(rand.Cheie),
-             Q(rand.Anterior), Q(rand.Hash), Q(rand.Semnatura)});
+             Q(rand.Momentul), Q(rand.Motiv), Q(rand.Semnificatie), Q(rand.Amprenta), Q(rand.Cheie), Q(rand.Anterior),
+             Q(rand.Hash), Q(rand.Semnatura)});
     return rand;
 }
 
@@ -120,7 +119,8 @@ std::optional<std::string> AmprentaVersiunii(const QSqlDatabase& db, const std::
     using ColoaneVersiune::Parte;
     static const std::string lista = ColoaneVersiune::Lista(Parte::Persoana);
     QSqlQuery q = Executa(
-        db, TextSql{"SELECT ", lista.c_str(), ", raspunsuri, rezultate FROM versiuni WHERE evaluare = ? AND versiune = ?"},
+        db,
+        TextSql{"SELECT ", lista.c_str(), ", raspunsuri, rezultate FROM versiuni WHERE evaluare = ? AND versiune = ?"},
         {Q(id), versiune});
     if (!q.next()) return std::nullopt;
     std::vector<std::string> coloane;

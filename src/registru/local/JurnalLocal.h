@@ -17,7 +17,7 @@ class CheieDeblocata;
 
 namespace JurnalLocal {
 
-// What a computer's register adds when it opens for writing, which is no part of the shared
+// What a computer's register adds when it opens for writing, outside the shared
 // schema: its id (made once), the triggers that refuse to change or delete a journal row, and
 // the reasons of corrections under way.
 void Pregateste(const QSqlDatabase& db);

@@ -377,14 +377,16 @@ bool Registru::InregistreazaSalvare(const std::string& id, const std::string& ca
     const std::string amprenta = AmprentaSha256::Octeti(octeti);
     return Intern().Scrie([&](const QSqlDatabase& db) {
         const Curenta c = CitesteCurenta(db, id);
-        ScrieDocument(db, id, c, TipDocument::Salvat, cale, "", amprenta, Rand(id, c.versiune, RandJurnal::Completeaza));
+        ScrieDocument(db, id, c, TipDocument::Salvat, cale, "", amprenta,
+                      Rand(id, c.versiune, RandJurnal::Completeaza));
     });
 }
 
 bool Registru::InregistreazaTiparire(const std::string& id, const std::string& imprimanta) {
     return Intern().Scrie([&](const QSqlDatabase& db) {
         const Curenta c = CitesteCurenta(db, id);
-        ScrieDocument(db, id, c, TipDocument::Tiparit, "", imprimanta, "", Rand(id, c.versiune, RandJurnal::Completeaza));
+        ScrieDocument(db, id, c, TipDocument::Tiparit, "", imprimanta, "",
+                      Rand(id, c.versiune, RandJurnal::Completeaza));
     });
 }
 
@@ -460,13 +462,13 @@ bool Registru::DeschideCorectura(const std::string& id, const std::string& motiv
         if (curat.empty())
             throw EroareRegistru{"O corectura a unei evaluari finalizate cere motivul ei; fara motiv evaluarea " + id +
                                  " ramane cum a fost semnata."};
-        if (curat.size() > 1000 || !TextSigur::EsteSigur(curat))
-            throw EroareRegistru{"Motivul corecturii trebuie sa fie un singur rand de text, de cel mult 1000 de"
-                                 " caractere."};
+        if (Q(curat).toUcs4().size() > 1000 || !TextSigur::EsteSigur(curat))
+            throw EroareRegistru{
+                "Motivul corecturii trebuie sa fie un singur rand de text, de cel mult 1000 de"
+                " caractere."};
         const Curenta c = CitesteCurenta(db, id);
         if (!JurnalLocal::Semnatura(db, id, c.versiune))
-            throw EroareRegistru{"Evaluarea " + id +
-                                 " nu este finalizata: se schimba direct, fara o corectura."};
+            throw EroareRegistru{"Evaluarea " + id + " nu este finalizata: se schimba direct, fara o corectura."};
         const int noua = VersiuneNoua(db, id, c, Intern().Acum());
         JurnalLocal::DeschideCorectura(db, id, noua, curat);
     });
