@@ -120,6 +120,15 @@ bool RegistruProgram::Activ() const { return deschis_.Registrul() != nullptr; }
 
 Registru* RegistruProgram::Registrul() { return deschis_.Registrul(); }
 
+// ---- The password ----
+
+bool RegistruProgram::SigilatCuParola() { return Registrul() && Registrul()->SigilatCuParola(); }
+
+Rezultat<void> RegistruProgram::SchimbaParola(const QString& veche, const QString& noua) {
+    if (!Registrul()) return Rezultat<void>::Esec("Registrul de evaluari nu este deschis; parola nu a fost schimbata.");
+    return Registrul()->SchimbaParola(veche, noua);
+}
+
 // ---- The team register ----
 
 bool RegistruProgram::AreEchipa() const { return e_->trimitere != nullptr; }

@@ -134,6 +134,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     const CaleRegistru::Verificare verificare = CaleRegistru::Verifica(cale);
     if (!verificare.Eroare.empty()) return Deschidere{nullptr, verificare.Eroare};
     const bool cuSecret = optiuni.Secret != nullptr;
+    const bool cuParola = cuSecret && !optiuni.Secret->EsteCheie();
     if (cuSecret && ScrisNecifrat(cale)) return Deschidere{nullptr, MesajNecifrat(cale)};
     auto stare = std::make_unique<Stare>();
     stare->cale = cale;
@@ -169,6 +170,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     });
     Deschidere d = Deschis(std::move(stare), deschis);
     if (!d.Registrul && !cuSecret) d.Mesaj += LamurireSigilat(cale);
+    if (d.Registrul) d.Registrul->cuParola_ = cuParola;
     return d;
 }
 
@@ -374,4 +376,17 @@ bool Registru::Sterge(const std::string& id) {
     // now leaves the erased data nowhere (best effort: another copy reading may hold it).
     if (sters) QSqlQuery(Intern().Baza()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return sters;
+}
+
+// ---- The password it is sealed with ----
+
+Rezultat<void> Registru::SchimbaParola(const QString& veche, const QString& noua) {
+    if (!cuParola_)
+        return Rezultat<void>::Esec(LocRegistru(Cale()) + " nu este sigilat cu o parola; nu are o parola de schimbat.");
+    if (noua.toUcs4().size() < SecretRegistru::LungimeMinimaParola)
+        return Rezultat<void>::Esec("Parola noua trebuie sa aiba cel putin " +
+                                    std::to_string(SecretRegistru::LungimeMinimaParola) + " caractere.");
+    auto* driver = dynamic_cast<DriverCifrat*>(Intern().Baza().driver());
+    if (!driver) return Rezultat<void>::Esec(LocRegistru(Cale()) + " nu este deschis; parola nu a fost schimbata.");
+    return driver->SchimbaSecretul(SecretRegistru::Parola(veche), SecretRegistru::Parola(noua));
 }

@@ -19,9 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/CititorRegistru.h"
+#include "registru/Rezultat.h"
 #include "registru/local/CutieIesire.h"
 
 class Registru : public CititorRegistru {
@@ -68,6 +71,16 @@ public:
     // What is still to be sent, and the record of what was.
     CutieIesire& Iesire();
 
+    // ---- The password it is sealed with ----
+
+    // Whether the file was opened with a password (not with a keyring's key, not in the clear).
+    bool SigilatCuParola() const { return cuParola_; }
+    // Seals the register with noua instead of veche, rewriting every page
+    // (DriverCifrat::SchimbaSecretul): veche must open the file, and noua must have at least
+    // SecretRegistru::LungimeMinimaParola characters; otherwise the file is left as it was and
+    // the message says why. The register goes on open.
+    Rezultat<void> SchimbaParola(const QString& veche, const QString& noua);
+
     ~Registru() override;
 
 private:
@@ -76,4 +89,5 @@ private:
     static Deschidere Deschis(std::unique_ptr<Stare> stare, bool deschis);
     const char* ConditieTrimisa() const override;
     std::unique_ptr<CutieIesire> iesire_;
+    bool cuParola_ = false;
 };
