@@ -39,6 +39,9 @@ bool EsteComandaSituatie(const std::vector<std::string>& argumente);
 // registru recuperare: the office's key pair and the opening of a recovery file (ComandaRecuperare.cpp).
 int ComandaRecuperare(const std::vector<std::string>& argumente);
 bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
+// registru parola schimba: a new password for a register sealed with one (ComandaParola.cpp).
+int ComandaParola(const std::vector<std::string>& argumente);
+bool EsteComandaParola(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {
