@@ -104,6 +104,8 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     EXPECT_EQ(r.model->Rand(1)->progres, QStringLiteral("in lucru"));
     EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
     EXPECT_EQ(r.lblTotal->text(), QStringLiteral("2 evaluari, 2 persoane"));
+    // A register in the clear has no password to change.
+    EXPECT_EQ(r.imgSchimbaParola, nullptr);
 
     r.txtCauta->setText(QStringLiteral("stefan"));
     ASSERT_EQ(r.model->rowCount(), 1);
