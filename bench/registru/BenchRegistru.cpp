@@ -138,11 +138,18 @@ BENCHMARK_CAPTURE(BM_DeschideRegistrul, simplu, Sigiliu::Niciunul)->Unit(benchma
 BENCHMARK_CAPTURE(BM_DeschideRegistrul, sigilat, Sigiliu::Cheie)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeschideRegistrul, parola, Sigiliu::Parola)->Unit(benchmark::kMillisecond);
 
-void BM_Numara(benchmark::State& state) {
-    auto registru = RegistruMare::Deschide();
-    for (auto _ : state) benchmark::DoNotOptimize(registru->Numara("stefan"));
+// The register window's total under its table (assessments and persons the filter finds),
+// which it reads with its first page.
+void BM_Numara(benchmark::State& state, const char* filtru, bool sigilat) {
+    auto registru = RegistruMare::Deschide(sigilat);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(registru->Numara(filtru));
+        benchmark::DoNotOptimize(registru->NumaraPersoane(filtru));
+    }
 }
-BENCHMARK(BM_Numara)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numara, stefan, "stefan", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numara, toate, "", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Numara, toate_sigilat, "", true)->Unit(benchmark::kMillisecond);
 
 // What the register window says is not yet sent to the team register, and the list a send
 // starts from, when none of the 100,000 was sent.
