@@ -50,7 +50,8 @@ protected:
         breloc_.reset();
     }
     void SetUp() override {
-        if (!breloc_) GTEST_SKIP() << "lipsesc programele brelocului de test: " << BrelocDeTest::CeLipseste().toStdString();
+        if (!breloc_)
+            GTEST_SKIP() << "lipsesc programele brelocului de test: " << BrelocDeTest::CeLipseste().toStdString();
         ++numar_;
         folder_ = fs::path(breloc_->Folder().toStdString()) / ("caz" + std::to_string(numar_));
         fs::create_directories(folder_);
@@ -223,12 +224,12 @@ TEST_F(BrelocBirouTest, GrilaScrieRecuperareaCheiiDinBreloc) {
     const auto scris = Ruleaza(GRILA_EXE, scrie + QStringList{QString::fromStdString(registru)}, breloc_->Mediu());
     ASSERT_EQ(scris.Cod, 0) << scris.Iesire.toStdString();
     const std::string iesire = (folder_ / "cheie.bin").string();
-    const auto deschis = Ruleaza(GRILA_EXE,
-                                 {QStringLiteral("registru"), QStringLiteral("recuperare"), QStringLiteral("deschide"),
-                                  QString::fromStdString(recuperare), QStringLiteral("--cheie-secreta"),
-                                  QString::fromStdString(chei->CheieSecreta), QStringLiteral("--iesire"),
-                                  QString::fromStdString(iesire)},
-                                 breloc_->Mediu());
+    const auto deschis = Ruleaza(
+        GRILA_EXE,
+        {QStringLiteral("registru"), QStringLiteral("recuperare"), QStringLiteral("deschide"),
+         QString::fromStdString(recuperare), QStringLiteral("--cheie-secreta"),
+         QString::fromStdString(chei->CheieSecreta), QStringLiteral("--iesire"), QString::fromStdString(iesire)},
+        breloc_->Mediu());
     ASSERT_EQ(deschis.Cod, 0) << deschis.Iesire.toStdString();
     EXPECT_EQ(AjutorRegistru::CitesteFisier(iesire), std::string(cheie->Valoare().begin(), cheie->Valoare().end()));
 }

@@ -49,7 +49,9 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
             registru = true;
             continue;
         }
-        std::optional<int>* fd = optiune == "--parola-fd" ? &a.fdVeche : optiune == "--parola-noua-fd" ? &a.fdNoua : nullptr;
+        std::optional<int>* fd = optiune == "--parola-fd"        ? &a.fdVeche
+                                 : optiune == "--parola-noua-fd" ? &a.fdNoua
+                                                                 : nullptr;
         if (!fd || fd->has_value()) return false;
         *fd = CitireParola::Descriptor(valoare);
         if (!fd->has_value()) return false;

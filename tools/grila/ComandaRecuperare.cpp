@@ -85,8 +85,10 @@ int ScrieRecuperarea(const std::vector<std::string>& argumente) {
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
     if (registru.empty()) registru = setari.Cale;
     if (publica.empty() && setari.CheieRecuperare.empty())
-        return Eroare("nu este data cheia publica a biroului: puneti-o ca cheie_recuperare= in sectiunea [registru] a "
-                      "fisierului " + SetariRegistru::CaleFisierSetari() + " sau dati-o cu --cheie-publica FISIER.");
+        return Eroare(
+            "nu este data cheia publica a biroului: puneti-o ca cheie_recuperare= in sectiunea [registru] a "
+            "fisierului " +
+            SetariRegistru::CaleFisierSetari() + " sau dati-o cu --cheie-publica FISIER.");
     const auto aplicatie = grila::AplicatieBreloc();
     const auto cheie = BrelocRegistru::CitesteCheia(registru);
     if (!cheie) return Eroare(cheie.Mesaj());

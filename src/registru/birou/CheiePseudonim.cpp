@@ -107,8 +107,9 @@ Rezultat<CheieRegistru> PuneInBreloc(const QSettings& setari, const BrelocRegist
     if (!citita->has_value() || **citita != *dinFisier) {
         // An entry that is not the file's key would win over it on the next run.
         (void)BrelocRegistru::StergeIntrarea(intrare, asteptare);
-        return R::Esec("Brelocul desktopului nu a pastrat cheia pseudonimelor asa cum a fost scrisa; ea ramane in "
-                       "fisierul de setari.");
+        return R::Esec(
+            "Brelocul desktopului nu a pastrat cheia pseudonimelor asa cum a fost scrisa; ea ramane in "
+            "fisierul de setari.");
     }
     return *dinFisier;
 }

@@ -278,8 +278,8 @@ Rezultat<void> PregatesteFolderul(const std::string& folder) {
 }
 
 // The register's key sealed to the office's public key, in the recovery file beside the register.
-Rezultat<std::string> SigileazaCu(const CheieRegistru& cheie, const std::string& caleRegistru,
-                                  const Octeti32& publica, std::time_t cand) {
+Rezultat<std::string> SigileazaCu(const CheieRegistru& cheie, const std::string& caleRegistru, const Octeti32& publica,
+                                  std::time_t cand) {
     const std::string nume = std::filesystem::path(caleRegistru).filename().string();
     if (!EsteNumeFisier(nume))
         return Rezultat<std::string>::Esec("Numele registrului '" + caleRegistru +
