@@ -139,7 +139,8 @@ TEST_F(RegistruFerestre, SchimbareaParoleiRefuzataDeRegistruSeSpuneInFereastraPa
     p.imgOK_Click();
     Proceseaza();
     EXPECT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmParola));
-    EXPECT_TRUE(p.lblEroare->text().contains(QStringLiteral("nu este sigilat cu o parola"))) << p.lblEroare->text().toStdString();
+    EXPECT_TRUE(p.lblEroare->text().contains(QStringLiteral("nu este sigilat cu o parola")))
+        << p.lblEroare->text().toStdString();
     EXPECT_EQ(p.txtVeche->text() + p.txtParola->text() + p.txtRepeta->text(), QString());
     Ferestre::Inchide(Sesiunea(), Ferestre::Id::frmParola);
     Proceseaza();
