@@ -1,6 +1,6 @@
 // The office's figures and the statistics export over 100,000 assessments: a year's figures
 // as the window shows them after the click (the register read, then computed), on the
-// computer's register and on the team's; the computing alone; each statistics CSV; the
+// computer's register (in the clear and sealed) and on the team's; the computing alone; each statistics CSV; the
 // likely duplicates among 100,000 persons.
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,9 @@ void Figuri(benchmark::State& state, CititorRegistru& registru) {
     }
 }
 
-void BM_FiguriAnLocal(benchmark::State& state) { Figuri(state, *RegistruMare::Deschide()); }
-BENCHMARK(BM_FiguriAnLocal)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FiguriAnLocal(benchmark::State& state, bool sigilat) { Figuri(state, *RegistruMare::Deschide(sigilat)); }
+BENCHMARK_CAPTURE(BM_FiguriAnLocal, simplu, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FiguriAnLocal, sigilat, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FiguriAnEchipa(benchmark::State& state) {
     auto d = RegistruEchipa::Deschide(EchipaMare::Conexiune(), RegistruEchipa::Scop::Citire);

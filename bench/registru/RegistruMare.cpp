@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "registru/PliereText.h"
+#include "registru/local/SecretRegistru.h"
+#include "registru/local/SigilareRegistru.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +125,35 @@ const std::string& Cale() {
 
 std::unique_ptr<Registru> Deschide() {
     auto d = Registru::Deschide(Cale());
+    if (!d.Registrul) std::abort();
+    return std::move(d.Registrul);
+}
+
+namespace {
+
+QByteArray CheieSigilare() { return QByteArray(SecretRegistru::LungimeCheie, '\x5a'); }
+
+}  // namespace
+
+const std::string& CaleSigilata() {
+    static const std::string cale = [] {
+        const std::string fisier = (FolderLucru() / "mare-sigilat.sqlite").string();
+        fs::copy_file(Cale(), fisier, fs::copy_options::overwrite_existing);
+        if (!SigilareRegistru::Sigileaza(fisier, CheieSigilare())) std::abort();
+        return fisier;
+    }();
+    return cale;
+}
+
+Registru::Optiuni OptiuniSigilate() {
+    Registru::Optiuni optiuni;
+    optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Cheie(CheieSigilare()));
+    return optiuni;
+}
+
+std::unique_ptr<Registru> Deschide(bool sigilat) {
+    if (!sigilat) return Deschide();
+    auto d = Registru::Deschide(CaleSigilata(), OptiuniSigilate());
     if (!d.Registrul) std::abort();
     return std::move(d.Registrul);
 }

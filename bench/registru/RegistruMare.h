@@ -29,4 +29,11 @@ Fisa FisaCompleta(int n);
 const std::string& Cale();
 std::unique_ptr<Registru> Deschide();
 
+// The same register sealed with a raw 32-byte key (as a keyring keeps it): a copy of Cale()
+// sealed once per run, and the options that open it.
+const std::string& CaleSigilata();
+Registru::Optiuni OptiuniSigilate();
+// The large register in the clear or sealed.
+std::unique_ptr<Registru> Deschide(bool sigilat);
+
 }  // namespace RegistruMare

@@ -27,6 +27,7 @@ Setari Citeste(const std::string& fisierSetari) {
     bool numar = false;
     const int luni = fisier.value(QStringLiteral("registru/reevaluare_luni")).toInt(&numar);
     if (numar && luni > 0) s.LuniReevaluare = luni;
+    s.CheieRecuperare = fisier.value(QStringLiteral("registru/cheie_recuperare")).toString().trimmed().toStdString();
     if (qEnvironmentVariableIsSet("TALVENOR_REGISTRU_ECHIPA"))
         s.Echipa = qEnvironmentVariable("TALVENOR_REGISTRU_ECHIPA").trimmed().toStdString();
     return s;

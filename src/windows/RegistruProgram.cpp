@@ -120,6 +120,20 @@ bool RegistruProgram::Activ() const { return deschis_.Registrul() != nullptr; }
 
 Registru* RegistruProgram::Registrul() { return deschis_.Registrul(); }
 
+// ---- The password ----
+
+bool RegistruProgram::SigilatCuParola() { return Registrul() && Registrul()->SigilatCuParola(); }
+
+// Every page is rewritten with the new key on the register's own connection: a send in flight
+// reads the file through a connection of its own, so the change waits for it to end.
+Rezultat<void> RegistruProgram::SchimbaParola(const QString& veche, const QString& noua) {
+    if (!Registrul()) return Rezultat<void>::Esec("Registrul de evaluari nu este deschis; parola nu a fost schimbata.");
+    if (const TrimitereFundal* trimitere = Trimiterea(); trimitere && trimitere->InCurs())
+        return Rezultat<void>::Esec(
+            "Evaluarile se trimit acum registrului echipei; schimbati parola dupa ce trimiterea se termina.");
+    return Registrul()->SchimbaParola(veche, noua);
+}
+
 // ---- The team register ----
 
 bool RegistruProgram::AreEchipa() const { return e_->trimitere != nullptr; }

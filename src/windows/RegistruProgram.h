@@ -24,6 +24,7 @@
 
 #include "core/Fisa.h"
 #include "core/Model.h"
+#include "registru/Rezultat.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/frmEvolutie.h"
 
@@ -108,6 +109,13 @@ public:
     // The change over time of the assessment's person; gata gets nothing when it cannot be read.
     void Evolutie(Vedere vedere, const QString& id, GardaCereri* garda,
                   std::function<void(std::optional<DateEvolutie>)> gata);
+
+    // ---- The password this computer's register is sealed with ----
+
+    // Whether the register is open and sealed with a password (not a keyring's key).
+    bool SigilatCuParola();
+    // Seals it with noua instead of veche; the message says why not (see Registru::SchimbaParola).
+    Rezultat<void> SchimbaParola(const QString& veche, const QString& noua);
 
     // The register of the run (nullptr when off or unusable), for tests.
     Registru* Registrul();

@@ -47,6 +47,11 @@ frmParola::frmParola(Sesiune& sesiune)
     Accesibilitate::Numeste(this, windowTitle());
 
     lblMotiv = Rand(this, 540, 450, CuloareText);
+    // Made before the other fields, so that Tab reaches it first when it is shown.
+    lblVeche = Controale::Eticheta(this, QStringLiteral("Parola de acum:"), QRect(480, RandParola, 1440, 360),
+                                   FontText(), CuloareText, Qt::AlignLeft | Qt::AlignVCenter);
+    txtVeche = CampParola(QRect(1980, RandParola, 1395, 360), QStringLiteral("Parola de acum"));
+    Accesibilitate::LeagaEticheta(lblVeche, txtVeche);
     lblParola = Controale::Eticheta(this, QString(), QRect(480, RandParola, 1440, 360), FontText(), CuloareText,
                                     Qt::AlignLeft | Qt::AlignVCenter);
     txtParola = CampParola(QRect(1980, RandParola, 1395, 360), QStringLiteral("Parola"));
@@ -59,15 +64,12 @@ frmParola::frmParola(Sesiune& sesiune)
 
     imgRenunta = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720), QStringLiteral("Renunta"));
     imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(3615, 2040, 735, 720));
-    imgRenunta->setToolTip(QStringLiteral("Renunta: registrul ramane oprit pana la urmatoarea pornire"));
     // The buttons are pictures: their keys are written between them.
     lblTaste = Controale::Eticheta(this, QStringLiteral("Renunta: Esc\nOK: Enter"), QRect(3330, 1230, 1260, 420),
                                    Infatisare::Font(QStringLiteral("Arial"), 7.5, true), CuloareText, Qt::AlignHCenter);
     connect(imgOK, &ButonImagine::clicked, this, &frmParola::imgOK_Click);
     connect(imgRenunta, &ButonImagine::clicked, this, &frmParola::imgRenunta_Click);
     Latimea(LatimePx);
-    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("confirma parola")},
-                  {QStringLiteral("Escape"), QStringLiteral("renunta (registrul ramane oprit)")}});
     AsazaPentruMod();
 }
 
@@ -88,47 +90,89 @@ QLineEdit* frmParola::CampParola(const QRect& twips, const QString& nume) {
     return camp;
 }
 
-// Opening shows one field, and the error line takes the place of the second. The line under
-// the fields says what is lost: the register's contents without the new password, the
-// register for this run when opening is given up.
+// Opening shows one field, and the error line takes the place of the second; changing shows
+// three, the line under them giving its place to the third. The line under the fields says
+// what is lost: the register's contents without the new password, the register for this run
+// when opening is given up.
 void frmParola::AsazaPentruMod() {
-    const bool creare = mod_ == Mod::Creare;
-    lblParola->setText(creare ? QStringLiteral("Parola noua:") : QStringLiteral("Parola:"));
+    const bool creare = mod_ == Mod::Creare, schimbare = mod_ == Mod::Schimbare;
+    lblParola->setText(creare || schimbare ? QStringLiteral("Parola noua:") : QStringLiteral("Parola:"));
     Accesibilitate::LeagaEticheta(lblParola, txtParola);
-    lblRepeta->setVisible(creare);
-    txtRepeta->setVisible(creare);
+    lblVeche->setVisible(schimbare);
+    txtVeche->setVisible(schimbare);
+    lblRepeta->setVisible(creare || schimbare);
+    txtRepeta->setVisible(creare || schimbare);
+    MutaRandul(lblParola, txtParola, schimbare ? RandRepeta : RandParola);
+    MutaRandul(lblRepeta, txtRepeta, schimbare ? RandAvertisment : RandRepeta);
+    lblAvertisment->setVisible(!schimbare);
     lblAvertisment->setText(creare ? QStringLiteral("Retineti parola: fara ea (si fara fisierul de recuperare de la "
                                                     "birou) evaluarile din registru nu mai pot fi citite de nimeni.")
                                    : QStringLiteral("Daca renuntati, programul lucreaza fara registru pana la "
                                                     "urmatoarea pornire."));
-    lblEroare->move(lblEroare->x(), Infatisare::Px(creare ? RandEroare : RandRepeta));
+    imgRenunta->setToolTip(schimbare ? QStringLiteral("Renunta: parola ramane cea de acum")
+                                     : QStringLiteral("Renunta: registrul ramane oprit pana la urmatoarea pornire"));
+    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("confirma parola")},
+                  {QStringLiteral("Escape"), schimbare ? QStringLiteral("renunta (parola ramane cea de acum)")
+                                                       : QStringLiteral("renunta (registrul ramane oprit)")}});
+    lblEroare->move(lblEroare->x(), Infatisare::Px(mod_ == Mod::Deschidere ? RandRepeta : RandEroare));
+}
+
+void frmParola::MutaRandul(QLabel* eticheta, QLineEdit* camp, int sus) {
+    eticheta->move(eticheta->x(), Infatisare::Px(sus));
+    camp->move(camp->x(), Infatisare::Px(sus));
+}
+
+void frmParola::CereSchimbarea(const QString& motiv, RaspunsSchimbare raspuns) {
+    Cere(Mod::Schimbare, motiv, {});
+    raspunsSchimbare_ = std::move(raspuns);
 }
 
 void frmParola::Cere(Mod mod, const QString& motiv, Raspuns raspuns) {
     ++cereri_;
     mod_ = mod;
     raspuns_ = std::move(raspuns);
+    raspunsSchimbare_ = {};
+    Goleste();
     lblMotiv->setText(motiv);
     lblMotiv->setVisible(!motiv.isEmpty());
     Accesibilitate::Numeste(this, windowTitle(), motiv);
-    ArataEroarea(QString(), txtParola);
     AsazaPentruMod();
+    QLineEdit* primul = mod == Mod::Schimbare ? txtVeche : txtParola;
+    ArataEroarea(QString(), primul);
     CentreazaPeEcran();
     show();
     raise();
     activateWindow();
-    txtParola->setFocus();
+    primul->setFocus();
 }
 
 void frmParola::ParolaGresita() {
+    Refuzata(mod_ == Mod::Schimbare ? QStringLiteral("Parola de acum nu este cea a registrului. Incercati din nou.")
+                                    : QStringLiteral("Parola nu este cea a registrului. Incercati din nou."));
+}
+
+void frmParola::Refuzata(const QString& motiv) {
     gresita_ = true;
-    ArataEroarea(QStringLiteral("Parola nu este cea a registrului. Incercati din nou."), txtParola);
+    ArataEroarea(motiv, mod_ == Mod::Schimbare ? txtVeche : txtParola);
 }
 
 QString frmParola::Refuz(QLineEdit*& camp) const {
     camp = txtParola;
     const QString parola = txtParola->text();
     if (mod_ == Mod::Deschidere) return parola.isEmpty() ? QStringLiteral("Scrieti parola registrului.") : QString();
+    if (mod_ == Mod::Schimbare && txtVeche->text().isEmpty()) {
+        camp = txtVeche;
+        return QStringLiteral("Scrieti parola de acum a registrului.");
+    }
+    if (const QString refuz = RefuzParolaNoua(camp); !refuz.isEmpty()) return refuz;
+    if (mod_ == Mod::Schimbare && parola == txtVeche->text())
+        return QStringLiteral("Parola noua este la fel cu cea de acum. Alegeti alta.");
+    return QString();
+}
+
+// A new password: long enough, typed the same twice.
+QString frmParola::RefuzParolaNoua(QLineEdit*& camp) const {
+    const QString parola = txtParola->text();
     if (Caractere(parola) < LungimeMinima)
         return QStringLiteral("Parola trebuie sa aiba cel putin %1 caractere.").arg(LungimeMinima);
     if (txtRepeta->text().isEmpty()) {
@@ -143,14 +187,17 @@ QString frmParola::Refuz(QLineEdit*& camp) const {
 // typed again from the start (the field given and any after it are emptied).
 void frmParola::ArataEroarea(const QString& text, QLineEdit* camp) {
     lblEroare->setText(text);
-    if (camp == txtParola) txtParola->clear();
-    txtRepeta->clear();
-    for (QLineEdit* c : {txtParola, txtRepeta})
+    bool dupa = false;
+    for (QLineEdit* c : {txtVeche, txtParola, txtRepeta}) {
+        dupa = dupa || c == camp;
+        if (dupa) c->clear();
         Accesibilitate::Numeste(c, c->accessibleName(), c == camp ? text : QStringLiteral(""));
+    }
     camp->setFocus();
 }
 
 void frmParola::Goleste() {
+    txtVeche->clear();
     txtParola->clear();
     txtRepeta->clear();
 }
@@ -166,14 +213,27 @@ void frmParola::imgRenunta_Click() { Termina(std::nullopt); }
 void frmParola::Termina(std::optional<QString> parola) {
     const bool renuntat = !parola;
     const int cerere = cereri_;
+    const QString veche = txtVeche->text();
     Goleste();
     gresita_ = false;
-    // A copy: the continuation may ask again and so replace it.
-    const Raspuns raspuns = raspuns_;
-    if (raspuns) raspuns(std::move(parola));
+    Preda(std::move(parola), veche);
     const bool cerutDinNou = cereri_ != cerere;
     if (cerutDinNou || (gresita_ && !renuntat)) return;
     Ferestre::Inchide(sesiune_, IdFereastra);
+}
+
+// Hands the answer to the continuation of the mode; a copy, since the continuation may ask
+// again and so replace it.
+void frmParola::Preda(std::optional<QString> parola, const QString& veche) {
+    if (mod_ != Mod::Schimbare) {
+        const Raspuns raspuns = raspuns_;
+        if (raspuns) raspuns(std::move(parola));
+        return;
+    }
+    const RaspunsSchimbare raspuns = raspunsSchimbare_;
+    if (!raspuns) return;
+    if (!parola) return raspuns(std::nullopt);
+    raspuns(Schimbare{veche, *parola});
 }
 
 void frmParola::keyPressEvent(QKeyEvent* e) {

@@ -1,8 +1,10 @@
 // The register's password window, for a desktop where no keyring keeps the register's key.
-// Two modes: creating the password (typed twice, at least eight characters, with a line
-// saying that the register cannot be recovered without it) and opening the register (typed
+// Three modes: creating the password (typed twice, at least eight characters, with a line
+// saying that the register cannot be recovered without it), opening the register (typed
 // once, tried by the caller, who may answer that it was wrong and let the user try again;
-// giving up leaves the register off for this run, as a line under the field says).
+// giving up leaves the register off for this run, as a line under the field says) and
+// changing it (the password of now, then the new one twice, held to the same rules as a new
+// one; the caller tries them and may answer why not, the window then staying open).
 // The caller gives the line that says why a password is asked (shown above the fields, once).
 //
 // The fields are masked and nothing can be copied out of them. The typed password goes only
@@ -17,6 +19,7 @@
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
+#include "registru/local/SecretRegistru.h"
 #include "windows/Ferestre.h"
 
 class ButonImagine;
@@ -29,11 +32,17 @@ class frmParola : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmParola;
-    static constexpr int LungimeMinima = 8;  // characters of a new password
+    static constexpr int LungimeMinima = SecretRegistru::LungimeMinimaParola;  // characters of a new password
 
-    enum class Mod { Creare, Deschidere };
+    enum class Mod { Creare, Deschidere, Schimbare };
     // The typed password, or nothing when the user cancelled.
     using Raspuns = std::function<void(std::optional<QString>)>;
+    // Changing: the password of now and the new one, or nothing when the user cancelled.
+    struct Schimbare {
+        QString Veche;
+        QString Noua;
+    };
+    using RaspunsSchimbare = std::function<void(std::optional<Schimbare>)>;
 
     explicit frmParola(Sesiune& sesiune);
 
@@ -44,9 +53,13 @@ public:
     // continuation runs before the window closes: a window it shows keeps the program
     // going when this one was the only one on screen.
     void Cere(Mod mod, const QString& motiv, Raspuns raspuns);
+    // The same in the changing mode, raspuns getting both passwords.
+    void CereSchimbarea(const QString& motiv, RaspunsSchimbare raspuns);
     // The password just handed over does not open the register: the window stays open, says
     // so and waits for another try.
     void ParolaGresita();
+    // The same with the caller's reason (a change refused), the keyboard in the first field.
+    void Refuzata(const QString& motiv);
 
     Mod ModCurent() const { return mod_; }
 
@@ -55,6 +68,8 @@ public:
 
     QLabel* lblCaption = nullptr;
     QLabel* lblMotiv = nullptr;
+    QLabel* lblVeche = nullptr;  // changing only
+    QLineEdit* txtVeche = nullptr;
     QLabel* lblParola = nullptr;
     QLineEdit* txtParola = nullptr;
     QLabel* lblRepeta = nullptr;
@@ -72,6 +87,8 @@ protected:
 private:
     QLineEdit* CampParola(const QRect& twips, const QString& nume);
     void AsazaPentruMod();
+    void MutaRandul(QLabel* eticheta, QLineEdit* camp, int sus);
+    QString RefuzParolaNoua(QLineEdit*& camp) const;
     // Why the typed password is refused (empty when it is not), camp set to the field to type
     // in again. Opening refuses only an empty field.
     QString Refuz(QLineEdit*& camp) const;
@@ -79,10 +96,12 @@ private:
     void Goleste();
     // Closes the window and hands raspuns its answer.
     void Termina(std::optional<QString> parola);
+    void Preda(std::optional<QString> parola, const QString& veche);
 
     Sesiune& sesiune_;
     Mod mod_ = Mod::Deschidere;
     Raspuns raspuns_;
+    RaspunsSchimbare raspunsSchimbare_;
     bool gresita_ = false;
     int cereri_ = 0;  // calls of Cere so far
 };

@@ -30,6 +30,7 @@
 #include "windows/TrimitereFundal.h"
 #include "windows/frmEvolutie.h"
 #include "windows/frmIB.h"
+#include "windows/frmParola.h"
 #include "windows/frmSituatie.h"
 
 namespace {
@@ -204,6 +205,28 @@ void frmRegistru::CreeazaButoanele() {
     auto* imgSituatie = new ButonImagine(QStringLiteral("btnsituatie"), this, QRect(450, 330, 2040, 405));
     Accesibilitate::Numeste(imgSituatie, QStringLiteral("Situatia biroului"));
     connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(sesiune_, vedere_); });
+    if (!registru_.SigilatCuParola()) return;
+    imgSchimbaParola = new ButonImagine(QStringLiteral("btnschimbaparola"), this, QRect(5100, 330, 2040, 405),
+                                        QStringLiteral("Schimba parola"));
+    connect(imgSchimbaParola, &ButonImagine::clicked, this, &frmRegistru::imgSchimbaParola_Click);
+}
+
+// The password window in its changing mode; a change the register refuses (the password of
+// now wrong) is said in it, and it waits for another try.
+void frmRegistru::imgSchimbaParola_Click() {
+    QPointer<frmParola> fereastra = &Ferestre::Instanta<frmParola>(sesiune_);
+    fereastra->CereSchimbarea(
+        QStringLiteral("Parola cu care este sigilat registrul de pe acest calculator."),
+        [this, fereastra](std::optional<frmParola::Schimbare> schimbare) {
+            if (!schimbare) return;
+            const Rezultat<void> schimbat = registru_.SchimbaParola(schimbare->Veche, schimbare->Noua);
+            if (!schimbat) {
+                if (fereastra) fereastra->Refuzata(QString::fromStdString(schimbat.Mesaj()));
+                return;
+            }
+            FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Parola registrului"),
+                                           QStringLiteral("Parola registrului a fost schimbata."));
+        });
 }
 
 // The count not sent, the send button and the choice of view, on their own panel.

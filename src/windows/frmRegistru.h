@@ -48,6 +48,7 @@ public:
     void imgTrimite_Click();
     void imgEchipa_Click();
     void imgMele_Click();
+    void imgSchimbaParola_Click();
     void imgX_Click();
 
     // Reads the rows again, keeping the filter (after a change to the register).
@@ -73,6 +74,8 @@ public:
     ButonImagine* imgExport = nullptr;
     ButonImagine* imgEvolutie = nullptr;
     ButonImagine* imgX = nullptr;
+    // Only for a register sealed with a password.
+    ButonImagine* imgSchimbaParola = nullptr;
     // Only with a team register.
     QLabel* lblNetrimise = nullptr;
     ButonImagine* imgTrimite = nullptr;

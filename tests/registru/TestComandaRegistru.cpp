@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "AjutorRegistru.h"
 #include "ServerPostgres.h"
 #include "registru/local/Registru.h"
+#include "registru/local/SecretRegistru.h"
 #include "registru/SchemaRegistru.h"
 
 using namespace AjutorRegistru;
@@ -241,6 +244,76 @@ TEST_F(ComandaRegistru, AjutorulNumesteFiecareSubcomanda) {
     const Rezultat grila = Grila("--help");
     for (const char* subcomanda : {"raport", "export --statistica", "grila adauga", "verifica-conexiune"})
         EXPECT_TRUE(Contine(grila.iesire, subcomanda)) << subcomanda << ":\n" << grila.iesire;
+}
+
+Registru::Optiuni CuParola(const char* parola) {
+    Registru::Optiuni optiuni;
+    optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Parola(QString::fromUtf8(parola)));
+    return optiuni;
+}
+
+// The names of every assessment the register opened with the password holds, sorted; nothing
+// when the password does not open it.
+std::optional<std::vector<std::string>> Numele(const std::string& cale, const char* parola) {
+    auto d = ::Registru::Deschide(cale, CuParola(parola));
+    if (!d.Registrul) return std::nullopt;
+    const auto gasite = d.Registrul->Cauta("", 100);
+    if (!gasite) return std::nullopt;
+    std::vector<std::string> nume;
+    for (const RezumatEvaluare& r : *gasite) nume.push_back(r.Persoana.Nume);
+    std::sort(nume.begin(), nume.end());
+    return nume;
+}
+
+// registru parola schimba: the register sealed with a password goes on with the new one only,
+// every assessment there; a change refused (the password of now guessed, a new one too short,
+// two different descriptors given one) leaves every byte of the file as it was.
+TEST_F(ComandaRegistru, ParolaSchimbata) {
+    const std::string cale = (folder / "sigilat.sqlite").string();
+    {
+        auto d = ::Registru::Deschide(cale, CuParola("parola de acum"));
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        for (const char* nume : {"Popa", "Rusu"})
+            ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta(nume, "Ion"), "grila"));
+    }
+    ScrieFisier(folder / "veche.txt", "parola de acum\n");
+    ScrieFisier(folder / "ghicita.txt", "parola ghicita\n");
+    ScrieFisier(folder / "noua.txt", "parola noua, lunga\n");
+    ScrieFisier(folder / "scurta.txt", "scurta\n");
+    const std::string comanda = "registru parola schimba --registru " + Citat(cale);
+    const std::string bytesInainte = CitesteFisier(cale);
+    const struct {
+        std::string argumente;
+        int stare;
+        const char* eroare;
+    } refuzate[] = {
+        {" --parola-fd 3 3<" + Cale("ghicita.txt") + " --parola-noua-fd 4 4<" + Cale("noua.txt"), 1, "nu deschide"},
+        {" --parola-fd 3 3<" + Cale("veche.txt") + " --parola-noua-fd 4 4<" + Cale("scurta.txt"), 1,
+         "cel putin 8 caractere"},
+        {" --parola-fd 3 --parola-noua-fd 3 3<" + Cale("veche.txt"), 2, "Utilizare"},
+        // No terminal to type the new one at.
+        {" --parola-fd 3 3<" + Cale("veche.txt") + " </dev/null", 1, "nu este un terminal"},
+    };
+    for (const auto& caz : refuzate) {
+        const Rezultat r = Grila(comanda + caz.argumente);
+        EXPECT_EQ(r.stare, caz.stare) << caz.argumente << "\n" << r.erori;
+        EXPECT_TRUE(Contine(r.erori, caz.eroare)) << caz.argumente << "\n" << r.erori;
+        EXPECT_EQ(CitesteFisier(cale), bytesInainte) << caz.argumente;
+    }
+    const std::vector<std::string> toate{"Popa", "Rusu"};
+    EXPECT_EQ(Numele(cale, "parola de acum"), toate);
+
+    const Rezultat schimbat =
+        Grila(comanda + " --parola-fd 3 3<" + Cale("veche.txt") + " --parola-noua-fd 4 4<" + Cale("noua.txt"));
+    ASSERT_EQ(schimbat.stare, 0) << schimbat.erori;
+    EXPECT_FALSE(Contine(schimbat.iesire + schimbat.erori, "parola noua, lunga"));
+    EXPECT_EQ(Numele(cale, "parola de acum"), std::nullopt);
+    EXPECT_EQ(Numele(cale, "parola noua, lunga"), toate);
+
+    // A register in the clear has no password to change.
+    const Rezultat necifrat = Grila("registru parola schimba" + Registru() + " --parola-fd 3 3<" + Cale("veche.txt"));
+    EXPECT_EQ(necifrat.stare, 1);
+    EXPECT_TRUE(Contine(necifrat.erori, "nu este sigilat")) << necifrat.erori;
 }
 
 // --parola-fd N: the commands that open the computer's register take the password from the

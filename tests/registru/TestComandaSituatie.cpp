@@ -54,6 +54,8 @@ protected:
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
         unsetenv("TALVENOR_REGISTRU_ECHIPA");
+        // No desktop keyring: the pseudonyms' key stays in the settings file.
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "fara-magistrala").string()).c_str(), 1);
         for (const Import& i : Importuri) {
             ScrieFisier(folder / "r.json", std::string(R"({"person": {"Nume": ")") + i.nume + R"(", "Prenume": ")" +
                                                i.prenume + R"(", "Varsta": )" + i.varsta +

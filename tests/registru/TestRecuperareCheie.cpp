@@ -272,6 +272,47 @@ TEST_F(SigiliuCheie, FisierulCheiiStricatEsteRefuzat) {
     }
 }
 
+// The office's public key in the settings: a new register key is sealed to it beside the
+// register, to be opened by the office's secret key to the same key; no setting, no file.
+TEST_F(SigiliuCheie, FisierulCerutDeSetariSeDeschideCuCheiaSecreta) {
+    fs::remove(recuperare);
+    const auto necerut = RecuperareCheie::ScrieDacaEsteCerut(Registru(), cheie, "", ZiFixa);
+    ASSERT_TRUE(necerut) << necerut.Mesaj();
+    EXPECT_EQ(*necerut, "");
+    EXPECT_FALSE(fs::exists(recuperare));
+
+    const auto scris = RecuperareCheie::ScrieDacaEsteCerut(Registru(), cheie, Base64DinFisier(publica), ZiFixa);
+    ASSERT_TRUE(scris) << scris.Mesaj();
+    EXPECT_EQ(*scris, recuperare);
+    EXPECT_EQ(Mod(recuperare), 0600u);
+    const auto deschis = RecuperareCheie::DeschideRecuperarea(recuperare, secreta);
+    ASSERT_TRUE(deschis) << deschis.Mesaj();
+    EXPECT_EQ(*deschis, cheie);
+}
+
+// A setting someone changed into what is not the office's public key seals nothing, and an
+// earlier recovery file stays as it was.
+TEST_F(SigiliuCheie, SetareaFalsificataEsteRefuzata) {
+    const std::string buna = Base64DinFisier(publica);
+    const struct {
+        const char* caz;
+        std::string setare;
+    } falsificate[] = {
+        {"text oarecare", "cheia biroului"},
+        {"31 de octeti", Base64(cheie.Valoare().data(), 31)},
+        {"33 de octeti", buna.substr(0, 43) + "AAAA"},
+        {"fisierul intreg", "talvenor cheie publica a biroului 1 " + buna},
+        {"cheie cu spatiu in mijloc", buna.substr(0, 20) + " " + buna.substr(20)},
+        {"o cheie de ordin mic (zero)", Base64(std::array<unsigned char, 32>{}.data(), 32)},
+    };
+    for (const auto& f : falsificate) {
+        const auto scris = RecuperareCheie::ScrieDacaEsteCerut(Registru(), cheie, f.setare, ZiFixa);
+        EXPECT_FALSE(scris) << f.caz;
+        EXPECT_EQ(CitesteFisier(recuperare), text) << f.caz;
+        EXPECT_FALSE(Contine(scris.Mesaj(), Base64(cheie.Valoare().data(), cheie.Valoare().size()))) << f.caz;
+    }
+}
+
 // The grid tool's commands, run as the coordinator runs them.
 class ComandaRecuperare : public ::testing::Test {
 protected:

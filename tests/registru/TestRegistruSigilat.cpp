@@ -3,6 +3,7 @@
 // it does not), and what goes past it (an export, the outbox, a send) reads it through its key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,6 +163,64 @@ TEST_F(RegistruSigilatTest, ExportulCutiaSiTrimitereaCitescRegistrulSigilat) {
     const auto faraCheie = TrimitereEchipa::Trimite(cale, fara);
     EXPECT_FALSE(faraCheie.Reusita);
     EXPECT_TRUE(Contine(faraCheie.Mesaj, "se deschide doar cu cheia lui")) << faraCheie.Mesaj;
+}
+
+// Changing the password: the register goes on with the new one only, every row there; a change
+// the register refuses leaves every byte of the file as it was.
+TEST_F(RegistruSigilatTest, ParolaSchimbataDeschideDoarCuCeaNoua) {
+    const QString veche = QStringLiteral("parola anei"), noua = QStringLiteral("alta parola, mai lunga");
+    Scrie(CuParola(veche));
+    {
+        auto d = Registru::Deschide(cale, CuParola(veche));
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Popa", "Dan"), AmprentaGrila));
+        EXPECT_TRUE(d.Registrul->SigilatCuParola());
+        const Rezultat<void> schimbat = d.Registrul->SchimbaParola(veche, noua);
+        ASSERT_TRUE(schimbat) << schimbat.Mesaj();
+        // The register goes on open, with what it held.
+        EXPECT_EQ(d.Registrul->Numara(""), std::optional<long long>(2));
+    }
+    EXPECT_FALSE(Registru::Deschide(cale, CuParola(veche)).Registrul);
+    auto d = Registru::Deschide(cale, CuParola(noua));
+    ASSERT_TRUE(d.Registrul) << d.Mesaj;
+    const auto toate = d.Registrul->Cauta("", 10);
+    ASSERT_TRUE(toate);
+    std::vector<std::string> nume;
+    for (const RezumatEvaluare& r : *toate) nume.push_back(r.Persoana.Nume);
+    std::sort(nume.begin(), nume.end());
+    EXPECT_EQ(nume, (std::vector<std::string>{"Popa", NumeCunoscut}));
+}
+
+TEST_F(RegistruSigilatTest, SchimbareaRefuzataLasaFisierulNeatins) {
+    const QString parola = QStringLiteral("parola anei");
+    const struct {
+        const char* nume;
+        bool cuCheie;  // sealed with a keyring's key rather than the password
+        QString veche, noua;
+        const char* motiv;
+    } cazuri[] = {
+        {"parola veche gresita", false, QStringLiteral("parola ghicita"), QStringLiteral("parola hotului"),
+         "nu deschide registrul"},
+        {"parola noua scurta", false, parola, QStringLiteral("scurta"), "cel putin 8 caractere"},
+        {"sigilat cu cheie", true, parola, QStringLiteral("parola hotului"), "nu este sigilat cu o parola"},
+    };
+    for (const auto& caz : cazuri) {
+        FolderTemporar alt;
+        cale = (alt / "registru.sqlite").string();
+        const Registru::Optiuni optiuni = caz.cuCheie ? CuCheia(1) : CuParola(parola);
+        Scrie(optiuni);
+        const std::string inainte = CitesteFisier(cale);
+        {
+            auto d = Registru::Deschide(cale, optiuni);
+            ASSERT_TRUE(d.Registrul) << caz.nume << ": " << d.Mesaj;
+            const Rezultat<void> schimbat = d.Registrul->SchimbaParola(caz.veche, caz.noua);
+            EXPECT_FALSE(schimbat) << caz.nume;
+            EXPECT_TRUE(Contine(schimbat.Mesaj(), caz.motiv)) << caz.nume << ": " << schimbat.Mesaj();
+        }
+        EXPECT_EQ(CitesteFisier(cale), inainte) << caz.nume;
+        EXPECT_FALSE(Registru::Deschide(cale, CuParola(caz.noua)).Registrul) << caz.nume;
+        EXPECT_TRUE(Registru::Deschide(cale, optiuni).Registrul) << caz.nume;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The register's password window, driven by the keyboard as a user drives it: what a new
 // password must be, the password handed over and tried again, cancelling, the fields emptied
-// before the continuation runs, and what a screen reader and the Tab key find in it.
+// before the continuation runs, changing the password, and what a screen reader and the Tab
+// key find in it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,12 +76,29 @@ protected:
         Proceseaza();
     }
 
+    // Opens the window in its changing mode; every answer is written down. A continuation
+    // that finds refuz not empty refuses the change with it.
+    frmParola& DeschideSchimbarea() {
+        frmParola& f = Ferestre::Instanta<frmParola>(Sesiunea());
+        fereastra_ = &f;
+        f.CereSchimbarea(Motiv, [this](std::optional<frmParola::Schimbare> s) {
+            schimbari_.push_back(s ? std::optional<std::pair<QString, QString>>({s->Veche, s->Noua}) : std::nullopt);
+            campuriLaRaspuns_.push_back(fereastra_->txtVeche->text() + fereastra_->txtParola->text() +
+                                        fereastra_->txtRepeta->text());
+            if (s && !refuz_.isEmpty()) fereastra_->Refuzata(refuz_);
+        });
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return f;
+    }
+
     bool Deschisa() const { return Ferestre::Exista(Sesiunea(), Ferestre::Id::frmParola); }
 
     QPointer<frmParola> fereastra_;
     std::vector<std::optional<QString>> raspunsuri_;
     std::vector<QString> campuriLaRaspuns_;
     bool sePotriveste_ = true;
+    std::vector<std::optional<std::pair<QString, QString>>> schimbari_;
+    QString refuz_;
 };
 
 TEST_F(Parola, CreareaRefuzaParolaScurtaSauNerepetata) {
@@ -181,9 +199,9 @@ TEST_F(Parola, EscapeSauRenuntaNuPredauNimic) {
 }
 
 TEST_F(Parola, CampurileSuntMascateSiNuSeCopiaza) {
-    frmParola& f = Deschide(Mod::Creare);
+    frmParola& f = DeschideSchimbarea();
     QApplication::clipboard()->setText(QStringLiteral("dinainte"));
-    for (QLineEdit* camp : {f.txtParola, f.txtRepeta}) {
+    for (QLineEdit* camp : {f.txtVeche, f.txtParola, f.txtRepeta}) {
         EXPECT_EQ(camp->echoMode(), QLineEdit::Password);
         camp->setFocus();
         QTest::keyClicks(camp, QStringLiteral("secret-12"));
@@ -218,6 +236,84 @@ TEST_F(Parola, MotivulSiAvertismentulDupaMod) {
     }
 }
 
+TEST_F(Parola, SchimbareaRefuzaCeNuPoateFiParolaNoua) {
+    const QString veche = QStringLiteral("parola-de-acum"), buna = QStringLiteral("parola-noua-1");
+    const struct {
+        const char* nume;
+        QString veche, noua, repetata;
+        const char* mesaj;
+        int campFocus;  // 0 the password of now, 1 the new one, 2 its repetition
+    } cazuri[] = {
+        {"fara parola de acum", QString(), buna, buna, "Scrieti parola de acum a registrului.", 0},
+        {"noua scurta", veche, QStringLiteral("scurta7"), QStringLiteral("scurta7"),
+         "Parola trebuie sa aiba cel putin 8 caractere.", 1},
+        {"nerepetata", veche, buna, QString(), "Scrieti parola inca o data, in al doilea camp.", 2},
+        {"nepotrivita", veche, buna, QStringLiteral("parola-noua-2"),
+         "Cele doua parole nu sunt la fel. Scrieti-le din nou.", 1},
+        {"la fel cu cea de acum", veche, veche, veche, "Parola noua este la fel cu cea de acum. Alegeti alta.", 1},
+    };
+    for (const auto& caz : cazuri) {
+        frmParola& f = DeschideSchimbarea();
+        Scrie(f.txtVeche, caz.veche);
+        Scrie(f.txtParola, caz.noua);
+        Scrie(f.txtRepeta, caz.repetata);
+        QTest::mouseClick(f.imgOK, Qt::LeftButton);
+        Proceseaza();
+        const QLineEdit* campuri[] = {f.txtVeche, f.txtParola, f.txtRepeta};
+        EXPECT_EQ(f.lblEroare->text(), QString::fromUtf8(caz.mesaj)) << caz.nume;
+        EXPECT_EQ(Focus(), campuri[caz.campFocus]) << caz.nume;
+        // The field to type in again and those after it are emptied.
+        for (int i = caz.campFocus; i < 3; ++i) EXPECT_EQ(campuri[i]->text(), QString()) << caz.nume << " " << i;
+        EXPECT_TRUE(Deschisa()) << caz.nume;
+        EXPECT_TRUE(schimbari_.empty()) << caz.nume;
+        TearDown();
+        SetUp();
+    }
+}
+
+// Both passwords handed over with the fields already empty; a change the caller refuses keeps
+// the window open with its reason, and the next try goes through.
+TEST_F(Parola, SchimbareaPredaAmbeleParoleSiPrimesteRefuzul) {
+    frmParola& f = DeschideSchimbarea();
+    EXPECT_EQ(f.ModCurent(), Mod::Schimbare);
+    EXPECT_TRUE(f.txtVeche->isVisible());
+    EXPECT_TRUE(f.txtRepeta->isVisible());
+    EXPECT_FALSE(f.lblAvertisment->isVisible());
+    EXPECT_EQ(Focus(), f.txtVeche);
+
+    refuz_ = QStringLiteral("Parola sau cheia veche nu deschide registrul; registrul a ramas neschimbat.");
+    Tasteaza(QStringLiteral("ghicita-1"));
+    Tasteaza(QStringLiteral("parola-noua-1"));
+    Tasteaza(QStringLiteral("parola-noua-1"));
+    EXPECT_TRUE(Deschisa());
+    EXPECT_EQ(f.lblEroare->text(), refuz_);
+    EXPECT_EQ(Focus(), f.txtVeche);
+    EXPECT_EQ(f.txtVeche->text() + f.txtParola->text() + f.txtRepeta->text(), QString());
+
+    refuz_.clear();
+    Tasteaza(QStringLiteral("parola-de-acum"));
+    Tasteaza(QStringLiteral("parola-noua-1"));
+    Tasteaza(QStringLiteral("parola-noua-1"));
+    const std::vector<std::optional<std::pair<QString, QString>>> asteptate = {
+        std::pair{QStringLiteral("ghicita-1"), QStringLiteral("parola-noua-1")},
+        std::pair{QStringLiteral("parola-de-acum"), QStringLiteral("parola-noua-1")}};
+    EXPECT_EQ(schimbari_, asteptate);
+    EXPECT_EQ(campuriLaRaspuns_, std::vector<QString>(2));
+    EXPECT_FALSE(Deschisa());
+}
+
+TEST_F(Parola, SchimbareaAnulataNuPredaNimic) {
+    frmParola& f = DeschideSchimbarea();
+    QTest::keyClicks(f.txtVeche, QStringLiteral("parola-de-acum"));
+    QTest::keyClicks(f.txtParola, QStringLiteral("parola-noua-1"));
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+    Proceseaza();
+    ASSERT_EQ(schimbari_.size(), 1u);
+    EXPECT_EQ(schimbari_[0], std::nullopt);
+    EXPECT_EQ(campuriLaRaspuns_[0], QString());
+    EXPECT_FALSE(Deschisa());
+}
+
 // Every control has a name; Tab goes through the fields, OK, Renunta and round again.
 TEST_F(Parola, NumeleSiOrdineaTastaturii) {
     const struct {
@@ -226,9 +322,10 @@ TEST_F(Parola, NumeleSiOrdineaTastaturii) {
     } cazuri[] = {
         {Mod::Creare, {"Parola noua", "Repetati parola", "OK", "Renunta", "Parola noua"}},
         {Mod::Deschidere, {"Parola", "OK", "Renunta", "Parola"}},
+        {Mod::Schimbare, {"Parola de acum", "Parola noua", "Repetati parola", "OK", "Renunta", "Parola de acum"}},
     };
     for (const auto& caz : cazuri) {
-        frmParola& f = Deschide(caz.mod);
+        frmParola& f = caz.mod == Mod::Schimbare ? DeschideSchimbarea() : Deschide(caz.mod);
         EXPECT_EQ(f.accessibleName(), QStringLiteral("Parola registrului"));
         std::vector<std::string> ordine = {Nume(Focus())};
         for (std::size_t i = 1; i < caz.ordine.size(); ++i) {

@@ -35,6 +35,7 @@
 #include "windows/frmIB.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
+#include "windows/frmParola.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmSituatie.h"
 
@@ -104,6 +105,8 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     EXPECT_EQ(r.model->Rand(1)->progres, QStringLiteral("in lucru"));
     EXPECT_FALSE(r.model->Rand(1)->procente.value(0).isEmpty());
     EXPECT_EQ(r.lblTotal->text(), QStringLiteral("2 evaluari, 2 persoane"));
+    // A register in the clear has no password to change.
+    EXPECT_EQ(r.imgSchimbaParola, nullptr);
 
     r.txtCauta->setText(QStringLiteral("stefan"));
     ASSERT_EQ(r.model->rowCount(), 1);
@@ -118,6 +121,31 @@ TEST_F(RegistruFerestre, FereastraArataCautaSiDeschide) {
     EXPECT_EQ(Sesiunea().FisaCurenta().DatePersoana.Nume, "Popescu");
     EXPECT_TRUE(Sesiunea().FisaCurenta().ToateCompletate());
     EXPECT_TRUE(Principala().lblProc[0]->isVisible());
+}
+
+// The change of password reached from the register window goes to the register, and what the
+// register refuses (here a register in the clear, which has no password) is said in the
+// password window, which stays open; the register is left as it was.
+TEST_F(RegistruFerestre, SchimbareaParoleiRefuzataDeRegistruSeSpuneInFereastraParolei) {
+    Raspunde(0, {1, 0, 7});
+    frmRegistru& r = DeschideRegistrul();
+    r.imgSchimbaParola_Click();
+    ASSERT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmParola));
+    frmParola& p = Ferestre::Instanta<frmParola>(Sesiunea());
+    EXPECT_EQ(p.ModCurent(), frmParola::Mod::Schimbare);
+    p.txtVeche->setText(QStringLiteral("parola-de-acum"));
+    p.txtParola->setText(QStringLiteral("parola-noua-1"));
+    p.txtRepeta->setText(QStringLiteral("parola-noua-1"));
+    p.imgOK_Click();
+    Proceseaza();
+    EXPECT_TRUE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmParola));
+    EXPECT_TRUE(p.lblEroare->text().contains(QStringLiteral("nu este sigilat cu o parola")))
+        << p.lblEroare->text().toStdString();
+    EXPECT_EQ(p.txtVeche->text() + p.txtParola->text() + p.txtRepeta->text(), QString());
+    Ferestre::Inchide(Sesiunea(), Ferestre::Id::frmParola);
+    Proceseaza();
+    EXPECT_EQ(Toate().size(), 1u);
+    EXPECT_TRUE(Sesiunea().Registrul().Activ());
 }
 
 TEST_F(RegistruFerestre, EvaluareNouaPentruAceeasiPersoana) {

@@ -427,6 +427,18 @@ TEST_F(ServerTacut, InchidereaNuAsteaptaDeschiderea) {
     EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB) && MB().isVisible());
 }
 
+// A send to the silent server is in flight on a connection of its own to the register: a change
+// of the register's password, which rewrites every page, waits for it.
+TEST_F(ServerTacut, SchimbareaParoleiAsteaptaTrimitereaInCurs) {
+    Sesiunea().Registrul().Trimite(true);
+    const TrimitereFundal* trimitere = Sesiunea().Registrul().Trimiterea();
+    ASSERT_TRUE(trimitere && trimitere->InCurs());
+    const Rezultat<void> schimbat =
+        Sesiunea().Registrul().SchimbaParola(QStringLiteral("parola-de-acum"), QStringLiteral("parola-noua-1"));
+    EXPECT_FALSE(schimbat);
+    EXPECT_NE(schimbat.Mesaj().find("se trimit acum"), std::string::npos) << schimbat.Mesaj();
+}
+
 // The background send on its own: one at a time, and what it says.
 class TrimitereInFundal : public ::testing::Test, public BazaEchipei {
 protected:

@@ -175,6 +175,7 @@ std::vector<Poza> Poze() {
             {d1, "btnalemele" + n, buton(136, 27, "Evaluarile mele", Semn::Niciunul, apasat, panou)},
             {d1, "btnverifica" + n, buton(160, 27, "Verifica conexiunea", Semn::Niciunul, apasat, fond)},
             {d1, "btnsituatie" + n, buton(136, 27, "Situatia biroului", Semn::Niciunul, apasat, fond)},
+            {d1, "btnschimbaparola" + n, buton(136, 27, "Schimba parola", Semn::Niciunul, apasat, fond)},
             {d1, "btncalculeaza" + n, buton(120, 27, "Calculeaza", Semn::Niciunul, apasat, panou)},
             {d1, "btnstatistica" + n, buton(136, 27, "Date statistice", Semn::Niciunul, apasat, fond)},
             {d1, "btnexportreevaluat" + n, buton(160, 27, "Export, de reevaluat", Semn::Niciunul, apasat, fond)},

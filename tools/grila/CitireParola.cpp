@@ -125,6 +125,12 @@ Citire DinTerminal(int fd, const std::string& intrebare) {
     return CitesteRand(fd, "terminalul");
 }
 
+std::optional<int> Descriptor(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
+}
+
 Citire Citeste(int fdParola, int fdTerminal, const std::string& intrebare) {
     if (fdParola >= 0) return DinDescriptor(fdParola);
     return DinTerminal(fdTerminal, intrebare);

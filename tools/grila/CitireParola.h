@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace CitireParola {
@@ -39,6 +40,10 @@ Citire DinDescriptor(int fd);
 // One line typed at the terminal fd, echo off while it is typed; intrebare is written to
 // standard error first. A fd that is no terminal is refused.
 Citire DinTerminal(int fd, const std::string& intrebare);
+
+// The descriptor's number an option such as --parola-fd N gives (N: decimal digits, at most
+// nine); nothing when it is not one.
+std::optional<int> Descriptor(const std::string& text);
 
 // From fdParola when one was given (>= 0), else from the terminal fdTerminal when it is one,
 // else a refusal that names --parola-fd.

@@ -22,6 +22,11 @@
 //                                               the evaluator's signing key, signing a complete
 //                                               assessment, a correction's start, the journal's
 //                                               check (ComandaSemnatura.cpp)
+// grila registru recuperare scrie               writes the recovery file of a register whose key
+//   [--registru CALE] [--cheie-publica FISIER]  the keyring keeps (ComandaRecuperare.cpp)
+// grila registru parola schimba                 changes the password a register is sealed with
+//   [--registru CALE] [--parola-fd N]           (ComandaParola.cpp)
+//   [--parola-noua-fd M]
 // grila registru verifica-conexiune             checks the way to the team register step by step
 //                                               (name, TLS and certificate, login, role, schema)
 //
@@ -85,6 +90,8 @@ const char* const Sintaxa =
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
     " [--registru CALE] [--parola-fd N]\n"
+    "           grila registru recuperare scrie [--registru CALE] [--cheie-publica FISIER]\n"
+    "           grila registru parola schimba [--registru CALE] [--parola-fd N] [--parola-noua-fd M]\n"
     "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
     " din descriptorul N)\n"
     "           grila registru --help";
@@ -444,12 +451,12 @@ bool Potrivite(const Subcomanda& s, const Argumente& a) {
 // The password from --parola-fd N. False after saying why on standard error: N not a
 // descriptor's number (usage; no message kept), or the line not read.
 bool CitesteParola(Argumente& a) {
-    const std::string& n = a.parolaFd;
-    if (n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
+    const std::optional<int> fd = CitireParola::Descriptor(a.parolaFd);
+    if (!fd) {
         std::cerr << "grila registru: --parola-fd cere numarul unui descriptor de fisier.\n";
         return false;
     }
-    a.parola = CitireParola::DinDescriptor(std::stoi(n));
+    a.parola = CitireParola::DinDescriptor(*fd);
     if (!a.parola.citita) std::cerr << "grila registru: " << a.parola.mesaj << "\n";
     return a.parola.citita;
 }
@@ -480,6 +487,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
     if (EsteComandaSemnatura(argumente)) return ComandaSemnatura(argumente);
+    if (EsteComandaParola(argumente)) return ComandaParola(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

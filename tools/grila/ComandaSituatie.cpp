@@ -6,6 +6,8 @@
 // Both read the computer's register (--registru CALE, default the settings'), or the team's
 // with --echipa or --conexiune CONEXIUNE, as the other reading commands do, and like them name
 // on stderr each assessment left out because its row cannot be used (exit status 0).
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -79,6 +81,7 @@ int Esec(CititorRegistru* registru, const std::string& mesaj) {
 int Statistica(const Argumente& a) {
     ExportStatistica::Optiuni optiuni;
     if (a.pseudonim) {
+        const auto aplicatie = grila::AplicatieBreloc();
         const auto cheie = CheiePseudonim::CitesteSauCreeaza(SetariRegistru::CaleFisierSetari());
         if (!cheie) return Esec(nullptr, cheie.Mesaj());
         optiuni.Pseudonim = true;

@@ -17,6 +17,9 @@
 #ifdef GRILA_CU_PDF
 class QApplication;
 #endif
+#ifdef GRILA_CU_REGISTRU
+class QCoreApplication;
+#endif
 
 int ComandaEncode(const std::vector<std::string>& argumente);
 int ComandaDecode(const std::vector<std::string>& argumente);
@@ -40,6 +43,9 @@ bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
 // journal's check (ComandaSemnatura.cpp).
 int ComandaSemnatura(const std::vector<std::string>& argumente);
 bool EsteComandaSemnatura(const std::vector<std::string>& argumente);
+// registru parola schimba: a new password for a register sealed with one (ComandaParola.cpp).
+int ComandaParola(const std::vector<std::string>& argumente);
+bool EsteComandaParola(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {
@@ -93,6 +99,9 @@ std::unique_ptr<QApplication> AplicatieGrafica();
 std::unique_ptr<CititorRegistru> DeschideRegistruCitire(const std::string& cale, bool echipa, const std::string& conexiune);
 // Names on standard error, one line each, the assessments the register's last reading left out.
 void ScrieOmise(const CititorRegistru& registru);
+// A Qt application for the desktop keyring's calls, which wait on Qt's event loop (none when
+// one exists already); ComandaRecuperare.cpp.
+std::unique_ptr<QCoreApplication> AplicatieBreloc();
 #endif
 
 }  // namespace grila

@@ -84,17 +84,18 @@ void Sterge(QByteArray& octeti)
     octeti.clear();
 }
 
-// A job of the program's service, for the register at cale, that never falls back to storing
-// the secret in a plaintext settings file.
+// A job for the entry, that never falls back to storing the secret in a plaintext settings file.
 template <typename Job>
-std::unique_ptr<Job> JobPentru(const std::string& cale)
+std::unique_ptr<Job> JobPentru(const Intrare& intrare)
 {
-    auto job = std::make_unique<Job>(QString::fromLatin1(Serviciu));
+    auto job = std::make_unique<Job>(QString::fromLatin1(intrare.Serviciu));
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
-    job->setKey(QString::fromStdString(NumeIntrare(cale)));
+    job->setKey(QString::fromStdString(intrare.Nume));
     return job;
 }
+
+Intrare IntrareaRegistrului(const std::string& cale) { return {Serviciu, NumeIntrare(cale)}; }
 
 bool ArBuclaDeEvenimente()
 {
@@ -159,10 +160,10 @@ std::optional<CheieRegistru> CheieNoua()
     return cheie;
 }
 
-Rezultat<void> Scrie(const std::string& cale, const CheieRegistru& cheie, std::chrono::milliseconds asteptare)
+Rezultat<void> Scrie(const Intrare& intrare, const CheieRegistru& cheie, std::chrono::milliseconds asteptare)
 {
     QByteArray octeti(reinterpret_cast<const char*>(cheie.Valoare().data()), CheieRegistru::Lungime);
-    auto scriere = JobPentru<QKeychain::WritePasswordJob>(cale);
+    auto scriere = JobPentru<QKeychain::WritePasswordJob>(intrare);
     scriere->setBinaryData(octeti);
     std::unique_ptr<QKeychain::Job> job = std::move(scriere);
     const auto eroare = Ruleaza(job, asteptare);
@@ -182,15 +183,15 @@ Rezultat<void> Scrie(const std::string& cale, const CheieRegistru& cheie, std::c
 // can be shown) libsecret answers as if there were no entry, and a delete as if it were done.
 // The service's own search tells the two apart: it lists locked items without unlocking them.
 // A keyring that is not the Secret Service (KWallet) gives no answer here, and false.
-bool IntrareBlocata(const std::string& cale, std::chrono::milliseconds asteptare)
+bool IntrareBlocata(const Intrare& intrare, std::chrono::milliseconds asteptare)
 {
     qDBusRegisterMetaType<QMap<QString, QString>>();
     QDBusMessage cerere = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
     // The attributes QtKeychain gives its entries: the entry's name and the service's.
-    const QMap<QString, QString> atribute{{QStringLiteral("user"), QString::fromStdString(NumeIntrare(cale))},
-                                          {QStringLiteral("server"), QString::fromLatin1(Serviciu)}};
+    const QMap<QString, QString> atribute{{QStringLiteral("user"), QString::fromStdString(intrare.Nume)},
+                                          {QStringLiteral("server"), QString::fromLatin1(intrare.Serviciu)}};
     cerere << QVariant::fromValue(atribute);
     const QDBusMessage raspuns =
         QDBusConnection::sessionBus().call(cerere, QDBus::Block, static_cast<int>(asteptare.count()));
@@ -212,14 +213,14 @@ std::string NumeIntrare(const std::string& caleRegistru)
     return canonic.toStdString();
 }
 
-Rezultat<std::optional<CheieRegistru>> CitesteCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare)
+Rezultat<std::optional<CheieRegistru>> CitesteIntrarea(const Intrare& intrare, std::chrono::milliseconds asteptare)
 {
     using R = Rezultat<std::optional<CheieRegistru>>;
-    std::unique_ptr<QKeychain::Job> job = JobPentru<QKeychain::ReadPasswordJob>(caleRegistru);
+    std::unique_ptr<QKeychain::Job> job = JobPentru<QKeychain::ReadPasswordJob>(intrare);
     if (const auto eroare = Ruleaza(job, asteptare))
         return R::Esec(*eroare);
     if (job->error() == QKeychain::EntryNotFound) {
-        if (IntrareBlocata(caleRegistru, asteptare))
+        if (IntrareBlocata(intrare, asteptare))
             return R::Esec(MesajBrelocBlocat);
         return std::optional<CheieRegistru>();
     }
@@ -229,30 +230,64 @@ Rezultat<std::optional<CheieRegistru>> CitesteCheia(const std::string& caleRegis
     return CheieDin(octeti);
 }
 
-Rezultat<CheieRegistru> CreeazaCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare)
+namespace {
+
+// Whether the entry holds nothing yet: an empty message, else why it may not be written.
+std::optional<std::string> IntrareLibera(const Intrare& intrare, std::chrono::milliseconds asteptare)
+{
+    const auto existenta = CitesteIntrarea(intrare, asteptare);
+    if (!existenta)
+        return existenta.Mesaj();
+    if (existenta->has_value())
+        return std::string(MesajCheieExistenta);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Rezultat<CheieRegistru> CreeazaIntrarea(const Intrare& intrare, std::chrono::milliseconds asteptare)
 {
     using R = Rezultat<CheieRegistru>;
-    const auto existenta = CitesteCheia(caleRegistru, asteptare);
-    if (!existenta)
-        return R::Esec(existenta.Mesaj());
-    if (existenta->has_value())
-        return R::Esec(MesajCheieExistenta);
+    if (const auto ocupata = IntrareLibera(intrare, asteptare))
+        return R::Esec(*ocupata);
     auto cheie = CheieNoua();
     if (!cheie)
         return R::Esec(MesajFaraAleator);
-    if (auto scrisa = Scrie(caleRegistru, *cheie, asteptare); !scrisa)
+    if (auto scrisa = Scrie(intrare, *cheie, asteptare); !scrisa)
         return R::Esec(scrisa.Mesaj());
     return std::move(*cheie);
 }
 
-Rezultat<void> StergeCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare)
+Rezultat<void> ScrieIntrarea(const Intrare& intrare, const CheieRegistru& cheie, std::chrono::milliseconds asteptare)
 {
-    std::unique_ptr<QKeychain::Job> job = JobPentru<QKeychain::DeletePasswordJob>(caleRegistru);
+    if (const auto ocupata = IntrareLibera(intrare, asteptare))
+        return Rezultat<void>::Esec(*ocupata);
+    return Scrie(intrare, cheie, asteptare);
+}
+
+Rezultat<void> StergeIntrarea(const Intrare& intrare, std::chrono::milliseconds asteptare)
+{
+    std::unique_ptr<QKeychain::Job> job = JobPentru<QKeychain::DeletePasswordJob>(intrare);
     if (const auto eroare = Ruleaza(job, asteptare))
         return Rezultat<void>::Esec(*eroare);
-    if (IntrareBlocata(caleRegistru, asteptare))
+    if (IntrareBlocata(intrare, asteptare))
         return Rezultat<void>::Esec(MesajBrelocBlocat);
     return {};
+}
+
+Rezultat<std::optional<CheieRegistru>> CitesteCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare)
+{
+    return CitesteIntrarea(IntrareaRegistrului(caleRegistru), asteptare);
+}
+
+Rezultat<CheieRegistru> CreeazaCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare)
+{
+    return CreeazaIntrarea(IntrareaRegistrului(caleRegistru), asteptare);
+}
+
+Rezultat<void> StergeCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare)
+{
+    return StergeIntrarea(IntrareaRegistrului(caleRegistru), asteptare);
 }
 
 }  // namespace BrelocRegistru

@@ -73,4 +73,21 @@ Rezultat<CheieRegistru> CreeazaCheia(const std::string& caleRegistru,
 // Removes the register's key; succeeds also when there was none.
 Rezultat<void> StergeCheia(const std::string& caleRegistru, std::chrono::milliseconds asteptare = AsteptareImplicita);
 
+// The same keyring calls for another of the program's 32-byte keys, kept under a service name
+// of its own (the pseudonyms' key, for instance); the calls above are these with the entry
+// {Serviciu, NumeIntrare(caleRegistru)}.
+struct Intrare {
+    const char* Serviciu;
+    std::string Nume;
+};
+Rezultat<std::optional<CheieRegistru>> CitesteIntrarea(const Intrare& intrare,
+                                                       std::chrono::milliseconds asteptare = AsteptareImplicita);
+Rezultat<CheieRegistru> CreeazaIntrarea(const Intrare& intrare,
+                                        std::chrono::milliseconds asteptare = AsteptareImplicita);
+// Stores a key made elsewhere (one moved into the keyring from a file) under an entry that
+// holds none yet; refuses, as CreeazaIntrarea does, an entry that holds one.
+Rezultat<void> ScrieIntrarea(const Intrare& intrare, const CheieRegistru& cheie,
+                             std::chrono::milliseconds asteptare = AsteptareImplicita);
+Rezultat<void> StergeIntrarea(const Intrare& intrare, std::chrono::milliseconds asteptare = AsteptareImplicita);
+
 }  // namespace BrelocRegistru

@@ -14,6 +14,7 @@
 
 #include "core/Erori.h"
 #include "registru/AmprentaSha256.h"
+#include "registru/SetariRegistru.h"
 #include "report/ScriereAtomica.h"
 
 using BrelocRegistru::CheieRegistru;
@@ -276,6 +277,22 @@ Rezultat<void> PregatesteFolderul(const std::string& folder) {
     return {};
 }
 
+// The register's key sealed to the office's public key, in the recovery file beside the register.
+Rezultat<std::string> SigileazaCu(const CheieRegistru& cheie, const std::string& caleRegistru, const Octeti32& publica,
+                                  std::time_t cand) {
+    const std::string nume = std::filesystem::path(caleRegistru).filename().string();
+    if (!EsteNumeFisier(nume))
+        return Rezultat<std::string>::Esec("Numele registrului '" + caleRegistru +
+                                           "' nu poate fi trecut in fisierul de recuperare.");
+    std::array<unsigned char, LungimeSigilata> sigilata{};
+    if (crypto_box_seal(sigilata.data(), cheie.Valoare().data(), cheie.Valoare().size(), publica.o.data()) != 0)
+        return Rezultat<std::string>::Esec("Cheia registrului nu a putut fi sigilata cu cheia publica a biroului.");
+    const std::string cale = CaleRecuperare(caleRegistru);
+    if (Rezultat<void> scris = Scrie(cale, TextRecuperare(nume, cand, publica, sigilata)); !scris)
+        return Rezultat<std::string>::Esec(scris.Mesaj());
+    return cale;
+}
+
 }  // namespace
 
 Rezultat<CaiChei> CreeazaCheileBiroului(const std::string& folder) {
@@ -302,20 +319,26 @@ std::string CaleRecuperare(const std::string& caleRegistru) { return caleRegistr
 Rezultat<std::string> SigileazaCheia(const CheieRegistru& cheie, const std::string& caleRegistru,
                                      const std::string& caleCheiePublica, std::time_t cand) {
     if (!SodiumPornit()) return Rezultat<std::string>::Esec(MesajSodium);
-    const std::string nume = std::filesystem::path(caleRegistru).filename().string();
-    if (!EsteNumeFisier(nume))
-        return Rezultat<std::string>::Esec("Numele registrului '" + caleRegistru +
-                                           "' nu poate fi trecut in fisierul de recuperare.");
     Octeti32 publica;
     if (Rezultat<void> citit = CitesteCheiaPublica(caleCheiePublica, publica); !citit)
         return Rezultat<std::string>::Esec(citit.Mesaj());
-    std::array<unsigned char, LungimeSigilata> sigilata{};
-    if (crypto_box_seal(sigilata.data(), cheie.Valoare().data(), cheie.Valoare().size(), publica.o.data()) != 0)
-        return Rezultat<std::string>::Esec("Cheia registrului nu a putut fi sigilata cu cheia publica a biroului.");
-    const std::string cale = CaleRecuperare(caleRegistru);
-    if (Rezultat<void> scris = Scrie(cale, TextRecuperare(nume, cand, publica, sigilata)); !scris)
-        return Rezultat<std::string>::Esec(scris.Mesaj());
-    return cale;
+    return SigileazaCu(cheie, caleRegistru, publica, cand);
+}
+
+Rezultat<std::string> ScrieDacaEsteCerut(const std::string& caleRegistru, const CheieRegistru& cheie) {
+    return ScrieDacaEsteCerut(caleRegistru, cheie, SetariRegistru::Citeste().CheieRecuperare);
+}
+
+Rezultat<std::string> ScrieDacaEsteCerut(const std::string& caleRegistru, const CheieRegistru& cheie,
+                                         const std::string& cheieBiroului, std::time_t cand) {
+    if (cheieBiroului.empty()) return std::string();
+    if (!SodiumPornit()) return Rezultat<std::string>::Esec(MesajSodium);
+    Octeti32 publica;
+    if (!DinBase64(cheieBiroului, publica.o.data(), publica.o.size()))
+        return Rezultat<std::string>::Esec(
+            "Setarea cheie_recuperare din fisierul de setari nu este cheia publica a biroului (ultimul rand din " +
+            std::string(NumeCheiePublica) + ", base64 a 32 de octeti); fisierul de recuperare nu a fost scris.");
+    return SigileazaCu(cheie, caleRegistru, publica, cand);
 }
 
 Rezultat<CheieRegistru> DeschideRecuperarea(const std::string& caleFisier, const std::string& caleCheieSecreta) {

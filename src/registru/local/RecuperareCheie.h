@@ -52,6 +52,16 @@ std::string CaleRecuperare(const std::string& caleRegistru);
 Rezultat<std::string> SigileazaCheia(const BrelocRegistru::CheieRegistru& cheie, const std::string& caleRegistru,
                                      const std::string& caleCheiePublica, std::time_t cand = std::time(nullptr));
 
+// The recovery file the office asks for in the settings (SetariRegistru's cheie_recuperare: the
+// office's public key as its key file's last line writes it), for a register whose key was
+// just made: the key sealed to it and written beside the register, as SigileazaCheia does.
+// Gives the path written; an empty path, and nothing written, when the settings ask for none.
+// A setting that is not such a key is refused, and nothing is written.
+Rezultat<std::string> ScrieDacaEsteCerut(const std::string& caleRegistru, const BrelocRegistru::CheieRegistru& cheie);
+// The same with the setting's text given (cheieBiroului; empty: none asked for).
+Rezultat<std::string> ScrieDacaEsteCerut(const std::string& caleRegistru, const BrelocRegistru::CheieRegistru& cheie,
+                                         const std::string& cheieBiroului, std::time_t cand = std::time(nullptr));
+
 // Opens a recovery file with the office's secret key (read from caleCheieSecreta) and gives the
 // register's key back.
 Rezultat<BrelocRegistru::CheieRegistru> DeschideRecuperarea(const std::string& caleFisier,

@@ -141,6 +141,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     const CaleRegistru::Verificare verificare = CaleRegistru::Verifica(cale);
     if (!verificare.Eroare.empty()) return Deschidere{nullptr, verificare.Eroare};
     const bool cuSecret = optiuni.Secret != nullptr;
+    const bool cuParola = cuSecret && !optiuni.Secret->EsteCheie();
     if (cuSecret && ScrisNecifrat(cale)) return Deschidere{nullptr, MesajNecifrat(cale)};
     auto stare = std::make_unique<Stare>();
     stare->cale = cale;
@@ -177,6 +178,7 @@ Registru::Deschidere Registru::Deschide(const std::string& cale, Optiuni optiuni
     });
     Deschidere d = Deschis(std::move(stare), deschis);
     if (!d.Registrul && !cuSecret) d.Mesaj += LamurireSigilat(cale);
+    if (d.Registrul) d.Registrul->cuParola_ = cuParola;
     return d;
 }
 
@@ -497,4 +499,17 @@ std::optional<VerificareJurnal::Raport> Registru::VerificaJurnalul() {
         };
         return VerificareJurnal::Verifica(JurnalLocal::Toate(db), cheie, continut);
     });
+}
+
+// ---- The password it is sealed with ----
+
+Rezultat<void> Registru::SchimbaParola(const QString& veche, const QString& noua) {
+    if (!cuParola_)
+        return Rezultat<void>::Esec(LocRegistru(Cale()) + " nu este sigilat cu o parola; nu are o parola de schimbat.");
+    if (noua.toUcs4().size() < SecretRegistru::LungimeMinimaParola)
+        return Rezultat<void>::Esec("Parola noua trebuie sa aiba cel putin " +
+                                    std::to_string(SecretRegistru::LungimeMinimaParola) + " caractere.");
+    auto* driver = dynamic_cast<DriverCifrat*>(Intern().Baza().driver());
+    if (!driver) return Rezultat<void>::Esec(LocRegistru(Cale()) + " nu este deschis; parola nu a fost schimbata.");
+    return driver->SchimbaSecretul(SecretRegistru::Parola(veche), SecretRegistru::Parola(noua));
 }

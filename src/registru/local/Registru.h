@@ -19,11 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/CititorRegistru.h"
 #include "registru/RandJurnal.h"
 #include "registru/VerificareJurnal.h"
+#include "registru/Rezultat.h"
 #include "registru/local/CutieIesire.h"
 
 class CheieDeblocata;
@@ -98,6 +101,16 @@ public:
     // What is still to be sent, and the record of what was.
     CutieIesire& Iesire();
 
+    // ---- The password it is sealed with ----
+
+    // Whether the file was opened with a password (not with a keyring's key, not in the clear).
+    bool SigilatCuParola() const { return cuParola_; }
+    // Seals the register with noua instead of veche, rewriting every page
+    // (DriverCifrat::SchimbaSecretul): veche must open the file, and noua must have at least
+    // SecretRegistru::LungimeMinimaParola characters; otherwise the file is left as it was and
+    // the message says why. The register goes on open.
+    Rezultat<void> SchimbaParola(const QString& veche, const QString& noua);
+
     ~Registru() override;
 
 private:
@@ -108,4 +121,5 @@ private:
     RandJurnal Rand(const std::string& id, int versiune, const char* actiune) const;
     std::unique_ptr<CutieIesire> iesire_;
     std::string autor_;
+    bool cuParola_ = false;
 };

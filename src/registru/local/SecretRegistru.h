@@ -22,6 +22,9 @@
 class SecretRegistru {
 public:
     static constexpr int LungimeCheie = 32;
+    // The fewest characters (as a person counts them) a password the user chooses may have;
+    // a password already set is taken as it is.
+    static constexpr int LungimeMinimaParola = 8;
 
     // No secret: Refuz() says the key is missing.
     SecretRegistru();
