@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/DateProgram.h"
@@ -68,13 +69,21 @@ void frmSplash::CreeazaControale() {
 }
 
 void frmSplash::tmrWait_Timer() {
-    using namespace FunctiiGenerale;
     if (!sesiune_.PornireInAsteptare()) return;
     sesiune_.SeteazaPornireInAsteptare(false);
 
-    // With an unfinished sheet in the register the offer to continue it comes first;
-    // otherwise the person data window opens as soon as the grid is read, as always.
-    registru_.Porneste();
+    // The register may ask for its password or for sealing first: the start goes on when the
+    // opening is over.
+    QPointer<frmSplash> eu(this);
+    registru_.Porneste(sesiune_.Cheile(), sesiune_.Interlocutorul(), [eu] {
+        if (eu) eu->DupaRegistru();
+    });
+}
+
+// With an unfinished sheet in the register the offer to continue it comes first; otherwise the
+// person data window opens as soon as the grid is read, as always.
+void frmSplash::DupaRegistru() {
+    using namespace FunctiiGenerale;
     CitesteGrila();
     const bool neterminata = sesiune_.Jurnalul().CautaFisaNeterminata().has_value();
     if (!neterminata) ArataDatePersoana(sesiune_);

@@ -50,6 +50,8 @@ protected:
 private:
     void CreeazaControale();
     void CitesteGrila();
+    // The rest of the start, once the register is open or left off.
+    void DupaRegistru();
     Sesiune& sesiune_;
     RegistruProgram& registru_;  // the session's
 };
