@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
+#include "registru/local/AccesRegistru.h"
 #include "windows/Ferestre.h"
 
 class ButonImagine;
@@ -29,7 +30,7 @@ class frmParola : public FereastraSkin {
     Q_OBJECT
 public:
     static constexpr Ferestre::Id IdFereastra = Ferestre::Id::frmParola;
-    static constexpr int LungimeMinima = 8;  // characters of a new password
+    static constexpr int LungimeMinima = AccesRegistru::LungimeMinimaParola;  // characters of a new password
 
     enum class Mod { Creare, Deschidere };
     // The typed password, or nothing when the user cancelled.

@@ -50,6 +50,9 @@ public:
     Rezultat<BrelocRegistru::CheieRegistru> Creeaza(const std::string& cale) override;
 };
 
+// The fewest characters of a new password.
+inline constexpr int LungimeMinimaParola = 8;
+
 // What the flow asks the user. A password is asked with the reason; incearca gets each password
 // typed, and nothing when the user gives up; it answers false for one that does not open the
 // register, which is then asked again (the asker may give up instead: it calls incearca with
