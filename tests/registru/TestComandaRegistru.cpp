@@ -519,3 +519,54 @@ TEST_F(ComandaRegistruEchipa, RegistrulNepregatitSeSpuneSiRamaneNeatins) {
 }
 
 }  // namespace
+
+// A register an older version wrote in the clear: every command that opens it refuses, names
+// `grila registru sigileaza` and leaves the file as it was; sigileaza seals it once, with every
+// assessment kept, and the name is then nowhere in the file.
+TEST_F(ComandaRegistru, RegistrulNecifratSeSigileazaDoarLaCerere) {
+    const std::filesystem::path cale = folder / "r" / "registru.sqlite";
+    std::string id;
+    {
+        auto d = ::Registru::Deschide(cale.string());
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        id = *d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Zamfirescu", "Ilie"), "");
+    }
+    const std::string necifrat = CitesteFisier(cale);
+    ASSERT_TRUE(Contine(necifrat, "Zamfirescu"));
+    const std::string comenzi[] = {
+        "registru list" + Registru(),
+        "registru export " + Cale("x.csv") + Registru(),
+        "registru fisa " + id + " " + Cale("x.rtf") + Registru(),
+        "registru sterge " + id + Registru(),
+        Import() + Registru(),
+        "registru trimite --conexiune 'host=127.0.0.1 port=1 dbname=r sslmode=disable'" + Registru(),
+        "registru raport " + Cale("x.rtf") + Registru(),
+    };
+    for (const std::string& comanda : comenzi) {
+        const auto r = Grila(comanda);
+        EXPECT_EQ(r.stare, 1) << comanda;
+        EXPECT_TRUE(Contine(r.erori, "grila registru sigileaza")) << comanda << ": " << r.erori;
+        EXPECT_EQ(CitesteFisier(cale), necifrat) << comanda;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.rtf"));
+
+    const auto sigilat = Grila("registru sigileaza" + Registru());
+    ASSERT_EQ(sigilat.stare, 0) << sigilat.erori;
+    EXPECT_TRUE(Contine(sigilat.iesire, "a fost sigilat")) << sigilat.iesire;
+    EXPECT_EQ(SigilareRegistru::CeContine(cale.string()), SigilareRegistru::Continut::Sigilat);
+    for (const char* sufix : {"", "-wal", "-shm", "-journal", ".sigilare-nou", ".sigilare-vechi"})
+        EXPECT_FALSE(Contine(CitesteFisier(cale.string() + sufix), "Zamfirescu")) << sufix;
+    EXPECT_TRUE(Contine(Grila("registru list" + Registru()).iesire, id + "\tZamfirescu\tIlie"));
+    const auto dinNou = Grila("registru sigileaza" + Registru());
+    EXPECT_EQ(dinNou.stare, 0) << dinNou.erori;
+    EXPECT_TRUE(Contine(dinNou.iesire, "este sigilat")) << dinNou.iesire;
+    // Another password does not open it, and changes nothing.
+    ScrieFisier(folder / "alta.txt", "alta-parola\n");
+    const std::string sigilatInainte = CitesteFisier(cale);
+    const auto alta = Grila("registru list --registru " + Cale("r/registru.sqlite") + " --parola-fd 3 3<" +
+                                Cale("alta.txt"));
+    EXPECT_EQ(alta.stare, 1);
+    EXPECT_TRUE(Contine(alta.erori, "nu este cea a registrului")) << alta.erori;
+    EXPECT_EQ(CitesteFisier(cale), sigilatInainte);
+}
