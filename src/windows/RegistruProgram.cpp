@@ -81,10 +81,13 @@ std::vector<RandEvaluare> RegistruProgram::Randuri(Vedere vedere, const std::vec
 
 void RegistruProgram::Porneste(AccesRegistru::SursaChei& chei, AccesRegistru::Interlocutor& interlocutor,
                                std::function<void()> gata) {
-    if (deschis_.Registrul()) return gata();
+    if (deschis_.Registrul()) {
+        if (gata) gata();
+        return;
+    }
     deschis_.Deschide(chei, interlocutor, [this, gata = std::move(gata)](const std::string& mesaj) {
         Deschis(mesaj);
-        gata();
+        if (gata) gata();
     });
 }
 

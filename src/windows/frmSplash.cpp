@@ -72,8 +72,10 @@ void frmSplash::tmrWait_Timer() {
     if (!sesiune_.PornireInAsteptare()) return;
     sesiune_.SeteazaPornireInAsteptare(false);
 
-    // The register may ask for its password or for sealing first: the start goes on when the
+    // The grid first: a program that cannot use it ends before the register asks anything.
+    // The register may ask for its password or for sealing: the start goes on when the
     // opening is over.
+    CitesteGrila();
     QPointer<frmSplash> eu(this);
     registru_.Porneste(sesiune_.Cheile(), sesiune_.Interlocutorul(), [eu] {
         if (eu) eu->DupaRegistru();
@@ -84,7 +86,8 @@ void frmSplash::tmrWait_Timer() {
 // person data window opens as soon as the grid is read, as always.
 void frmSplash::DupaRegistru() {
     using namespace FunctiiGenerale;
-    CitesteGrila();
+    sesiune_.Jurnalul().SeteazaGrila(grila_, caleGrila_);
+    sesiune_.FisaCurenta().IncarcaGrila(std::move(grila_));
     const bool neterminata = sesiune_.Jurnalul().CautaFisaNeterminata().has_value();
     if (!neterminata) ArataDatePersoana(sesiune_);
     AfiseazaSectiuni(sesiune_);
@@ -118,8 +121,8 @@ void frmSplash::CitesteGrila() {
                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
                               " randuri de sectiuni");
     }
-    sesiune_.Jurnalul().SeteazaGrila(grila, cale);
-    sesiune_.FisaCurenta().IncarcaGrila(std::move(grila));
+    grila_ = std::move(grila);
+    caleGrila_ = cale;
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* e) {

@@ -155,6 +155,7 @@ protected:
 TEST_F(RegistruSigilat, DupaSalvareTiparireSiExportNiciunNumeInFisiereleRegistrului) {
     Porneste();
     ASSERT_TRUE(Sesiunea().Registrul().Activ());
+    EXPECT_EQ(CheileTestului().citiri, 1);  // the keyring asked once at start-up
     ConfirmaDate();
     CompleteazaToate();
     const std::string fisa = QFile::encodeName(dir_.path() + QStringLiteral("/Popescu Ion.rtf")).toStdString();
