@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <fcntl.h>
+
 #include <atomic>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -49,7 +52,8 @@ QByteArray Citeste(const QString& cale) {
 }
 
 // Watches a folder while it lives: at every event, every file's first 16 bytes are read; a file
-// that starts as an SQLite database in the clear is recorded by name.
+// that starts as an SQLite database in the clear is recorded by name. Each file is opened as soon
+// as it appears and held open, so that one removed soon after is still read through its inode.
 class PazaFolder {
 public:
     explicit PazaFolder(const std::string& folder) : folder_(folder) {
@@ -62,6 +66,7 @@ public:
         opreste_ = true;
         fir_.join();
         if (fd_ >= 0) ::close(fd_);
+        for (const auto& [nume, fd] : deschise_) ::close(fd);
     }
     bool Pornita() const { return fd_ >= 0; }
     int Evenimente() const { return evenimente_; }
@@ -73,21 +78,35 @@ private:
         while (!opreste_) {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
-            while (::read(fd_, tampon, sizeof tampon) > 0) {
+            for (ssize_t n; (n = ::read(fd_, tampon, sizeof tampon)) > 0;) {
                 ++evenimente_;
+                Deschide(tampon, n);
                 VerificaFisierele();
             }
+        }
+    }
+    // Every file the events name, opened once.
+    void Deschide(const char* tampon, ssize_t n) {
+        for (ssize_t i = 0; i < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+            i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (e->len == 0 || deschise_.count(e->name)) continue;
+            const int fd = ::open((folder_ + "/" + e->name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd >= 0) deschise_[e->name] = fd;
         }
     }
     void VerificaFisierele() {
         std::error_code eroare;
         for (const fs::directory_entry& f : fs::directory_iterator(folder_, eroare)) {
+            const std::string nume = f.path().filename().string();
+            if (deschise_.count(nume)) continue;
+            const int fd = ::open(f.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd >= 0) deschise_[nume] = fd;
+        }
+        for (const auto& [nume, fd] : deschise_) {
             char antet[16] = {};
-            FILE* fisier = std::fopen(f.path().c_str(), "rb");
-            if (!fisier) continue;
-            const std::size_t citit = std::fread(antet, 1, sizeof antet, fisier);
-            std::fclose(fisier);
-            if (citit == 16 && std::memcmp(antet, "SQLite format 3", 16) == 0) inClar_.push_back(f.path().string());
+            if (::pread(fd, antet, sizeof antet, 0) == 16 && std::memcmp(antet, "SQLite format 3", 16) == 0)
+                inClar_.push_back(nume);
         }
     }
 
@@ -95,7 +114,8 @@ private:
     int fd_ = -1;
     std::atomic<bool> opreste_{false};
     std::atomic<int> evenimente_{0};
-    std::vector<std::string> inClar_;  // read after the thread is joined
+    std::map<std::string, int> deschise_;  // the files seen, held open
+    std::vector<std::string> inClar_;       // read after the thread is joined
     std::thread fir_;
 };
 
