@@ -79,9 +79,20 @@ std::vector<RandEvaluare> RegistruProgram::Randuri(Vedere vedere, const std::vec
 
 // ---- The run ----
 
-void RegistruProgram::Porneste() {
-    if (deschis_.Registrul()) return;
-    mesaje_.Spune(deschis_.Deschide());
+void RegistruProgram::Porneste(AccesRegistru::SursaChei& chei, AccesRegistru::Interlocutor& interlocutor,
+                               std::function<void()> gata) {
+    if (deschis_.Registrul()) {
+        if (gata) gata();
+        return;
+    }
+    deschis_.Deschide(chei, interlocutor, [this, gata = std::move(gata)](const std::string& mesaj) {
+        Deschis(mesaj);
+        if (gata) gata();
+    });
+}
+
+void RegistruProgram::Deschis(const std::string& mesaj) {
+    mesaje_.Spune(mesaj);
     if (!deschis_.Registrul()) return;
     jurnal_.RegistrulDeschis();
     PregatesteTrimiterea(deschis_.Cale(), deschis_.Echipa());
@@ -90,7 +101,7 @@ void RegistruProgram::Porneste() {
 // The background send, its messages said as the register's are.
 void RegistruProgram::PregatesteTrimiterea(const std::string& cale, const std::string& echipa) {
     if (!Activ() || echipa.empty()) return;
-    e_->trimitere = std::make_unique<TrimitereFundal>(fire_->Trimitere(), cale, echipa);
+    e_->trimitere = std::make_unique<TrimitereFundal>(fire_->Trimitere(), cale, deschis_.Secret(), echipa);
     e_->echipa = std::make_unique<CitireEchipa>(fire_->Citire(), echipa);
     QObject::connect(e_->trimitere.get(), &TrimitereFundal::Terminata,
                      [this](const TrimitereEchipa::Rezultat&, const QString& mesaj) {

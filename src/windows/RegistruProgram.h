@@ -25,6 +25,7 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/Rezultat.h"
+#include "registru/local/AccesRegistru.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/frmEvolutie.h"
 
@@ -50,9 +51,12 @@ public:
     RegistruProgram(const RegistruProgram&) = delete;
     RegistruProgram& operator=(const RegistruProgram&) = delete;
 
-    // Opens the register once, as the settings say (nothing when they turn it off), and with a
-    // team register set, sends to it once the windows are up.
-    void Porneste();
+    // Opens the register once, as the settings say (nothing when they turn it off), sealed, with
+    // the key from chei or what interlocutor asks the user; then, with a team register set, sends
+    // to it once the windows are up. gata runs when the opening is over (at once when nothing
+    // had to be asked).
+    void Porneste(AccesRegistru::SursaChei& chei, AccesRegistru::Interlocutor& interlocutor,
+                  std::function<void()> gata);
     // Closes it (end of the run, tests), after a send in flight ends: the team register's threads
     // are stopped within a bound.
     void Opreste();
@@ -123,6 +127,7 @@ public:
 private:
     struct Echipa;
     void PregatesteTrimiterea(const std::string& cale, const std::string& echipa);
+    void Deschis(const std::string& mesaj);
     bool Deschis(Vedere vedere) const;
     std::vector<RandEvaluare> Randuri(Vedere vedere, const std::vector<RezumatEvaluare>& gasite) const;
 

@@ -13,6 +13,8 @@
 #include <QObject>
 
 #include "core/Fisa.h"
+#include "registru/local/AccesRegistru.h"
+#include "windows/CheiaRegistrului.h"
 #include "windows/Ferestre.h"
 #include "windows/IntrebariDaNu.h"
 #include "windows/JurnalFisa.h"
@@ -61,6 +63,12 @@ public:
     // still queued when the session ends is dropped.
     QObject& Contextul() { return context_; }
 
+    // Where this computer's register's key is kept (the desktop's keyring unless a test sets a
+    // fake), and who answers the register's opening (the password window, the yes/no box).
+    AccesRegistru::SursaChei& Cheile() { return *chei_; }
+    void SeteazaSursaChei(std::unique_ptr<AccesRegistru::SursaChei> chei) { chei_ = std::move(chei); }
+    AccesRegistru::Interlocutor& Interlocutorul() { return interlocutor_; }
+
 private:
     QObject context_;
     std::string caleAplicatie_;
@@ -69,6 +77,8 @@ private:
     Ferestre::Lista ferestre_;
     IntrebariDaNu intrebari_;
     SursaImprimanta imprimante_;
+    std::unique_ptr<AccesRegistru::SursaChei> chei_;
+    CheiaRegistrului interlocutor_;
     RegistrulDinSetari deschis_;
     MesajeRegistru mesaje_;
     // Made before the register access and closed after it; each holds the other for the send

@@ -16,7 +16,13 @@ constexpr std::chrono::milliseconds DupaAnulare{2000};
 
 TrimitereFundal::TrimitereFundal(LucratorEchipa& fir, std::string caleLocala, std::string conexiuneEchipa,
                                  QObject* parinte)
-    : QObject(parinte), fir_(fir), caleLocala_(std::move(caleLocala)), conexiuneEchipa_(std::move(conexiuneEchipa)) {}
+    : TrimitereFundal(fir, std::move(caleLocala), nullptr, std::move(conexiuneEchipa), parinte) {}
+
+TrimitereFundal::TrimitereFundal(LucratorEchipa& fir, std::string caleLocala,
+                                 std::shared_ptr<const SecretRegistru> secret, std::string conexiuneEchipa,
+                                 QObject* parinte)
+    : QObject(parinte), fir_(fir), caleLocala_(std::move(caleLocala)), conexiuneEchipa_(std::move(conexiuneEchipa)),
+      secret_(std::move(secret)) {}
 
 // A send about to end gets a moment; one that waits on the server is cancelled (its running
 // statement), so that quitting never waits on the network. Its answer has no one to reach.
@@ -46,8 +52,10 @@ void TrimitereFundal::Porneste() {
     auto anulare = std::make_shared<AnulareEchipa>();
     fir_.Posteaza(
         this,
-        [rezultat, anulare, cale = caleLocala_, conexiune = conexiuneEchipa_] {
-            *rezultat = TrimitereEchipa::Trimite(cale, conexiune, {}, anulare.get());
+        [rezultat, anulare, cale = caleLocala_, secret = secret_, conexiune = conexiuneEchipa_] {
+            CititorRegistru::Optiuni optiuni;
+            optiuni.Secret = secret;
+            *rezultat = TrimitereEchipa::Trimite(cale, std::move(optiuni), conexiune, {}, anulare.get());
         },
         [this, rezultat] { LaSfarsit(*rezultat); }, anulare);
 }

@@ -8,6 +8,7 @@
 // program says only its failure, once, until a send succeeds again.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include "registru/echipa/TrimitereEchipa.h"
 
 class LucratorEchipa;
+class SecretRegistru;
 
 class TrimitereFundal : public QObject {
     Q_OBJECT
@@ -23,6 +25,9 @@ public:
     // The sends run on fir, the sending thread of the run.
     TrimitereFundal(LucratorEchipa& fir, std::string caleLocala, std::string conexiuneEchipa,
                     QObject* parinte = nullptr);
+    // The same for a register sealed with secret (its connections open it with the same).
+    TrimitereFundal(LucratorEchipa& fir, std::string caleLocala, std::shared_ptr<const SecretRegistru> secret,
+                    std::string conexiuneEchipa, QObject* parinte = nullptr);
     // Starts no other send; one in flight gets two seconds to end, then is cancelled (its
     // running statement) and waited for, a bounded time more.
     ~TrimitereFundal() override;
@@ -45,6 +50,7 @@ private:
 
     LucratorEchipa& fir_;
     std::string caleLocala_, conexiuneEchipa_;
+    std::shared_ptr<const SecretRegistru> secret_;
     bool inCurs_ = false;                 // a send was given to the thread and has not come back
     bool cerutaAcum_ = false;             // the send running was asked for by the user
     bool inca_ = false;                   // another send was asked for while one ran

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/DateProgram.h"
@@ -68,14 +69,25 @@ void frmSplash::CreeazaControale() {
 }
 
 void frmSplash::tmrWait_Timer() {
-    using namespace FunctiiGenerale;
     if (!sesiune_.PornireInAsteptare()) return;
     sesiune_.SeteazaPornireInAsteptare(false);
 
-    // With an unfinished sheet in the register the offer to continue it comes first;
-    // otherwise the person data window opens as soon as the grid is read, as always.
-    registru_.Porneste();
+    // The grid first: a program that cannot use it ends before the register asks anything.
+    // The register may ask for its password or for sealing: the start goes on when the
+    // opening is over.
     CitesteGrila();
+    QPointer<frmSplash> eu(this);
+    registru_.Porneste(sesiune_.Cheile(), sesiune_.Interlocutorul(), [eu] {
+        if (eu) eu->DupaRegistru();
+    });
+}
+
+// With an unfinished sheet in the register the offer to continue it comes first; otherwise the
+// person data window opens as soon as the grid is read, as always.
+void frmSplash::DupaRegistru() {
+    using namespace FunctiiGenerale;
+    sesiune_.Jurnalul().SeteazaGrila(grila_, caleGrila_);
+    sesiune_.FisaCurenta().IncarcaGrila(std::move(grila_));
     const bool neterminata = sesiune_.Jurnalul().CautaFisaNeterminata().has_value();
     if (!neterminata) ArataDatePersoana(sesiune_);
     AfiseazaSectiuni(sesiune_);
@@ -109,8 +121,8 @@ void frmSplash::CitesteGrila() {
                               " sectiuni; fereastra principala are cel mult " + std::to_string(NrRanduriSectiuni) +
                               " randuri de sectiuni");
     }
-    sesiune_.Jurnalul().SeteazaGrila(grila, cale);
-    sesiune_.FisaCurenta().IncarcaGrila(std::move(grila));
+    grila_ = std::move(grila);
+    caleGrila_ = cale;
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* e) {

@@ -6,6 +6,9 @@
 #include "windows/Ferestre.h"
 
 #include "core/Erori.h"
+#include "core/Model.h"
+
+#include <string>
 
 class QLabel;
 class QTimer;
@@ -49,7 +52,12 @@ protected:
 
 private:
     void CreeazaControale();
+    // Reads and checks the grid (throws EroareGrila); kept until the register is open.
     void CitesteGrila();
+    // The rest of the start, once the register is open or left off.
+    void DupaRegistru();
+    TipulGrila grila_;
+    std::string caleGrila_;
     Sesiune& sesiune_;
     RegistruProgram& registru_;  // the session's
 };

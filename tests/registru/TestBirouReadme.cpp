@@ -160,9 +160,13 @@ TEST(BirouDupaReadme, FiecarePasAlBirouluiMergeCaInReadme) {
             << Inlocuieste(Inlocuieste(ini, "/etc/talvenor/birou-ca.crt", f + "/birou-ca.crt"), "user=ana",
                            "user=" + login)
             << "\n";
+        // No desktop keyring: each computer's register is sealed with a password.
         const std::string mediu = "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u TALVENOR_REGISTRU_ECHIPA -u PGPASSWORD "
                                   "-u PGPASSFILE -u PGHOST -u PGUSER -u PGSSLROOTCERT HOME=" +
-                                  Citat(acasa) + " PGHOSTADDR=127.0.0.1 PGPORT=" + std::to_string(server.Port()) + " ";
+                                  Citat(acasa) + " DBUS_SESSION_BUS_ADDRESS=unix:path=" + Citat(acasa + "/fara-magistrala") +
+                                  " PGHOSTADDR=127.0.0.1 PGPORT=" + std::to_string(server.Port()) + " ";
+        const std::string parola = " --parola-fd 3 3<" + Citat(acasa + "/parola");
+        std::ofstream(acasa + "/parola") << "Registrul-lui-" << login << "\n";
         calculatoare[login] = mediu;
         for (std::string linie : pgpass.randuri) {
             linie = Inlocuieste(linie, ":5432:", ":" + std::to_string(server.Port()) + ":");
@@ -177,9 +181,9 @@ TEST(BirouDupaReadme, FiecarePasAlBirouluiMergeCaInReadme) {
             EXPECT_TRUE(Contine(verificare.iesire, parte)) << login << ": " << parte << "\n" << verificare.iesire;
         if (login == "sef") continue;
         const Rezultat import = Shell(mediu + "'" GRILA_EXE "' registru import '" RESA_DAT "' " +
-                                      Citat(f + "/raspunsuri.json"));
+                                      Citat(f + "/raspunsuri.json") + parola);
         ASSERT_EQ(import.stare, 0) << import.iesire;
-        const Rezultat trimite = Shell(mediu + "'" GRILA_EXE "' registru trimite");
+        const Rezultat trimite = Shell(mediu + "'" GRILA_EXE "' registru trimite" + parola);
         EXPECT_EQ(trimite.stare, 0) << trimite.iesire;
         EXPECT_EQ(trimite.iesire, "Trimise: 1\n");
     }

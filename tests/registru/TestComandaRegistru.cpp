@@ -18,6 +18,7 @@
 #include "ServerPostgres.h"
 #include "registru/local/Registru.h"
 #include "registru/local/SecretRegistru.h"
+#include "registru/local/SigilareRegistru.h"
 #include "registru/SchemaRegistru.h"
 
 using namespace AjutorRegistru;
@@ -39,14 +40,20 @@ std::string Citat(const std::string& text) {
     return citat + "'";
 }
 
+// The password the tests' registers are sealed with (no keyring answers them).
+const char ParolaTestului[] = "taina-grilei";
+
 // Every run of the tool reads its settings and its default register from the test's folder,
-// never from the user's.
+// never from the user's, and finds no desktop keyring: the computer's register is sealed with
+// the password it reads from descriptor 3.
 class ComandaRegistru : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "fara-magistrala").string()).c_str(), 1);
         unsetenv("TALVENOR_REGISTRU_ECHIPA");
+        ScrieFisier(folder / "parola.txt", std::string(ParolaTestului) + "\n");
         ScrieFisier(folder / "raspunsuri.json", R"({"person": {"Nume": "Ștefan; \"Nea\"", "Prenume": "Ion",
             "Varsta": 52, "Adresa": "Str. Mare", "TipHandicap": "vizual", "Data": "01.02.2024",
             "NumePrenumeComp": "Ana", "FuncLocMunca": "asistent"}, "answers": [[2, 1, 0], [1], [0, 2]]})");
@@ -66,7 +73,13 @@ protected:
     }
 
     std::string Cale(const char* nume) const { return Citat((folder / nume).string()); }
-    std::string Registru() const { return " --registru " + Cale("r/registru.sqlite"); }
+    std::string Registru() const { return " --registru " + Cale("r/registru.sqlite") + Parola(); }
+    std::string Parola() const { return " --parola-fd 3 3<" + Cale("parola.txt"); }
+    static CititorRegistru::Optiuni CuParola() {
+        CititorRegistru::Optiuni optiuni;
+        optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Parola(QString::fromLatin1(ParolaTestului)));
+        return optiuni;
+    }
     std::string Import() const { return "registru import '" RESA_DAT "' " + Cale("raspunsuri.json"); }
 
     FolderTemporar folder;
@@ -198,12 +211,13 @@ TEST_F(ComandaRegistru, RefuzuriSiEsecuri) {
         {"registru list --conexiune 'dbname=a'" + Registru(), 2, ""},
         {Import() + " --echipa", 2, ""},
         {"registru fisa nu-exista " + Cale("x.rtf") + Registru(), 1, "nu-exista"},
-        {"registru list --registru " + Cale("stricat.sqlite"), 1, "deteriorat"},
+        // A damaged file reads as one sealed with another secret.
+        {"registru list --registru " + Cale("stricat.sqlite") + Parola(), 1, "nu este cea a registrului"},
         {"registru import " + Cale("lipsa.dat") + " " + Cale("raspunsuri.json") + Registru(), 1, "lipsa.dat"},
         {"registru trimite", 1, faraEchipa},
         {"registru export --echipa " + Cale("x.csv"), 1, faraEchipa},
         {"registru init 'postgresql://ana:Tainica7@localhost/registru'", 1, cuParola},
-        {"registru trimite --conexiune 'host=localhost dbname=registru password=Tainica7'", 1, cuParola},
+        {"registru trimite --conexiune 'host=localhost dbname=registru password=Tainica7'" + Parola(), 1, cuParola},
         {"registru export --conexiune 'postgresql://ana:Tainica7@localhost/r' " + Cale("x.csv"), 1, cuParola},
         // Nothing to send: the command still asks the server, so that a setting that cannot
         // work is said when it is made.
@@ -238,7 +252,7 @@ TEST_F(ComandaRegistru, AjutorulNumesteFiecareSubcomanda) {
         for (const char* subcomanda :
              {"registru list", "export OUT.csv", "fisa ID OUT.rtf", "registru import", "registru sterge",
               "registru raport", "registru export --statistica", "registru init", "registru trimite",
-              "registru grila adauga", "registru verifica-conexiune"})
+              "registru grila adauga", "registru verifica-conexiune", "registru sigileaza"})
             EXPECT_TRUE(Contine(r.iesire, subcomanda)) << ajutor << " " << subcomanda << ":\n" << r.iesire;
     }
     const Rezultat grila = Grila("--help");
@@ -316,9 +330,9 @@ TEST_F(ComandaRegistru, ParolaSchimbata) {
     EXPECT_TRUE(Contine(necifrat.erori, "nu este sigilat")) << necifrat.erori;
 }
 
-// --parola-fd N: the commands that open the computer's register take the password from the
-// descriptor without a change in what they do or print, and never show it; a descriptor that
-// cannot give one, or an option the command does not take, is refused.
+// --parola-fd N: the commands that open the computer's register take its password from the
+// descriptor, and never show it; a descriptor that cannot give one, or an option the command
+// does not take, is refused.
 TEST_F(ComandaRegistru, ParolaDinDescriptor) {
     ScrieFisier(folder / "parola.txt", "taina-grilei\n");
     ScrieFisier(folder / "lunga.txt", std::string(1100, 'p') + "\n");
@@ -388,7 +402,7 @@ TEST_F(ComandaRegistru, StergeSiFiseleSalvate) {
     const std::string cale = (folder / "r" / "registru.sqlite").string();
     std::vector<std::string> iduri;
     {
-        auto d = ::Registru::Deschide(cale);
+        auto d = ::Registru::Deschide(cale, CuParola());
         ASSERT_TRUE(d.Registrul) << d.Mesaj;
         for (const char* nume : {"Pop", "Ion"}) {
             const std::string id = *d.Registrul->InregistreazaFisaCompleta(FisaCompleta(nume, "A"), "");
@@ -462,10 +476,10 @@ TEST_F(ComandaRegistruEchipa, InitPregatesteSchemaSiSePoateRepeta) {
 // the team has them.
 TEST_F(ComandaRegistruEchipa, TrimiteFiecareEvaluareOSinguraDataSiEchipaOCiteste) {
     Init();
-    const std::vector<std::string> iduri = Evaluari(2, "");
+    const std::vector<std::string> iduri = Evaluari(2, Parola());
     setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);
     for (const char* trimise : {"Trimise: 2\n", "Trimise: 0\n"}) {
-        const Rezultat r = Grila("registru trimite");
+        const Rezultat r = Grila("registru trimite" + Parola());
         EXPECT_EQ(r.stare, 0) << r.erori;
         EXPECT_EQ(r.iesire, trimise);
     }
@@ -473,9 +487,9 @@ TEST_F(ComandaRegistruEchipa, TrimiteFiecareEvaluareOSinguraDataSiEchipaOCiteste
     EXPECT_EQ(PeServer("SELECT count(*) FROM evaluari"), "2");
 
     // What was sent, as this computer reads it; then one more here only.
-    ASSERT_EQ(Grila("registru export " + Cale("local.csv") + " --separator ,").stare, 0);
-    const std::string listaLocala = Grila("registru list").iesire;
-    const std::string netrimisa = Evaluari(1, "")[0];
+    ASSERT_EQ(Grila("registru export " + Cale("local.csv") + " --separator ," + Parola()).stare, 0);
+    const std::string listaLocala = Grila("registru list" + Parola()).iesire;
+    const std::string netrimisa = Evaluari(1, Parola())[0];
 
     ASSERT_EQ(Grila("registru export --echipa " + Cale("echipa.csv") + " --separator ,").stare, 0);
     const std::string csv = CitesteFisier(folder / "echipa.csv");
@@ -489,7 +503,7 @@ TEST_F(ComandaRegistruEchipa, TrimiteFiecareEvaluareOSinguraDataSiEchipaOCiteste
     EXPECT_EQ(lista.iesire, listaLocala);
     for (const std::string& id : iduri) {
         ASSERT_EQ(Grila("registru fisa --echipa " + id + " " + Cale("echipa.rtf")).stare, 0);
-        ASSERT_EQ(Grila("registru fisa " + id + " " + Cale("local.rtf")).stare, 0);
+        ASSERT_EQ(Grila("registru fisa " + id + " " + Cale("local.rtf") + Parola()).stare, 0);
         EXPECT_EQ(CitesteFisier(folder / "echipa.rtf"), CitesteFisier(folder / "local.rtf"));
     }
     EXPECT_EQ(Grila("registru fisa --echipa " + netrimisa + " " + Cale("x.rtf")).stare, 1);
@@ -577,3 +591,54 @@ TEST_F(ComandaRegistruEchipa, RegistrulNepregatitSeSpuneSiRamaneNeatins) {
 }
 
 }  // namespace
+
+// A register an older version wrote in the clear: every command that opens it refuses, names
+// `grila registru sigileaza` and leaves the file as it was; sigileaza seals it once, with every
+// assessment kept, and the name is then nowhere in the file.
+TEST_F(ComandaRegistru, RegistrulNecifratSeSigileazaDoarLaCerere) {
+    const std::filesystem::path cale = folder / "r" / "registru.sqlite";
+    std::string id;
+    {
+        auto d = ::Registru::Deschide(cale.string());
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        id = *d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Zamfirescu", "Ilie"), "");
+    }
+    const std::string necifrat = CitesteFisier(cale);
+    ASSERT_TRUE(Contine(necifrat, "Zamfirescu"));
+    const std::string comenzi[] = {
+        "registru list" + Registru(),
+        "registru export " + Cale("x.csv") + Registru(),
+        "registru fisa " + id + " " + Cale("x.rtf") + Registru(),
+        "registru sterge " + id + Registru(),
+        Import() + Registru(),
+        "registru trimite --conexiune 'host=127.0.0.1 port=1 dbname=r sslmode=disable'" + Registru(),
+        "registru raport " + Cale("x.rtf") + Registru(),
+    };
+    for (const std::string& comanda : comenzi) {
+        const auto r = Grila(comanda);
+        EXPECT_EQ(r.stare, 1) << comanda;
+        EXPECT_TRUE(Contine(r.erori, "grila registru sigileaza")) << comanda << ": " << r.erori;
+        EXPECT_EQ(CitesteFisier(cale), necifrat) << comanda;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.rtf"));
+
+    const auto sigilat = Grila("registru sigileaza" + Registru());
+    ASSERT_EQ(sigilat.stare, 0) << sigilat.erori;
+    EXPECT_TRUE(Contine(sigilat.iesire, "a fost sigilat")) << sigilat.iesire;
+    EXPECT_EQ(SigilareRegistru::CeContine(cale.string()), SigilareRegistru::Continut::Sigilat);
+    for (const char* sufix : {"", "-wal", "-shm", "-journal", ".sigilare-nou", ".sigilare-vechi"})
+        EXPECT_FALSE(Contine(CitesteFisier(cale.string() + sufix), "Zamfirescu")) << sufix;
+    EXPECT_TRUE(Contine(Grila("registru list" + Registru()).iesire, id + "\tZamfirescu\tIlie"));
+    const auto dinNou = Grila("registru sigileaza" + Registru());
+    EXPECT_EQ(dinNou.stare, 0) << dinNou.erori;
+    EXPECT_TRUE(Contine(dinNou.iesire, "este sigilat")) << dinNou.iesire;
+    // Another password does not open it, and changes nothing.
+    ScrieFisier(folder / "alta.txt", "alta-parola\n");
+    const std::string sigilatInainte = CitesteFisier(cale);
+    const auto alta = Grila("registru list --registru " + Cale("r/registru.sqlite") + " --parola-fd 3 3<" +
+                                Cale("alta.txt"));
+    EXPECT_EQ(alta.stare, 1);
+    EXPECT_TRUE(Contine(alta.erori, "nu este cea a registrului")) << alta.erori;
+    EXPECT_EQ(CitesteFisier(cale), sigilatInainte);
+}

@@ -15,6 +15,7 @@
 #include "AjutorRegistru.h"
 #include "registru/birou/RaportSituatie.h"
 #include "registru/local/Registru.h"
+#include "registru/local/SecretRegistru.h"
 #include "registru/birou/SituatieBirou.h"
 
 using namespace AjutorRegistru;
@@ -53,9 +54,9 @@ protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
-        unsetenv("TALVENOR_REGISTRU_ECHIPA");
-        // No desktop keyring: the pseudonyms' key stays in the settings file.
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "fara-magistrala").string()).c_str(), 1);
+        unsetenv("TALVENOR_REGISTRU_ECHIPA");
+        ScrieFisier(folder / "parola.txt", "parola-situatiei\n");
         for (const Import& i : Importuri) {
             ScrieFisier(folder / "r.json", std::string(R"({"person": {"Nume": ")") + i.nume + R"(", "Prenume": ")" +
                                                i.prenume + R"(", "Varsta": )" + i.varsta +
@@ -71,11 +72,16 @@ protected:
         return WIFEXITED(stare) ? WEXITSTATUS(stare) : -1;
     }
     std::string Cale(const char* nume) const { return Citat((folder / nume).string()); }
-    std::string Registru() const { return " --registru " + Cale("registru.sqlite"); }
+    // Sealed with a password (no keyring answers), given on descriptor 3.
+    std::string Registru() const {
+        return " --registru " + Cale("registru.sqlite") + " --parola-fd 3 3<" + Cale("parola.txt");
+    }
 
     // The figures as the program computes them, for 2024.
     SituatieBirou::Situatie Situatia() const {
-        auto d = Registru::Deschide((folder / "registru.sqlite").string());
+        CititorRegistru::Optiuni optiuni;
+        optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Parola(QStringLiteral("parola-situatiei")));
+        auto d = Registru::Deschide((folder / "registru.sqlite").string(), optiuni);
         std::vector<RezumatEvaluare> evaluari;
         EXPECT_TRUE(d.Registrul && SituatieBirou::Citeste(*d.Registrul, evaluari));
         SituatieBirou::Parametri p;

@@ -42,7 +42,9 @@ void Apasa(ButonImagine* buton) {
     Proceseaza();
 }
 
+// Both runs find the same key in the test's keyring.
 void Porneste() {
+    Sesiunea().SeteazaSursaChei(std::make_unique<CheiDeTest>());
     FunctiiGenerale::Main(Sesiunea());
     Proceseaza();
     Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();

@@ -5,6 +5,12 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "registru/local/AccesRegistru.h"
+
 class Sesiune;
 
 // The application's current session.
@@ -13,3 +19,22 @@ Sesiune& Sesiunea();
 Sesiune& SesiuneNoua();
 // The message of the yes/no question waiting for its answer ("" when none is).
 QString IntrebareaInAsteptare();
+
+// The key source every test session has instead of the desktop's keyring: a fixed key for each
+// register (so that the registers the tests write are sealed), or, as a test sets it, a keyring
+// that holds no entry, or none at all.
+class CheiDeTest : public AccesRegistru::SursaChei {
+public:
+    enum class Stare { CheieFixa, FaraIntrare, Absent };
+
+    Rezultat<std::optional<BrelocRegistru::CheieRegistru>> Citeste(const std::string& cale) override;
+    Rezultat<BrelocRegistru::CheieRegistru> Creeaza(const std::string& cale) override;
+
+    Stare stare = Stare::CheieFixa;
+    int citiri = 0;  // calls of Citeste
+};
+// The current session's fake keyring.
+CheiDeTest& CheileTestului();
+// The key CheiDeTest gives, and the same as the secret a test's own connection opens with.
+BrelocRegistru::CheieRegistru CheiaFixa();
+std::shared_ptr<const SecretRegistru> SecretulFix();

@@ -319,7 +319,7 @@ TEST_F(RegistruFerestre, EvolutiaDesenataLaZileleDupaCareEsteOrdonata) {
     Fisa fisa = Sesiunea().FisaCurenta();
     const std::string cale = Sesiunea().Registrul().Registrul()->Cale();
     auto la = [&cale](long long ms) {
-        auto d = Registru::Deschide(cale, {1000, 0, [ms] { return ms; }});
+        auto d = Registru::Deschide(cale, {1000, 0, [ms] { return ms; }, SecretulFix()});
         EXPECT_TRUE(d.Registrul) << d.Mesaj;
         return std::move(d.Registrul);
     };

@@ -13,6 +13,9 @@ trap 'rm -rf "$lucru"' EXIT
 # The program's register and settings, and the buses' runtime folder, belong to this run.
 export XDG_DATA_HOME="$lucru/date" XDG_CONFIG_HOME="$lucru/config" XDG_RUNTIME_DIR="$lucru/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# No keyring is started: the register (sealed, its key in the keyring) stays off for this run.
+mkdir -p "$XDG_CONFIG_HOME/talvenor"
+printf '[registru]\nactiv=false\n' > "$XDG_CONFIG_HOME/talvenor/talvenor.conf"
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # A display number of its own, picked at random: tests of other builds on this machine start
 # virtual screens too, and xvfb-run -a alone starts them all at the same number.

@@ -29,6 +29,11 @@
 //   [--parola-noua-fd M]
 // grila registru verifica-conexiune             checks the way to the team register step by step
 //                                               (name, TLS and certificate, login, role, schema)
+// grila registru sigileaza                      seals (encrypts) a register an older version wrote
+//                                               in the clear, once; the other commands refuse one
+//
+// The computer's register is always opened sealed (DeschidereLocala): with the key the desktop's
+// keyring keeps, else with its password, from --parola-fd or typed at the terminal without echo.
 //
 // The computer's register is --registru CALE (default: the program's register, as its settings
 // name it). list, export and fisa read the team register instead with --echipa (the settings'
@@ -38,7 +43,7 @@
 // step that needs the right to create tables, and is run by the register's administrator.
 // --separator C is the decimal separator of the percentages (default: the locale's).
 // --parola-fd N reads the computer's register's password from the file descriptor N, one line,
-// for the commands that open that register (list, export, fisa, import, sterge, trimite); it is
+// for the commands that open that register (list, export, fisa, import, sterge, trimite, sigileaza); it is
 // kept for the opening and never printed.
 //
 // A reading leaves out an assessment whose row it cannot use (results of another shape, a
@@ -58,12 +63,14 @@
 #include "core/TextSigur.h"
 #include "grila/CitireParola.h"
 #include "grila/Comenzi.h"
+#include "grila/DeschidereLocala.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/local/Registru.h"
+#include "registru/local/SigilareRegistru.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/SchemaRegistru.h"
 #include "registru/SetariRegistru.h"
@@ -86,13 +93,14 @@ const char* const Sintaxa =
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
+    "           grila registru sigileaza [--registru CALE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
     " [--registru CALE] [--parola-fd N]\n"
     "           grila registru recuperare scrie [--registru CALE] [--cheie-publica FISIER]\n"
     "           grila registru parola schimba [--registru CALE] [--parola-fd N] [--parola-noua-fd M]\n"
-    "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
+    "           (list, export, fisa, import, sterge, trimite si sigileaza iau si [--parola-fd N]: parola registrului, un rand"
     " din descriptorul N)\n"
     "           grila registru --help";
 
@@ -138,6 +146,12 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
         }
     }
     return !a.subcomanda.empty();
+}
+
+// The computer's register, sealed; one in the clear is sealed only by the sigileaza command.
+AccesRegistru::Deschis DeschideLocal(const Argumente& a,
+                                     AccesRegistru::Necifrat laNecifrat = AccesRegistru::Necifrat::Refuza) {
+    return DeschidereLocala::Deschide(a.registru, laNecifrat, (a.date & OptParolaFd) ? &a.parola : nullptr);
 }
 
 // Whether a team register is named (by --conexiune or the settings); when none is, says how
@@ -261,7 +275,7 @@ int Import(const Argumente& a) {
         std::cerr << "grila registru: nu se poate citi " << a.pozitionale[0] << "\n";
         return 1;
     }
-    Registru::Deschidere deschis = Registru::Deschide(a.registru);
+    AccesRegistru::Deschis deschis = DeschideLocal(a);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
     if (!(a.date & OptDinNou)) {
@@ -297,7 +311,7 @@ void ScrieFisiere(const char* titlu, const std::vector<std::string>& fisiere) {
 // The sheets saved from the assessment are read before it goes: the register forgets them
 // with it.
 int StergeEvaluare(const Argumente& a) {
-    Registru::Deschidere deschis = Registru::Deschide(a.registru);
+    AccesRegistru::Deschis deschis = DeschideLocal(a);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
     Registru& registru = *deschis.Registrul;
@@ -327,7 +341,7 @@ int StergeEvaluare(const Argumente& a) {
 // (its schema as it is: preparing it is init's work).
 DeschidereRegistru<CititorRegistru> DeschideRegistrul(const Argumente& a) {
     if (!(a.date & (OptEchipa | OptConexiune))) {
-        Registru::Deschidere d = Registru::Deschide(a.registru);
+        AccesRegistru::Deschis d = DeschideLocal(a);
         return {std::move(d.Registrul), d.Mesaj};
     }
     if (!EchipaAleasa(a)) return {};
@@ -363,7 +377,17 @@ int Init(const Argumente& a) {
 // setting that cannot work is said when it is made, not at the first assessment.
 int Trimite(const Argumente& a) {
     if (!EchipaAleasa(a)) return 1;
-    const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, a.conexiune, {}, nullptr, true);
+    // Opened once for its secret, then by the send itself.
+    AccesRegistru::Deschis local = DeschideLocal(a);
+    if (!local.Registrul) {
+        std::cerr << "grila registru: " << local.Mesaj << "\n";
+        return 1;
+    }
+    local.Registrul.reset();
+    CititorRegistru::Optiuni optiuni;
+    optiuni.Secret = std::move(local.Secret);
+    const TrimitereEchipa::Rezultat r =
+        TrimitereEchipa::Trimite(a.registru, std::move(optiuni), a.conexiune, {}, nullptr, true);
     std::cout << "Trimise: " << r.Trimise << "\n";
     if (r.Reusita) return 0;
     if (r.Ramase > 0) std::cout << "Raman de trimis: " << r.Ramase << "\n";
@@ -420,6 +444,17 @@ int AdaugaGrila(const Argumente& a) {
     return 0;
 }
 
+// Seals a register in the clear once (a stopped sealing is finished); one sealed already is
+// only opened, to check its key.
+int Sigileaza(const Argumente& a) {
+    const bool necifrat = SigilareRegistru::CeContine(a.registru) == SigilareRegistru::Continut::Necifrat;
+    AccesRegistru::Deschis deschis = DeschideLocal(a, AccesRegistru::Necifrat::Sigileaza);
+    if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
+    if (!deschis.Registrul) return 1;
+    std::cout << "Registrul " << a.registru << (necifrat ? " a fost sigilat.\n" : " este sigilat.\n");
+    return 0;
+}
+
 struct Subcomanda {
     int (*executa)(const Argumente&);
     std::size_t minimPozitionale, maximPozitionale;
@@ -438,6 +473,7 @@ const std::map<std::string, Subcomanda> Subcomenzi{
     {"trimite", {&Trimite, 0, 0, OptRegistru | OptConexiune | OptParolaFd}},
     {"grila", {&AdaugaGrila, 1, 2, OptConexiune}},
     {"verifica-conexiune", {&VerificaConexiunea, 0, 0, OptConexiune}},
+    {"sigileaza", {&Sigileaza, 0, 0, OptRegistru | OptParolaFd}},
 };
 
 bool Potrivite(const Subcomanda& s, const Argumente& a) {
@@ -468,10 +504,15 @@ void grila::ScrieOmise(const CititorRegistru& registru) {
 }
 
 std::unique_ptr<CititorRegistru> grila::DeschideRegistruCitire(const std::string& cale, bool echipa,
-                                                        const std::string& conexiune) {
+                                                        const std::string& conexiune, const std::string& parolaFd) {
     Argumente a;
+    a.parolaFd = parolaFd;
+    if (!parolaFd.empty()) {
+        a.date |= OptParolaFd;
+        if (!CitesteParola(a)) return nullptr;
+    }
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
-    a.date = echipa ? static_cast<unsigned>(OptEchipa) : 0u;
+    if (echipa) a.date |= OptEchipa;
     a.registru = cale.empty() ? setari.Cale : cale;
     a.conexiune = conexiune.empty() ? setari.Echipa : conexiune;
     DeschidereRegistru<CititorRegistru> deschis = DeschideRegistrul(a);

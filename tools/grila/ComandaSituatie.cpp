@@ -6,6 +6,7 @@
 // Both read the computer's register (--registru CALE, default the settings'), or the team's
 // with --echipa or --conexiune CONEXIUNE, as the other reading commands do, and like them name
 // on stderr each assessment left out because its row cannot be used (exit status 0).
+// --parola-fd N gives the computer's register's password, as for the other commands.
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -30,9 +31,10 @@
 namespace {
 
 const char* const Sintaxa =
-    "registru export --statistica DOSAR [--pseudonim] [--registru CALE | --echipa | --conexiune CONEXIUNE]\n"
+    "registru export --statistica DOSAR [--pseudonim] [--registru CALE [--parola-fd N] | --echipa | --conexiune "
+    "CONEXIUNE]\n"
     "           grila registru raport [--de ZZ.LL.AAAA] [--pana ZZ.LL.AAAA] OUT.pdf|OUT.rtf"
-    " [--registru CALE | --echipa | --conexiune CONEXIUNE]";
+    " [--registru CALE [--parola-fd N] | --echipa | --conexiune CONEXIUNE]";
 
 struct Argumente {
     std::string subcomanda;
@@ -44,7 +46,8 @@ struct Argumente {
 bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& arg = argumente[i];
-        if (arg == "--statistica" || arg == "--registru" || arg == "--conexiune" || arg == "--de" || arg == "--pana") {
+        if (arg == "--statistica" || arg == "--registru" || arg == "--conexiune" || arg == "--de" || arg == "--pana" ||
+            arg == "--parola-fd") {
             if (i + 1 == argumente.size() || argumente[i + 1].empty() || a.valori.count(arg)) return false;
             a.valori[arg] = argumente[++i];
         } else if (arg == "--echipa") {
@@ -60,7 +63,7 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
         }
     }
     const bool echipa = a.echipa || a.valori.count("--conexiune");
-    return !(echipa && a.valori.count("--registru"));
+    return !(echipa && (a.valori.count("--registru") || a.valori.count("--parola-fd")));
 }
 
 std::string Valoare(const Argumente& a, const char* optiune) {
@@ -70,7 +73,8 @@ std::string Valoare(const Argumente& a, const char* optiune) {
 
 std::unique_ptr<CititorRegistru> Deschide(const Argumente& a) {
     const std::string conexiune = Valoare(a, "--conexiune");
-    return grila::DeschideRegistruCitire(Valoare(a, "--registru"), a.echipa || !conexiune.empty(), conexiune);
+    return grila::DeschideRegistruCitire(Valoare(a, "--registru"), a.echipa || !conexiune.empty(), conexiune,
+                                         Valoare(a, "--parola-fd"));
 }
 
 int Esec(CititorRegistru* registru, const std::string& mesaj) {
@@ -114,6 +118,8 @@ bool Perioada(const Argumente& a, SituatieBirou::Perioada& p) {
 int Raport(const Argumente& a) {
     SituatieBirou::Perioada perioada;
     if (!Perioada(a, perioada)) return 2;
+    // Made before the register is opened: the keyring's calls run on its event loop.
+    const auto aplicatie = grila::AplicatieGrafica();
     const std::unique_ptr<CititorRegistru> registru = Deschide(a);
     if (!registru) return 1;
     std::vector<RezumatEvaluare> evaluari;
@@ -129,7 +135,6 @@ int Raport(const Argumente& a) {
         RaportSituatie::Document(SituatieBirou::Calculeaza(evaluari, p), registru->Echipa(), p.LuniReevaluare);
     const std::string& cale = a.pozitionale[0];
     const bool rtf = cale.size() > 4 && cale.compare(cale.size() - 4, 4, ".rtf") == 0;
-    const auto aplicatie = grila::AplicatieGrafica();
     std::string mesaj;
     if (rtf ? DesenRaport::ScrieRtf(document, cale, mesaj) : DesenRaport::ScriePdf(document, cale, mesaj)) return 0;
     return Esec(nullptr, mesaj);

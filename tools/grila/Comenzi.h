@@ -95,8 +95,11 @@ std::unique_ptr<QApplication> AplicatieGrafica();
 #ifdef GRILA_CU_REGISTRU
 // The register a reading command works on: the computer's (cale, or the settings' when empty),
 // or the team's with echipa (conexiune, or the settings' when empty), opened without touching
-// its schema. Prints the message on standard error; an empty result when it cannot be used.
-std::unique_ptr<CititorRegistru> DeschideRegistruCitire(const std::string& cale, bool echipa, const std::string& conexiune);
+// its schema. The computer's is opened sealed, its password (when the keyring gives no key) read
+// from the descriptor parolaFd when one is named. Prints the message on standard error; an empty
+// result when it cannot be used.
+std::unique_ptr<CititorRegistru> DeschideRegistruCitire(const std::string& cale, bool echipa, const std::string& conexiune,
+                                                        const std::string& parolaFd = {});
 // Names on standard error, one line each, the assessments the register's last reading left out.
 void ScrieOmise(const CititorRegistru& registru);
 // A Qt application for the desktop keyring's calls, which wait on Qt's event loop (none when

@@ -92,6 +92,11 @@ void DriverCifrat::SeteazaCheia(const QByteArray& cheie) { secret_ = SecretRegis
 
 void DriverCifrat::SeteazaParola(const QString& parola) { secret_ = SecretRegistru::Parola(parola); }
 
+bool DriverCifrat::SecretulDeschide(const std::string& cale, const SecretRegistru& secret) {
+    if (!secret.Refuz().isEmpty() || !sqlite3_key_v2) return false;
+    return IncearcaSecretul(cale.c_str(), secret) == SQLITE_OK;
+}
+
 void DriverCifrat::SeteazaSecretul(SecretRegistru secret) { secret_ = std::move(secret); }
 
 void DriverCifrat::StergeCheia() { secret_.Sterge(); }

@@ -27,6 +27,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <string>
+
 #include "registru/Rezultat.h"
 #include "registru/local/SecretRegistru.h"
 
@@ -63,6 +65,10 @@ public:
     bool rollbackTransaction() override;
     QStringList tables(QSql::TableType tip) const override;
     QString escapeIdentifier(const QString& nume, IdentifierType tip) const override;
+
+    // Whether secret opens the sealed file at cale: its first page read on a connection of its
+    // own, read-only, nothing written. False also for a file in the clear or one that is not there.
+    static bool SecretulDeschide(const std::string& cale, const SecretRegistru& secret);
 
     sqlite3* Baza() const { return baza_; }
     // What a statement reports when a page fails its check.

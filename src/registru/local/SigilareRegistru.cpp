@@ -218,17 +218,6 @@ Rezultat<Baza> DeschideNecifrat(const std::string& cale) {
 
 // ---- The sealed copy ----
 
-std::string CheieHex(const QByteArray& cheie) {
-    static const char cifre[] = "0123456789abcdef";
-    std::string text = "x'";
-    for (char c : cheie) {
-        const auto octet = static_cast<unsigned char>(c);
-        text += cifre[octet >> 4];
-        text += cifre[octet & 0x0f];
-    }
-    return text + "'";
-}
-
 // An empty file of the owner's alone: SQLite gives its journal the file's mode.
 bool CreeazaGol(const std::string& cale) {
     const int fd = ::open(cale.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -237,17 +226,17 @@ bool CreeazaGol(const std::string& cale) {
     return true;
 }
 
-int Ataseaza(sqlite3* baza, const std::string& copie, const QByteArray& cheie) {
-    std::string hex = CheieHex(cheie);
+// The secret's bytes are bound, never written into the statement: a raw key as x'<hex>', a
+// passphrase as it is, which SQLCipher derives the key from with the new file's salt.
+int Ataseaza(sqlite3* baza, const std::string& copie, const SecretRegistru& secret) {
     sqlite3_stmt* q = nullptr;
     int cod = sqlite3_prepare_v2(baza, "ATTACH DATABASE ?1 AS sigilat KEY ?2", -1, &q, nullptr);
     if (cod == SQLITE_OK) {
         sqlite3_bind_text(q, 1, copie.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(q, 2, hex.c_str(), static_cast<int>(hex.size()), SQLITE_STATIC);
+        sqlite3_bind_text(q, 2, secret.Octeti(), secret.Lungime(), SQLITE_STATIC);
         cod = sqlite3_step(q) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(baza);
     }
     sqlite3_finalize(q);
-    explicit_bzero(hex.data(), hex.size());
     return cod;
 }
 
@@ -267,12 +256,13 @@ int Exporta(sqlite3* baza, const Urmarire& urmarire) {
     return cod;
 }
 
-Rezultat<void> ScrieCopia(sqlite3* baza, const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire) {
+Rezultat<void> ScrieCopia(sqlite3* baza, const std::string& cale, const SecretRegistru& secret,
+                          const Urmarire& urmarire) {
     const std::string copie = CaleCopie(cale);
     if (!CreeazaGol(copie))
         return Rezultat<void>::Esec("Copia sigilata a registrului nu poate fi scrisa in folderul " + Folder(cale) +
                                     "." + MesajRamas);
-    int cod = Ataseaza(baza, copie, cheie);
+    int cod = Ataseaza(baza, copie, secret);
     if (cod == SQLITE_OK) cod = Exporta(baza, urmarire);
     const std::string text = TextSqlite(baza);
     Executa(baza, "DETACH DATABASE sigilat");
@@ -308,13 +298,13 @@ std::optional<Randuri> NumaraCifrat(const QSqlDatabase& db) {
 // The sealed file opened with the key through the program's driver, read-only; what fn gives,
 // or the driver's message when the key does not open it.
 template <typename Functie>
-auto CuCifrat(const std::string& cale, const QByteArray& cheie, Functie fn) -> Rezultat<decltype(fn(QSqlDatabase()))> {
+auto CuCifrat(const std::string& cale, const SecretRegistru& secret, Functie fn) -> Rezultat<decltype(fn(QSqlDatabase()))> {
     using Tip = decltype(fn(QSqlDatabase()));
     const QString nume = CititorRegistru::Stare::NumeConexiune();
     std::optional<Rezultat<Tip>> rezultat;
     {
         auto* driver = new DriverCifrat;
-        driver->SeteazaCheia(cheie);
+        driver->SeteazaSecretul(secret.Copie());
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, nume);
         db.setDatabaseName(QString::fromStdString(cale));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -328,9 +318,9 @@ auto CuCifrat(const std::string& cale, const QByteArray& cheie, Functie fn) -> R
     return std::move(*rezultat);
 }
 
-Rezultat<void> Compara(sqlite3* baza, const std::string& cale, const QByteArray& cheie) {
+Rezultat<void> Compara(sqlite3* baza, const std::string& cale, const SecretRegistru& secret) {
     const auto necifrat = NumaraNecifrat(baza);
-    const auto cifrat = CuCifrat(CaleCopie(cale), cheie, NumaraCifrat);
+    const auto cifrat = CuCifrat(CaleCopie(cale), secret, NumaraCifrat);
     if (necifrat && cifrat && *cifrat && **cifrat == *necifrat) return {};
     EliminaCuJurnale(CaleCopie(cale));
     return Rezultat<void>::Esec("Copia sigilata a registrului nu are toate randurile lui; a fost stearsa." +
@@ -357,14 +347,14 @@ Rezultat<void> Inlocuieste(const std::string& cale, const Urmarire& urmarire) {
     return {};
 }
 
-Rezultat<void> Migreaza(const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire) {
+Rezultat<void> Migreaza(const std::string& cale, const SecretRegistru& secret, const Urmarire& urmarire) {
     if (EvaluareBlocata(cale)) return Rezultat<void>::Esec(MesajAltaCopie());
     Rezultat<Baza> baza = DeschideNecifrat(cale);
     if (!baza) return Rezultat<void>::Esec(baza.Mesaj());
     Anunta(urmarire, Pas::Blocat);
-    if (auto scris = ScrieCopia(baza->get(), cale, cheie, urmarire); !scris) return scris;
+    if (auto scris = ScrieCopia(baza->get(), cale, secret, urmarire); !scris) return scris;
     Anunta(urmarire, Pas::Exportat);
-    if (auto comparat = Compara(baza->get(), cale, cheie); !comparat) return comparat;
+    if (auto comparat = Compara(baza->get(), cale, secret); !comparat) return comparat;
     Anunta(urmarire, Pas::Comparat);
     if (auto inlocuit = Inlocuieste(cale, urmarire); !inlocuit) {
         if (AcelasiFisier(CaleVeche(cale), cale)) Elimina(CaleVeche(cale));
@@ -382,13 +372,13 @@ Rezultat<void> TermineVechiul(const std::string& cale, const Urmarire& urmarire)
     return {};
 }
 
-Rezultat<void> DeschideSigilat(const std::string& cale, const QByteArray& cheie) {
-    auto deschis = CuCifrat(cale, cheie, [](const QSqlDatabase&) { return true; });
+Rezultat<void> DeschideSigilat(const std::string& cale, const SecretRegistru& secret) {
+    auto deschis = CuCifrat(cale, secret, [](const QSqlDatabase&) { return true; });
     if (deschis) return {};
     return Rezultat<void>::Esec("Registrul este sigilat, dar cheia data nu il deschide: " + deschis.Mesaj());
 }
 
-Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire,
+Rezultat<void> Sigileaza(const std::string& cale, const SecretRegistru& secret, const Urmarire& urmarire,
                          Continut continut) {
     if (!EliminaCuJurnale(CaleCopie(cale)))
         return Rezultat<void>::Esec("Copia ramasa de la o sigilare oprita (" + CaleCopie(cale) +
@@ -396,10 +386,10 @@ Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const
     if (continut == Continut::Necifrat) {
         if (!CurataVechiul(cale, {}))
             return Rezultat<void>::Esec("Fisierul " + CaleVeche(cale) + " nu poate fi sters." + MesajRamas);
-        if (auto migrat = Migreaza(cale, cheie, urmarire); !migrat) return migrat;
+        if (auto migrat = Migreaza(cale, secret, urmarire); !migrat) return migrat;
     }
     if (auto terminat = TermineVechiul(cale, urmarire); !terminat) return terminat;
-    return DeschideSigilat(cale, cheie);
+    return DeschideSigilat(cale, secret);
 }
 
 }  // namespace
@@ -421,13 +411,19 @@ Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const
     if (cheie.size() != DriverCifrat::LungimeCheie)
         return Rezultat<void>::Esec("Cheia registrului nu are " + std::to_string(DriverCifrat::LungimeCheie) +
                                     " de octeti; registrul nu a fost sigilat.");
+    return Sigileaza(cale, SecretRegistru::Cheie(cheie), urmarire);
+}
+
+Rezultat<void> Sigileaza(const std::string& cale, const SecretRegistru& secret, const Urmarire& urmarire) {
+    if (!secret.Refuz().isEmpty())
+        return Rezultat<void>::Esec(secret.Refuz().toStdString() + " Registrul nu a fost sigilat.");
     const Continut continut = CeContine(cale);
     if (continut == Continut::Lipseste)
         return Rezultat<void>::Esec("Registrul " + cale + " nu exista; nu este nimic de sigilat.");
     QLockFile blocare(QString::fromStdString(cale + ".sigilare.lock"));
     blocare.setStaleLockTime(0);
     if (!blocare.tryLock(0)) return Rezultat<void>::Esec(MesajAltaCopie());
-    return Sigileaza(cale, cheie, urmarire, continut);
+    return Sigileaza(cale, secret, urmarire, continut);
 }
 
 Rezultat<void> Sigileaza(const std::string& cale, const BrelocRegistru::CheieRegistru& cheie,

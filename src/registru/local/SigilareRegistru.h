@@ -1,5 +1,6 @@
 // Sealing, once, a laptop register written in the clear: its rows are copied into a new file
-// encrypted with SQLCipher (the register's 32-byte key), the copy is checked and takes the
+// encrypted with SQLCipher (the register's 32-byte key, or a passphrase SQLCipher derives the key
+// from), the copy is checked and takes the
 // register's place, and the plaintext's bytes are overwritten before they are removed.
 //
 // At every moment either the plaintext register is whole at its path or the sealed one is: the
@@ -25,6 +26,7 @@
 
 #include "registru/Rezultat.h"
 #include "registru/local/BrelocRegistru.h"
+#include "registru/local/SecretRegistru.h"
 
 namespace SigilareRegistru {
 
@@ -59,5 +61,7 @@ std::string CaleVeche(const std::string& cale);
 Rezultat<void> Sigileaza(const std::string& cale, const QByteArray& cheie, const Urmarire& urmarire = {});
 Rezultat<void> Sigileaza(const std::string& cale, const BrelocRegistru::CheieRegistru& cheie,
                          const Urmarire& urmarire = {});
+// The same with a key or a passphrase (see SecretRegistru); one it refuses seals nothing.
+Rezultat<void> Sigileaza(const std::string& cale, const SecretRegistru& secret, const Urmarire& urmarire = {});
 
 }  // namespace SigilareRegistru
