@@ -75,9 +75,9 @@ protected:
     std::string Cale(const char* nume) const { return Citat((folder / nume).string()); }
     std::string Registru() const { return " --registru " + Cale("r/registru.sqlite") + Parola(); }
     std::string Parola() const { return " --parola-fd 3 3<" + Cale("parola.txt"); }
-    static CititorRegistru::Optiuni CuParola() {
+    static CititorRegistru::Optiuni CuParola(const char* parola = ParolaTestului) {
         CititorRegistru::Optiuni optiuni;
-        optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Parola(QString::fromLatin1(ParolaTestului)));
+        optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Parola(QString::fromUtf8(parola)));
         return optiuni;
     }
     std::string Import() const { return "registru import '" RESA_DAT "' " + Cale("raspunsuri.json"); }
@@ -260,16 +260,10 @@ TEST_F(ComandaRegistru, AjutorulNumesteFiecareSubcomanda) {
         EXPECT_TRUE(Contine(grila.iesire, subcomanda)) << subcomanda << ":\n" << grila.iesire;
 }
 
-Registru::Optiuni CuParola(const char* parola) {
-    Registru::Optiuni optiuni;
-    optiuni.Secret = std::make_shared<const SecretRegistru>(SecretRegistru::Parola(QString::fromUtf8(parola)));
-    return optiuni;
-}
-
-// The names of every assessment the register opened with the password holds, sorted; nothing
+// The names of every assessment the register opened with these options holds, sorted; nothing
 // when the password does not open it.
-std::optional<std::vector<std::string>> Numele(const std::string& cale, const char* parola) {
-    auto d = ::Registru::Deschide(cale, CuParola(parola));
+std::optional<std::vector<std::string>> Numele(const std::string& cale, CititorRegistru::Optiuni cuParola) {
+    auto d = ::Registru::Deschide(cale, std::move(cuParola));
     if (!d.Registrul) return std::nullopt;
     const auto gasite = d.Registrul->Cauta("", 100);
     if (!gasite) return std::nullopt;
@@ -315,17 +309,20 @@ TEST_F(ComandaRegistru, ParolaSchimbata) {
         EXPECT_EQ(CitesteFisier(cale), bytesInainte) << caz.argumente;
     }
     const std::vector<std::string> toate{"Popa", "Rusu"};
-    EXPECT_EQ(Numele(cale, "parola de acum"), toate);
+    EXPECT_EQ(Numele(cale, CuParola("parola de acum")), toate);
 
     const Rezultat schimbat =
         Grila(comanda + " --parola-fd 3 3<" + Cale("veche.txt") + " --parola-noua-fd 4 4<" + Cale("noua.txt"));
     ASSERT_EQ(schimbat.stare, 0) << schimbat.erori;
     EXPECT_FALSE(Contine(schimbat.iesire + schimbat.erori, "parola noua, lunga"));
-    EXPECT_EQ(Numele(cale, "parola de acum"), std::nullopt);
-    EXPECT_EQ(Numele(cale, "parola noua, lunga"), toate);
+    EXPECT_EQ(Numele(cale, CuParola("parola de acum")), std::nullopt);
+    EXPECT_EQ(Numele(cale, CuParola("parola noua, lunga")), toate);
 
     // A register in the clear has no password to change.
-    const Rezultat necifrat = Grila("registru parola schimba" + Registru() + " --parola-fd 3 3<" + Cale("veche.txt"));
+    const std::string inClar = (folder / "in-clar.sqlite").string();
+    ASSERT_TRUE(::Registru::Deschide(inClar).Registrul);
+    const Rezultat necifrat =
+        Grila("registru parola schimba --registru " + Citat(inClar) + " --parola-fd 3 3<" + Cale("veche.txt"));
     EXPECT_EQ(necifrat.stare, 1);
     EXPECT_TRUE(Contine(necifrat.erori, "nu este sigilat")) << necifrat.erori;
 }

@@ -23,6 +23,7 @@
 #include "AjutorRegistru.h"
 #include "ConexiuneCifrata.h"
 #include "registru/AmprentaSha256.h"
+#include "registru/SchemaRegistru.h"
 #include "registru/local/Registru.h"
 #include "registru/local/SigilareRegistru.h"
 #include "report/SalvareFisaRTF.h"
@@ -65,7 +66,9 @@ void Umple(const std::string& cale) {
 // The register of the tests, made once per build tree (made under another name and renamed, so
 // that two test processes at once never read a half-made one), copied into the test's folder.
 std::string CopieRegistru(const FolderTemporar& folder) {
-    const std::string sablon = SABLON_SIGILARE;
+    // One template per schema version: a build tree keeps it across builds, and one made by an
+    // older schema would count other tables than the register now makes.
+    const std::string sablon = SABLON_SIGILARE "-v" + std::to_string(SchemaRegistru::VersiuneCurenta());
     if (!fs::exists(sablon)) {
         const std::string nou = sablon + "." + std::to_string(::getpid());
         Umple(nou);
@@ -126,11 +129,11 @@ Randuri RanduriSigilat(const std::string& cale) {
 void ExpectIntreg(const std::string& cale, const Randuri& asteptat) {
     switch (SigilareRegistru::CeContine(cale)) {
         case Continut::Necifrat: {
+            // Counted before the register opens it: opening brings an older schema up to date.
+            EXPECT_EQ(RanduriNecifrat(cale), asteptat);
             auto d = Registru::Deschide(cale);
             ASSERT_TRUE(d.Registrul) << d.Mesaj;
             EXPECT_EQ(d.Registrul->Numara(""), NrEvaluari);
-            d.Registrul.reset();
-            EXPECT_EQ(RanduriNecifrat(cale), asteptat);
             break;
         }
         case Continut::Sigilat: EXPECT_EQ(RanduriSigilat(cale), asteptat); break;

@@ -172,7 +172,8 @@ constexpr TabelRegistru TabeleRegistru[] = {
     {"documente", "SELECT count(*) FROM documente"}, {"evaluari", "SELECT count(*) FROM evaluari"},
     {"grile", "SELECT count(*) FROM grile"},         {"schema_registru", "SELECT count(*) FROM schema_registru"},
     {"stergeri", "SELECT count(*) FROM stergeri"},   {"trimiteri", "SELECT count(*) FROM trimiteri"},
-    {"versiuni", "SELECT count(*) FROM versiuni"},
+    {"versiuni", "SELECT count(*) FROM versiuni"},   {"jurnal", "SELECT count(*) FROM jurnal"},
+    {"proprietati", "SELECT count(*) FROM proprietati"}, {"corecturi", "SELECT count(*) FROM corecturi"},
 };
 constexpr long long DoarPrezent = -1;
 
