@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "registru/echipa/AnulareEchipa.h"
+#include "registru/echipa/CorecturiEchipa.h"
 #include "windows/FireEchipa.h"
 #include "windows/LucratorEchipa.h"
 
@@ -48,8 +49,16 @@ void TrimitereFundal::Porneste() {
         this,
         [rezultat, anulare, cale = caleLocala_, conexiune = conexiuneEchipa_] {
             *rezultat = TrimitereEchipa::Trimite(cale, conexiune, {}, anulare.get());
+            if (rezultat->Reusita && !anulare->Anulata()) ::AduceCorecturi(cale, {}, conexiune);
         },
         [this, rezultat] { LaSfarsit(*rezultat); }, anulare);
+}
+
+void TrimitereFundal::AduceCorecturi() {
+    if (oprita_) return;
+    fir_.Posteaza(
+        this, [cale = caleLocala_, conexiune = conexiuneEchipa_] { ::AduceCorecturi(cale, {}, conexiune); },
+        [this] { emit CorecturiAduse(); });
 }
 
 void TrimitereFundal::LaSfarsit(const TrimitereEchipa::Rezultat& rezultat) {
@@ -61,6 +70,7 @@ void TrimitereFundal::LaSfarsit(const TrimitereEchipa::Rezultat& rezultat) {
         Porneste();
     }
     emit Terminata(rezultat, mesaj);
+    emit CorecturiAduse();
 }
 
 QString TrimitereFundal::MesajPentru(const TrimitereEchipa::Rezultat& rezultat, bool ceruta) {

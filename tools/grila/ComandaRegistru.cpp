@@ -18,6 +18,9 @@
 //                                               recovery files (ComandaRecuperare.cpp)
 // grila registru recuperare deschide FISIER     opens a register's recovery file with the office's
 //   --cheie-secreta CHEIE --iesire FISIER       secret key and writes the register's key to a file
+// grila registru cere-corectura | redeschide-corectura | corecturi
+//                                               the coordinator's requests to correct an
+//                                               assessment (ComandaCorecturi.cpp)
 // grila registru verifica-conexiune             checks the way to the team register step by step
 //                                               (name, TLS and certificate, login, role, schema)
 //
@@ -51,6 +54,7 @@
 #include "grila/Comenzi.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/CorecturiEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/InstantaneuGrila.h"
@@ -77,6 +81,9 @@ const char* const Sintaxa =
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
+    "           grila registru cere-corectura ID \"COMENTARIU\" [--sectiune LITERA]... [--conexiune CONEXIUNE]\n"
+    "           grila registru redeschide-corectura ID_CERERE \"COMENTARIU\" [--conexiune CONEXIUNE]\n"
+    "           grila registru corecturi [--registru CALE | --echipa | --conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
@@ -341,6 +348,10 @@ int Trimite(const Argumente& a) {
     if (!EchipaAleasa(a)) return 1;
     const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, a.conexiune, {}, nullptr, true);
     std::cout << "Trimise: " << r.Trimise << "\n";
+    // The coordinator's requests on this computer's assessments come back with the send.
+    if (r.Reusita)
+        if (const std::string eroare = AduceCorecturi(a.registru, {}, a.conexiune); !eroare.empty())
+            std::cerr << "grila registru: cererile de corectura nu au putut fi citite: " << eroare << "\n";
     if (r.Reusita) return 0;
     if (r.Ramase > 0) std::cout << "Raman de trimis: " << r.Ramase << "\n";
     for (const std::string& refuz : r.Refuzate) std::cout << "Refuzata: " << refuz << "\n";
@@ -462,6 +473,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
+    if (EsteComandaCorecturi(argumente)) return ComandaCorecturi(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

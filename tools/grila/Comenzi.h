@@ -36,6 +36,10 @@ bool EsteComandaSituatie(const std::vector<std::string>& argumente);
 // registru recuperare: the office's key pair and the opening of a recovery file (ComandaRecuperare.cpp).
 int ComandaRecuperare(const std::vector<std::string>& argumente);
 bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
+// registru cere-corectura, redeschide-corectura and corecturi: the coordinator's requests to
+// correct an assessment (ComandaCorecturi.cpp).
+int ComandaCorecturi(const std::vector<std::string>& argumente);
+bool EsteComandaCorecturi(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {

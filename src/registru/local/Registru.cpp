@@ -119,10 +119,12 @@ QSqlDatabase AdaugaConexiunea(const QString& nume, const SecretRegistru* secret)
 std::string Registru::CaleImplicita() { return FoldereXdg::Cale(FoldereXdg::Folder::Date, "talvenor/registru.sqlite"); }
 
 Registru::Registru(std::unique_ptr<Stare> stare)
-    : CititorRegistru(std::move(stare)), iesire_(std::make_unique<CutieIesire>(Intern())) {}
+    : CititorRegistru(std::move(stare)), iesire_(std::make_unique<CutieIesire>(Intern())),
+      corecturi_(std::make_unique<CorecturiLocale>(Intern())) {}
 Registru::~Registru() = default;
 
 CutieIesire& Registru::Iesire() { return *iesire_; }
+CorecturiLocale& Registru::Corecturi() { return *corecturi_; }
 
 const char* Registru::ConditieTrimisa() const {
     return "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";

@@ -22,6 +22,7 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/CititorRegistru.h"
+#include "registru/local/CorecturiLocale.h"
 #include "registru/local/CutieIesire.h"
 
 class Registru : public CititorRegistru {
@@ -67,6 +68,9 @@ public:
 
     // What is still to be sent, and the record of what was.
     CutieIesire& Iesire();
+    // The coordinator's requests to correct this computer's assessments, as last read from the
+    // team register, and the reasons typed for their corrections.
+    CorecturiLocale& Corecturi();
 
     ~Registru() override;
 
@@ -76,4 +80,5 @@ private:
     static Deschidere Deschis(std::unique_ptr<Stare> stare, bool deschis);
     const char* ConditieTrimisa() const override;
     std::unique_ptr<CutieIesire> iesire_;
+    std::unique_ptr<CorecturiLocale> corecturi_;
 };
