@@ -76,10 +76,12 @@ const char* TextMasura(int coloana) {
 
 // A column's width: its widest text or its header with the sort mark, and the cell's margins.
 int LatimeColoana(const QTableView* tabel, int coloana) {
-    const char* text = TextMasura(coloana);
+    const QString titlu = tabel->model()->headerData(coloana, Qt::Horizontal).toString();
+    // The team's view shows the request for correction in the column of what was sent.
+    const char* text = coloana == ModelEvaluari::Trimisa && titlu == QLatin1String("Corectura") ? "corectata (v10)"
+                                                                                                 : TextMasura(coloana);
     const int continut = tabel->fontMetrics().horizontalAdvance(
         text ? QString::fromLatin1(text) : FunctiiGenerale::TextProcentScurt(100.0f));
-    const QString titlu = tabel->model()->headerData(coloana, Qt::Horizontal).toString();
     return std::max(continut + 8, tabel->horizontalHeader()->fontMetrics().horizontalAdvance(titlu) + 18);
 }
 
@@ -261,6 +263,7 @@ void frmRegistru::AfiseazaControaleCorectura() {
     // The team's rows were all sent: their column shows each one's request for correction.
     model->ArataCorectura(!locala);
     if (!locala) tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, false);
+    AsazaColoanele(tblEvaluari->width());
     AfiseazaDeCorectat();
 }
 
@@ -280,6 +283,9 @@ void frmRegistru::CereText(const QString& titlu, const QString& eticheta,
     intrebare->setWindowTitle(titlu);
     intrebare->setInputMode(QInputDialog::TextInput);
     intrebare->setLabelText(eticheta);
+    intrebare->setOkButtonText(QStringLiteral("OK"));
+    intrebare->setCancelButtonText(QStringLiteral("Renunta"));
+    intrebare->resize(Infatisare::DinTwips(0, 0, 7200, 1800).size());
     // A comment is shown as it was typed: never read as markup.
     for (QLabel* l : intrebare->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
     connect(intrebare, &QInputDialog::textValueSelected, this, [raspuns = std::move(raspuns)](const QString& text) {

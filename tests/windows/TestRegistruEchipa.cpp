@@ -245,8 +245,10 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     EXPECT_FALSE(r.imgDeCorectat->isVisible());
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
     Apasa(r.imgCereCorectura);
-    ScrieSiAccepta(r, comentariu);
+    ASSERT_TRUE(r.intrebare);
+    r.intrebare->setTextValue(comentariu);
     Captura("1-coordonatorul-cere-corectura.png");
+    ScrieSiAccepta(r, comentariu);
     ScrieSiAccepta(r, QStringLiteral("A"));
     ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Cererea de corectura a fost inregistrata"))) << MB().Mesaj().toStdString();
@@ -270,6 +272,8 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     r.meniuCorecturi->actions()[0]->trigger();
     ASSERT_TRUE(r.intrebare);
     EXPECT_TRUE(r.intrebare->labelText().contains(comentariu));
+    r.intrebare->setTextValue(QStringLiteral("am refacut varsta"));
+    Captura("2b-motivul-corecturii.png");
     ScrieSiAccepta(r, QStringLiteral("am refacut varsta"));
 
     // The register window closed; the assessment shows the comment as it was typed.
