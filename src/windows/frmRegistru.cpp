@@ -225,7 +225,7 @@ void frmRegistru::CreeazaControaleEchipa() {
             FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Registrul echipei"), QString::fromStdString(raport));
         });
     });
-    lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot doar vedea si exporta."),
+    lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot vedea, exporta si da la corectat."),
                                         QRect(450, 7620, 6900, 300), FontEticheta(), CuloareEticheta, Qt::AlignLeft);
     lblDoarCitire->hide();
     connect(imgTrimite, &ButonImagine::clicked, this, &frmRegistru::imgTrimite_Click);
