@@ -100,10 +100,9 @@ void AleEvaluarii(RegistruProgram& registru, GardaCereri* garda, const std::stri
     registru.Citeste<std::vector<CerereCorectura>>(
         RegistruProgram::Vedere::Echipa, garda,
         [evaluare](CititorRegistru& r) {
-            std::vector<CerereCorectura> ale;
-            for (CerereCorectura& c : AleEchipei(r))
-                if (c.Evaluare == evaluare) ale.push_back(std::move(c));
-            return ale;
+            RegistruEchipa* echipa = Echipa(r);
+            if (!echipa) return std::vector<CerereCorectura>{};
+            return echipa->Corecturi().AleEvaluarilor({evaluare}).value_or(std::vector<CerereCorectura>{});
         },
         std::move(gata));
 }
@@ -112,6 +111,14 @@ std::vector<CerereCorectura> AleEchipei(CititorRegistru& registru) {
     RegistruEchipa* echipa = Echipa(registru);
     if (!echipa) return {};
     return echipa->Corecturi().Lista().value_or(std::vector<CerereCorectura>{});
+}
+
+std::vector<CerereCorectura> AleEchipei(CititorRegistru& registru, const std::vector<RezumatEvaluare>& pagina) {
+    RegistruEchipa* echipa = Echipa(registru);
+    if (!echipa) return {};
+    std::vector<std::string> iduri;
+    for (const RezumatEvaluare& r : pagina) iduri.push_back(r.Id);
+    return echipa->Corecturi().AleEvaluarilor(iduri).value_or(std::vector<CerereCorectura>{});
 }
 
 void Marcheaza(std::vector<RandEvaluare>& randuri, const std::vector<CerereCorectura>& cereri) {

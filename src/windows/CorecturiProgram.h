@@ -19,6 +19,7 @@ class CititorRegistru;
 class GardaCereri;
 class RegistruProgram;
 struct RandEvaluare;
+struct RezumatEvaluare;
 
 namespace CorecturiProgram {
 
@@ -51,6 +52,8 @@ void AleEvaluarii(RegistruProgram& registru, GardaCereri* garda, const std::stri
 // On the team reader's thread: the requests the login reads (nothing on this computer's
 // register, or when they cannot be read: the rows then show no mark).
 std::vector<CerereCorectura> AleEchipei(CititorRegistru& registru);
+// The same, of the assessments of a page only.
+std::vector<CerereCorectura> AleEchipei(CititorRegistru& registru, const std::vector<RezumatEvaluare>& pagina);
 // Each row's mark: the state of its assessment's newest request.
 void Marcheaza(std::vector<RandEvaluare>& randuri, const std::vector<CerereCorectura>& cereri);
 

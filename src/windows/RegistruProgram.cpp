@@ -201,7 +201,7 @@ void RegistruProgram::Pagina(Vedere vedere, const QString& filtru, const OrdineE
         vedere, garda,
         [=](CititorRegistru& registru) {
             Gasite g{registru.Cauta(text, limita, offset, dupa, crescator), {}};
-            if (g.randuri && vedere == Vedere::Echipa) g.cereri = CorecturiProgram::AleEchipei(registru);
+            if (g.randuri && vedere == Vedere::Echipa) g.cereri = CorecturiProgram::AleEchipei(registru, *g.randuri);
             return g;
         },
         [this, vedere, gata = std::move(gata)](Gasite gasite) {

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(CorecturiTest, CerereaAjungeDoarLaCelCareATrimisEvaluarea) {
     const std::string aPop = Trimisa(*ana, "ana", "Pop");
-    Trimisa(*dan, "dan", "Dinu");
+    const std::string aDinu = Trimisa(*dan, "dan", "Dinu");
     const std::string cerere = Cere(aPop, "Varsta nu corespunde actului", {"A"});
 
     const auto aleAnei = Echipa("ana")->Corecturi().Lista();
@@ -80,6 +80,9 @@ TEST_F(CorecturiTest, CerereaAjungeDoarLaCelCareATrimisEvaluarea) {
     EXPECT_EQ(aleAnei->front().Nume, "Pop");
     EXPECT_TRUE(Echipa("dan")->Corecturi().Lista().value_or(std::vector<CerereCorectura>{{}}).empty());
     EXPECT_FALSE(Echipa("dan")->Corecturi().Gaseste(cerere));
+    EXPECT_EQ(Echipa("sef")->Corecturi().AleEvaluarilor({aPop, aDinu}).value_or(std::vector<CerereCorectura>{}).size(),
+              1u);
+    EXPECT_TRUE(Echipa("dan")->Corecturi().AleEvaluarilor({aPop}).value_or(std::vector<CerereCorectura>{{}}).empty());
 
     // By plain SQL as each login.
     EXPECT_EQ(Ca(Conexiune("dan"), "SELECT count(*) FROM talvenor_citire.cereri_corectura").valoare, "0");

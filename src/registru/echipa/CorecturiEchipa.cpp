@@ -78,6 +78,14 @@ std::optional<std::vector<CerereCorectura>> CorecturiEchipa::Lista(std::optional
     return Citeste("(c.stare = 'deschisa' OR c.corectata_la >= ? OR c.inchisa_la >= ?)", {dela, dela});
 }
 
+std::optional<std::vector<CerereCorectura>> CorecturiEchipa::AleEvaluarilor(const std::vector<std::string>& evaluari) {
+    if (evaluari.empty()) return std::vector<CerereCorectura>{};
+    // One value for the whole page: the ids (UUIDs, without commas) joined.
+    std::string lista;
+    for (const std::string& id : evaluari) lista += (lista.empty() ? "" : ",") + id;
+    return Citeste("c.evaluare = ANY (string_to_array(?, ','))", {lista});
+}
+
 std::optional<CerereCorectura> CorecturiEchipa::Gaseste(const std::string& inceputId) {
     if (inceputId.size() < 8 || inceputId.find_first_not_of("0123456789abcdef-") != std::string::npos) {
         s_.Raporteaza("Cererea de corectura se da prin id-ul ei (cel putin primele 8 caractere).");

@@ -31,6 +31,8 @@ public:
     // The requests this login reads, newest first: every one, or those still open and those
     // answered or closed in the last `zile` days.
     std::optional<std::vector<CerereCorectura>> Lista(std::optional<int> zile = std::nullopt);
+    // The requests of the assessments named (a page of the team's list), newest first.
+    std::optional<std::vector<CerereCorectura>> AleEvaluarilor(const std::vector<std::string>& evaluari);
     // The request named by its id or by its first characters (at least 8); nothing, with a
     // message, when none or several match.
     std::optional<CerereCorectura> Gaseste(const std::string& inceputId);
