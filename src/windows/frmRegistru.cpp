@@ -276,7 +276,7 @@ void frmRegistru::AfiseazaDeCorectat() {
 }
 
 void frmRegistru::CereText(const QString& titlu, const QString& eticheta,
-                           std::function<void(const QString&)> raspuns) {
+                           std::function<void(const QString&)> raspuns, bool golPermis) {
     if (intrebare) intrebare->close();
     intrebare = new QInputDialog(this);
     intrebare->setAttribute(Qt::WA_DeleteOnClose);
@@ -288,9 +288,10 @@ void frmRegistru::CereText(const QString& titlu, const QString& eticheta,
     intrebare->resize(Infatisare::DinTwips(0, 0, 7200, 1800).size());
     // A comment is shown as it was typed: never read as markup.
     for (QLabel* l : intrebare->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
-    connect(intrebare, &QInputDialog::textValueSelected, this, [raspuns = std::move(raspuns)](const QString& text) {
-        if (!text.trimmed().isEmpty()) raspuns(text.trimmed());
-    });
+    connect(intrebare, &QInputDialog::textValueSelected, this,
+            [raspuns = std::move(raspuns), golPermis](const QString& text) {
+                if (golPermis || !text.trimmed().isEmpty()) raspuns(text.trimmed());
+            });
     intrebare->open();
 }
 
@@ -331,30 +332,30 @@ void frmRegistru::imgCereCorectura_Click() {
     if (Locala()) return;
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    const std::string id = rand->id.toStdString();
     CereText(QStringLiteral("Cere corectura"),
              QStringLiteral("Ce trebuie corectat in evaluarea ") + rand->nume + QLatin1Char(' ') + rand->prenume +
-                 QStringLiteral("?"),
-             [this, id](const QString& comentariu) {
-                 CereText(QStringLiteral("Cere corectura"),
-                          QStringLiteral("Literele sectiunilor vizate, despartite prin virgula (- pentru toata evaluarea):"),
-                          [this, id, comentariu](const QString& litere) {
-                              QStringList sectiuni = litere.split(QLatin1Char(','), Qt::SkipEmptyParts);
-                              sectiuni.removeAll(QStringLiteral("-"));
-                              CorecturiProgram::Cere(registru_, garda.get(), id, comentariu, sectiuni,
-                                                     [this](const QString& eroare) {
-                                                         FunctiiGenerale::AfiseazaMesaj(
-                                                             sesiune_, QStringLiteral("Cere corectura"),
-                                                             eroare.isEmpty() ? QStringLiteral(
-                                                                                    "Cererea de corectura a fost "
-                                                                                    "inregistrata; evaluatorul o vede "
-                                                                                    "cand programul lui ajunge la "
-                                                                                    "registrul echipei.")
-                                                                              : eroare);
-                                                         model->Reincarca();
-                                                     });
-                          });
-             });
+                 QLatin1Char('?'),
+             [this, id = rand->id.toStdString()](const QString& comentariu) { CereSectiunile(id, comentariu); });
+}
+
+// The sections concerned (none: the whole assessment), then the request goes to the server.
+void frmRegistru::CereSectiunile(const std::string& id, const QString& comentariu) {
+    const auto trimisa = [this](const QString& eroare) {
+        FunctiiGenerale::AfiseazaMesaj(
+            sesiune_, QStringLiteral("Cere corectura"),
+            eroare.isEmpty() ? QStringLiteral("Cererea de corectura a fost inregistrata; evaluatorul o vede cand "
+                                              "programul lui ajunge la registrul echipei.")
+                             : eroare);
+        model->Reincarca();
+    };
+    CereText(
+        QStringLiteral("Cere corectura"),
+        QStringLiteral("Literele sectiunilor vizate, despartite prin virgula (nimic: toata evaluarea):"),
+        [this, id, comentariu, trimisa](const QString& litere) {
+            const QStringList sectiuni = litere.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            CorecturiProgram::Cere(registru_, garda.get(), id, comentariu, sectiuni, trimisa);
+        },
+        true);
 }
 
 // The assessment's last request answered or closed opens again, with another comment.

@@ -14,6 +14,7 @@ class Sesiune;
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QInputDialog>
 #include <QPointer>
@@ -121,8 +122,11 @@ private:
     void AfiseazaTotalul();
     void CreeazaControaleCorectura();
     void AfiseazaControaleCorectura();
-    // Asks for a line of text in a box of the window's own; raspuns gets it once accepted.
-    void CereText(const QString& titlu, const QString& eticheta, std::function<void(const QString&)> raspuns);
+    // Asks for a line of text in a box of the window's own; raspuns gets it once accepted (not
+    // when it is empty, unless golPermis).
+    void CereText(const QString& titlu, const QString& eticheta, std::function<void(const QString&)> raspuns,
+                  bool golPermis = false);
+    void CereSectiunile(const std::string& id, const QString& comentariu);
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     Sesiune& sesiune_;

@@ -306,6 +306,19 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     EXPECT_EQ(dupa.model->Rand(0)->corectura, QStringLiteral("corectata (v2)"));
     EXPECT_TRUE(dupa.model->Rand(0)->corecturaDetaliu.contains(QStringLiteral("am refacut varsta")));
     Captura("4-coordonatorul-dupa-corectura.png");
+
+    // Not good enough yet: opened again with another comment.
+    dupa.tblEvaluari->setCurrentIndex(dupa.model->index(0, 0));
+    Apasa(dupa.imgRedeschide);
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    ASSERT_TRUE(dupa.intrebare);
+    EXPECT_TRUE(dupa.intrebare->labelText().contains(QStringLiteral("corectata in versiunea 2")));
+    ScrieSiAccepta(dupa, QStringLiteral("Tot nu corespunde"));
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    EXPECT_EQ(MB().Mesaj(), QStringLiteral("Cererea de corectura a fost redeschisa."));
+    InchideMesajul();
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    EXPECT_EQ(dupa.model->Rand(0)->corectura, QStringLiteral("deschisa"));
 }
 
 // "Verifica conexiunea" goes the way to the team register step by step off the windows' thread
