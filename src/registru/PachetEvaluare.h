@@ -14,6 +14,9 @@ struct PachetEvaluare {
         std::string Inceputa, Modificata;
         TipulDatePersoana Persoana;
         std::string Raspunsuri, Rezultate;  // as the register keeps them
+        // The coordinator's request this version answers, and the evaluator's reason (empty
+        // for a version that answers none).
+        std::string Cerere, Motiv;
     };
     std::string Id;
     bool Stearsa = false;  // the assessment was deleted: only Id and StearsaLa count

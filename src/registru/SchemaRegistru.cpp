@@ -131,10 +131,40 @@ const Migrare Versiunea4{4,
                              " valoare TEXT NOT NULL)",
                          }};
 
+// Version 5: a coordinator's requests to correct an assessment. On the team register they are
+// written only by its server's functions (see SchemaEchipa); a computer keeps a copy of those
+// on its own assessments, read when it reaches the server, so that they show offline, and in
+// motiv_local the reason its evaluator typed when he started the correction (sent with the
+// version that answers it). sectiuni: the letters of the sections concerned, comma-separated.
+// stare: deschisa, corectata (versiune_raspuns, motiv_raspuns, corectata_la) or inchisa
+// (inchisa_la, motiv_inchidere). expeditor: the login that sent the assessment, who alone
+// (besides the coordinators) reads the request.
+const Migrare Versiunea5{5,
+                         {
+                             "CREATE TABLE cereri_corectura ("
+                             " id TEXT PRIMARY KEY,"
+                             " evaluare TEXT NOT NULL,"
+                             " versiune INTEGER NOT NULL,"
+                             " comentariu TEXT NOT NULL,"
+                             " sectiuni TEXT NOT NULL DEFAULT '',"
+                             " autor TEXT NOT NULL,"
+                             " expeditor TEXT NOT NULL DEFAULT '',"
+                             " creata TEXT NOT NULL,"
+                             " stare TEXT NOT NULL DEFAULT 'deschisa',"
+                             " versiune_raspuns INTEGER,"
+                             " motiv_raspuns TEXT NOT NULL DEFAULT '',"
+                             " corectata_la TEXT NOT NULL DEFAULT '',"
+                             " inchisa_la TEXT NOT NULL DEFAULT '',"
+                             " motiv_inchidere TEXT NOT NULL DEFAULT '',"
+                             " motiv_local TEXT NOT NULL DEFAULT '')",
+                             "CREATE INDEX cereri_corectura_evaluare ON cereri_corectura (evaluare, stare)",
+                             "CREATE INDEX cereri_corectura_expeditor ON cereri_corectura (expeditor, stare)",
+                         }};
+
 }  // namespace
 
 const std::vector<Migrare>& Migrari() {
-    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2, Versiunea3, Versiunea4};
+    static const std::vector<Migrare> migrari{Versiunea1, Versiunea2, Versiunea3, Versiunea4, Versiunea5};
     return migrari;
 }
 

@@ -10,7 +10,9 @@
 
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
+#include "windows/CorecturiProgram.h"
 #include "windows/Ferestre.h"
+#include "windows/JurnalFisa.h"
 #include "windows/Platforma.h"
 #include "windows/RegistruProgram.h"
 #include "windows/Sesiune.h"
@@ -90,6 +92,20 @@ void AfiseazaSectiuni(Sesiune& s) {
         principala.imgTest[i]->show();
         principala.NumesteRand(static_cast<std::int16_t>(i));
     }
+    ArataCorectura(s);
+}
+
+void ArataCorectura(Sesiune& s) {
+    frmMain& principala = Ferestre::Instanta<frmMain>(s);
+    const std::string& id = s.Jurnalul().Blocarea().Id();
+    const std::vector<CerereCorectura> cereri =
+        id.empty() ? std::vector<CerereCorectura>{} : CorecturiProgram::Deschise(s.Registrul(), id);
+    const QStringList litere = CorecturiProgram::LitereVizate(cereri);
+    const Fisa& fisa = s.FisaCurenta();
+    std::vector<int> randuri;
+    for (int i = 0; i < fisa.NrSectiuni; ++i)
+        if (litere.contains(QString::fromStdString(fisa.Sectiuni[i].Titlu).left(1))) randuri.push_back(i);
+    principala.ArataCorectura(CorecturiProgram::TextComentarii(cereri), randuri);
 }
 
 void AscundeVariante(Sesiune& s) {

@@ -23,6 +23,9 @@ void Main(Sesiune& s);
 // Fills the eight section rows of the main window (bringing it into being, hidden): every
 // row hidden, then title and start button for each loaded section.
 void AfiseazaSectiuni(Sesiune& s);
+// The coordinator's open requests on the current sheet's assessment, over its section rows
+// (none for a sheet not in the register, or without requests).
+void ArataCorectura(Sesiune& s);
 
 // Fills the questionnaire window with question q of the section it has open.
 void AfiseazaIntrebare(Sesiune& s, const TipulIntrebare& q);

@@ -42,7 +42,7 @@ QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
         case Data: return r.data;
         case Evaluator: return r.evaluator;
         case Progres: return r.progres;
-        case Trimisa: return r.trimisa;
+        case Trimisa: return corectura_ ? r.corectura : r.trimisa;
         default: {
             const int k = coloana - PrimaSectiune;
             return k < r.procente.size() ? r.procente[k] : QString();
@@ -57,10 +57,18 @@ void ModelEvaluari::ArataTrimisa(bool arata) {
     if (rowCount() > 0) emit dataChanged(index(0, Trimisa), index(rowCount() - 1, Trimisa));
 }
 
+void ModelEvaluari::ArataCorectura(bool arata) {
+    if (corectura_ == arata) return;
+    corectura_ = arata;
+    emit headerDataChanged(Qt::Horizontal, Trimisa, Trimisa);
+    if (rowCount() > 0) emit dataChanged(index(0, Trimisa), index(rowCount() - 1, Trimisa));
+}
+
 QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
     const RandEvaluare* r = Rand(index.row());
     if (!r || index.column() < 0 || index.column() >= columnCount()) return {};
-    if (index.column() == Trimisa && !trimisa_) return {};
+    if (index.column() == Trimisa && !trimisa_ && !corectura_) return {};
+    if (rol == Qt::ToolTipRole && index.column() == Trimisa && corectura_) return r->corecturaDetaliu;
     const int k = index.column() - PrimaSectiune;
     if (rol == Qt::ToolTipRole && k >= 0) return k < r->procenteExacte.size() ? r->procenteExacte[k] : QString();
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
@@ -71,7 +79,10 @@ QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
 }
 
 QVariant ModelEvaluari::headerData(int sectiune, Qt::Orientation orientare, int rol) const {
-    if (orientare != Qt::Horizontal || (sectiune == Trimisa && !trimisa_)) return {};
+    if (orientare != Qt::Horizontal || (sectiune == Trimisa && !trimisa_ && !corectura_)) return {};
+    if (sectiune == Trimisa && corectura_ &&
+        (rol == Qt::DisplayRole || rol == Qt::ToolTipRole || rol == Qt::AccessibleTextRole))
+        return QStringLiteral("Corectura");
     static const char* const fixe[] = {"Nume", "Prenume", "Varsta", "Data", "Evaluator", "Stare", "Trimisa"};
     const int k = sectiune - PrimaSectiune;
     const bool titlu = rol == Qt::ToolTipRole || rol == Qt::AccessibleTextRole;

@@ -21,6 +21,9 @@ struct RandEvaluare {
     QString nume, prenume, varsta, data, evaluator, progres, trimisa;
     QStringList procente;
     QStringList procenteExacte;
+    // The team's view: the state of the assessment's last request for correction ("" when it
+    // has none) and its whole text (the cell's tooltip).
+    QString corectura, corecturaDetaliu;
 };
 
 // The order of a page: a column of the table (-1: newest first) and its direction.
@@ -56,6 +59,9 @@ public:
     // Whether the "Trimisa" column is shown: hidden, it gives neither its heading nor its
     // cells, so that a screen reader, which walks the hidden columns too, has nothing to read.
     void ArataTrimisa(bool arata);
+    // The team's view: the same column shows each assessment's request for correction instead
+    // ("Corectura").
+    void ArataCorectura(bool arata);
 
     int rowCount(const QModelIndex& parinte = {}) const override;
     int columnCount(const QModelIndex& parinte = {}) const override;
@@ -71,6 +77,7 @@ private:
 
     SursaPagini sursa_;
     bool trimisa_ = true;
+    bool corectura_ = false;
     QStringList litere_;
     QStringList titluri_;
     QString filtru_;

@@ -19,6 +19,7 @@
 #include "registru/SetariRegistru.h"
 #include "windows/BlocareEvaluari.h"
 #include "windows/CitireEchipa.h"
+#include "windows/CorecturiProgram.h"
 #include "windows/EvolutieRegistru.h"
 #include "windows/FireEchipa.h"
 #include "windows/FunctiiGenerale.h"
@@ -151,7 +152,8 @@ bool RegistruProgram::AreEchipa() const { return e_->trimitere != nullptr; }
 
 void RegistruProgram::Trimite(bool ceruta) {
     if (!AreEchipa()) return;
-    if (!ceruta && Netrimise().value_or(1) == 0) return;
+    // Nothing to send: the coordinator's requests are still brought back.
+    if (!ceruta && Netrimise().value_or(1) == 0) return e_->trimitere->AduceCorecturi();
     e_->trimitere->Cere(ceruta);
 }
 
@@ -216,12 +218,22 @@ void RegistruProgram::Pagina(Vedere vedere, const QString& filtru, const OrdineE
     const bool crescator = ordine.coloana >= 0 && ordine.crescator;
     const CititorRegistru::Ordine dupa = RanduriRegistru::Ordine(ordine.coloana);
     const std::string text = filtru.toStdString();
-    using Gasite = std::optional<std::vector<RezumatEvaluare>>;
+    struct Gasite {
+        std::optional<std::vector<RezumatEvaluare>> randuri;
+        std::vector<CerereCorectura> cereri;  // the team's view: each row's request for correction
+    };
     Citeste<Gasite>(
         vedere, garda,
-        [=](CititorRegistru& registru) { return registru.Cauta(text, limita, offset, dupa, crescator); },
+        [=](CititorRegistru& registru) {
+            Gasite g{registru.Cauta(text, limita, offset, dupa, crescator), {}};
+            if (g.randuri && vedere == Vedere::Echipa) g.cereri = CorecturiProgram::AleEchipei(registru, *g.randuri);
+            return g;
+        },
         [this, vedere, gata = std::move(gata)](Gasite gasite) {
-            gata(gasite ? Randuri(vedere, *gasite) : std::vector<RandEvaluare>{});
+            std::vector<RandEvaluare> randuri = gasite.randuri ? Randuri(vedere, *gasite.randuri)
+                                                               : std::vector<RandEvaluare>{};
+            CorecturiProgram::Marcheaza(randuri, gasite.cereri);
+            gata(std::move(randuri));
         });
 }
 

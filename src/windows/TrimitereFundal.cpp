@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "registru/echipa/AnulareEchipa.h"
+#include "registru/echipa/CorecturiEchipa.h"
 #include "windows/FireEchipa.h"
 #include "windows/LucratorEchipa.h"
 
@@ -11,6 +12,13 @@ namespace {
 
 // After the grace, the send cancelled: the time it gets to close its connections.
 constexpr std::chrono::milliseconds DupaAnulare{2000};
+
+// The local register's options for a job: the secret it is sealed with.
+CititorRegistru::Optiuni CuSecret(std::shared_ptr<const SecretRegistru> secret) {
+    CititorRegistru::Optiuni optiuni;
+    optiuni.Secret = std::move(secret);
+    return optiuni;
+}
 
 }  // namespace
 
@@ -53,11 +61,20 @@ void TrimitereFundal::Porneste() {
     fir_.Posteaza(
         this,
         [rezultat, anulare, cale = caleLocala_, secret = secret_, conexiune = conexiuneEchipa_] {
-            CititorRegistru::Optiuni optiuni;
-            optiuni.Secret = secret;
-            *rezultat = TrimitereEchipa::Trimite(cale, std::move(optiuni), conexiune, {}, anulare.get());
+            *rezultat = TrimitereEchipa::Trimite(cale, CuSecret(secret), conexiune, {}, anulare.get());
+            if (rezultat->Reusita && !anulare->Anulata()) ::AduceCorecturi(cale, CuSecret(secret), conexiune);
         },
         [this, rezultat] { LaSfarsit(*rezultat); }, anulare);
+}
+
+void TrimitereFundal::AduceCorecturi() {
+    if (oprita_) return;
+    fir_.Posteaza(
+        this,
+        [cale = caleLocala_, secret = secret_, conexiune = conexiuneEchipa_] {
+            ::AduceCorecturi(cale, CuSecret(secret), conexiune);
+        },
+        [this] { emit CorecturiAduse(); });
 }
 
 void TrimitereFundal::LaSfarsit(const TrimitereEchipa::Rezultat& rezultat) {
@@ -69,6 +86,7 @@ void TrimitereFundal::LaSfarsit(const TrimitereEchipa::Rezultat& rezultat) {
         Porneste();
     }
     emit Terminata(rezultat, mesaj);
+    emit CorecturiAduse();
 }
 
 QString TrimitereFundal::MesajPentru(const TrimitereEchipa::Rezultat& rezultat, bool ceruta) {

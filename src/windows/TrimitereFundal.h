@@ -5,7 +5,8 @@
 //
 // One send at a time: a request while one runs makes it run once more afterwards. What the
 // user is told: a send the user asked for always says how it ended; one started by the
-// program says only its failure, once, until a send succeeds again.
+// program says only its failure, once, until a send succeeds again. A send that went through
+// brings back the coordinator's requests for correction (see AduceCorecturi).
 #pragma once
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
     // Starts a send, or one more after the one running. ceruta: the user asked for it.
     void Cere(bool ceruta);
     bool InCurs() const;
+    // Brings the coordinator's requests on this computer's assessments from the team register
+    // (after the sends asked before it); quiet when the server cannot be reached.
+    void AduceCorecturi();
 
     // "Au fost trimise 3 evaluari in registrul echipei." (the right words for 0, 1 and 20+).
     static QString TextTrimise(long long trimise);
@@ -42,6 +46,8 @@ public:
 signals:
     // A send ended; mesaj is what to tell the user of it (empty: nothing).
     void Terminata(const TrimitereEchipa::Rezultat& rezultat, const QString& mesaj);
+    // The requests for correction kept on this computer may have changed.
+    void CorecturiAduse();
 
 private:
     void Porneste();

@@ -67,6 +67,13 @@ void frmMain::CreeazaControale() {
     lblTipHandicap = persoana(QRect(1770, 1140, 3720, 495));
     lbladresa = persoana(QRect(5580, 1140, 4545, 690));
 
+    lblCorectura = Controale::Eticheta(this, QString(), QRect(360, 1860, 10900, 420),
+                                       Infatisare::Font(QStringLiteral("Arial"), 9.75, true), QColor(192, 0, 0),
+                                       Qt::AlignLeft);
+    lblCorectura->setTextFormat(Qt::PlainText);  // a comment is shown as typed, never as markup
+    lblCorectura->setWordWrap(true);
+    lblCorectura->hide();
+
     for (int i = 0; i < NrRanduriSectiuni; ++i) CreeazaRand(i);
 
     imgSalveazaFisa = new ButonImagine(QStringLiteral("btnsalveazafisa"), this, QRect(3240, 7920, 1485, 405),
@@ -129,6 +136,19 @@ void frmMain::UrmeazaCompletarea(std::int16_t s, bool completata) {
     shpProcent[s]->setVisible(completata);
     lblProc[s]->setVisible(completata);
     NumesteRand(s);
+}
+
+void frmMain::ArataCorectura(const QString& comentarii, const std::vector<int>& randuri) {
+    lblCorectura->setText(comentarii);
+    lblCorectura->setToolTip(comentarii);
+    lblCorectura->setVisible(!comentarii.isEmpty());
+    Accesibilitate::Numeste(lblCorectura, comentarii);
+    for (int i = 0; i < NrRanduriSectiuni; ++i) {
+        const bool marcat = std::find(randuri.begin(), randuri.end(), i) != randuri.end();
+        Controale::CuloareText(lblSectiune[i], marcat ? QColor(192, 0, 0) : QColor(0, 0, 192));
+        lblSectiune[i]->setStatusTip(marcat ? QStringLiteral("de corectat") : QString());
+        lblSectiune[i]->setAccessibleDescription(marcat ? QStringLiteral("de corectat") : QString());
+    }
 }
 
 void frmMain::NumesteRand(std::int16_t s) {

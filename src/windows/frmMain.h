@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chrome/FereastraSkin.h"
 #include "core/Model.h"
@@ -34,6 +35,9 @@ public:
     // Names row s's start button for a screen reader: the section's title, whether it is
     // completed and its percentage.
     void NumesteRand(std::int16_t s);
+    // The coordinator's comments on the assessment shown (empty: none, the line is hidden) and
+    // the section rows they concern, marked.
+    void ArataCorectura(const QString& comentarii, const std::vector<int>& randuri);
 
     QLabel* lblCaption = nullptr;
     ButonImagine* imgX = nullptr;
@@ -43,6 +47,7 @@ public:
     QLabel* lblVarsta = nullptr;
     QLabel* lblTipHandicap = nullptr;
     QLabel* lbladresa = nullptr;
+    QLabel* lblCorectura = nullptr;  // what the coordinator asks to correct
     ButonImagine* imgSalveazaFisa = nullptr;
     ButonImagine* imgTipareste = nullptr;
     ButonImagine* imgFisaNoua = nullptr;

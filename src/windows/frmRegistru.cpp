@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 
 #include <algorithm>
@@ -16,11 +17,13 @@
 #include <optional>
 #include <utility>
 
+#include "registru/CerereCorectura.h"
 #include "registru/CititorRegistru.h"
 
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
+#include "windows/CorecturiProgram.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/GardaCereri.h"
 #include "windows/ModelEvaluari.h"
@@ -74,10 +77,12 @@ const char* TextMasura(int coloana) {
 
 // A column's width: its widest text or its header with the sort mark, and the cell's margins.
 int LatimeColoana(const QTableView* tabel, int coloana) {
-    const char* text = TextMasura(coloana);
+    const QString titlu = tabel->model()->headerData(coloana, Qt::Horizontal).toString();
+    // The team's view shows the request for correction in the column of what was sent.
+    const char* text = coloana == ModelEvaluari::Trimisa && titlu == QLatin1String("Corectura") ? "corectata (v10)"
+                                                                                                 : TextMasura(coloana);
     const int continut = tabel->fontMetrics().horizontalAdvance(
         text ? QString::fromLatin1(text) : FunctiiGenerale::TextProcentScurt(100.0f));
-    const QString titlu = tabel->model()->headerData(coloana, Qt::Horizontal).toString();
     return std::max(continut + 8, tabel->horizontalHeader()->fontMetrics().horizontalAdvance(titlu) + 18);
 }
 
@@ -243,7 +248,7 @@ void frmRegistru::CreeazaControaleEchipa() {
             FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Registrul echipei"), QString::fromStdString(raport));
         });
     });
-    lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot doar vedea si exporta."),
+    lblDoarCitire = Controale::Eticheta(this, QStringLiteral("Evaluarile echipei se pot vedea, exporta si da la corectat."),
                                         QRect(450, 7620, 6900, 300), FontEticheta(), CuloareEticheta, Qt::AlignLeft);
     lblDoarCitire->hide();
     connect(imgTrimite, &ButonImagine::clicked, this, &frmRegistru::imgTrimite_Click);
@@ -252,6 +257,154 @@ void frmRegistru::CreeazaControaleEchipa() {
     connect(registru_.Trimiterea(), &TrimitereFundal::Terminata, this,
             [this](const TrimitereEchipa::Rezultat& r) { DupaTrimitere(r.Trimise); });
     AfiseazaNetrimise();
+    CreeazaControaleCorectura();
+}
+
+// On the top row, beside the connection's check: this computer's list, or the team's steps.
+void frmRegistru::CreeazaControaleCorectura() {
+    imgDeCorectat = new ButonImagine(QStringLiteral("btndecorectat"), this, QRect(5100, 330, 1800, 405));
+    lblDeCorectat = Controale::Eticheta(this, QString(), QRect(6960, 390, 900, 300), FontEticheta(),
+                                        CuloareEticheta, Qt::AlignLeft);
+    imgCereCorectura = new ButonImagine(QStringLiteral("btncerecorectura"), this, QRect(5100, 330, 1800, 405));
+    imgRedeschide = new ButonImagine(QStringLiteral("btnredeschide"), this, QRect(7020, 330, 1800, 405));
+    Accesibilitate::Numeste(imgCereCorectura, QStringLiteral("Cere corectura"));
+    Accesibilitate::Numeste(imgRedeschide, QStringLiteral("Redeschide corectura"));
+    connect(imgDeCorectat, &ButonImagine::clicked, this, &frmRegistru::imgDeCorectat_Click);
+    connect(imgCereCorectura, &ButonImagine::clicked, this, &frmRegistru::imgCereCorectura_Click);
+    connect(imgRedeschide, &ButonImagine::clicked, this, &frmRegistru::imgRedeschide_Click);
+    connect(registru_.Trimiterea(), &TrimitereFundal::CorecturiAduse, this, &frmRegistru::AfiseazaDeCorectat);
+    AfiseazaControaleCorectura();
+}
+
+void frmRegistru::AfiseazaControaleCorectura() {
+    if (!imgDeCorectat) return;
+    const bool locala = Locala();
+    imgDeCorectat->setVisible(locala);
+    lblDeCorectat->setVisible(locala);
+    imgCereCorectura->setVisible(!locala);
+    imgRedeschide->setVisible(!locala);
+    // The team's rows were all sent: their column shows each one's request for correction.
+    model->ArataCorectura(!locala);
+    if (!locala) tblEvaluari->setColumnHidden(ModelEvaluari::Trimisa, false);
+    AsazaColoanele(tblEvaluari->width());
+    AfiseazaDeCorectat();
+}
+
+void frmRegistru::AfiseazaDeCorectat() {
+    if (!lblDeCorectat) return;
+    const std::optional<long long> n = CorecturiProgram::DeCorectat(registru_);
+    const QString numar = n ? QString::number(*n) : QStringLiteral("?");
+    lblDeCorectat->setText(QStringLiteral("(") + numar + QLatin1Char(')'));
+    Accesibilitate::Numeste(imgDeCorectat, QStringLiteral("De corectat (") + numar + QLatin1Char(')'));
+}
+
+void frmRegistru::CereText(const QString& titlu, const QString& eticheta,
+                           std::function<void(const QString&)> raspuns, bool golPermis) {
+    if (intrebare) intrebare->close();
+    intrebare = new QInputDialog(this);
+    intrebare->setAttribute(Qt::WA_DeleteOnClose);
+    intrebare->setWindowTitle(titlu);
+    intrebare->setInputMode(QInputDialog::TextInput);
+    intrebare->setLabelText(eticheta);
+    intrebare->setOkButtonText(QStringLiteral("OK"));
+    intrebare->setCancelButtonText(QStringLiteral("Renunta"));
+    intrebare->resize(Infatisare::DinTwips(0, 0, 7200, 1800).size());
+    // A comment is shown as it was typed: never read as markup.
+    for (QLabel* l : intrebare->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+    connect(intrebare, &QInputDialog::textValueSelected, this,
+            [raspuns = std::move(raspuns), golPermis](const QString& text) {
+                if (golPermis || !text.trimmed().isEmpty()) raspuns(text.trimmed());
+            });
+    intrebare->open();
+}
+
+void frmRegistru::imgDeCorectat_Click() {
+    const std::vector<CerereCorectura> cereri = CorecturiProgram::Deschise(registru_);
+    AfiseazaDeCorectat();
+    if (cereri.empty())
+        return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("De corectat"),
+                                              QStringLiteral("Nu aveti evaluari de corectat."));
+    delete meniuCorecturi;
+    meniuCorecturi = new QMenu(this);
+    for (const CerereCorectura& c : cereri) {
+        QString text = QString::fromStdString(c.Nume + " " + c.Prenume + " - " + c.Comentariu).simplified();
+        if (text.size() > 90) text = text.left(87) + QStringLiteral("...");
+        QAction* a = meniuCorecturi->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(a, &QAction::triggered, this, [this, c] { DeschideCorectura(c); });
+    }
+    meniuCorecturi->popup(imgDeCorectat->mapToGlobal(QPoint(0, imgDeCorectat->height())));
+}
+
+// The evaluator says in a line what he corrects; the assessment then opens with the comment
+// over its sections, and its next version answers the request.
+void frmRegistru::DeschideCorectura(const CerereCorectura& c) {
+    const QString eticheta = QStringLiteral("Cererea de corectura ") + QString::fromStdString(CereriCorectura::IdScurt(c.Id)) +
+                             QStringLiteral(" (") + QString::fromStdString(c.Autor) + QStringLiteral("):\n") +
+                             QString::fromStdString(c.Comentariu) +
+                             QStringLiteral("\n\nCe corectati? (pe scurt; se pastreaza cu versiunea noua)");
+    CereText(QStringLiteral("Corectura"), eticheta, [this, id = c.Id, evaluare = c.Evaluare](const QString& motiv) {
+        const QString eroare = CorecturiProgram::IncepeCorectura(registru_, id, motiv);
+        if (!eroare.isEmpty()) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Corectura"), eroare);
+        if (!FunctiiGenerale::DeschideEvaluarea(sesiune_, evaluare)) return;
+        Ferestre::Inchide(sesiune_, IdFereastra);
+        FunctiiGenerale::AfiseazaFisaCurenta(sesiune_);
+    });
+}
+
+void frmRegistru::imgCereCorectura_Click() {
+    if (Locala()) return;
+    const RandEvaluare* rand = Selectata();
+    if (!rand) return;
+    CereText(QStringLiteral("Cere corectura"),
+             QStringLiteral("Ce trebuie corectat in evaluarea ") + rand->nume + QLatin1Char(' ') + rand->prenume +
+                 QLatin1Char('?'),
+             [this, id = rand->id.toStdString()](const QString& comentariu) { CereSectiunile(id, comentariu); });
+}
+
+// The sections concerned (none: the whole assessment), then the request goes to the server.
+void frmRegistru::CereSectiunile(const std::string& id, const QString& comentariu) {
+    const auto trimisa = [this](const QString& eroare) {
+        FunctiiGenerale::AfiseazaMesaj(
+            sesiune_, QStringLiteral("Cere corectura"),
+            eroare.isEmpty() ? QStringLiteral("Cererea de corectura a fost inregistrata; evaluatorul o vede cand "
+                                              "programul lui ajunge la registrul echipei.")
+                             : eroare);
+        model->Reincarca();
+    };
+    CereText(
+        QStringLiteral("Cere corectura"),
+        QStringLiteral("Literele sectiunilor vizate, despartite prin virgula (nimic: toata evaluarea):"),
+        [this, id, comentariu, trimisa](const QString& litere) {
+            const QStringList sectiuni = litere.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            CorecturiProgram::Cere(registru_, garda.get(), id, comentariu, sectiuni, trimisa);
+        },
+        true);
+}
+
+// The assessment's last request answered or closed opens again, with another comment.
+void frmRegistru::imgRedeschide_Click() {
+    if (Locala()) return;
+    const RandEvaluare* rand = Selectata();
+    if (!rand) return;
+    CorecturiProgram::AleEvaluarii(registru_, garda.get(), rand->id.toStdString(), [this](std::vector<CerereCorectura> cereri) {
+        const auto ultima = std::find_if(cereri.begin(), cereri.end(), [](const CerereCorectura& c) {
+            return c.Stare != CereriCorectura::StareDeschisa;
+        });
+        if (ultima == cereri.end())
+            return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Redeschide corectura"),
+                                                  QStringLiteral("Evaluarea nu are o cerere de corectura raspunsa sau inchisa."));
+        const QString eticheta = QStringLiteral("Cererea ") + QString::fromStdString(CereriCorectura::IdScurt(ultima->Id)) +
+                                 QStringLiteral(": ") + QString::fromStdString(CereriCorectura::TextStare(*ultima)) +
+                                 QStringLiteral("\nCe mai trebuie corectat?");
+        CereText(QStringLiteral("Redeschide corectura"), eticheta, [this, id = ultima->Id](const QString& comentariu) {
+            CorecturiProgram::Redeschide(registru_, garda.get(), id, comentariu, [this](const QString& eroare) {
+                FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Redeschide corectura"),
+                                               eroare.isEmpty() ? QStringLiteral("Cererea de corectura a fost redeschisa.")
+                                                                : eroare);
+                model->Reincarca();
+            });
+        });
+    });
 }
 
 void frmRegistru::AfiseazaNetrimise() {
@@ -285,6 +438,7 @@ void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
     imgMele->setVisible(!locala);
     lblDoarCitire->setVisible(!locala);
     AscundeTrimisa(!locala);
+    AfiseazaControaleCorectura();
     model->Reincarca();
 }
 

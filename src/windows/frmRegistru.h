@@ -12,8 +12,12 @@
 
 class Sesiune;
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include <QInputDialog>
+#include <QPointer>
 #include <QString>
 
 #include "chrome/FereastraSkin.h"
@@ -26,6 +30,8 @@ class GardaCereri;
 class ModelEvaluari;
 class PauzaTastare;
 class QLabel;
+class QMenu;
+struct CerereCorectura;
 class QLineEdit;
 class QTableView;
 struct RandEvaluare;
@@ -50,6 +56,14 @@ public:
     void imgMele_Click();
     void imgSchimbaParola_Click();
     void imgX_Click();
+    // The coordinator's requests for correction: this computer's open ones (a list to choose
+    // from, each opening its assessment once the evaluator says what he corrects), and in the
+    // team's view asking for a correction of the selected assessment and reopening its last.
+    void imgDeCorectat_Click();
+    void DeschideCorectura(const CerereCorectura& cerere);
+    void imgCereCorectura_Click();
+    void imgRedeschide_Click();
+    void AfiseazaDeCorectat();
 
     // Reads the rows again, keeping the filter (after a change to the register).
     void Reincarca();
@@ -84,6 +98,12 @@ public:
     ButonImagine* imgMele = nullptr;    // back to this computer's
     QLabel* lblDoarCitire = nullptr;    // in place of the steps the team view does not offer
     QLabel* lblIncarca = nullptr;       // "Se incarca..." while the team register answers
+    ButonImagine* imgDeCorectat = nullptr;     // this computer's open requests for correction
+    QLabel* lblDeCorectat = nullptr;           // "(N)"
+    ButonImagine* imgCereCorectura = nullptr;  // the team's view
+    ButonImagine* imgRedeschide = nullptr;     // the team's view
+    QMenu* meniuCorecturi = nullptr;           // the list "De corectat" opens
+    QPointer<QInputDialog> intrebare;          // the text asked for (a comment, a reason), while it is open
     std::unique_ptr<IndicatorAsteptare> asteptare;
     std::unique_ptr<GardaCereri> garda;  // the team register's answers reach the window while it lives
     std::unique_ptr<PauzaTastare> pauzaCautare;  // the team's search waits for a pause in the typing
@@ -103,6 +123,13 @@ private:
     void DupaTrimitere(long long trimise);
     bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
     void AfiseazaTotalul();
+    void CreeazaControaleCorectura();
+    void AfiseazaControaleCorectura();
+    // Asks for a line of text in a box of the window's own; raspuns gets it once accepted (not
+    // when it is empty, unless golPermis).
+    void CereText(const QString& titlu, const QString& eticheta, std::function<void(const QString&)> raspuns,
+                  bool golPermis = false);
+    void CereSectiunile(const std::string& id, const QString& comentariu);
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     Sesiune& sesiune_;

@@ -32,6 +32,7 @@
 #include "registru/SetariRegistru.h"
 #include "report/ScriereAtomica.h"
 #include "windows/Controale.h"
+#include "windows/CorecturiProgram.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/Grafice.h"
 #include "windows/frmIB.h"
@@ -48,6 +49,7 @@ struct Citite {
     std::string eroare;
     std::vector<RezumatEvaluare> evaluari;
     std::map<SituatieBirou::CheieSectiune, std::string> titluri;
+    std::vector<CerereCorectura> cereri;  // the team register's requests for correction
 };
 
 Citite CitesteRegistrul(CititorRegistru& registru) {
@@ -55,7 +57,8 @@ Citite CitesteRegistrul(CititorRegistru& registru) {
     c.citit = SituatieBirou::Citeste(registru, c.evaluari);
     if (c.citit)
         c.titluri = SituatieBirou::Titluri(SituatieBirou::Grile(registru, c.evaluari));
-    else
+    if (c.citit) c.cereri = CorecturiProgram::AleEchipei(registru);
+    if (!c.citit)
         c.eroare = registru.UltimaEroare();
     return c;
 }
@@ -294,7 +297,8 @@ void frmSituatie::CreeazaControale() {
     Accesibilitate::Numeste(tabListe, QStringLiteral("Listele situatiei"));
     connect(tabListe, &QTabWidget::currentChanged, this, &frmSituatie::FilaAleasa);
     for (const char* titlu :
-         {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate"}) {
+         {"Pe evaluatori", "Pe luni", "Sectiuni", "Schimbari (10 puncte)", "De reevaluat", "Posibile duplicate",
+          "Cereri de corectura"}) {
         tabele.push_back(TabelNou(tabListe));
         tabListe->addTab(tabele.back(), QString::fromLatin1(titlu));
         Accesibilitate::Numeste(tabele.back(), QString::fromLatin1(titlu));
@@ -335,6 +339,13 @@ void frmSituatie::CreeazaButoanele() {
     connect(imgX, &ButonImagine::clicked, this, &frmSituatie::imgX_Click);
 }
 
+SituatieBirou::Situatie frmSituatie::Calculeaza() const {
+    const SituatieBirou::Parametri p = Parametrii();
+    SituatieBirou::Situatie s = SituatieBirou::Calculeaza(evaluari_, p);
+    s.Corecturi = SituatieBirou::Corecturi(cereri_, p.Intervalul);
+    return s;
+}
+
 SituatieBirou::Parametri frmSituatie::Parametrii() const {
     SituatieBirou::Parametri p;
     p.Intervalul = {Zi(dtDe->date()), Zi(dtPana->date())};
@@ -355,6 +366,7 @@ void frmSituatie::Afiseaza(RegistruProgram::Vedere vedere) {
         }
         evaluari_ = std::move(c.evaluari);
         titluri_ = std::move(c.titluri);
+        cereri_ = std::move(c.cereri);
         citit_ = true;
         imgCalculeaza_Click();
     });
@@ -383,7 +395,7 @@ void frmSituatie::PerioadaSchimbata() {
         lblTotaluri->setText(QStringLiteral("Data de inceput este dupa data de sfarsit."));
         return;
     }
-    AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari_, Parametrii()));
+    AfiseazaSituatia(Calculeaza());
 }
 
 void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
@@ -400,7 +412,8 @@ void frmSituatie::AfiseazaSituatia(const SituatieBirou::Situatie& s) {
     const RaportCifre::Tabel liste[] = {RaportSituatie::PeEvaluatori(s), RaportSituatie::PeLuni(s),
                                         RaportSituatie::Sectiuni(s, FunctiiGenerale::SeparatorZecimal()),
                                         RaportSituatie::Schimbari(s, FunctiiGenerale::SeparatorZecimal()),
-                                        RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s)};
+                                        RaportSituatie::Scadente(s),     RaportSituatie::Duplicate(s),
+                                        RaportSituatie::Corecturi(s, FunctiiGenerale::SeparatorZecimal())};
     for (std::size_t i = 0; i < tabele.size(); ++i) Umple(tabele[i], liste[i]);
     FilaAleasa(tabListe->currentIndex());
 }
@@ -411,7 +424,7 @@ void frmSituatie::imgCalculeaza_Click() {
                                        QStringLiteral("Data de inceput este dupa data de sfarsit."));
         return;
     }
-    AfiseazaSituatia(SituatieBirou::Calculeaza(evaluari_, Parametrii()));
+    AfiseazaSituatia(Calculeaza());
 }
 
 RaportCifre::Document frmSituatie::Document() const {

@@ -83,12 +83,15 @@ private:
     void CreeazaControale();
     void CreeazaButoanele();
     SituatieBirou::Parametri Parametrii() const;
+    // The figures of the period, with the requests for correction.
+    SituatieBirou::Situatie Calculeaza() const;
     void PerioadaSchimbata();
     void FilaAleasa(int fila);
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     bool citit_ = false;  // the register's assessments are in evaluari_
     std::vector<RezumatEvaluare> evaluari_;
+    std::vector<CerereCorectura> cereri_;  // the team register's requests for correction
     std::map<SituatieBirou::CheieSectiune, std::string> titluri_;
     SituatieBirou::Situatie situatie_;
     Sesiune& sesiune_;

@@ -1,12 +1,40 @@
 #include "BirouDeTest.h"
 
+#include <libpq-fe.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "RegistruDeTest.h"
 
 namespace AjutorRegistru {
+
+Raspuns Ca(const std::string& conexiune, const std::string& sql, const std::vector<std::string>& parametri) {
+    std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb(conexiune.c_str()), PQfinish);
+    Raspuns r;
+    if (PQstatus(c.get()) != CONNECTION_OK) {
+        r.sqlstate = "conexiune";
+        return r;
+    }
+    std::vector<const char*> valori;
+    for (const std::string& p : parametri) valori.push_back(p.c_str());
+    std::unique_ptr<PGresult, void (*)(PGresult*)> rez(
+        PQexecParams(c.get(), sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr,
+                     0),
+        PQclear);
+    const ExecStatusType stare = PQresultStatus(rez.get());
+    r.reusit = stare == PGRES_TUPLES_OK || stare == PGRES_COMMAND_OK;
+    if (!r.reusit) {
+        const char* cod = PQresultErrorField(rez.get(), PG_DIAG_SQLSTATE);
+        r.sqlstate = cod ? cod : "";
+        return r;
+    }
+    r.randuri = stare == PGRES_TUPLES_OK ? PQntuples(rez.get()) : std::atoi(PQcmdTuples(rez.get()));
+    if (stare == PGRES_TUPLES_OK && PQntuples(rez.get()) > 0) r.valoare = PQgetvalue(rez.get(), 0, 0);
+    return r;
+}
 
 void BirouDeTest::SetUp() {
     baza = Server().BazaNoua();

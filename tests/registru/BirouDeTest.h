@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,15 @@
 #include "registru/echipa/RegistruEchipa.h"
 
 namespace AjutorRegistru {
+
+// One statement as a given login, straight through libpq: its first value, or why it failed.
+struct Raspuns {
+    bool reusit = false;
+    std::string valoare;  // the first row's first column
+    std::string sqlstate;
+    int randuri = 0;  // rows returned, or rows changed
+};
+Raspuns Ca(const std::string& conexiune, const std::string& sql, const std::vector<std::string>& parametri = {});
 
 class BirouDeTest : public ::testing::Test {
 protected:

@@ -252,7 +252,8 @@ TEST_F(ComandaRegistru, AjutorulNumesteFiecareSubcomanda) {
         for (const char* subcomanda :
              {"registru list", "export OUT.csv", "fisa ID OUT.rtf", "registru import", "registru sterge",
               "registru raport", "registru export --statistica", "registru init", "registru trimite",
-              "registru grila adauga", "registru verifica-conexiune", "registru sigileaza"})
+              "registru grila adauga", "registru verifica-conexiune", "registru sigileaza", "registru cere-corectura",
+              "registru redeschide-corectura", "registru corecturi"})
             EXPECT_TRUE(Contine(r.iesire, subcomanda)) << ajutor << " " << subcomanda << ":\n" << r.iesire;
     }
     const Rezultat grila = Grila("--help");
@@ -585,6 +586,44 @@ TEST_F(ComandaRegistruEchipa, RegistrulNepregatitSeSpuneSiRamaneNeatins) {
     }
     EXPECT_EQ(PeServer("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), "0");
     EXPECT_FALSE(std::filesystem::exists(folder / "x.csv"));
+}
+
+// A request for correction asked from the command line reaches the computer with its next
+// send and is listed on both sides; a row planted on the server with terminal controls in its
+// comment prints without them.
+TEST_F(ComandaRegistruEchipa, CerereaDeCorecturaSeCereSiSeListeaza) {
+    Init();
+    const std::string id = Evaluari(1, "")[0];
+    setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);
+    ASSERT_EQ(Grila("registru trimite").stare, 0);
+
+    const Rezultat strain = Grila("registru cere-corectura " + id + " 'Varsta gresita' --sectiune Q");
+    EXPECT_EQ(strain.stare, 1);
+    EXPECT_TRUE(Contine(strain.erori, "nu are sectiunea")) << strain.erori;
+    const Rezultat cerere = Grila("registru cere-corectura " + id + " 'Varsta gresita'");
+    ASSERT_EQ(cerere.stare, 0) << cerere.erori;
+    EXPECT_TRUE(Contine(cerere.iesire, "Cererea de corectura ")) << cerere.iesire;
+    EXPECT_EQ(Grila("registru corecturi").iesire, "Nu exista cereri de corectura.\n");
+
+    ASSERT_EQ(Grila("registru trimite").stare, 0);  // brings it to the computer
+    for (const char* unde : {"registru corecturi", "registru corecturi --echipa"}) {
+        const Rezultat lista = Grila(unde);
+        EXPECT_EQ(lista.stare, 0) << unde << lista.erori;
+        EXPECT_TRUE(Contine(lista.iesire, "deschisa  ")) << unde << lista.iesire;
+        EXPECT_TRUE(Contine(lista.iesire, "evaluarea " + id)) << unde << lista.iesire;
+        EXPECT_TRUE(Contine(lista.iesire, ": Varsta gresita\n")) << unde << lista.iesire;
+    }
+
+    Server().Sql("INSERT INTO cereri_corectura (id, evaluare, versiune, comentariu, autor, expeditor, creata, stare)"
+                 " VALUES ('00000000-0000-4000-8000-000000000000', '" + id + "', 1, E'\\x1b[2Jsters', 'sef',"
+                 " 'postgres', '2026-01-01T00:00:00.000Z', 'inchisa')",
+                 baza);
+    const Rezultat planta = Grila("registru corecturi --echipa");
+    EXPECT_EQ(planta.iesire.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(Contine(planta.iesire, "[2Jsters")) << planta.iesire;
+    const Rezultat redeschisa = Grila("registru redeschide-corectura 00000000 'Din nou'");
+    EXPECT_EQ(redeschisa.stare, 0) << redeschisa.erori;
+    EXPECT_EQ(PeServer("SELECT stare FROM cereri_corectura WHERE id LIKE '00000000%'"), "deschisa");
 }
 
 }  // namespace

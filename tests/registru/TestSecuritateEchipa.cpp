@@ -29,41 +29,9 @@ namespace {
 
 bool Contine(const std::string& text, const std::string& parte) { return text.find(parte) != std::string::npos; }
 
-// One statement as a given login, straight through libpq: its first value, or why it failed.
-struct Raspuns {
-    bool reusit = false;
-    std::string valoare;  // the first row's first column
-    std::string sqlstate;
-    int randuri = 0;  // rows returned, or rows changed
-};
-
-Raspuns Ca(const std::string& conexiune, const std::string& sql, const std::vector<std::string>& parametri = {}) {
-    std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdb(conexiune.c_str()), PQfinish);
-    Raspuns r;
-    if (PQstatus(c.get()) != CONNECTION_OK) {
-        r.sqlstate = "conexiune";
-        return r;
-    }
-    std::vector<const char*> valori;
-    for (const std::string& p : parametri) valori.push_back(p.c_str());
-    std::unique_ptr<PGresult, void (*)(PGresult*)> rez(
-        PQexecParams(c.get(), sql.c_str(), static_cast<int>(valori.size()), nullptr, valori.data(), nullptr, nullptr,
-                     0),
-        PQclear);
-    const ExecStatusType stare = PQresultStatus(rez.get());
-    r.reusit = stare == PGRES_TUPLES_OK || stare == PGRES_COMMAND_OK;
-    if (!r.reusit) {
-        const char* cod = PQresultErrorField(rez.get(), PG_DIAG_SQLSTATE);
-        r.sqlstate = cod ? cod : "";
-        return r;
-    }
-    r.randuri = stare == PGRES_TUPLES_OK ? PQntuples(rez.get()) : std::atoi(PQcmdTuples(rez.get()));
-    if (stare == PGRES_TUPLES_OK && PQntuples(rez.get()) > 0) r.valoare = PQgetvalue(rez.get(), 0, 0);
-    return r;
-}
-
 // Every table of the register, the program's own tables among them.
-const char* const Tabele[] = {"schema_registru", "grile", "evaluari", "versiuni", "documente", "stergeri", "trimiteri"};
+const char* const Tabele[] = {"schema_registru", "grile",     "evaluari",        "versiuni",
+                              "documente",       "stergeri",  "trimiteri", "cereri_corectura"};
 
 class SecuritateTest : public BirouDeTest {
 protected:
@@ -123,6 +91,7 @@ TEST_F(SecuritateTest, RandurileScriseDeManaDeUnColegSuntRefuzate) {
     ASSERT_TRUE(ana->Sterge(aRadu));
     ASSERT_TRUE(Trimite(*ana, "ana").Reusita);
     Server().Sql("INSERT INTO trimiteri VALUES ('x', 1, 'y')", baza);
+    ASSERT_TRUE(Echipa("sef")->Corecturi().Cere(aPop, "de verificat", {"A"}));
     const std::string inainte = ExportCoordonator();
 
     int incercari = 0;

@@ -360,7 +360,7 @@ TEST_F(SituatieCitita, FilaAlesaSiCeleAscunse) {
     std::vector<bool> alese;
     for (int k = 0; k < file->childCount(); ++k)
         if (file->child(k)->role() == QAccessible::PageTab) alese.push_back(file->child(k)->state().selected);
-    EXPECT_EQ(alese, (std::vector<bool>{false, false, false, false, true, false}));
+    EXPECT_EQ(alese, (std::vector<bool>{false, false, false, false, true, false, false}));
 
     for (std::size_t k : {std::size_t{0}, std::size_t{4}}) {
         QAccessibleTableInterface* tabel = QAccessible::queryAccessibleInterface(s.tabele[k])->tableInterface();

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
+#include <QMenu>
+#include <QInputDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -206,6 +210,117 @@ TEST_F(RegistruEchipa, UnRandStricatAlEchipeiEsteNumitSiLasatDeoparte) {
     EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB) && MB().isVisible());
 }
 
+// With TALVENOR_CAPTURI_CORECTURI naming a folder (a run under Xvfb, QT_QPA_PLATFORM=xcb), the
+// screen as the step left it, for looking at it; nothing otherwise.
+void Captura(const char* nume) {
+    const QString folder = qEnvironmentVariable("TALVENOR_CAPTURI_CORECTURI");
+    if (folder.isEmpty()) return;
+    QTest::qWait(400);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(nume));
+}
+
+// The text box the register window opened, filled and accepted.
+void ScrieSiAccepta(frmRegistru& r, const QString& text) {
+    ASSERT_TRUE(r.intrebare);
+    r.intrebare->setTextValue(text);
+    r.intrebare->accept();
+    QCoreApplication::processEvents();
+}
+
+// The round trip on one computer whose login is also the coordinator's: the request asked from
+// the team's view, brought here by "Trimite", listed under "De corectat", the assessment opened
+// with the comment (shown as typed, never as markup) over the section it names, and the
+// corrected version sent back closing it.
+TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
+    CompleteazaToate();
+    Salveaza();
+    ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));
+    InchideMesajul();
+    const QString comentariu = QStringLiteral("Verificati <b>varsta</b> si raspunsul 1");
+
+    frmRegistru& r = DeschideRegistrul();
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    EXPECT_TRUE(r.imgCereCorectura->isVisible());
+    EXPECT_FALSE(r.imgDeCorectat->isVisible());
+    r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
+    Apasa(r.imgCereCorectura);
+    ASSERT_TRUE(r.intrebare);
+    r.intrebare->setTextValue(comentariu);
+    Captura("1-coordonatorul-cere-corectura.png");
+    ScrieSiAccepta(r, comentariu);
+    ScrieSiAccepta(r, QStringLiteral("A"));
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Cererea de corectura a fost inregistrata"))) << MB().Mesaj().toStdString();
+    InchideMesajul();
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    EXPECT_EQ(r.model->Rand(0)->corectura, QStringLiteral("deschisa"));
+
+    Apasa(r.imgMele);
+    EXPECT_EQ(r.lblDeCorectat->text(), QStringLiteral("(0)"));  // not brought yet
+    QSignalSpy aduse(Sesiunea().Registrul().Trimiterea(), &TrimitereFundal::CorecturiAduse);
+    Apasa(r.imgTrimite);
+    ASSERT_TRUE(aduse.wait(AsteptareMs));
+    InchideMesajul();
+    EXPECT_EQ(r.lblDeCorectat->text(), QStringLiteral("(1)"));
+    Apasa(r.imgDeCorectat);
+    ASSERT_TRUE(r.meniuCorecturi);
+    ASSERT_EQ(r.meniuCorecturi->actions().size(), 1);
+    EXPECT_TRUE(r.meniuCorecturi->actions()[0]->text().contains(QStringLiteral("Popescu"))) ;
+    Captura("2-lista-de-corectat.png");
+    r.meniuCorecturi->close();
+    r.meniuCorecturi->actions()[0]->trigger();
+    ASSERT_TRUE(r.intrebare);
+    EXPECT_TRUE(r.intrebare->labelText().contains(comentariu));
+    r.intrebare->setTextValue(QStringLiteral("am refacut varsta"));
+    Captura("2b-motivul-corecturii.png");
+    ScrieSiAccepta(r, QStringLiteral("am refacut varsta"));
+
+    // The register window closed; the assessment shows the comment as it was typed.
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
+    frmMain& principala = Principala();
+    ASSERT_TRUE(principala.lblCorectura->isVisible());
+    EXPECT_TRUE(principala.lblCorectura->text().contains(comentariu));
+    EXPECT_EQ(principala.lblCorectura->textFormat(), Qt::PlainText);
+    EXPECT_EQ(principala.lblSectiune[0]->accessibleDescription(), QStringLiteral("de corectat"));
+    EXPECT_EQ(principala.lblSectiune[1]->accessibleDescription(), QString());
+    Captura("3-evaluarea-cu-comentariul.png");
+
+    // The correction: another answer, a new version, printed and sent.
+    Fisa& fisa = Sesiunea().FisaCurenta();
+    std::int16_t& varianta = fisa.Sectiuni[0].Intrebari[0].VariantaAleasa;
+    varianta = varianta == 0 ? 1 : 0;
+    Sesiunea().Jurnalul().RaspunsAles(0, 0, varianta);
+    Sesiunea().Jurnalul().FisaTiparita(QStringLiteral("PDF"));
+    ASSERT_TRUE(AsteaptaTrimiterea(Sesiunea().Registrul().Trimiterea()));
+    const std::string stare = Server().Valoare(
+        "SELECT stare || ' ' || versiune_raspuns || ' ' || motiv_raspuns FROM cereri_corectura", baza_);
+    EXPECT_EQ(stare.substr(0, 12), "corectata 2 ") << stare;
+    EXPECT_NE(stare.find(": am refacut varsta"), std::string::npos) << stare;
+    EXPECT_NE(stare.find("Cerere de corectura "), std::string::npos) << stare;
+
+    frmRegistru& dupa = DeschideRegistrul();
+    EXPECT_EQ(dupa.lblDeCorectat->text(), QStringLiteral("(0)"));
+    Apasa(dupa.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    EXPECT_EQ(dupa.model->Rand(0)->corectura, QStringLiteral("corectata (v2)"));
+    EXPECT_TRUE(dupa.model->Rand(0)->corecturaDetaliu.contains(QStringLiteral("am refacut varsta")));
+    Captura("4-coordonatorul-dupa-corectura.png");
+
+    // Not good enough yet: opened again with another comment.
+    dupa.tblEvaluari->setCurrentIndex(dupa.model->index(0, 0));
+    Apasa(dupa.imgRedeschide);
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    ASSERT_TRUE(dupa.intrebare);
+    EXPECT_TRUE(dupa.intrebare->labelText().contains(QStringLiteral("corectata in versiunea 2")));
+    ScrieSiAccepta(dupa, QStringLiteral("Tot nu corespunde"));
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    EXPECT_EQ(MB().Mesaj(), QStringLiteral("Cererea de corectura a fost redeschisa."));
+    InchideMesajul();
+    ASSERT_TRUE(AsteaptaRaspunsul(dupa));
+    EXPECT_EQ(dupa.model->Rand(0)->corectura, QStringLiteral("deschisa"));
+}
+
 // "Verifica conexiunea" goes the way to the team register step by step off the windows' thread
 // and says what it found: every step with a working server, where it stops without one.
 TEST_F(RegistruEchipa, VerificaConexiuneaSpunePasii) {
@@ -234,7 +349,11 @@ TEST_F(RegistruEchipa, VedereaEchipeiCitesteRegistrulEchipei) {
     EXPECT_EQ(r.lblCaption->text(), QStringLiteral("Evaluarile echipei"));
     ASSERT_EQ(r.model->rowCount(), 1);
     EXPECT_EQ(r.model->Rand(0)->nume, QStringLiteral("Ionescu"));
-    EXPECT_TRUE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
+    // Everything there was sent: the column shows each assessment's request for correction.
+    EXPECT_FALSE(r.tblEvaluari->isColumnHidden(ModelEvaluari::Trimisa));
+    EXPECT_EQ(r.model->headerData(ModelEvaluari::Trimisa, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Corectura"));
+    EXPECT_EQ(r.model->Rand(0)->corectura, QString());
     for (ButonImagine* b : {r.imgDeschide, r.imgEvaluareNoua, r.imgSterge})
         EXPECT_FALSE(b->isEnabled() || b->isVisible());
 

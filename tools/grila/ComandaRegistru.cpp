@@ -27,6 +27,9 @@
 // grila registru parola schimba                 changes the password a register is sealed with
 //   [--registru CALE] [--parola-fd N]           (ComandaParola.cpp)
 //   [--parola-noua-fd M]
+// grila registru cere-corectura | redeschide-corectura | corecturi
+//                                               the coordinator's requests to correct an
+//                                               assessment (ComandaCorecturi.cpp)
 // grila registru verifica-conexiune             checks the way to the team register step by step
 //                                               (name, TLS and certificate, login, role, schema)
 // grila registru sigileaza                      seals (encrypts) a register an older version wrote
@@ -66,6 +69,7 @@
 #include "grila/DeschidereLocala.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/CorecturiEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/InstantaneuGrila.h"
@@ -94,6 +98,9 @@ const char* const Sintaxa =
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
     "           grila registru sigileaza [--registru CALE]\n"
+    "           grila registru cere-corectura ID \"COMENTARIU\" [--sectiune LITERA]... [--conexiune CONEXIUNE]\n"
+    "           grila registru redeschide-corectura ID_CERERE \"COMENTARIU\" [--conexiune CONEXIUNE]\n"
+    "           grila registru corecturi [--registru CALE | --echipa | --conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
@@ -385,10 +392,13 @@ int Trimite(const Argumente& a) {
     }
     local.Registrul.reset();
     CititorRegistru::Optiuni optiuni;
-    optiuni.Secret = std::move(local.Secret);
-    const TrimitereEchipa::Rezultat r =
-        TrimitereEchipa::Trimite(a.registru, std::move(optiuni), a.conexiune, {}, nullptr, true);
+    optiuni.Secret = local.Secret;
+    const TrimitereEchipa::Rezultat r = TrimitereEchipa::Trimite(a.registru, optiuni, a.conexiune, {}, nullptr, true);
     std::cout << "Trimise: " << r.Trimise << "\n";
+    // The coordinator's requests on this computer's assessments come back with the send.
+    if (r.Reusita)
+        if (const std::string eroare = AduceCorecturi(a.registru, optiuni, a.conexiune); !eroare.empty())
+            std::cerr << "grila registru: cererile de corectura nu au putut fi citite: " << eroare << "\n";
     if (r.Reusita) return 0;
     if (r.Ramase > 0) std::cout << "Raman de trimis: " << r.Ramase << "\n";
     for (const std::string& refuz : r.Refuzate) std::cout << "Refuzata: " << refuz << "\n";
@@ -529,6 +539,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
     if (EsteComandaSemnatura(argumente)) return ComandaSemnatura(argumente);
     if (EsteComandaParola(argumente)) return ComandaParola(argumente);
+    if (EsteComandaCorecturi(argumente)) return ComandaCorecturi(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

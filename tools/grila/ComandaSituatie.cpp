@@ -20,6 +20,7 @@
 #include "registru/birou/ExportStatistica.h"
 #include "registru/SetariRegistru.h"
 #include "registru/birou/SituatieBirou.h"
+#include "registru/echipa/RegistruEchipa.h"
 
 #ifdef GRILA_CU_PDF
 #include <QApplication>
@@ -131,8 +132,11 @@ int Raport(const Argumente& a) {
     p.Azi = SituatieBirou::Astazi();
     p.LuniReevaluare = SetariRegistru::Citeste().LuniReevaluare;
     p.Titluri = SituatieBirou::Titluri(SituatieBirou::Grile(*registru, evaluari));
-    const RaportCifre::Document document =
-        RaportSituatie::Document(SituatieBirou::Calculeaza(evaluari, p), registru->Echipa(), p.LuniReevaluare);
+    SituatieBirou::Situatie situatie = SituatieBirou::Calculeaza(evaluari, p);
+    if (auto* echipa = dynamic_cast<RegistruEchipa*>(registru.get()))
+        situatie.Corecturi = SituatieBirou::Corecturi(
+            echipa->Corecturi().Lista().value_or(std::vector<CerereCorectura>{}), perioada);
+    const RaportCifre::Document document = RaportSituatie::Document(situatie, registru->Echipa(), p.LuniReevaluare);
     const std::string& cale = a.pozitionale[0];
     const bool rtf = cale.size() > 4 && cale.compare(cale.size() - 4, 4, ".rtf") == 0;
     std::string mesaj;

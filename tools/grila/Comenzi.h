@@ -46,6 +46,10 @@ bool EsteComandaSemnatura(const std::vector<std::string>& argumente);
 // registru parola schimba: a new password for a register sealed with one (ComandaParola.cpp).
 int ComandaParola(const std::vector<std::string>& argumente);
 bool EsteComandaParola(const std::vector<std::string>& argumente);
+// registru cere-corectura, redeschide-corectura and corecturi: the coordinator's requests to
+// correct an assessment (ComandaCorecturi.cpp).
+int ComandaCorecturi(const std::vector<std::string>& argumente);
+bool EsteComandaCorecturi(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {

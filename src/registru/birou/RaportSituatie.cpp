@@ -66,6 +66,17 @@ RaportCifre::Tabel Totaluri(const Situatie& s) {
 RaportCifre::Tabel PeEvaluatori(const Situatie& s) { return Numarari("Evaluator", s.PeEvaluatori); }
 RaportCifre::Tabel PeLuni(const Situatie& s) { return Numarari("Luna", s.PeLuni); }
 
+RaportCifre::Tabel Corecturi(const Situatie& s, const std::string& sep) {
+    RaportCifre::Tabel t{{"Evaluator", "Cereri de corectura", "Deschise", "Corectate", "Inchise",
+                          "Mediana pana la corectura (ore)"},
+                         {},
+                         {3, 1, 1, 1, 1, 2}};
+    for (const CorecturiEvaluator& e : s.Corecturi)
+        t.Randuri.push_back({T(e.Evaluator), Numar(e.Cereri), Numar(e.Deschise), Numar(e.Corectate), Numar(e.Inchise),
+                             e.MedianaOre < 0 ? "-" : TextZecimal(e.MedianaOre, sep)});
+    return t;
+}
+
 RaportCifre::Tabel Sectiuni(const Situatie& s, const std::string& sep) {
     RaportCifre::Tabel t{{"Sectiunea", "Numar", "Media", "Minim", "Q1", "Mediana", "Q3", "Maxim", "Atipice"},
                          {},
@@ -147,6 +158,10 @@ RaportCifre::Document Document(const Situatie& s, bool echipa, int luni, const s
     d.AdaugaTabel(Duplicate(s));
     d.AdaugaTitlu("Pe evaluatori");
     d.AdaugaTabel(PeEvaluatori(s));
+    if (echipa) {
+        d.AdaugaTitlu("Cereri de corectura pe evaluatori");
+        d.AdaugaTabel(Corecturi(s, sep));
+    }
     d.AdaugaTitlu("Pe luni");
     d.AdaugaTabel(PeLuni(s));
     d.AdaugaTitlu("Procentele sectiunilor (evaluari complete)");

@@ -16,6 +16,8 @@ std::string TextZecimal(double valoare, const std::string& separator = ",");
 
 RaportCifre::Tabel Totaluri(const SituatieBirou::Situatie& s);
 RaportCifre::Tabel PeEvaluatori(const SituatieBirou::Situatie& s);
+// The requests for correction per evaluator and the median time to answer them (team register).
+RaportCifre::Tabel Corecturi(const SituatieBirou::Situatie& s, const std::string& separator = ",");
 RaportCifre::Tabel PeLuni(const SituatieBirou::Situatie& s);
 // The tables and charts with decimals write them with separator (the window: the run's).
 RaportCifre::Tabel Sectiuni(const SituatieBirou::Situatie& s, const std::string& separator = ",");

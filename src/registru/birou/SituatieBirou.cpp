@@ -1,5 +1,7 @@
 #include "registru/birou/SituatieBirou.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -521,6 +523,37 @@ int Astazi() {
     std::tm local{};
     localtime_r(&acum, &local);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+double OreIntre(const std::string& de, const std::string& pana) {
+    const QDateTime a = QDateTime::fromString(QString::fromStdString(de), Qt::ISODateWithMs);
+    const QDateTime b = QDateTime::fromString(QString::fromStdString(pana), Qt::ISODateWithMs);
+    if (!a.isValid() || !b.isValid()) return -1;
+    return static_cast<double>(a.msecsTo(b)) / 3600000.0;
+}
+
+std::vector<CorecturiEvaluator> Corecturi(const std::vector<CerereCorectura>& cereri, const Perioada& perioada) {
+    std::map<std::string, CorecturiEvaluator> pe;
+    std::map<std::string, std::vector<double>> ore;
+    for (const CerereCorectura& c : cereri) {
+        if (!perioada.Contine(ZiDinText(c.Creata))) continue;
+        CorecturiEvaluator& e = pe[c.Expeditor];
+        e.Evaluator = c.Expeditor;
+        ++e.Cereri;
+        if (c.Stare == CereriCorectura::StareDeschisa) ++e.Deschise;
+        if (c.Stare == CereriCorectura::StareInchisa) ++e.Inchise;
+        if (c.Stare != CereriCorectura::StareCorectata) continue;
+        ++e.Corectate;
+        if (const double h = OreIntre(c.Creata, c.CorectataLa); h >= 0) ore[c.Expeditor].push_back(h);
+    }
+    std::vector<CorecturiEvaluator> rezultat;
+    for (auto& [cheie, e] : pe) {
+        std::vector<double>& h = ore[cheie];
+        std::sort(h.begin(), h.end());
+        if (!h.empty()) e.MedianaOre = Cuantila(h, 0.5);
+        rezultat.push_back(e);
+    }
+    return rezultat;
 }
 
 }  // namespace SituatieBirou

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "registru/CerereCorectura.h"
 #include "registru/local/Registru.h"
 
 namespace SituatieBirou {
@@ -94,6 +95,15 @@ struct Duplicat {
     bool AltaAdresa = false;     // one person by name and age, last assessed at another address
 };
 
+// The coordinator's requests for correction on one evaluator's assessments (by the login that
+// sent them), made in the period: how many, in which state now, and the median time from a
+// request to the version that answered it (hours; -1 when none was answered).
+struct CorecturiEvaluator {
+    std::string Evaluator;
+    long long Cereri = 0, Deschise = 0, Corectate = 0, Inchise = 0;
+    double MedianaOre = -1;
+};
+
 struct Situatie {
     Perioada Intervalul;
     long long Evaluari = 0, Complete = 0, Persoane = 0;
@@ -103,6 +113,7 @@ struct Situatie {
     std::vector<Schimbare> Schimbari;    // one per person, the largest change first
     std::vector<Persoana> Scadente;      // last complete assessment first due, oldest first
     std::vector<Duplicat> Duplicate;
+    std::vector<CorecturiEvaluator> Corecturi;  // the team register's only; by evaluator, alphabetically
 };
 
 constexpr double PragSchimbare = 10.0;
@@ -153,6 +164,11 @@ std::map<CheieSectiune, std::string> Titluri(const std::vector<GrilaFolosita>& g
 // place and letter; else the letter.
 std::string TitluSectiune(const RezumatEvaluare& r, const RezultatSectiune& s,
                           const std::map<CheieSectiune, std::string>& titluri);
+
+// The requests for correction made in the period (by the server's day of each), per evaluator.
+std::vector<CorecturiEvaluator> Corecturi(const std::vector<CerereCorectura>& cereri, const Perioada& perioada);
+// The hours between two register times (UTC, ISO 8601 with milliseconds); -1 when either is not one.
+double OreIntre(const std::string& de, const std::string& pana);
 
 // Today as yyyymmdd, in local time.
 int Astazi();

@@ -33,6 +33,10 @@ QJsonObject ObiectVersiune(const PachetEvaluare::Versiune& v) {
     const std::vector<const char*> coloane = ColoaneVersiune::Nume(ColoaneVersiune::Parte::PersoanaSiChei);
     const std::vector<QVariant> valori = RandEvaluare::ValoriPersoana(v.Persoana);
     for (std::size_t i = 0; i < coloane.size(); ++i) o.insert(QLatin1String(coloane[i]), valori[i].toString());
+    if (!v.Cerere.empty()) {
+        o.insert("cerere", Q(v.Cerere));
+        o.insert("motiv", Q(v.Motiv));
+    }
     return o;
 }
 
@@ -108,7 +112,10 @@ void CitesteCaEvaluator(const QSqlDatabase& db) {
 
 }  // namespace
 
-RegistruEchipa::RegistruEchipa(std::unique_ptr<Stare> stare) : CititorRegistru(std::move(stare)) {}
+RegistruEchipa::RegistruEchipa(std::unique_ptr<Stare> stare)
+    : CititorRegistru(std::move(stare)), corecturi_(std::make_unique<CorecturiEchipa>(Intern())) {}
+
+CorecturiEchipa& RegistruEchipa::Corecturi() { return *corecturi_; }
 RegistruEchipa::~RegistruEchipa() = default;
 
 RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune, Scop scop, Optiuni optiuni) {

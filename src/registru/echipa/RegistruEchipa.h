@@ -14,6 +14,7 @@
 
 #include "registru/CititorRegistru.h"
 #include "registru/PachetEvaluare.h"
+#include "registru/echipa/CorecturiEchipa.h"
 
 class QSqlQuery;
 
@@ -60,6 +61,9 @@ public:
     // nothing when the server refused it (UltimaEroare says why).
     std::optional<bool> AdaugaGrila(const TipulGrila& grila);
 
+    // The coordinator's requests to correct an assessment (see CorecturiEchipa).
+    CorecturiEchipa& Corecturi();
+
     // What cancels the statement this connection is running (PQcancel), callable from any
     // thread, also after the connection is closed; empty when there is no connection.
     std::function<void()> Anulator();
@@ -70,4 +74,5 @@ private:
     // The batch statement, prepared once for the connection's life (it goes before the state
     // that closes the connection).
     std::unique_ptr<QSqlQuery> lot_;
+    std::unique_ptr<CorecturiEchipa> corecturi_;
 };

@@ -361,6 +361,8 @@ BEGIN
             INSERT INTO public.stergeri (evaluare, stearsa, expeditor)
                 VALUES (id_, coalesce(pachet->>'stearsa_la', acum), eu) ON CONFLICT DO NOTHING;
             UPDATE public.versiuni SET curenta = 0 WHERE evaluare = id_ AND curenta <> 0;
+            UPDATE public.cereri_corectura SET stare = 'inchisa', inchisa_la = acum,
+                motiv_inchidere = 'evaluarea a fost stearsa' WHERE evaluare = id_ AND stare = 'deschisa';
         END IF;
         RETURN;
     END IF;
@@ -421,6 +423,9 @@ const char* const PrimesteValori = R"(,
                 public.talvenor_pliaza(v->>'nume'), public.talvenor_pliaza(v->>'prenume'),
                 public.talvenor_pliaza((v->>'nume') || ' ' || (v->>'prenume')),
                 v->>'raspunsuri', rezultate_, amprenta_, eu);
+            IF v->>'cerere' IS NOT NULL THEN
+                PERFORM public.talvenor_raspunde_corectura(id_, v, acum);
+            END IF;
         END LOOP;
         IF proprietar IS NOT NULL THEN
             SELECT max(w.versiune) INTO ultima FROM public.versiuni w WHERE w.evaluare = id_;
@@ -478,6 +483,134 @@ BEGIN
         RETURN NEXT;
     END LOOP;
 END $$)";
+
+// The coordinator's request to correct an assessment: only a coordinator's login, on an
+// assessment the server holds and that is not deleted, with a comment of his (one he could
+// print) and the letters of sections of the assessment's grid. The server records who asked
+// (the login), when (its clock), the version concerned (the current one) and the sender, who
+// alone of the evaluators reads it. It takes the assessment's lock, as receiving does, so a
+// deletion received meanwhile either closes the request or refuses it.
+const char* const FunctiaCereCorectura = R"(CREATE OR REPLACE FUNCTION public.talvenor_cere_corectura(evaluare_ text, comentariu_ text, sectiuni_ text)
+RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    eu text := session_user;
+    acum text := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
+    expeditor_ text;
+    versiune_ int;
+    litere_ text[];
+    litera text;
+    id_ text := gen_random_uuid()::text;
+BEGIN
+    IF NOT pg_has_role(eu, 'talvenor_coordonator', 'MEMBER') THEN
+        RAISE EXCEPTION 'doar un coordonator cere corecturi' USING ERRCODE = 'TV012';
+    END IF;
+    IF evaluare_ IS NULL OR evaluare_ !~ '^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$' THEN
+        RAISE EXCEPTION 'evaluare fara un id valid' USING ERRCODE = 'TV009';
+    END IF;
+    PERFORM pg_advisory_xact_lock(7243052, hashtext(evaluare_));
+    SELECT e.expeditor, e.versiune_curenta, g.litere INTO expeditor_, versiune_, litere_
+        FROM public.evaluari e JOIN public.grile g ON g.amprenta = e.grila
+        WHERE e.id = evaluare_ AND NOT EXISTS (SELECT 1 FROM public.stergeri s WHERE s.evaluare = e.id);
+    IF NOT FOUND OR versiune_ < 1 THEN
+        RAISE EXCEPTION 'evaluarea % nu este in registrul echipei sau a fost stearsa', evaluare_ USING ERRCODE = 'TV009';
+    END IF;
+    IF btrim(coalesce(comentariu_, '')) = '' OR NOT public.talvenor_text_bun(comentariu_, 2000, true) THEN
+        RAISE EXCEPTION 'comentariul lipseste, este prea lung sau contine caractere de control' USING ERRCODE = 'TV005';
+    END IF;
+    sectiuni_ := coalesce(sectiuni_, '');
+    IF sectiuni_ <> '' THEN
+        FOREACH litera IN ARRAY string_to_array(sectiuni_, ',') LOOP
+            IF litera = '' OR NOT (litera = ANY (litere_)) THEN
+                RAISE EXCEPTION 'grila evaluarii nu are sectiunea %', left(litera, 20) USING ERRCODE = 'TV010';
+            END IF;
+        END LOOP;
+    END IF;
+    INSERT INTO public.cereri_corectura (id, evaluare, versiune, comentariu, sectiuni, autor, expeditor, creata, stare)
+        VALUES (id_, evaluare_, versiune_, comentariu_, sectiuni_, eu, expeditor_, acum, 'deschisa');
+    RETURN id_;
+END $$)";
+
+// A request answered or closed, opened again with another comment, on the assessment's
+// current version; its earlier answer is dropped and its time starts anew. One closed because
+// its assessment was deleted stays closed.
+const char* const FunctiaRedeschideCorectura = R"(CREATE OR REPLACE FUNCTION public.talvenor_redeschide_corectura(id_ text, comentariu_ text)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    eu text := session_user;
+    acum text := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
+    evaluare_ text;
+    versiune_ int;
+BEGIN
+    IF NOT pg_has_role(eu, 'talvenor_coordonator', 'MEMBER') THEN
+        RAISE EXCEPTION 'doar un coordonator redeschide corecturi' USING ERRCODE = 'TV012';
+    END IF;
+    IF btrim(coalesce(comentariu_, '')) = '' OR NOT public.talvenor_text_bun(comentariu_, 2000, true) THEN
+        RAISE EXCEPTION 'comentariul lipseste, este prea lung sau contine caractere de control' USING ERRCODE = 'TV005';
+    END IF;
+    SELECT c.evaluare INTO evaluare_ FROM public.cereri_corectura c WHERE c.id = id_;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'cererea de corectura nu exista' USING ERRCODE = 'TV011';
+    END IF;
+    PERFORM pg_advisory_xact_lock(7243052, hashtext(evaluare_));
+    SELECT e.versiune_curenta INTO versiune_ FROM public.evaluari e
+        WHERE e.id = evaluare_ AND NOT EXISTS (SELECT 1 FROM public.stergeri s WHERE s.evaluare = e.id);
+    IF NOT FOUND OR versiune_ < 1 THEN
+        RAISE EXCEPTION 'evaluarea cererii a fost stearsa' USING ERRCODE = 'TV009';
+    END IF;
+    UPDATE public.cereri_corectura SET stare = 'deschisa', comentariu = comentariu_, autor = eu, creata = acum,
+        versiune = versiune_, versiune_raspuns = NULL, motiv_raspuns = '', corectata_la = '', inchisa_la = '',
+        motiv_inchidere = ''
+        WHERE id = id_ AND stare <> 'deschisa';
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'cererea de corectura este deja deschisa' USING ERRCODE = 'TV011';
+    END IF;
+END $$)";
+
+// A version received that names a request (talvenor_primeste, with its owner's rights, after
+// it checked the sender): the request must be one on this assessment, and the reason a line of
+// the sender's. An open request is answered by a version after the one it concerns; one
+// answered or closed already stays as it is (the version is taken all the same).
+const char* const FunctiaRaspundeCorectura = R"(CREATE OR REPLACE FUNCTION public.talvenor_raspunde_corectura(evaluare_ text, v jsonb, acum text)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    IF NOT public.talvenor_text_bun(coalesce(v->>'motiv', ''), 500, false)
+       OR NOT EXISTS (SELECT 1 FROM public.cereri_corectura c WHERE c.id = v->>'cerere' AND c.evaluare = evaluare_) THEN
+        RAISE EXCEPTION 'versiunea % raspunde unei cereri de corectura care nu este a acestei evaluari', v->>'numar'
+            USING ERRCODE = 'TV005';
+    END IF;
+    UPDATE public.cereri_corectura SET stare = 'corectata', versiune_raspuns = (v->>'numar')::int,
+        motiv_raspuns = coalesce(v->>'motiv', ''), corectata_la = acum
+        WHERE id = v->>'cerere' AND stare = 'deschisa' AND versiune < (v->>'numar')::int;
+END $$)";
+
+// The requests: the coordinator reads them all; an evaluator those on what he sent, through a
+// function of the administrator's like his other rows (see FunctiiCitire). Nobody writes the
+// table but the functions above.
+const char* const CereriCorectura[] = {
+    "REVOKE ALL ON public.cereri_corectura FROM PUBLIC, talvenor_evaluator, talvenor_coordonator",
+    "GRANT SELECT ON public.cereri_corectura TO talvenor_coordonator",
+    "ALTER TABLE public.cereri_corectura ENABLE ROW LEVEL SECURITY",
+    "DROP POLICY IF EXISTS coordonator_toate ON public.cereri_corectura",
+    "DROP POLICY IF EXISTS evaluator_ale_lui ON public.cereri_corectura",
+    "CREATE POLICY coordonator_toate ON public.cereri_corectura FOR SELECT TO talvenor_coordonator USING (true)",
+    "CREATE POLICY evaluator_ale_lui ON public.cereri_corectura FOR SELECT TO talvenor_evaluator"
+    " USING (expeditor = session_user)",
+    FunctiaCereCorectura,
+    FunctiaRedeschideCorectura,
+    FunctiaRaspundeCorectura,
+    "REVOKE ALL ON FUNCTION public.talvenor_cere_corectura(text, text, text),"
+    " public.talvenor_redeschide_corectura(text, text), public.talvenor_raspunde_corectura(text, jsonb, text)"
+    " FROM PUBLIC",
+    "GRANT EXECUTE ON FUNCTION public.talvenor_cere_corectura(text, text, text),"
+    " public.talvenor_redeschide_corectura(text, text) TO talvenor_coordonator",
+    "CREATE OR REPLACE FUNCTION public.talvenor_cererile_mele() RETURNS SETOF public.cereri_corectura LANGUAGE sql"
+    " STABLE SECURITY DEFINER SET search_path = pg_catalog ROWS 100 AS"
+    " $$ SELECT * FROM public.cereri_corectura WHERE expeditor = session_user $$",
+    "CREATE OR REPLACE VIEW talvenor_citire.cereri_corectura AS SELECT * FROM public.talvenor_cererile_mele()",
+    "REVOKE ALL ON FUNCTION public.talvenor_cererile_mele() FROM PUBLIC",
+    "GRANT EXECUTE ON FUNCTION public.talvenor_cererile_mele() TO talvenor_evaluator",
+    "GRANT SELECT ON talvenor_citire.cereri_corectura TO talvenor_evaluator",
+};
 
 // What an evaluator reads: his own rows, through functions of the administrator's, under the
 // tables' names in a schema of their own that the program puts first in his search path. He
@@ -635,6 +768,7 @@ const std::vector<const char*>& Securitate() {
                           });
         v.insert(v.end(), std::begin(FunctiiCitire), std::end(FunctiiCitire));
         v.insert(v.end(), std::begin(Politici), std::end(Politici));
+        v.insert(v.end(), std::begin(CereriCorectura), std::end(CereriCorectura));
         v.push_back(AmpreneVechi().c_str());
         return v;
     }();

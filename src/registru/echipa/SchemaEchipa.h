@@ -4,7 +4,10 @@
 //
 // - talvenor_evaluator: sends his own assessments (only through talvenor_primeste) and reads
 //   only what he sent.
-// - talvenor_coordonator: reads every assessment of the office and writes nothing.
+// - talvenor_coordonator: reads every assessment of the office and writes nothing but his
+//   requests to correct one (only through talvenor_cere_corectura and
+//   talvenor_redeschide_corectura); an evaluator reads those on his own assessments and
+//   answers them only by sending a new version that names them.
 // - the administrator (who runs "grila registru init", owns the tables and the function)
 //   alone erases, changes the schema or touches the tables the program keeps for itself.
 //
@@ -33,5 +36,10 @@ inline constexpr const char* PachetStricat = "TV005";  // answers outside the gr
 inline constexpr const char* AltExpeditor = "TV006";   // an assessment another login sent
 inline constexpr const char* GrilaInvalida = "TV007";  // a grid that does not read as the program's
 inline constexpr const char* PreaMare = "TV008";       // a package or a batch beyond the server's limits
+// What talvenor_cere_corectura and talvenor_redeschide_corectura raise.
+inline constexpr const char* EvaluareLipsa = "TV009";   // no such assessment, or it was deleted
+inline constexpr const char* SectiuneLipsa = "TV010";   // a section letter its grid does not have
+inline constexpr const char* CerereLipsa = "TV011";     // no such request, or one that cannot be reopened
+inline constexpr const char* DoarCoordonator = "TV012"; // a login that is not a coordinator's
 
 }  // namespace SchemaEchipa

@@ -41,7 +41,9 @@ public:
           documente_(
               Pregateste(db, TextSql{"SELECT ", RandEvaluare::ColoaneDocument,
                                      " FROM documente WHERE trimis = 0 AND evaluare = ? ORDER BY momentul, versiune"}
-                                 .c_str())) {}
+                                 .c_str())),
+          cereri_(Pregateste(db, "SELECT id, versiune, motiv_local FROM cereri_corectura"
+                                 " WHERE evaluare = ? AND stare = 'deschisa' AND motiv_local <> ''")) {}
 
     PachetEvaluare Citeste(const std::string& id) {
         PachetEvaluare p;
@@ -63,6 +65,7 @@ public:
         p.Instantaneu = instantaneu;
         CitesteVersiuni(p);
         CitesteDocumentele(p);
+        LeagaCererile(p);
         return p;
     }
 
@@ -101,7 +104,20 @@ private:
         while (documente_.next()) p.Documente.push_back(RandEvaluare::CitesteDocument(documente_));
     }
 
-    QSqlQuery stergere_, evaluare_, grila_, versiuni_, documente_;
+    // A request whose correction was started here goes with the last version of the package
+    // made after the version it concerns: the one that answers it.
+    void LeagaCererile(PachetEvaluare& p) {
+        if (p.Versiuni.empty()) return;
+        Ruleaza(cereri_, std::vector<QVariant>{Q(p.Id)});
+        while (cereri_.next()) {
+            PachetEvaluare::Versiune& ultima = p.Versiuni.back();
+            if (ultima.Numar <= cereri_.value(1).toInt() || !ultima.Cerere.empty()) continue;
+            ultima.Cerere = S(cereri_.value(0));
+            ultima.Motiv = S(cereri_.value(2));
+        }
+    }
+
+    QSqlQuery stergere_, evaluare_, grila_, versiuni_, documente_, cereri_;
     std::map<std::string, std::pair<std::string, std::string>> grile_;
 };
 

@@ -124,12 +124,14 @@ std::string Registru::CaleImplicita() { return FoldereXdg::Cale(FoldereXdg::Fold
 Registru::Registru(std::unique_ptr<Stare> stare)
     : CititorRegistru(std::move(stare)),
       iesire_(std::make_unique<CutieIesire>(Intern())),
+      corecturi_(std::make_unique<CorecturiLocale>(Intern())),
       autor_(JurnalLocal::Autor("")) {
     iesire_->SeteazaAutorul(autor_);
 }
 Registru::~Registru() = default;
 
 CutieIesire& Registru::Iesire() { return *iesire_; }
+CorecturiLocale& Registru::Corecturi() { return *corecturi_; }
 
 const char* Registru::ConditieTrimisa() const {
     return "EXISTS (SELECT 1 FROM trimiteri t WHERE t.evaluare = v.evaluare AND t.versiune = v.versiune)";

@@ -27,6 +27,7 @@
 #include "registru/RandJurnal.h"
 #include "registru/VerificareJurnal.h"
 #include "registru/Rezultat.h"
+#include "registru/local/CorecturiLocale.h"
 #include "registru/local/CutieIesire.h"
 
 class CheieDeblocata;
@@ -100,6 +101,9 @@ public:
 
     // What is still to be sent, and the record of what was.
     CutieIesire& Iesire();
+    // The coordinator's requests to correct this computer's assessments, as last read from the
+    // team register, and the reasons typed for their corrections.
+    CorecturiLocale& Corecturi();
 
     // ---- The password it is sealed with ----
 
@@ -120,6 +124,7 @@ private:
     const char* ConditieTrimisa() const override;
     RandJurnal Rand(const std::string& id, int versiune, const char* actiune) const;
     std::unique_ptr<CutieIesire> iesire_;
+    std::unique_ptr<CorecturiLocale> corecturi_;
     std::string autor_;
     bool cuParola_ = false;
 };

@@ -174,6 +174,7 @@ constexpr TabelRegistru TabeleRegistru[] = {
     {"stergeri", "SELECT count(*) FROM stergeri"},   {"trimiteri", "SELECT count(*) FROM trimiteri"},
     {"versiuni", "SELECT count(*) FROM versiuni"},   {"jurnal", "SELECT count(*) FROM jurnal"},
     {"proprietati", "SELECT count(*) FROM proprietati"}, {"corecturi", "SELECT count(*) FROM corecturi"},
+    {"cereri_corectura", "SELECT count(*) FROM cereri_corectura"},
 };
 constexpr long long DoarPrezent = -1;
 
