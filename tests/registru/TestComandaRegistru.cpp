@@ -593,9 +593,9 @@ TEST_F(ComandaRegistruEchipa, RegistrulNepregatitSeSpuneSiRamaneNeatins) {
 // comment prints without them.
 TEST_F(ComandaRegistruEchipa, CerereaDeCorecturaSeCereSiSeListeaza) {
     Init();
-    const std::string id = Evaluari(1, "")[0];
+    const std::string id = Evaluari(1, Parola())[0];
     setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);
-    ASSERT_EQ(Grila("registru trimite").stare, 0);
+    ASSERT_EQ(Grila("registru trimite" + Parola()).stare, 0);
 
     const Rezultat strain = Grila("registru cere-corectura " + id + " 'Varsta gresita' --sectiune Q");
     EXPECT_EQ(strain.stare, 1);
@@ -603,10 +603,10 @@ TEST_F(ComandaRegistruEchipa, CerereaDeCorecturaSeCereSiSeListeaza) {
     const Rezultat cerere = Grila("registru cere-corectura " + id + " 'Varsta gresita'");
     ASSERT_EQ(cerere.stare, 0) << cerere.erori;
     EXPECT_TRUE(Contine(cerere.iesire, "Cererea de corectura ")) << cerere.iesire;
-    EXPECT_EQ(Grila("registru corecturi").iesire, "Nu exista cereri de corectura.\n");
+    EXPECT_EQ(Grila("registru corecturi" + Parola()).iesire, "Nu exista cereri de corectura.\n");
 
-    ASSERT_EQ(Grila("registru trimite").stare, 0);  // brings it to the computer
-    for (const char* unde : {"registru corecturi", "registru corecturi --echipa"}) {
+    ASSERT_EQ(Grila("registru trimite" + Parola()).stare, 0);  // brings it to the computer
+    for (const std::string& unde : {"registru corecturi" + Parola(), std::string("registru corecturi --echipa")}) {
         const Rezultat lista = Grila(unde);
         EXPECT_EQ(lista.stare, 0) << unde << lista.erori;
         EXPECT_TRUE(Contine(lista.iesire, "deschisa  ")) << unde << lista.iesire;
