@@ -32,7 +32,8 @@ RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
                       r.Stare == StareEvaluare::Completa ? QStringLiteral("completa") : QStringLiteral("in lucru"),
                       TextTrimisa(r),
                       {},
-                      {}};
+                      {},
+                      r.Versiune};
     for (const QString& litera : litere) {
         QString procent, exact;
         for (const RezultatSectiune& rez : r.Rezultate) {

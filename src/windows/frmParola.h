@@ -48,6 +48,16 @@ public:
     // so and waits for another try.
     void ParolaGresita();
 
+    // ---- The evaluator's signing key (see FinalizareEvaluare) ----
+    // The same window for the key's passphrase: its own title and lines, the same two modes
+    // (Creare makes the key, Deschidere signs with it).
+    void CereCheia(Mod mod, const QString& motiv, Raspuns raspuns);
+    // While the passphrase is tried (on another thread): the window stays open, shows text and
+    // takes nothing typed; Liber gives it back, and ParolaGresita(mesaj) then says why not.
+    void Ocupat(const QString& text);
+    void Liber();
+    void ParolaGresita(const QString& mesaj);
+
     Mod ModCurent() const { return mod_; }
 
     void imgOK_Click();
@@ -72,6 +82,7 @@ protected:
 private:
     QLineEdit* CampParola(const QRect& twips, const QString& nume);
     void AsazaPentruMod();
+    void AsazaPentruCheie();
     // Why the typed password is refused (empty when it is not), camp set to the field to type
     // in again. Opening refuses only an empty field.
     QString Refuz(QLineEdit*& camp) const;

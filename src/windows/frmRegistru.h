@@ -49,6 +49,7 @@ public:
     void imgEchipa_Click();
     void imgMele_Click();
     void imgX_Click();
+    void imgFinalizeaza_Click();
 
     // Reads the rows again, keeping the filter (after a change to the register).
     void Reincarca();
@@ -73,6 +74,8 @@ public:
     ButonImagine* imgExport = nullptr;
     ButonImagine* imgEvolutie = nullptr;
     ButonImagine* imgX = nullptr;
+    // Signs the chosen assessment: enabled for a complete version of this computer not signed yet.
+    ButonImagine* imgFinalizeaza = nullptr;
     // Only with a team register.
     QLabel* lblNetrimise = nullptr;
     ButonImagine* imgTrimite = nullptr;
@@ -100,6 +103,11 @@ private:
     void DupaTrimitere(long long trimise);
     bool Locala() const { return vedere_ == RegistruProgram::Vedere::Locala; }
     void AfiseazaTotalul();
+    // ---- Signatures ----
+    void CreeazaFinalizarea();
+    // The marks of the signatures, from one check of the journal (after each change).
+    void CitesteMarcajele();
+    void ActualizeazaFinalizarea();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     Sesiune& sesiune_;
