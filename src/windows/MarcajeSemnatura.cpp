@@ -1,5 +1,6 @@
 #include "windows/MarcajeSemnatura.h"
 
+#include <set>
 #include <string>
 
 #include "core/TextSigur.h"
@@ -28,7 +29,11 @@ MarcajSemnatura Marcaj(const VerificareJurnal::Evaluare& e, const VerificareJurn
     QStringList linii;
     bool corectata = false, rupta = !e.Defecte.empty();
     long long ultimaSemnatura = 0;
+    std::set<long long> defecte;
+    for (const auto& d : e.Defecte) defecte.insert(d.Nr);
     for (const auto& s : e.Semnaturi) {
+        // A row whose fields were changed names whoever the changer wrote: its fault is said, not its name.
+        if (defecte.count(s.Nr)) continue;
         linii << Linie(s);
         corectata = corectata || s.Corectura;
         ultimaSemnatura = s.Nr;
@@ -57,6 +62,7 @@ std::map<QString, MarcajSemnatura> Din(const VerificareJurnal::Raport& raport) {
 }  // namespace MarcajeSemnatura
 
 QString MarcajSemnatura::Sfat() const {
-    return QStringLiteral("<qt>") + Detaliu.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-           QStringLiteral("</qt>");
+    // One line per signature or fault, not wrapped.
+    return QStringLiteral("<p style='white-space:pre'>") +
+           Detaliu.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>");
 }

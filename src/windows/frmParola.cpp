@@ -199,7 +199,7 @@ void frmParola::AsazaPentruCheie() {
     lblCaption->setText(windowTitle());
     Accesibilitate::Numeste(this, windowTitle(), lblMotiv->text());
     const bool creare = mod_ == Mod::Creare;
-    lblParola->setText(creare ? QStringLiteral("Parola noua a cheii:") : QStringLiteral("Parola cheii:"));
+    lblParola->setText(creare ? QStringLiteral("Parola noua:") : QStringLiteral("Parola cheii:"));
     Accesibilitate::LeagaEticheta(lblParola, txtParola);
     lblAvertisment->setText(creare ? QStringLiteral("Retineti parola: fara ea cheia nu mai semneaza; o cheie noua "
                                                     "trebuie inregistrata din nou la administrator.")

@@ -241,6 +241,7 @@ TEST_P(MarcajSemnatura, StareaSpuneSemnaturaSiDetaliulEiInSfatSiInNume) {
         EXPECT_TRUE(sfat.contains(fragment.toHtmlEscaped())) << sfat.toStdString();
     }
     EXPECT_FALSE(sfat.contains(QStringLiteral("<b>")));  // a reason that looks like markup shows as typed
+    EXPECT_FALSE(nume.contains(QStringLiteral("Impostor")));  // a forged signer is never named
     // What a screen reader reads in the cell is the same name.
     QAccessibleInterface* tabel = QAccessible::queryAccessibleInterface(r.tblEvaluari);
     ASSERT_NE(tabel, nullptr);
