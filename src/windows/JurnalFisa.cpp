@@ -58,14 +58,16 @@ void JurnalFisa::PersoanaConfirmata() {
     Registru& registru = *registru_.Registrul();
     const std::string& curenta = blocare_.Id();
     if (!curenta.empty())
-        return Schimba([this](Registru& r, const std::string& id) { return r.InregistreazaPersoana(id, fisa_.DatePersoana); });
+        return Schimba(
+            [this](Registru& r, const std::string& id) { return r.InregistreazaPersoana(id, fisa_.DatePersoana); });
     const std::optional<std::string> id = registru.IncepeEvaluare(fisa_, amprentaGrila_);
     if (id) blocare_.Urmareste(*id);
     mesaje_.SpuneDacaAEsuat(id.has_value());
 }
 
 void JurnalFisa::RaspunsAles(std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
-    Schimba([=](Registru& r, const std::string& id) { return r.InregistreazaRaspuns(id, sectiune, intrebare, varianta); });
+    Schimba(
+        [=](Registru& r, const std::string& id) { return r.InregistreazaRaspuns(id, sectiune, intrebare, varianta); });
 }
 
 void JurnalFisa::RezultateAfisate(std::int16_t sectiune) {

@@ -14,8 +14,8 @@
 #include "registru/VerificareJurnal.h"
 
 struct MarcajSemnatura {
-    QString Text;     // the cell: semnata / corectata / RUPTA
-    QString Detaliu;  // one line per signature or fault, plain text
+    QString Text;             // the cell: semnata / corectata / RUPTA
+    QString Detaliu;          // one line per signature or fault, plain text
     int VersiuneSemnata = 0;  // the version its last valid signature is on
     // The tooltip: the detail escaped, so a reason that looks like markup shows as typed.
     QString Sfat() const;

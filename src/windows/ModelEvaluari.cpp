@@ -61,8 +61,7 @@ QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
     const RandEvaluare* r = Rand(index.row());
     if (!r || index.column() < 0 || index.column() >= columnCount()) return {};
     if (index.column() == Trimisa && !trimisa_) return {};
-    if (index.column() == Progres && rol != Qt::TextAlignmentRole && Marcaj(index.row()))
-        return DateSemnatura(*r, rol);
+    if (index.column() == Progres && rol != Qt::TextAlignmentRole && Marcaj(index.row())) return DateSemnatura(*r, rol);
     const int k = index.column() - PrimaSectiune;
     if (rol == Qt::ToolTipRole && k >= 0) return k < r->procenteExacte.size() ? r->procenteExacte[k] : QString();
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
@@ -145,7 +144,8 @@ QVariant ModelEvaluari::DateSemnatura(const RandEvaluare& r, int rol) const {
     switch (rol) {
         case Qt::DisplayRole: return text;
         case Qt::ToolTipRole: return MarcajSemnatura{text, detaliu, 0}.Sfat();
-        case Qt::AccessibleTextRole: return text + QStringLiteral(": ") + detaliu.replace(QLatin1Char('\n'), QStringLiteral("; "));
+        case Qt::AccessibleTextRole:
+            return text + QStringLiteral(": ") + detaliu.replace(QLatin1Char('\n'), QStringLiteral("; "));
         default: return {};
     }
 }

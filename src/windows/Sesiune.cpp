@@ -6,7 +6,8 @@ Sesiune::Sesiune()
     : mesaje_(*this, deschis_),
       jurnal_(fisa_, deschis_, mesaje_, registru_),
       registru_(deschis_, jurnal_, mesaje_) {
-    jurnal_.SeteazaCerereaMotivului([this](frmMotiv::Raspuns raspuns) { frmMotiv::CereCorectura(*this, std::move(raspuns)); });
+    jurnal_.SeteazaCerereaMotivului(
+        [this](frmMotiv::Raspuns raspuns) { frmMotiv::CereCorectura(*this, std::move(raspuns)); });
 }
 
 Sesiune::~Sesiune() { registru_.Opreste(); }

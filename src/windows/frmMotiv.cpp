@@ -32,9 +32,9 @@ frmMotiv::frmMotiv(Sesiune& sesiune) : CasetaModala(sesiune, Ferestre::Id::frmMB
     txtMotiv->setPalette(paleta);
     Accesibilitate::Numeste(txtMotiv, QStringLiteral("Motivul corecturii"));
     connect(txtMotiv, &QLineEdit::returnPressed, this, &frmMotiv::imgOK_Click);
-    lblEroare = Controale::Eticheta(this, QString(), QRect(480, 2100, 2895, 600),
-                                    Infatisare::Font(QStringLiteral("Arial"), 8.25, true), QColor(176, 0, 0),
-                                    Qt::AlignLeft);
+    lblEroare =
+        Controale::Eticheta(this, QString(), QRect(480, 2100, 2895, 600),
+                            Infatisare::Font(QStringLiteral("Arial"), 8.25, true), QColor(176, 0, 0), Qt::AlignLeft);
     imgRenunta = new ButonImagine(QStringLiteral("btnx"), this, QRect(3615, 285, 735, 720), QStringLiteral("Renunta"));
     imgOK = new ButonImagine(QStringLiteral("btnok"), this, QRect(3615, 2040, 735, 720));
     lblTaste = Controale::Eticheta(this, QStringLiteral("Renunta: Esc\nOK: Enter"), QRect(3330, 1230, 1260, 420),

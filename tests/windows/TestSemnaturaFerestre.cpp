@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SemnaturaFerestre, PrimaSemnaturaFaceCheiaSiArataAmprenta) {
     Tipareste();
     bool gata = false, semnata = false;
-    FinalizareEvaluare::Porneste(Sesiunea(), Id(), false, [&](bool s) { gata = true, semnata = s; }, Mici);
+    FinalizareEvaluare::Porneste(
+        Sesiunea(), Id(), false, [&](bool s) { gata = true, semnata = s; }, Mici);
     ASSERT_EQ(Parolei().ModCurent(), frmParola::Mod::Creare);
     QTest::keyClicks(Parolei().txtParola, Parola);
     QTest::keyClicks(Parolei().txtRepeta, Parola);
@@ -240,7 +241,7 @@ TEST_P(MarcajSemnatura, StareaSpuneSemnaturaSiDetaliulEiInSfatSiInNume) {
         EXPECT_TRUE(nume.contains(fragment)) << nume.toStdString() << " / " << fragment.toStdString();
         EXPECT_TRUE(sfat.contains(fragment.toHtmlEscaped())) << sfat.toStdString();
     }
-    EXPECT_FALSE(sfat.contains(QStringLiteral("<b>")));  // a reason that looks like markup shows as typed
+    EXPECT_FALSE(sfat.contains(QStringLiteral("<b>")));       // a reason that looks like markup shows as typed
     EXPECT_FALSE(nume.contains(QStringLiteral("Impostor")));  // a forged signer is never named
     // What a screen reader reads in the cell is the same name.
     QAccessibleInterface* tabel = QAccessible::queryAccessibleInterface(r.tblEvaluari);
@@ -261,19 +262,23 @@ void Corecteaza(Registru& r, const std::string& id) {
     ASSERT_TRUE(r.Finalizeaza(id, **cheie));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cazuri, MarcajSemnatura,
-    ::testing::Values(
-        CazMarcaj{"Semnata",
-                  [](Registru&, const std::string&) {},
-                  QStringLiteral("semnata"),
-                  {QStringLiteral("Semnata de "), QStringLiteral("\"Evaluare efectuata de mine si verificata\"")}},
-        CazMarcaj{"Corectata", Corecteaza, QStringLiteral("corectata"),
-                  {QStringLiteral("Semnata de "), QStringLiteral("Corectata de "),
-                   QStringLiteral("motivul: \"<b>varsta</b> gresita\"")}},
-        CazMarcaj{"Rupta", [](Registru& r, const std::string&) { FalsificaSemnatarul(r.Cale()); },
-                  QStringLiteral("RUPTA"), {QStringLiteral("RUPT la randul ")}}),
-    [](const auto& info) { return std::string(info.param.nume); });
+INSTANTIATE_TEST_SUITE_P(Cazuri, MarcajSemnatura,
+                         ::testing::Values(CazMarcaj{"Semnata",
+                                                     [](Registru&, const std::string&) {},
+                                                     QStringLiteral("semnata"),
+                                                     {QStringLiteral("Semnata de "),
+                                                      QStringLiteral("\"Evaluare efectuata de mine si verificata\"")}},
+                                           CazMarcaj{"Corectata",
+                                                     Corecteaza,
+                                                     QStringLiteral("corectata"),
+                                                     {QStringLiteral("Semnata de "), QStringLiteral("Corectata de "),
+                                                      QStringLiteral("motivul: \"<b>varsta</b> gresita\"")}},
+                                           CazMarcaj{
+                                               "Rupta",
+                                               [](Registru& r, const std::string&) { FalsificaSemnatarul(r.Cale()); },
+                                               QStringLiteral("RUPTA"),
+                                               {QStringLiteral("RUPT la randul ")}}),
+                         [](const auto& info) { return std::string(info.param.nume); });
 
 // ---- A change to a signed version ----
 
