@@ -25,6 +25,7 @@
 #include "windows/Ferestre.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/Sesiune.h"
+#include "windows/frmDate.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
 #include "windows/frmMotiv.h"
@@ -344,5 +345,33 @@ INSTANTIATE_TEST_SUITE_P(Cazuri, SchimbareSemnata,
                          ::testing::Values(CazMotiv{"Renunta", QString()},
                                            CazMotiv{"CuMotiv", QStringLiteral("raspuns notat gresit la intrebarea 1")}),
                          [](const auto& info) { return std::string(info.param.nume); });
+
+}  // namespace
+
+namespace {
+
+// The person's data of a signed sheet confirmed again with another age: the reason comes first,
+// and the correction's new version takes the age.
+TEST_F(SemnaturaFerestre, DatePersoaneiSchimbateCerMotivul) {
+    Tipareste();
+    FaCheia();
+    SemneazaDirect();
+    const std::string id = Id();
+    frmDate& date = Date();
+    date.Completeaza(Sesiunea().FisaCurenta().DatePersoana);
+    date.txtVarsta->setText(QStringLiteral("46"));
+    Apasa(date.imgOK);
+    frmMotiv* motiv = Ferestre::DacaExista<frmMotiv>(Sesiunea());
+    ASSERT_TRUE(motiv && motiv->isVisible());
+    Fisa inregistrata;
+    ASSERT_TRUE(R().IncarcaFisa(id, inregistrata));
+    EXPECT_EQ(inregistrata.DatePersoana.Varsta, "45");  // nothing changes before the reason
+    QTest::keyClicks(motiv->txtMotiv, QStringLiteral("varsta din actul de identitate"));
+    QTest::keyClick(motiv->txtMotiv, Qt::Key_Return);
+    Proceseaza();
+    ASSERT_TRUE(R().IncarcaFisa(id, inregistrata));
+    EXPECT_EQ(inregistrata.DatePersoana.Varsta, "46");
+    EXPECT_FALSE(Semnatura(id));
+}
 
 }  // namespace
