@@ -14,6 +14,7 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/Sesiune.h"
 #include "windows/frmParola.h"
+#include "windows/frmRegistru.h"
 
 namespace FinalizareEvaluare {
 
@@ -73,6 +74,8 @@ void Semneaza(const std::shared_ptr<Cerere>& c, const CheieGata& cheie) {
     bool semnata = !c->completeaza || registru->MarcheazaCompleta(c->id);
     semnata = semnata && registru->Finalizeaza(c->id, *cheie.Cheie);
     QApplication::restoreOverrideCursor();
+    // The register window, open or not, shows the new mark.
+    if (frmRegistru* fereastra = Ferestre::DacaExista<frmRegistru>(c->s); fereastra && semnata) fereastra->Reincarca();
     FunctiiGenerale::AfiseazaMesaj(c->s, QStringLiteral("Finalizare"),
                                    semnata ? TextSemnata(cheie) : Text(registru->UltimaEroare()));
     c->gata(semnata);

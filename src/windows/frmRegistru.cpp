@@ -471,8 +471,5 @@ void frmRegistru::imgFinalizeaza_Click() {
     if (!Locala()) return;
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    QPointer<frmRegistru> fereastra = this;
-    FinalizareEvaluare::Porneste(sesiune_, rand->id.toStdString(), false, [fereastra](bool semnata) {
-        if (fereastra && semnata) fereastra->Reincarca();
-    });
+    FinalizareEvaluare::Porneste(sesiune_, rand->id.toStdString(), false, [](bool) {});
 }
