@@ -31,7 +31,8 @@ enum class Id {
     frmRegistru,
     frmEvolutie,
     frmParola,
-    frmSituatie,  // the last: the registry has a place for every id up to it
+    frmSituatie,
+    frmMotiv,  // the last: the registry has a place for every id up to it
 };
 
 // The open windows of a session: one place per id, emptied when its window is destroyed.
@@ -47,7 +48,7 @@ public:
     void Activeaza(std::initializer_list<Id> lista, bool activ) const;
 
 private:
-    static constexpr std::size_t Numar = static_cast<std::size_t>(Id::frmSituatie) + 1;
+    static constexpr std::size_t Numar = static_cast<std::size_t>(Id::frmMotiv) + 1;
     QPointer<QWidget>& loc(Id id) { return ferestre_[static_cast<std::size_t>(id)]; }
     const QPointer<QWidget>& loc(Id id) const { return ferestre_[static_cast<std::size_t>(id)]; }
 

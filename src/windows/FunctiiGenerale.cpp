@@ -121,6 +121,7 @@ void AscundeVariante(Sesiune& s) {
         l->hide();
     test.lblProgres->hide();
     test.grupVariante->hide();
+    test.imgFinalizeaza->hide();
 }
 
 void AfiseazaIntrebare(Sesiune& s, const TipulIntrebare& q) {
@@ -186,7 +187,7 @@ bool VerificaCompletare(Sesiune& s) {
 void InchideProgram(Sesiune& s) {
     using Ferestre::Id;
     for (Id id : {Id::frmTest, Id::frmMain, Id::frmSalveaza, Id::frmNF, Id::frmDate, Id::frmMB, Id::frmIB,
-                  Id::frmSplash, Id::frmPrint, Id::frmEvolutie, Id::frmSituatie, Id::frmRegistru})
+                  Id::frmSplash, Id::frmPrint, Id::frmEvolutie, Id::frmSituatie, Id::frmRegistru, Id::frmMotiv})
         Ferestre::Inchide(s, id);
 }
 

@@ -33,6 +33,7 @@ void JurnalFisa::RegistrulDeschis() {
 }
 
 void JurnalFisa::Uita() {
+    UitaCorectura();
     grila_ = TipulGrila();
     amprentaGrila_.clear();
     blocare_.Elibereaza();
@@ -56,37 +57,39 @@ void JurnalFisa::PersoanaConfirmata() {
     if (!Activ()) return;
     Registru& registru = *registru_.Registrul();
     const std::string& curenta = blocare_.Id();
-    if (!curenta.empty()) return mesaje_.SpuneDacaAEsuat(registru.InregistreazaPersoana(curenta, fisa_.DatePersoana));
+    if (!curenta.empty())
+        return Schimba(
+            [this](Registru& r, const std::string& id) { return r.InregistreazaPersoana(id, fisa_.DatePersoana); });
     const std::optional<std::string> id = registru.IncepeEvaluare(fisa_, amprentaGrila_);
     if (id) blocare_.Urmareste(*id);
     mesaje_.SpuneDacaAEsuat(id.has_value());
 }
 
 void JurnalFisa::RaspunsAles(std::int16_t sectiune, std::int16_t intrebare, std::int16_t varianta) {
-    if (!Activ() || blocare_.Id().empty()) return;
-    mesaje_.SpuneDacaAEsuat(
-        registru_.Registrul()->InregistreazaRaspuns(blocare_.Id(), sectiune, intrebare, varianta));
+    Schimba(
+        [=](Registru& r, const std::string& id) { return r.InregistreazaRaspuns(id, sectiune, intrebare, varianta); });
 }
 
 void JurnalFisa::RezultateAfisate(std::int16_t sectiune) {
-    if (!Activ() || blocare_.Id().empty()) return;
-    mesaje_.SpuneDacaAEsuat(registru_.Registrul()->InregistreazaRezultate(
-        blocare_.Id(), sectiune, fisa_.Sectiuni[sectiune], fisa_.EsteCompletata(sectiune)));
+    Schimba([this, sectiune](Registru& r, const std::string& id) {
+        return r.InregistreazaRezultate(id, sectiune, fisa_.Sectiuni[sectiune], fisa_.EsteCompletata(sectiune));
+    });
 }
 
 void JurnalFisa::FisaSalvata(const std::string& cale, std::string_view octeti) {
-    if (!Activ() || blocare_.Id().empty()) return;
+    if (!Activ() || blocare_.Id().empty() || neinregistrata_) return;
     mesaje_.SpuneDacaAEsuat(registru_.Registrul()->InregistreazaSalvare(blocare_.Id(), cale, octeti));
     trimitere_.Trimite(false);
 }
 
 void JurnalFisa::FisaTiparita(const QString& imprimanta) {
-    if (!Activ() || blocare_.Id().empty()) return;
+    if (!Activ() || blocare_.Id().empty() || neinregistrata_) return;
     mesaje_.SpuneDacaAEsuat(registru_.Registrul()->InregistreazaTiparire(blocare_.Id(), imprimanta.toStdString()));
     trimitere_.Trimite(false);
 }
 
 void JurnalFisa::FisaNoua() {
+    UitaCorectura();
     blocare_.Elibereaza();
     if (grilaStraina_) {
         fisa_.IncarcaGrila(grila_);
@@ -135,6 +138,7 @@ JurnalFisa::Rezultat JurnalFisa::Deschide(const std::string& id) {
         return Rezultat::Esuat;
     }
     fisa_ = *fisa;
+    UitaCorectura();
     blocare_.Urmareste(id, std::move(blocare));
     grilaStraina_ = true;  // a new sheet goes back to the run's grid in every case
     return Rezultat::Reusit;
@@ -173,4 +177,41 @@ JurnalFisa::Rezultat JurnalFisa::Sterge(const std::string& id) {
         mesaje_.Spune(mesaj);
     }
     return Rezultat::Reusit;
+}
+
+// ---- A finalised assessment ----
+
+// A change the register refuses on a signed version waits for the reason; the changes that come
+// while it is asked wait with it.
+void JurnalFisa::Schimba(Pas pas) {
+    if (!Activ() || blocare_.Id().empty() || neinregistrata_) return;
+    if (!asteapta_.empty()) return asteapta_.push_back(std::move(pas));
+    Registru& registru = *registru_.Registrul();
+    const std::string id = blocare_.Id();
+    if (pas(registru, id)) return;
+    std::optional<RandJurnal> semnatura;
+    if (!cerereMotiv_ || !registru.SemnaturaVersiunii(id, 0, semnatura) || !semnatura) return mesaje_.SpuneEsecul();
+    asteapta_.push_back(std::move(pas));
+    cerereMotiv_([this, id](std::optional<std::string> motiv) { DupaMotiv(id, std::move(motiv)); });
+}
+
+void JurnalFisa::DupaMotiv(const std::string& id, std::optional<std::string> motiv) {
+    const std::vector<Pas> pasi = std::move(asteapta_);
+    asteapta_.clear();
+    if (!Activ() || id != blocare_.Id()) return;  // another sheet meanwhile
+    Registru& registru = *registru_.Registrul();
+    if (!motiv) {
+        neinregistrata_ = true;
+        return mesaje_.Spune(
+            "Schimbarea nu a fost inregistrata in registru: evaluarea ramane cum a fost semnata. Fisa de pe ecran "
+            "pastreaza ce ati scris si poate fi salvata si tiparita, dar nu se mai inregistreaza.");
+    }
+    if (!registru.DeschideCorectura(id, *motiv)) return mesaje_.Spune(registru.UltimaEroare());
+    for (const Pas& pas : pasi)
+        if (!pas(registru, id)) return mesaje_.SpuneEsecul();
+}
+
+void JurnalFisa::UitaCorectura() {
+    asteapta_.clear();
+    neinregistrata_ = false;
 }

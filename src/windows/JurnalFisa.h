@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -21,6 +23,7 @@
 class MesajeRegistru;
 class RegistrulDinSetari;
 class RegistruProgram;
+class Registru;
 
 class JurnalFisa {
 public:
@@ -76,7 +79,26 @@ public:
     // cannot be deleted is named in a message.
     Rezultat Sterge(const std::string& id);
 
+    // ---- A finalised assessment ----
+    //
+    // A change to a signed version is a correction: before it is recorded, the reason is asked
+    // (by a window: the session sets who asks) and the correction opened with it, then the change
+    // goes into the new version. Given up, the signed version stays as it is, the user is told
+    // so, and nothing more of the sheet on screen is recorded (its save or print included) until
+    // another sheet: the sheet itself keeps what was typed and can still be saved and printed.
+
+    // Asks the reason and hands it to raspuns, or nothing when the user gave up.
+    using CerereMotiv = std::function<void(std::function<void(std::optional<std::string> motiv)> raspuns)>;
+    void SeteazaCerereaMotivului(CerereMotiv cerere) { cerereMotiv_ = std::move(cerere); }
+    // The sheet on screen differs from its signed version and is not recorded.
+    bool Neinregistrata() const { return neinregistrata_; }
+
 private:
+    // A change of the current sheet's record; false when the register refused it.
+    using Pas = std::function<bool(Registru& registru, const std::string& id)>;
+    void Schimba(Pas pas);
+    void DupaMotiv(const std::string& id, std::optional<std::string> motiv);
+    void UitaCorectura();
     bool Activ() const;
     std::optional<Fisa> FisaDinRegistru(const std::string& id);
 
@@ -88,4 +110,7 @@ private:
     std::string amprentaGrila_;
     BlocareEvaluari blocare_;    // the assessment of the current sheet, once started, and its lock
     bool grilaStraina_ = false;  // the current sheet was opened on another grid
+    CerereMotiv cerereMotiv_;
+    std::vector<Pas> asteapta_;    // the changes waiting for a correction's reason
+    bool neinregistrata_ = false;  // the reason was not given: see Neinregistrata
 };

@@ -41,7 +41,7 @@ QString ModelEvaluari::Celula(const RandEvaluare& r, int coloana) const {
         case Varsta: return r.varsta;
         case Data: return r.data;
         case Evaluator: return r.evaluator;
-        case Progres: return r.progres;
+        case Progres: return TextStare(r);
         case Trimisa: return corectura_ ? r.corectura : r.trimisa;
         default: {
             const int k = coloana - PrimaSectiune;
@@ -69,6 +69,7 @@ QVariant ModelEvaluari::data(const QModelIndex& index, int rol) const {
     if (!r || index.column() < 0 || index.column() >= columnCount()) return {};
     if (index.column() == Trimisa && !trimisa_ && !corectura_) return {};
     if (rol == Qt::ToolTipRole && index.column() == Trimisa && corectura_) return r->corecturaDetaliu;
+    if (index.column() == Progres && rol != Qt::TextAlignmentRole && Marcaj(index.row())) return DateSemnatura(*r, rol);
     const int k = index.column() - PrimaSectiune;
     if (rol == Qt::ToolTipRole && k >= 0) return k < r->procenteExacte.size() ? r->procenteExacte[k] : QString();
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) return Celula(*r, index.column());
@@ -118,4 +119,44 @@ void ModelEvaluari::Adauga(unsigned generatie, std::vector<RandEvaluare> pagina)
 void ModelEvaluari::sort(int coloana, Qt::SortOrder ordine) {
     ordine_ = {coloana, ordine == Qt::AscendingOrder};
     Reincarca();
+}
+
+void ModelEvaluari::SeteazaMarcajele(std::map<QString, MarcajSemnatura> marcaje) {
+    marcaje_ = std::move(marcaje);
+    if (rowCount() > 0) emit dataChanged(index(0, Progres), index(rowCount() - 1, Progres));
+}
+
+const MarcajSemnatura* ModelEvaluari::Marcaj(int rand) const {
+    const RandEvaluare* r = Rand(rand);
+    if (!r) return nullptr;
+    const auto gasit = marcaje_.find(r->id);
+    return gasit == marcaje_.end() ? nullptr : &gasit->second;
+}
+
+// A broken journal is said whatever the state; a signed version's mark stands for "completa"
+// while that version is the current one (a correction in progress or saved but not signed shows
+// its own state).
+QString ModelEvaluari::TextStare(const RandEvaluare& r) const {
+    const auto gasit = marcaje_.find(r.id);
+    if (gasit == marcaje_.end()) return r.progres;
+    const MarcajSemnatura& m = gasit->second;
+    if (m.Text == MarcajeSemnatura::Rupta) return m.Text;
+    return m.VersiuneSemnata == r.versiune ? m.Text : r.progres;
+}
+
+// Who signed, when and why in the tooltip, and all of it in the name a screen reader gives the
+// cell.
+QVariant ModelEvaluari::DateSemnatura(const RandEvaluare& r, int rol) const {
+    const MarcajSemnatura& m = marcaje_.at(r.id);
+    QString detaliu = m.Detaliu;
+    if (m.Text != MarcajeSemnatura::Rupta && m.VersiuneSemnata != r.versiune)
+        detaliu += QStringLiteral("\nVersiunea curenta (%1) nu este semnata inca: corectura in lucru.").arg(r.versiune);
+    const QString text = TextStare(r);
+    switch (rol) {
+        case Qt::DisplayRole: return text;
+        case Qt::ToolTipRole: return MarcajSemnatura{text, detaliu, 0}.Sfat();
+        case Qt::AccessibleTextRole:
+            return text + QStringLiteral(": ") + detaliu.replace(QLatin1Char('\n'), QStringLiteral("; "));
+        default: return {};
+    }
 }

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+
+#include "windows/MarcajeSemnatura.h"
 
 // One row as the table shows it. trimisa: "da" or "nu" for a complete assessment, whether it
 // was sent to the team register ("" in progress). procente holds each section's percentage
@@ -24,6 +27,7 @@ struct RandEvaluare {
     // The team's view: the state of the assessment's last request for correction ("" when it
     // has none) and its whole text (the cell's tooltip).
     QString corectura, corecturaDetaliu;
+    int versiune = 0;  // the current version's number
 };
 
 // The order of a page: a column of the table (-1: newest first) and its direction.
@@ -42,7 +46,9 @@ class ModelEvaluari : public QAbstractTableModel {
 public:
     static constexpr int MarimePagina = 200;
     // The fixed columns before the sections' letters (the window hides Trimisa without a
-    // team register).
+    // team register). Progres, the state, shows the mark of a signed current version instead of
+    // "completa", and "RUPTA" whatever the state when its journal rows do not hold (see
+    // MarcajeSemnatura); the signatures' detail is its tooltip and part of its accessible name.
     enum Coloana { Nume, Prenume, Varsta, Data, Evaluator, Progres, Trimisa, PrimaSectiune };
 
     // titluri: each section's title by the position of its letter (a column's tooltip and the
@@ -62,11 +68,17 @@ public:
     // The team's view: the same column shows each assessment's request for correction instead
     // ("Corectura").
     void ArataCorectura(bool arata);
+    // The signature marks by assessment id, kept until the next call (a check of the journal
+    // per reading of the register, not per page or per paint).
+    void SeteazaMarcajele(std::map<QString, MarcajSemnatura> marcaje);
+    const MarcajSemnatura* Marcaj(int rand) const;
 
     int rowCount(const QModelIndex& parinte = {}) const override;
     int columnCount(const QModelIndex& parinte = {}) const override;
     QVariant data(const QModelIndex& index, int rol) const override;
     QVariant headerData(int sectiune, Qt::Orientation orientare, int rol) const override;
+    QString TextStare(const RandEvaluare& r) const;
+    QVariant DateSemnatura(const RandEvaluare& r, int rol) const;
     bool canFetchMore(const QModelIndex& parinte) const override;
     void fetchMore(const QModelIndex& parinte) override;
     void sort(int coloana, Qt::SortOrder ordine) override;
@@ -83,6 +95,7 @@ private:
     QString filtru_;
     OrdineEvaluari ordine_;
     std::vector<RandEvaluare> randuri_;
+    std::map<QString, MarcajSemnatura> marcaje_;
     bool maiSunt_ = true;
     bool incarca_ = false;
     unsigned generatie_ = 0;  // grows with each new filter or order: older pages are dropped

@@ -34,7 +34,8 @@ RandEvaluare Rand(const RezumatEvaluare& r, const QStringList& litere) {
                       {},
                       {},
                       {},
-                      {}};
+                      {},
+                      r.Versiune};
     for (const QString& litera : litere) {
         QString procent, exact;
         for (const RezultatSectiune& rez : r.Rezultate) {

@@ -244,3 +244,40 @@ void frmParola::keyPressEvent(QKeyEvent* e) {
     e->accept();
     imgRenunta_Click();
 }
+
+// ---- The signing key's passphrase ----
+
+void frmParola::CereCheia(Mod mod, const QString& motiv, Raspuns raspuns) {
+    Cere(mod, motiv, std::move(raspuns));
+    AsazaPentruCheie();
+}
+
+// The register's texts become the key's: what is lost without the passphrase is the key, not
+// the register, and giving up signs nothing.
+void frmParola::AsazaPentruCheie() {
+    setWindowTitle(QStringLiteral("Parola cheii de semnare"));
+    lblCaption->setText(windowTitle());
+    Accesibilitate::Numeste(this, windowTitle(), lblMotiv->text());
+    const bool creare = mod_ == Mod::Creare;
+    lblParola->setText(creare ? QStringLiteral("Parola noua:") : QStringLiteral("Parola cheii:"));
+    Accesibilitate::LeagaEticheta(lblParola, txtParola);
+    lblAvertisment->setText(creare ? QStringLiteral("Retineti parola: fara ea cheia nu mai semneaza; o cheie noua "
+                                                    "trebuie inregistrata din nou la administrator.")
+                                   : QStringLiteral("Daca renuntati, evaluarea ramane nesemnata."));
+    imgRenunta->setToolTip(QStringLiteral("Renunta: nimic nu se semneaza"));
+    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("confirma parola")},
+                  {QStringLiteral("Escape"), QStringLiteral("renunta (nimic nu se semneaza)")}});
+}
+
+void frmParola::Ocupat(const QString& text) {
+    gresita_ = true;  // the window stays open after the continuation returns
+    lblEroare->setText(text);
+    setEnabled(false);
+}
+
+void frmParola::Liber() { setEnabled(true); }
+
+void frmParola::ParolaGresita(const QString& mesaj) {
+    gresita_ = true;
+    ArataEroarea(mesaj, txtParola);
+}

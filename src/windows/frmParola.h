@@ -61,6 +61,16 @@ public:
     // The same with the caller's reason (a change refused), the keyboard in the first field.
     void Refuzata(const QString& motiv);
 
+    // ---- The evaluator's signing key (see FinalizareEvaluare) ----
+    // The same window for the key's passphrase: its own title and lines, the same two modes
+    // (Creare makes the key, Deschidere signs with it).
+    void CereCheia(Mod mod, const QString& motiv, Raspuns raspuns);
+    // While the passphrase is tried (on another thread): the window stays open, shows text and
+    // takes nothing typed; Liber gives it back, and ParolaGresita(mesaj) then says why not.
+    void Ocupat(const QString& text);
+    void Liber();
+    void ParolaGresita(const QString& mesaj);
+
     Mod ModCurent() const { return mod_; }
 
     void imgOK_Click();
@@ -89,6 +99,7 @@ private:
     void AsazaPentruMod();
     void MutaRandul(QLabel* eticheta, QLineEdit* camp, int sus);
     QString RefuzParolaNoua(QLineEdit*& camp) const;
+    void AsazaPentruCheie();
     // Why the typed password is refused (empty when it is not), camp set to the field to type
     // in again. Opening refuses only an empty field.
     QString Refuz(QLineEdit*& camp) const;

@@ -1,6 +1,7 @@
 #include "windows/frmRegistru.h"
 #include "windows/Sesiune.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QPointer>
 #include <QStyle>
@@ -19,11 +20,13 @@
 
 #include "registru/CerereCorectura.h"
 #include "registru/CititorRegistru.h"
+#include "registru/local/Registru.h"
 
 #include "chrome/Accesibilitate.h"
 #include "chrome/ButonImagine.h"
 #include "windows/Controale.h"
 #include "windows/CorecturiProgram.h"
+#include "windows/FinalizareEvaluare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/GardaCereri.h"
 #include "windows/ModelEvaluari.h"
@@ -69,7 +72,7 @@ const char* TextMasura(int coloana) {
         case ModelEvaluari::Varsta: return "100";
         case ModelEvaluari::Data: return "30.12.2026";
         case ModelEvaluari::Evaluator: return "nnnnnnnnnnnnnnnnnnnn";
-        case ModelEvaluari::Progres: return "completa";
+        case ModelEvaluari::Progres: return "corectata";
         case ModelEvaluari::Trimisa: return "da";
         default: return nullptr;
     }
@@ -129,6 +132,7 @@ frmRegistru::frmRegistru(Sesiune& sesiune)
     CreeazaControale();
     CreeazaButoanele();
     if (registru_.AreEchipa()) CreeazaControaleEchipa();
+    CreeazaFinalizarea();
     PregatesteTastatura();
     AscundeTrimisa(!registru_.AreEchipa());
     // As wide as the columns need (up to the screen's width), the table and what stands right
@@ -140,6 +144,7 @@ frmRegistru::frmRegistru(Sesiune& sesiune)
                   {QStringLiteral("Sageti in tabel"), QStringLiteral("alege evaluarea")}});
     CentreazaPeEcran();
     model->sort(-1, Qt::AscendingOrder);  // the first page, newest first
+    CitesteMarcajele();
 }
 
 frmRegistru::~frmRegistru() { registru_.InchideEchipa(); }
@@ -439,7 +444,12 @@ void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
     lblDoarCitire->setVisible(!locala);
     AscundeTrimisa(!locala);
     AfiseazaControaleCorectura();
+    imgFinalizeaza->setVisible(locala);
+    // The team's assessments are not checked here: their marks are this computer's journal's.
+    if (!locala) model->SeteazaMarcajele({});
     model->Reincarca();
+    if (locala) CitesteMarcajele();
+    ActualizeazaFinalizarea();
 }
 
 QString frmRegistru::TextTotal(long long evaluari, long long persoane) {
@@ -472,6 +482,7 @@ void frmRegistru::AfiseazaTotalul() {
 void frmRegistru::Reincarca() {
     model->Reincarca();
     AfiseazaNetrimise();
+    CitesteMarcajele();
 }
 
 // This computer's register answers each key at once; the team's gets one query once the typing
@@ -591,6 +602,7 @@ void frmRegistru::PregatesteTastatura() {
         {imgSterge, "Sterge"},
         {imgExport, "Export"},
         {imgEvolutie, "Evolutie"},
+        {imgFinalizeaza, "Finalizeaza si semneaza"},
         {imgTrimite, "Trimite"},
         {imgVerifica, "Verifica conexiunea"},
         {imgEchipa, "Evaluarile echipei"},
@@ -599,4 +611,42 @@ void frmRegistru::PregatesteTastatura() {
     for (const auto& [buton, text] : nume)
         if (buton) Numeste(buton, QString::fromLatin1(text));
     txtCauta->setFocus();
+}
+
+// ---- Signatures ----
+
+void frmRegistru::CreeazaFinalizarea() {
+    imgFinalizeaza = new ButonImagine(QStringLiteral("btnfinalizeaza"), this, QRect(5130, 330, 1800, 405));
+    imgFinalizeaza->setToolTip(QStringLiteral("Finalizeaza si semneaza evaluarea aleasa (completa, nesemnata inca)"));
+    connect(imgFinalizeaza, &ButonImagine::clicked, this, &frmRegistru::imgFinalizeaza_Click);
+    connect(tblEvaluari->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &frmRegistru::ActualizeazaFinalizarea);
+    connect(model, &QAbstractItemModel::modelReset, this, &frmRegistru::ActualizeazaFinalizarea);
+    ActualizeazaFinalizarea();
+}
+
+// The check reads every row of the journal: once per change, on this computer's register,
+// whose readings all run here.
+void frmRegistru::CitesteMarcajele() {
+    Registru* registru = registru_.Registrul();
+    if (!registru) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<VerificareJurnal::Raport> raport = registru->VerificaJurnalul();
+    QApplication::restoreOverrideCursor();
+    if (!raport) return sesiune_.Mesajele().SpuneEsecul();
+    model->SeteazaMarcajele(MarcajeSemnatura::Din(*raport));
+}
+
+void frmRegistru::ActualizeazaFinalizarea() {
+    const QModelIndex curent = tblEvaluari->currentIndex();
+    const RandEvaluare* rand = curent.isValid() ? model->Rand(curent.row()) : nullptr;
+    imgFinalizeaza->setEnabled(Locala() && rand && rand->progres == QStringLiteral("completa") &&
+                               FinalizareEvaluare::SePoateFinaliza(sesiune_, rand->id.toStdString()));
+}
+
+void frmRegistru::imgFinalizeaza_Click() {
+    if (!Locala()) return;
+    const RandEvaluare* rand = Selectata();
+    if (!rand) return;
+    FinalizareEvaluare::Porneste(sesiune_, rand->id.toStdString(), false, [](bool) {});
 }

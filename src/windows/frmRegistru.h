@@ -64,6 +64,7 @@ public:
     void imgCereCorectura_Click();
     void imgRedeschide_Click();
     void AfiseazaDeCorectat();
+    void imgFinalizeaza_Click();
 
     // Reads the rows again, keeping the filter (after a change to the register).
     void Reincarca();
@@ -90,6 +91,8 @@ public:
     ButonImagine* imgX = nullptr;
     // Only for a register sealed with a password.
     ButonImagine* imgSchimbaParola = nullptr;
+    // Signs the chosen assessment: enabled for a complete version of this computer not signed yet.
+    ButonImagine* imgFinalizeaza = nullptr;
     // Only with a team register.
     QLabel* lblNetrimise = nullptr;
     ButonImagine* imgTrimite = nullptr;
@@ -130,6 +133,11 @@ private:
     void CereText(const QString& titlu, const QString& eticheta, std::function<void(const QString&)> raspuns,
                   bool golPermis = false);
     void CereSectiunile(const std::string& id, const QString& comentariu);
+    // ---- Signatures ----
+    void CreeazaFinalizarea();
+    // The marks of the signatures, from one check of the journal (after each change).
+    void CitesteMarcajele();
+    void ActualizeazaFinalizarea();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
     Sesiune& sesiune_;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -13,6 +14,7 @@
 #include "chrome/ButonImagine.h"
 #include "core/Numere16.h"
 #include "windows/Controale.h"
+#include "windows/FinalizareEvaluare.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/RegistruProgram.h"
 #include "windows/frmMain.h"
@@ -110,6 +112,7 @@ frmTest::frmTest(Sesiune& sesiune)
     CreeazaRezultatele();
     CreeazaRandurile();
     CreeazaButoanele();
+    CreeazaFinalizarea();
     SeteazaTaste({{QStringLiteral("1-8"), QStringLiteral("alege varianta")},
                   {QStringLiteral("Sageti sus, jos"), QStringLiteral("varianta anterioara / urmatoare")},
                   {QStringLiteral("Enter"), QStringLiteral("intrebarea urmatoare")},
@@ -288,6 +291,7 @@ void frmTest::AfisareRezultate() {
     fisa.MarcheazaCompletata(s, true);
     fisa.MarcheazaModificata();
     sesiune_.Jurnalul().RezultateAfisate(s);
+    ArataFinalizarea();
 }
 
 TipulSectiune& frmTest::Sectiune() { return sesiune_.FisaCurenta().Sectiuni[SectiuneCurenta]; }
@@ -312,4 +316,32 @@ void frmTest::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
+}
+
+// ---- Finalising the sheet ----
+
+void frmTest::CreeazaFinalizarea() {
+    imgFinalizeaza = new ButonImagine(QStringLiteral("btnfinalizeaza"), this, QRect(405, 6990, 1800, 405),
+                                      QStringLiteral("Finalizeaza si semneaza"));
+    imgFinalizeaza->setToolTip(QStringLiteral("Finalizeaza si semneaza evaluarea: toate sectiunile sunt completate"));
+    imgFinalizeaza->hide();
+    connect(imgFinalizeaza, &ButonImagine::clicked, this, &frmTest::imgFinalizeaza_Click);
+}
+
+// Offered once every section is completed, for a sheet the register records and whose version
+// is not signed yet.
+void frmTest::ArataFinalizarea() {
+    const JurnalFisa& jurnal = sesiune_.Jurnalul();
+    const std::string& id = jurnal.Blocarea().Id();
+    imgFinalizeaza->setVisible(sesiune_.FisaCurenta().ToateCompletate() && !id.empty() && !jurnal.Neinregistrata() &&
+                               !FinalizareEvaluare::Semnata(sesiune_, id));
+}
+
+void frmTest::imgFinalizeaza_Click() {
+    const std::string id = sesiune_.Jurnalul().Blocarea().Id();
+    if (id.empty() || !FunctiiGenerale::VerificaCompletare(sesiune_)) return;
+    QPointer<frmTest> fereastra = this;
+    FinalizareEvaluare::Porneste(sesiune_, id, true, [fereastra](bool semnata) {
+        if (fereastra && semnata) fereastra->imgFinalizeaza->hide();
+    });
 }

@@ -41,6 +41,7 @@ public:
     void imgPrev_Click();
     void imgNext_Click();
     void imgX_Click();
+    void imgFinalizeaza_Click();
 
     QLabel* lblCaption = nullptr;
     QLabel* lblIntrebare = nullptr;
@@ -61,6 +62,8 @@ public:
     ButonImagine* imgPrev = nullptr;
     ButonImagine* imgNext = nullptr;
     ButonImagine* imgX = nullptr;
+    // On the results page of a complete sheet recorded and not signed yet: finalises and signs it.
+    ButonImagine* imgFinalizeaza = nullptr;
 
     // Shows the points text of variant row i ("<points> p").
     void SeteazaPunctaj(int i, const QString& text);
@@ -77,6 +80,8 @@ private:
     void CreeazaButoanele();
     void SeteazaRezultat(QLabel* eticheta, const QString& text);
     void Inchide();
+    void CreeazaFinalizarea();
+    void ArataFinalizarea();
 
     QButtonGroup* grup_ = nullptr;
     Sesiune& sesiune_;

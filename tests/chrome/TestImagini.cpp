@@ -71,6 +71,8 @@ const Intrare Tabel[] = {
     {ListaImagini::Data1, "btnsituatie1", 136, 27},
     {ListaImagini::Data1, "btncalculeaza2", 120, 27},
     {ListaImagini::Data1, "btnstatistica1", 136, 27},
+    {ListaImagini::Data1, "btnfinalizeaza1", 120, 27},
+    {ListaImagini::Data1, "btnfinalizeaza2", 120, 27},
     {ListaImagini::Data2, "frmsplash", 491, 287},
     {ListaImagini::Data2, "frmnf", 347, 91},
     {ListaImagini::Data2, "backsectiune", 745, 40},

@@ -169,8 +169,8 @@ std::vector<QWidget*> FolderNou(Pasi& t) {
 
 std::vector<QWidget*> Registru(Pasi& t) {
     frmRegistru& r = t.DeschideRegistrul();
-    return {ButonulSituatiei(r), r.txtCauta,  r.tblEvaluari, r.imgDeschide, r.imgEvaluareNoua,
-            r.imgSterge,         r.imgExport, r.imgEvolutie, r.imgX};
+    return {ButonulSituatiei(r), r.imgFinalizeaza, r.txtCauta,   r.tblEvaluari, r.imgDeschide,
+            r.imgEvaluareNoua,   r.imgSterge,      r.imgExport, r.imgEvolutie, r.imgX};
 }
 
 frmEvolutie& DeschideEvolutia(Pasi& t) {

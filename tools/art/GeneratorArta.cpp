@@ -182,6 +182,7 @@ std::vector<Poza> Poze() {
             {d1, "btncalculeaza" + n, buton(120, 27, "Calculeaza", Semn::Niciunul, apasat, panou)},
             {d1, "btnstatistica" + n, buton(136, 27, "Date statistice", Semn::Niciunul, apasat, fond)},
             {d1, "btnexportreevaluat" + n, buton(160, 27, "Export, de reevaluat", Semn::Niciunul, apasat, fond)},
+            {d1, "btnfinalizeaza" + n, buton(120, 27, "Finalizeaza", Semn::Niciunul, apasat, fond)},
             {d1, "btnnext" + n, buton(93, 39, "Inainte", Semn::Inainte, apasat, fond)},
             {d1, "btnprev" + n, buton(94, 39, "Inapoi", Semn::Inapoi, apasat, fond)},
             {d1, "btnda" + n, rotund(59, 47, "Da", Semn::Niciunul, apasat, fond)},
