@@ -14,6 +14,8 @@
 // grila registru grila adauga [IN.dat]          registers in the team register a grid the office
 //                                               adopts (default: the program's resa.dat); the
 //                                               administrator's, once per data file
+// grila registru cheie ..., verifica --echipa    the evaluators' keys and the team journal's
+//                                               verification (ComandaJurnalEchipa.cpp)
 // grila registru recuperare chei DOSAR          makes the office's key pair for the registers'
 //                                               recovery files (ComandaRecuperare.cpp)
 // grila registru recuperare deschide FISIER     opens a register's recovery file with the office's
@@ -77,6 +79,9 @@ const char* const Sintaxa =
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
+    "           grila registru cheie adauga LOGIN CHEIE | cheie revoca LOGIN AMPRENTA [--de-la MOMENT]"
+    " [--conexiune CONEXIUNE]\n"
+    "           grila registru verifica --echipa [--conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
@@ -462,6 +467,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
+    if (EsteComandaJurnalEchipa(argumente)) return ComandaJurnalEchipa(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const auto subcomanda = Subcomenzi.find(a.subcomanda);

@@ -36,6 +36,10 @@ bool EsteComandaSituatie(const std::vector<std::string>& argumente);
 // registru recuperare: the office's key pair and the opening of a recovery file (ComandaRecuperare.cpp).
 int ComandaRecuperare(const std::vector<std::string>& argumente);
 bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
+// registru cheie and registru verifica --echipa: the evaluators' keys and the journal's
+// verification in the team register (ComandaJurnalEchipa.cpp).
+int ComandaJurnalEchipa(const std::vector<std::string>& argumente);
+bool EsteComandaJurnalEchipa(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {
