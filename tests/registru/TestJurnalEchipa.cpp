@@ -230,6 +230,19 @@ TEST_F(JurnalTest, LantulUnuiCalculatorEstePrimitOSinguraData) {
     ASSERT_EQ(raport.Evaluari[0].Fapte.size(), 1u);
     EXPECT_EQ(raport.Evaluari[0].Fapte[0].Rand.Cine, "ana");
     EXPECT_EQ(raport.Evaluari[0].Fapte[0].Semnatar, SemnaturaJurnal::Afisata(cheiaAnei.Amprenta()));
+
+    // The assessment deleted and its person's data erased from the server, as the README
+    // tells the administrator: the journal still checks, and says the content is gone.
+    ASSERT_TRUE(ana->Sterge(id));
+    ASSERT_TRUE(TrimitereEchipa::Trimite(*ana, *evaluatoare).Reusita);
+    Server().Sql("DELETE FROM documente WHERE evaluare IN (SELECT evaluare FROM stergeri);"
+                 "DELETE FROM versiuni WHERE evaluare IN (SELECT evaluare FROM stergeri);"
+                 "DELETE FROM evaluari WHERE id IN (SELECT evaluare FROM stergeri)",
+                 baza);
+    const VerificareJurnalEchipa::Raport sters = Verificarea();
+    EXPECT_TRUE(sters.Reusita()) << (sters.Probleme.empty() ? "" : sters.Probleme[0]);
+    ASSERT_EQ(sters.Evaluari.size(), 1u);
+    EXPECT_TRUE(sters.Evaluari[0].Fapte[0].ContinutSters);
 }
 
 // Each row a laptop may not add, after a good start of its chain: refused with the break

@@ -112,6 +112,7 @@ void ScrieFapta(const VerificareJurnalEchipa::Fapta& f) {
     if (r.Versiune > 0) linie += ", versiunea " + std::to_string(r.Versiune);
     if (!r.Motiv.empty()) linie += ", motiv: \"" + Text(r.Motiv) + "\"";
     if (!f.Semnatar.empty()) linie += ", semnata (\"" + Text(r.Semnificatie) + "\") cu cheia " + f.Semnatar;
+    if (f.ContinutSters) linie += "; datele ei au fost sterse de pe server";
     std::cout << linie << "\n";
 }
 

@@ -124,6 +124,8 @@ std::optional<VerificareJurnalEchipa::Continut> JurnalEchipa::Citeste() {
                                      " FROM public.chei_evaluatori ORDER BY login, adaugata");
         while (chei.next()) c.Chei.push_back(Cheie(chei));
         CitesteAmprentele(db, c);
+        QSqlQuery sterse = Executa(db, "SELECT evaluare FROM public.stergeri");
+        while (sterse.next()) c.Sterse.insert(S(sterse.value(0)));
         t.Confirma();
         return c;
     });

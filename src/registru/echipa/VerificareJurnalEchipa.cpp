@@ -27,7 +27,8 @@ public:
             ++raport_.Randuri;
             Lant(r, anterior);
             if (JurnalRegistru::Semnata(r.Actiune)) Semnatura(r);
-            if (JurnalRegistru::Semnata(r.Actiune) || r.Actiune == "sterge") Al(r.Evaluare).Fapte.push_back(Fapta{r, Semnatar(r)});
+            if (JurnalRegistru::Semnata(r.Actiune) || r.Actiune == "sterge")
+                Al(r.Evaluare).Fapte.push_back(Fapta{r, Semnatar(r), JurnalRegistru::Semnata(r.Actiune) && Stearsa(r)});
             anterior = &r;
         }
         return std::move(raport_);
@@ -63,6 +64,11 @@ private:
         return nullptr;
     }
 
+    // A signed version erased with the person's data: nothing to compare its fingerprint to.
+    bool Stearsa(const RandJurnal& r) const {
+        return c_.Amprente.count({r.Evaluare, r.Versiune}) == 0 && c_.Sterse.count(r.Evaluare) > 0;
+    }
+
     std::string Semnatar(const RandJurnal& r) const {
         return JurnalRegistru::Semnata(r.Actiune) ? SemnaturaJurnal::Afisata(r.Cheie) : std::string();
     }
@@ -71,9 +77,9 @@ private:
         if (r.Semnificatie != JurnalRegistru::Semnificatie) Problema(r, "semnificatia semnaturii nu este cea a programului");
         if (r.Actiune == "corecteaza" && r.Motiv.empty()) Problema(r, "corectura nu are motiv");
         const auto amprenta = c_.Amprente.find({r.Evaluare, r.Versiune});
-        if (amprenta == c_.Amprente.end())
+        if (amprenta == c_.Amprente.end() && !Stearsa(r))
             Problema(r, "versiunea " + std::to_string(r.Versiune) + " nu este in registrul echipei");
-        else if (amprenta->second != r.Amprenta)
+        else if (amprenta != c_.Amprente.end() && amprenta->second != r.Amprenta)
             Problema(r, "versiunea " + std::to_string(r.Versiune) + " din registrul echipei are alt continut decat cel semnat");
         const CheieEvaluator* cheie = Cheia(r);
         if (!cheie) return Problema(r, "cheia " + SemnaturaJurnal::Afisata(r.Cheie) + " nu este o cheie inregistrata a lui " + r.Cine);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,17 +27,20 @@ struct CheieEvaluator {
 
 // What the server holds: every journal row (by register, then number), every key, and the
 // content fingerprint of each version a signed row names, recomputed from the version's row
-// (a version missing from the server has none).
+// (a version missing from the server has none), and the assessments deleted (whose versions
+// the administrator may have erased since: their rows and signatures still check).
 struct Continut {
     std::vector<RandJurnal> Randuri;
     std::vector<CheieEvaluator> Chei;
     std::map<std::pair<std::string, long long>, std::string> Amprente;
+    std::set<std::string> Sterse;
 };
 
 // A finalisation, a correction or a deletion of an assessment, as its row tells it.
 struct Fapta {
     RandJurnal Rand;
     std::string Semnatar;  // the key's fingerprint as shown ("3f2a 9c01 ..."), signed rows only
+    bool ContinutSters = false;  // the version was erased after its assessment was deleted
 };
 
 struct Evaluare {
