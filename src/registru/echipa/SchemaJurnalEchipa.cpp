@@ -43,7 +43,8 @@ BEGIN
     END IF;
     IF login_ IS NULL OR NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = login_ AND r.rolcanlogin
                                      AND NOT r.rolsuper AND pg_has_role(r.oid, 'talvenor_evaluator', 'USAGE')) THEN
-        RAISE EXCEPTION '"%" nu este un utilizator cu rolul talvenor_evaluator', left(coalesce(login_, ''), 100)
+        RAISE EXCEPTION '"%" nu este un utilizator cu rolul talvenor_evaluator',
+            left(regexp_replace(coalesce(login_, ''), '[[:cntrl:]]', '?', 'g'), 100)
             USING ERRCODE = 'TV011';
     END IF;
     amprenta_ := encode(sha256(decode(cheie_, 'hex')), 'hex');
@@ -72,7 +73,8 @@ BEGIN
     END IF;
     SELECT count(*) INTO cate FROM public.chei_evaluatori c WHERE c.login = login_ AND left(c.amprenta, length(amprenta_)) = amprenta_;
     IF cate <> 1 THEN
-        RAISE EXCEPTION '% nu are o cheie cu amprenta %', left(coalesce(login_, ''), 100), amprenta_ USING ERRCODE = 'TV011';
+        RAISE EXCEPTION '% nu are o cheie cu amprenta %', left(regexp_replace(coalesce(login_, ''), '[[:cntrl:]]', '?', 'g'), 100),
+            amprenta_ USING ERRCODE = 'TV011';
     END IF;
     SELECT * INTO gasita FROM public.chei_evaluatori c WHERE c.login = login_ AND left(c.amprenta, length(amprenta_)) = amprenta_;
     IF gasita.revocata IS NOT NULL THEN
@@ -134,7 +136,8 @@ DECLARE
 BEGIN
     SELECT j.cine INTO primul FROM public.jurnal j WHERE j.registru = registru_ ORDER BY j.nr LIMIT 1;
     IF FOUND AND primul <> session_user THEN
-        RAISE EXCEPTION 'jurnalul registrului % a fost trimis de alt utilizator', left(registru_, 100)
+        RAISE EXCEPTION 'jurnalul registrului % a fost trimis de alt utilizator',
+            left(regexp_replace(registru_, '[^0-9a-f-]', '?', 'g'), 40)
             USING ERRCODE = 'TV009';
     END IF;
     RETURN QUERY SELECT j.nr::bigint, j.hash FROM public.jurnal j WHERE j.registru = registru_ ORDER BY j.nr DESC LIMIT 1;
@@ -148,7 +151,8 @@ const char* const FormaRandului = R"(CREATE OR REPLACE FUNCTION public.talvenor_
 RETURNS void LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE
     semnat boolean := r->>'actiune' IN ('finalizeaza', 'corecteaza');
-    numit text := format('randul %s al jurnalului registrului %s', left(r->>'nr', 12), left(r->>'registru', 40));
+    numit text := format('randul %s al jurnalului registrului %s', left(regexp_replace(r->>'nr', '[^0-9]', '?', 'g'), 12),
+                         left(regexp_replace(r->>'registru', '[^0-9a-f-]', '?', 'g'), 40));
     uuid text := '^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$';
 BEGIN
     IF coalesce(r->>'registru' !~ uuid OR r->>'evaluare' !~ uuid OR r->>'nr' !~ '^[1-9][0-9]{0,8}$'
