@@ -46,7 +46,7 @@ protected:
     Iesire Grila(const std::string& argumente, const std::string& parola = "") const {
         ScrieFisier(folder / "parola", parola + "\n");
         const std::string comanda = "'" GRILA_EXE "' registru " + argumente + " --registru '" + Registru() + "'" +
-                                    (parola.empty() ? "" : " --parola-fd 3 3<'" + (folder / "parola").string() + "'") +
+                                    (parola.empty() ? "" : " --parola-cheie-fd 3 3<'" + (folder / "parola").string() + "'") +
                                     " 2>'" + (folder / "erori").string() + "' </dev/null";
         Iesire r;
         FILE* proces = popen(comanda.c_str(), "r");

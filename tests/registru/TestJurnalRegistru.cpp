@@ -215,16 +215,17 @@ TEST(VerificareJurnal, CheiaCautataPentruFiecareRand) {
         CheieGasita cheie;
         const char* defect;
     } cazuri[] = {
-        {{CheieGasita::Stare::Valabila, s.Cheia().Publica()}, ""},
-        {{CheieGasita::Stare::Necunoscuta, ""}, "cheia care a semnat nu este cunoscuta"},
-        {{CheieGasita::Stare::Revocata, s.Cheia().Publica()}, "cheia care a semnat era revocata"},
-        {{CheieGasita::Stare::Valabila, std::string(64, 'a')}, "semnatura nu este valida"},
+        {{CheieGasita::Stare::Valabila, s.Cheia().Publica(), {}}, ""},
+        {{CheieGasita::Stare::Necunoscuta, "", {}}, "cheia care a semnat nu este cunoscuta"},
+        {{CheieGasita::Stare::Revocata, s.Cheia().Publica(), "2026-01-01T00:00:00.000Z"},
+         "cheia care a semnat era revocata de la 2026-01-01T00:00:00.000Z"},
+        {{CheieGasita::Stare::Valabila, std::string(64, 'a'), {}}, "semnatura nu este valida"},
     };
     for (const auto& caz : cazuri) {
         std::string cerutaCu, laMomentul;
-        const auto cauta = [&](const std::string& cheie, const std::string& moment) {
-            cerutaCu = cheie;
-            laMomentul = moment;
+        const auto cauta = [&](const RandJurnal& rand) {
+            cerutaCu = rand.Cheie;
+            laMomentul = rand.Momentul;
             return caz.cheie;
         };
         const VerificareJurnal::Raport raport = VerificareJurnal::Verifica(jurnal, cauta, amprenta);
@@ -241,8 +242,8 @@ TEST(VerificareJurnal, CheiaCautataPentruFiecareRand) {
     dublu.push_back(jurnal[2]);
     dublu.back().Nr = 4;
     dublu.back().Anterior = jurnal[2].Hash;
-    const auto valabila = [&](const std::string&, const std::string&) {
-        return CheieGasita{CheieGasita::Stare::Valabila, s.Cheia().Publica()};
+    const auto valabila = [&](const RandJurnal&) {
+        return CheieGasita{CheieGasita::Stare::Valabila, s.Cheia().Publica(), {}};
     };
     const std::string text = VerificareJurnal::Text(VerificareJurnal::Verifica(dublu, valabila, amprenta));
     EXPECT_TRUE(Contine(text, "RUPT la randul 4: a fost semnata din nou fara o corectura")) << text;

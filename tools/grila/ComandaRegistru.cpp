@@ -14,6 +14,8 @@
 // grila registru grila adauga [IN.dat]          registers in the team register a grid the office
 //                                               adopts (default: the program's resa.dat); the
 //                                               administrator's, once per data file
+// grila registru cheie ..., verifica --echipa    the evaluators' keys and the team journal's
+//                                               verification (ComandaJurnalEchipa.cpp)
 // grila registru recuperare chei DOSAR          makes the office's key pair for the registers'
 //                                               recovery files (ComandaRecuperare.cpp)
 // grila registru recuperare deschide FISIER     opens a register's recovery file with the office's
@@ -81,6 +83,9 @@ const char* const Sintaxa =
     "           grila registru trimite [--registru CALE] [--conexiune CONEXIUNE]\n"
     "           grila registru grila adauga [IN.dat] [--conexiune CONEXIUNE]\n"
     "           grila registru verifica-conexiune [--conexiune CONEXIUNE]\n"
+    "           grila registru cheie adauga LOGIN CHEIE | cheie revoca LOGIN AMPRENTA [--de-la MOMENT]"
+    " [--conexiune CONEXIUNE]\n"
+    "           grila registru verifica --echipa [--conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
@@ -257,6 +262,8 @@ int Import(const Argumente& a) {
     Registru::Deschidere deschis = Registru::Deschide(a.registru);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
+    // The journal names the team login the rows will be sent with.
+    deschis.Registrul->SeteazaAutorul(Registru::Autor(a.conexiune));
     if (!(a.date & OptDinNou)) {
         bool citit = false;
         const std::optional<RezumatEvaluare> avuta = AceeasiEvaluare(*deschis.Registrul, fisa, *amprenta, citit);
@@ -293,6 +300,8 @@ int StergeEvaluare(const Argumente& a) {
     Registru::Deschidere deschis = Registru::Deschide(a.registru);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
+    // The journal names the team login the rows will be sent with.
+    deschis.Registrul->SeteazaAutorul(Registru::Autor(a.conexiune));
     Registru& registru = *deschis.Registrul;
     const std::string& id = a.pozitionale[0];
     const std::optional<std::vector<std::string>> fise = FiseSalvate::Ale(registru, id);
@@ -479,6 +488,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
+    if (EsteComandaJurnalEchipa(argumente)) return ComandaJurnalEchipa(argumente);
     if (EsteComandaSemnatura(argumente)) return ComandaSemnatura(argumente);
     Argumente a;
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);

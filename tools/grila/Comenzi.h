@@ -40,6 +40,10 @@ bool EsteComandaRecuperare(const std::vector<std::string>& argumente);
 // journal's check (ComandaSemnatura.cpp).
 int ComandaSemnatura(const std::vector<std::string>& argumente);
 bool EsteComandaSemnatura(const std::vector<std::string>& argumente);
+// registru cheie adauga/revoca and registru verifica --echipa: the evaluators' keys and the journal's
+// verification in the team register (ComandaJurnalEchipa.cpp).
+int ComandaJurnalEchipa(const std::vector<std::string>& argumente);
+bool EsteComandaJurnalEchipa(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {

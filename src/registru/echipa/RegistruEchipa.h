@@ -15,6 +15,7 @@
 #include "registru/CititorRegistru.h"
 #include "registru/PachetEvaluare.h"
 
+class JurnalEchipa;
 class QSqlQuery;
 
 class RegistruEchipa : public CititorRegistru {
@@ -64,10 +65,14 @@ public:
     // thread, also after the connection is closed; empty when there is no connection.
     std::function<void()> Anulator();
 
+    // The assessments' journal and the evaluators' keys on this register's server.
+    JurnalEchipa& Jurnal();
+
 private:
     explicit RegistruEchipa(std::unique_ptr<Stare> stare);
     std::vector<std::string> grilePrimite_;  // grids known to be here (a package need not bring them again)
     // The batch statement, prepared once for the connection's life (it goes before the state
     // that closes the connection).
     std::unique_ptr<QSqlQuery> lot_;
+    std::unique_ptr<JurnalEchipa> jurnal_;
 };
