@@ -469,6 +469,17 @@ TEST_F(JurnalTest, UnCalculatorSemneazaFaraServerSiOCopieVecheEsteRefuzata) {
     EXPECT_TRUE(Contine(bun.text, "Jurnalul este intreg: ")) << bun.text;
     const std::string randuri = PeServer("SELECT count(*) FROM jurnal");
 
+    // The sheet read from the team register ends with the correction's signature for the
+    // coordinator; an evaluator, who may not read the journal, gets it without.
+    const std::string fisa = (folder / "fisa.rtf").string();
+    const std::string semnata = ", Evaluare efectuata de mine si verificata, amprenta ";
+    Iesire scrisa = Grila("registru fisa " + *id + " '" + fisa + "' --conexiune '" + Conexiune("sef") + "'");
+    ASSERT_EQ(scrisa.stare, 0) << scrisa.text;
+    EXPECT_TRUE(Contine(CitesteFisier(fisa), semnata)) << CitesteFisier(fisa);
+    scrisa = Grila("registru fisa " + *id + " '" + fisa + "' --conexiune '" + Conexiune("ana") + "'");
+    ASSERT_EQ(scrisa.stare, 0) << scrisa.text;
+    EXPECT_FALSE(Contine(CitesteFisier(fisa), semnata));
+
     // The older copy put back: a correction of its own, signed, then sent.
     ana.reset();
     std::filesystem::rename(folder / "copie.sqlite", cale);
@@ -542,6 +553,13 @@ TEST_F(JurnalTest, VerificaEchipaNumesteRandulFalsificat) {
                      adaugat.Momentul + "', '', '" + adaugat.Semnificatie + "', '" + amprenta + "', '" + adaugat.Cheie +
                      "', '" + adaugat.Anterior + "', '" + adaugat.Hash + "', '" + adaugat.Semnatura + "', NULL)",
                  baza);
+    // The sheet shows the newest signature that checks: not the changed correction, not the
+    // forged row, but the finalisation made before the key was revoked.
+    const std::string fisa = (folder / "fisa.rtf").string();
+    ASSERT_EQ(Grila("registru fisa " + id + " '" + fisa + "' --conexiune '" + Conexiune("sef") + "'").stare, 0);
+    const std::string foaie = CitesteFisier(fisa);
+    EXPECT_TRUE(Contine(foaie, "01.05.2025")) << foaie;
+    EXPECT_FALSE(Contine(foaie, "02.05.2025")) << foaie;
     Iesire fals = Grila(sef);
     EXPECT_EQ(fals.stare, 1);
     EXPECT_TRUE(Contine(fals.text, "RUPT la randul 2 al registrului " + lant.registru +

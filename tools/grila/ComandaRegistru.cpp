@@ -57,6 +57,7 @@
 #include "grila/Comenzi.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/JurnalEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/InstantaneuGrila.h"
@@ -193,11 +194,17 @@ int Export(CititorRegistru& registru, const Argumente& a) {
     return 1;
 }
 
-// The signature of the current version, when the computer's register holds one.
+// The signature of the current version, when the register holds one (the team register's
+// when its signature checks).
 bool SemnaturaFisei(CititorRegistru& registru, const std::string& id, std::optional<SalvareFisaRTF::SemnaturaFisa>& s) {
     auto* local = dynamic_cast<Registru*>(&registru);
     std::optional<RandJurnal> rand;
     if (local && !local->SemnaturaVersiunii(id, 0, rand)) return false;
+    if (auto* echipa = dynamic_cast<RegistruEchipa*>(&registru)) {
+        auto semnat = echipa->Jurnal().SemnaturaVersiuniiCurente(id);
+        if (!semnat) return false;
+        rand = std::move(*semnat);
+    }
     if (rand) s = SemnaturaJurnal::PentruFisa(*rand);
     return true;
 }

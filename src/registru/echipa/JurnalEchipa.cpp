@@ -144,6 +144,40 @@ namespace {
 // A moment without its zone's suffix ("Z" or "+00:00"), so that two compare as times.
 std::string Moment(const std::string& text) { return text.substr(0, 23); }
 
+}  // namespace
+
+std::optional<std::optional<RandJurnal>> JurnalEchipa::SemnaturaVersiuniiCurente(const std::string& evaluare) {
+    return Apel(s_, [&]() -> std::optional<std::optional<RandJurnal>> {
+        const QSqlDatabase db = s_.Baza();
+        QSqlQuery drept = Executa(db,
+                                  "SELECT has_table_privilege('public.jurnal', 'SELECT')"
+                                  " AND has_table_privilege('public.chei_evaluatori', 'SELECT')");
+        if (!drept.next() || !drept.value(0).toBool()) return std::optional<RandJurnal>();
+        QSqlQuery q = Executa(db,
+                              TextSql{"SELECT ", RandJurnal::Coloane,
+                                      ", (SELECT c.cheie FROM public.chei_evaluatori c WHERE c.login = j.cine"
+                                      " AND c.amprenta = j.cheie), (SELECT coalesce(c.revocata, '') FROM"
+                                      " public.chei_evaluatori c WHERE c.login = j.cine AND c.amprenta = j.cheie)"
+                                      " FROM public.jurnal j WHERE j.evaluare = ?"
+                                      " AND j.actiune IN ('finalizeaza', 'corecteaza') AND j.versiune ="
+                                      " (SELECT max(w.versiune) FROM public.versiuni w WHERE w.evaluare = ?)"
+                                      " ORDER BY j.primit DESC NULLS LAST, j.nr DESC"},
+                              {Q(evaluare), Q(evaluare)});
+        // The newest that checks: a row slipped in past the server's checks does not hide it.
+        while (q.next()) {
+            RandJurnal r = RandJurnal::Citeste(q);
+            const std::string publica = S(q.value(14)), revocata = S(q.value(15));
+            if (SemnaturaJurnal::AmprentaCheii(publica) == r.Cheie && r.Hash == r.HashCalculat() &&
+                SemnaturaJurnal::Valida(publica, r.Hash, r.Semnatura) &&
+                (revocata.empty() || Moment(r.Momentul) < Moment(revocata)))
+                return std::optional<RandJurnal>(std::move(r));
+        }
+        return std::optional<RandJurnal>();
+    });
+}
+
+namespace {
+
 // The key that signed a row, among the signer's registered ones.
 VerificareJurnal::CheieGasita CheiaSemnatarului(const std::vector<JurnalEchipa::CheieEvaluator>& chei,
                                                 const RandJurnal& r) {

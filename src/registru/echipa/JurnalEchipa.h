@@ -62,6 +62,11 @@ public:
     };
     std::optional<Continut> Citeste();
 
+    // The signed row (finalisation or correction) of the assessment's latest version on the
+    // server, when its signature checks with the signer's registered key; none for a role that
+    // may not read the journal (an evaluator).
+    std::optional<std::optional<RandJurnal>> SemnaturaVersiuniiCurente(const std::string& evaluare);
+
     // The journal's check over what Citeste read, trusting nothing the server computed: a
     // signed row's key is one registered to its signer, its fingerprint recomputed here, and
     // not revoked at the row's moment.

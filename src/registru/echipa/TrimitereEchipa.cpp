@@ -117,9 +117,9 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
             r.Mesaj = MesajAnulata;
             break;
         }
-        const std::vector<std::string> parte(
-            iduri->begin() + static_cast<std::ptrdiff_t>(inceput),
-            iduri->begin() + static_cast<std::ptrdiff_t>(std::min(inceput + MarimeLot, iduri->size())));
+        const std::vector<std::string> parte(iduri->begin() + static_cast<std::ptrdiff_t>(inceput),
+                                             iduri->begin() + static_cast<std::ptrdiff_t>(
+                                                                  std::min(inceput + MarimeLot, iduri->size())));
         std::optional<std::vector<PachetEvaluare>> pachete = local.Iesire().Pachete(parte);
         if (!pachete) {
             r.Mesaj = local.UltimaEroare();
@@ -192,9 +192,9 @@ Rezultat Trimite(const std::string& caleLocala, Registru::Optiuni optiuniLocale,
     if (nimic && !deschideMereu) return Rezultat{0, 0, true, {}, {}};
     RegistruEchipa::Deschidere echipa = RegistruEchipa::Deschide(conexiuneEchipa, RegistruEchipa::Scop::Trimitere);
     if (!echipa.Registrul || echipa.Registrul->DoarCitire())
-        return Nepornita(
-            *local.Registrul,
-            echipa.Mesaj + (nimic ? "" : " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."));
+        return Nepornita(*local.Registrul,
+                         echipa.Mesaj +
+                             (nimic ? "" : " Evaluarile raman pe acest calculator si vor fi trimise data viitoare."));
     return Trimite(*local.Registrul, *echipa.Registrul, dupaFiecare, anulare);
 }
 
