@@ -74,6 +74,10 @@ TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
     Iesire r = Grila("finalizeaza " + id, "parola gresita");
     EXPECT_EQ(r.stare, 1);
     EXPECT_TRUE(Contine(r.erori, "Parola cheii de semnare nu este buna")) << r.erori;
+    // The key's passphrase given as the register's password (--parola-fd) unlocks nothing.
+    ScrieFisier(folder / "parola-registrului", std::string(SemnaturaDeTest::Parola) + "\n");
+    r = Grila("finalizeaza " + id + " --parola-fd 4 4<'" + (folder / "parola-registrului").string() + "'");
+    EXPECT_EQ(r.stare, 1) << r.iesire;
     r = Grila("verifica");
     EXPECT_EQ(r.stare, 0) << r.iesire;
     EXPECT_TRUE(Contine(r.iesire, "nesemnata")) << r.iesire;

@@ -7,8 +7,9 @@
 // grila registru verifica --echipa               verifies the team register's journal: every chain,
 //                                                every signed row against its version and its key;
 //                                                prints, per assessment, who signed it and when, its
-//                                                corrections with their reasons, or what is broken,
-//                                                and exits 1 on any break
+//                                                corrections with their reasons, or what is broken
+//                                                (the same report as a computer's verifica, one
+//                                                checker for both), and exits 1 on any break
 //
 // Each takes --conexiune CONEXIUNE (default: the settings' team register).
 #include <iostream>

@@ -90,9 +90,9 @@ const char* const Sintaxa =
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
     "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
-    " [--registru CALE] [--parola-fd N]\n"
+    " [--registru CALE] [--parola-fd N] [--parola-cheie-fd N]\n"
     "           (list, export, fisa, import, sterge si trimite iau si [--parola-fd N]: parola registrului, un rand"
-    " din descriptorul N)\n"
+    " din descriptorul N; --parola-cheie-fd N: parola cheii de semnare)\n"
     "           grila registru --help";
 
 // The options, as bits of what a subcommand accepts and of what was given.
