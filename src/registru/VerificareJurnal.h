@@ -6,7 +6,8 @@
 //
 // It knows neither where the rows come from nor where keys are kept: a computer's register gives
 // its own rows and its own key; the team register gives each computer's rows and looks keys up
-// by fingerprint and time. Plain values in, plain values out: it reads nothing itself.
+// among the evaluators' registered ones by signer, fingerprint and time. Plain values in, plain
+// values out: it reads nothing itself.
 #pragma once
 
 #include <functional>
