@@ -1,6 +1,7 @@
 #include "registru/RandJurnal.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 #include <sodium.h>
 
@@ -18,6 +19,19 @@ std::string RandJurnal::HashCalculat() const {
         text += camp;
     }
     return AmprentaSha256::Octeti(text);
+}
+
+RandJurnal RandJurnal::Citeste(const QSqlQuery& q) {
+    RandJurnal r;
+    r.Registru = q.value(0).toString().toStdString();
+    r.Nr = q.value(1).toLongLong();
+    r.Evaluare = q.value(2).toString().toStdString();
+    r.Versiune = q.value(3).toInt();
+    int i = 4;
+    for (std::string* camp : {&r.Actiune, &r.Cine, &r.Momentul, &r.Motiv, &r.Semnificatie, &r.Amprenta, &r.Cheie,
+                              &r.Anterior, &r.Hash, &r.Semnatura})
+        *camp = q.value(i++).toString().toStdString();
+    return r;
 }
 
 namespace SemnaturaJurnal {

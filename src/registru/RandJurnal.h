@@ -14,6 +14,8 @@
 
 #include "report/SalvareFisaRTF.h"
 
+class QSqlQuery;
+
 struct RandJurnal {
     std::string Registru;  // the id of the computer's register the row was written in
     long long Nr = 0;      // 1, 2, 3, ... within that register
@@ -29,6 +31,7 @@ struct RandJurnal {
     std::string Anterior;  // the hash of the row before (64 zeros before the first)
     std::string Hash;
     std::string Semnatura;  // hex of the 64-byte signature, on signed rows
+    std::string Primit;     // the team register only: when its server received the row
 
     static constexpr const char* Incepe = "incepe";
     static constexpr const char* Completeaza = "completeaza";
@@ -43,6 +46,13 @@ struct RandJurnal {
     bool Semnat() const;
     // The hash of the row's fields as they are now.
     std::string HashCalculat() const;
+
+    // The table's columns in the struct's order, Primit aside, for a SELECT; and the row a
+    // query over them stands on (Primit left empty).
+    static constexpr const char* Coloane =
+        "registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie, amprenta, cheie, anterior,"
+        " hash, semnatura";
+    static RandJurnal Citeste(const QSqlQuery& q);
 };
 
 namespace SemnaturaJurnal {

@@ -51,6 +51,7 @@ void BirouDeTest::SetUp() {
     for (const char* cine : {"ana", "dan"}) {
         auto l = Registru::Deschide((folder / (std::string(cine) + ".sqlite")).string(), {1000, 0, Ceas()});
         ASSERT_TRUE(l.Registrul) << l.Mesaj;
+        l.Registrul->SeteazaAutorul(cine);  // as the program names its team login in the journal
         (std::string(cine) == "ana" ? ana : dan) = std::move(l.Registrul);
     }
 }

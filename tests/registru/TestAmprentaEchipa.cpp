@@ -22,7 +22,10 @@ TEST(AmprentaEchipa, ServerulCalculeazaAmprentaSemnata) {
     // A name outside ASCII, so that both sides join the same UTF-8.
     const std::string id = s.Semnata("Ștefănescu", "Îon");
     const TrimitereEchipa::Rezultat trimis = TrimitereEchipa::Trimite(s.R(), *e.Registrul);
-    ASSERT_TRUE(trimis.Reusita) << trimis.Mesaj;
+    // The assessment goes; its journal, signed by ana.pop but sent by the administrator with no
+    // key registered, is refused and said to be.
+    ASSERT_EQ(trimis.Trimise, 1) << trimis.Mesaj;
+    EXPECT_TRUE(trimis.Mesaj.find("Registrul echipei a refuzat jurnalul") != std::string::npos) << trimis.Mesaj;
     const std::string peServer =
         Server().Valoare("SELECT amprenta FROM versiuni WHERE evaluare = '" + id + "' AND versiune = 1", baza);
     const RandJurnal semnat = s.Jurnal()[2];

@@ -474,8 +474,8 @@ TEST_F(ComandaRegistruEchipa, InitPregatesteSchemaSiSePoateRepeta) {
 // the team has them.
 TEST_F(ComandaRegistruEchipa, TrimiteFiecareEvaluareOSinguraDataSiEchipaOCiteste) {
     Init();
+    setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);  // before the first: the journal names its login
     const std::vector<std::string> iduri = Evaluari(2, Parola());
-    setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);
     for (const char* trimise : {"Trimise: 2\n", "Trimise: 0\n"}) {
         const Rezultat r = Grila("registru trimite" + Parola());
         EXPECT_EQ(r.stare, 0) << r.erori;

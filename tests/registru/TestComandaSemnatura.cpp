@@ -46,7 +46,7 @@ protected:
     Iesire Grila(const std::string& argumente, const std::string& parola = "") const {
         ScrieFisier(folder / "parola", parola + "\n");
         const std::string comanda = "'" GRILA_EXE "' registru " + argumente + " --registru '" + Registru() + "'" +
-                                    (parola.empty() ? "" : " --parola-fd 3 3<'" + (folder / "parola").string() + "'") +
+                                    (parola.empty() ? "" : " --parola-cheie-fd 3 3<'" + (folder / "parola").string() + "'") +
                                     " 2>'" + (folder / "erori").string() + "' </dev/null";
         Iesire r;
         FILE* proces = popen(comanda.c_str(), "r");
@@ -74,6 +74,10 @@ TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
     Iesire r = Grila("finalizeaza " + id, "parola gresita");
     EXPECT_EQ(r.stare, 1);
     EXPECT_TRUE(Contine(r.erori, "Parola cheii de semnare nu este buna")) << r.erori;
+    // The key's passphrase given as the register's password (--parola-fd) unlocks nothing.
+    ScrieFisier(folder / "parola-registrului", std::string(SemnaturaDeTest::Parola) + "\n");
+    r = Grila("finalizeaza " + id + " --parola-fd 4 4<'" + (folder / "parola-registrului").string() + "'");
+    EXPECT_EQ(r.stare, 1) << r.iesire;
     r = Grila("verifica");
     EXPECT_EQ(r.stare, 0) << r.iesire;
     EXPECT_TRUE(Contine(r.iesire, "nesemnata")) << r.iesire;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,16 +216,17 @@ TEST(VerificareJurnal, CheiaCautataPentruFiecareRand) {
         CheieGasita cheie;
         const char* defect;
     } cazuri[] = {
-        {{CheieGasita::Stare::Valabila, s.Cheia().Publica()}, ""},
-        {{CheieGasita::Stare::Necunoscuta, ""}, "cheia care a semnat nu este cunoscuta"},
-        {{CheieGasita::Stare::Revocata, s.Cheia().Publica()}, "cheia care a semnat era revocata"},
-        {{CheieGasita::Stare::Valabila, std::string(64, 'a')}, "semnatura nu este valida"},
+        {{CheieGasita::Stare::Valabila, s.Cheia().Publica(), {}}, ""},
+        {{CheieGasita::Stare::Necunoscuta, "", {}}, "cheia care a semnat nu este cunoscuta"},
+        {{CheieGasita::Stare::Revocata, s.Cheia().Publica(), "2026-01-01T00:00:00.000Z"},
+         "cheia care a semnat era revocata de la 2026-01-01T00:00:00.000Z"},
+        {{CheieGasita::Stare::Valabila, std::string(64, 'a'), {}}, "semnatura nu este valida"},
     };
     for (const auto& caz : cazuri) {
         std::string cerutaCu, laMomentul;
-        const auto cauta = [&](const std::string& cheie, const std::string& moment) {
-            cerutaCu = cheie;
-            laMomentul = moment;
+        const auto cauta = [&](const RandJurnal& rand) {
+            cerutaCu = rand.Cheie;
+            laMomentul = rand.Momentul;
             return caz.cheie;
         };
         const VerificareJurnal::Raport raport = VerificareJurnal::Verifica(jurnal, cauta, amprenta);
@@ -241,13 +243,62 @@ TEST(VerificareJurnal, CheiaCautataPentruFiecareRand) {
     dublu.push_back(jurnal[2]);
     dublu.back().Nr = 4;
     dublu.back().Anterior = jurnal[2].Hash;
-    const auto valabila = [&](const std::string&, const std::string&) {
-        return CheieGasita{CheieGasita::Stare::Valabila, s.Cheia().Publica()};
+    const auto valabila = [&](const RandJurnal&) {
+        return CheieGasita{CheieGasita::Stare::Valabila, s.Cheia().Publica(), {}};
     };
     const std::string text = VerificareJurnal::Text(VerificareJurnal::Verifica(dublu, valabila, amprenta));
     EXPECT_TRUE(Contine(text, "RUPT la randul 4: a fost semnata din nou fara o corectura")) << text;
     EXPECT_TRUE(Contine(text, "RUPT la randul 4: campurile lui au fost schimbate")) << text;
     (void)id;
+}
+
+// The check over several computers' chains, as the team register gathers them: each chain on
+// its own, a break named with its register, and an assessment deleted where the rows were
+// gathered, its signed version erased since, still whole.
+TEST(VerificareJurnal, LanturileMaiMultorRegistreSeVerificaFiecareInParte) {
+    RegistruSemnat s;
+    const std::string id = s.Semnata("Pop");
+    const std::vector<RandJurnal> primul = s.Jurnal();
+    // The same rows as a second computer's chain, hashed and signed again there.
+    std::vector<RandJurnal> alDoilea = primul;
+    for (std::size_t i = 0; i < alDoilea.size(); ++i) {
+        RandJurnal& r = alDoilea[i];
+        r.Registru = "ffffffff-0000-4000-8000-000000000000";
+        r.Evaluare = "eeeeeeee-0000-4000-8000-000000000000";
+        r.Anterior = i == 0 ? SemnaturaJurnal::Inceput() : alDoilea[i - 1].Hash;
+        r.Hash = r.HashCalculat();
+        if (r.Semnat()) r.Semnatura = s.Cheia().Semneaza(r.Hash);
+    }
+    const auto cheie = [&](const RandJurnal&) {
+        return VerificareJurnal::CheieGasita{VerificareJurnal::CheieGasita::Stare::Valabila, s.Cheia().Publica(), {}};
+    };
+    const auto pastrata = [&](const std::string&, int) { return std::optional<std::string>(primul[2].Amprenta); };
+    const auto stearsa = [](const std::string&, int) { return std::optional<std::string>(); };
+    std::vector<RandJurnal> toate = primul;
+    toate.insert(toate.end(), alDoilea.begin(), alDoilea.end());
+    std::vector<RandJurnal> rupte = toate;
+    rupte[primul.size() + 1].Motiv = "schimbat";
+
+    const struct {
+        const char* nume;
+        const std::vector<RandJurnal>& randuri;
+        VerificareJurnal::AmprentaActuala amprenta;
+        std::set<std::string> sterse;
+        const char* gasit;  // a line the report holds
+    } cazuri[] = {
+        {"intregi", toate, pastrata, {}, "Jurnalul este intreg: 6 randuri in 2 registre."},
+        {"unul rupt", rupte, pastrata, {}, "RUPT la randul 2 al registrului ffffffff-0000-4000-8000-000000000000: "},
+        {"sterse", toate, stearsa, {id, alDoilea[0].Evaluare}, "; datele ei au fost sterse"},
+        {"lipsa", toate, stearsa, {}, "RUPT la randul 3 al registrului "},
+    };
+    for (const auto& caz : cazuri) {
+        const VerificareJurnal::Raport raport =
+            VerificareJurnal::Verifica(caz.randuri, cheie, caz.amprenta, caz.sterse);
+        const std::string text = VerificareJurnal::Text(raport);
+        EXPECT_EQ(raport.Registre, 2) << caz.nume;
+        EXPECT_TRUE(Contine(text, caz.gasit)) << caz.nume << ":\n" << text;
+        EXPECT_EQ(raport.Intact(), caz.nume == std::string("intregi") || caz.nume == std::string("sterse")) << text;
+    }
 }
 
 // ---- Forgeries: each done to a register holding two signed assessments ----

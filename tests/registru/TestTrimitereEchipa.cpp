@@ -35,6 +35,7 @@ protected:
         auto l = Registru::Deschide(caleLocala, {1000, 0, Ceas()});
         ASSERT_TRUE(l.Registrul) << l.Mesaj;
         local = std::move(l.Registrul);
+        local->SeteazaAutorul(Registru::Autor(conexiune));  // the journal's rows go with this login
         auto e =
             RegistruEchipa::Deschide(conexiune, RegistruEchipa::Scop::Init);  // the administrator prepares the schema
         ASSERT_TRUE(e.Registrul) << e.Mesaj;
@@ -333,6 +334,7 @@ protected:
         // Roles belong to the whole server: each test's own names.
         Server().Sql(CuBaza(RolEvaluatori, baza), baza);
         ASSERT_TRUE(echipa->AdaugaGrila(Grila())) << echipa->UltimaEroare();  // the office adopts its grid
+        local->SeteazaAutorul("ana");  // ana's computer: its journal goes with her login
         id = Completa("Pop");
         ::unsetenv("PGPASSWORD");
         ::setenv("PGPASSFILE", (folder / "nicio-parola").c_str(), 1);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
             std::cerr << d.Mesaj << '\n';
             return 1;
         }
+        d.Registrul->SeteazaAutorul(Registru::Autor(conexiune));
         for (int i = 0; i < numar; ++i)
             if (!d.Registrul->InregistreazaFisaCompleta(
                     AjutorRegistru::FisaCompleta("Pop", cale + " " + std::to_string(i), i % 3), "")) {

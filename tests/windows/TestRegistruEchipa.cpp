@@ -121,6 +121,7 @@ protected:
         auto altul = Registru::Deschide(Folder() + "alt-calculator.sqlite");
         auto echipa = ::RegistruEchipa::Deschide(conexiune_, ::RegistruEchipa::Scop::Init);
         ASSERT_TRUE(altul.Registrul && echipa.Registrul);
+        altul.Registrul->SeteazaAutorul(Registru::Autor(conexiune_));  // its journal goes with this login
         Fisa fisa = Sesiunea().FisaCurenta();
         fisa.DatePersoana.Nume = nume;
         fisa.DatePersoana.Prenume = prenume;
@@ -566,6 +567,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         auto local = Registru::Deschide(caleLocala_);
         ASSERT_TRUE(local.Registrul) << local.Mesaj;
+        local.Registrul->SeteazaAutorul(Registru::Autor(conexiune_));  // its journal goes with this login
         Fisa fisa;
         fisa.DatePersoana.Nume = "Pop";
         ASSERT_TRUE(local.Registrul->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila")));

@@ -14,6 +14,8 @@
 // grila registru grila adauga [IN.dat]          registers in the team register a grid the office
 //                                               adopts (default: the program's resa.dat); the
 //                                               administrator's, once per data file
+// grila registru cheie ..., verifica --echipa    the evaluators' keys and the team journal's
+//                                               verification (ComandaJurnalEchipa.cpp)
 // grila registru recuperare chei DOSAR          makes the office's key pair for the registers'
 //                                               recovery files (ComandaRecuperare.cpp)
 // grila registru recuperare deschide FISIER     opens a register's recovery file with the office's
@@ -70,6 +72,7 @@
 #include "registru/AmprentaSha256.h"
 #include "registru/echipa/ConexiuneEchipa.h"
 #include "registru/echipa/CorecturiEchipa.h"
+#include "registru/echipa/JurnalEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/InstantaneuGrila.h"
@@ -101,14 +104,17 @@ const char* const Sintaxa =
     "           grila registru cere-corectura ID \"COMENTARIU\" [--sectiune LITERA]... [--conexiune CONEXIUNE]\n"
     "           grila registru redeschide-corectura ID_CERERE \"COMENTARIU\" [--conexiune CONEXIUNE]\n"
     "           grila registru corecturi [--registru CALE | --echipa | --conexiune CONEXIUNE]\n"
+    "           grila registru cheie adauga LOGIN CHEIE | cheie revoca LOGIN AMPRENTA [--de-la MOMENT]"
+    " [--conexiune CONEXIUNE]\n"
+    "           grila registru verifica --echipa [--conexiune CONEXIUNE]\n"
     "           grila registru recuperare chei DOSAR\n"
     "           grila registru recuperare deschide FISIER --cheie-secreta CHEIE_SECRETA --iesire CHEIE\n"
-    "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
-    " [--registru CALE] [--parola-fd N]\n"
     "           grila registru recuperare scrie [--registru CALE] [--cheie-publica FISIER]\n"
+    "           grila registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica"
+    " [--registru CALE] [--parola-fd N] [--parola-cheie-fd N]\n"
     "           grila registru parola schimba [--registru CALE] [--parola-fd N] [--parola-noua-fd M]\n"
-    "           (list, export, fisa, import, sterge, trimite si sigileaza iau si [--parola-fd N]: parola registrului, un rand"
-    " din descriptorul N)\n"
+    "           (list, export, fisa, import, sterge, trimite, sigileaza si corecturi iau si [--parola-fd N]: parola"
+    " registrului, un rand din descriptorul N; --parola-cheie-fd N: parola cheii de semnare)\n"
     "           grila registru --help";
 
 // The options, as bits of what a subcommand accepts and of what was given.
@@ -216,11 +222,17 @@ int Export(CititorRegistru& registru, const Argumente& a) {
     return 1;
 }
 
-// The signature of the current version, when the computer's register holds one.
+// The signature of the current version, when the register holds one (the team register's
+// when its signature checks).
 bool SemnaturaFisei(CititorRegistru& registru, const std::string& id, std::optional<SalvareFisaRTF::SemnaturaFisa>& s) {
     auto* local = dynamic_cast<Registru*>(&registru);
     std::optional<RandJurnal> rand;
     if (local && !local->SemnaturaVersiunii(id, 0, rand)) return false;
+    if (auto* echipa = dynamic_cast<RegistruEchipa*>(&registru)) {
+        auto semnat = echipa->Jurnal().SemnaturaVersiuniiCurente(id);
+        if (!semnat) return false;
+        rand = std::move(*semnat);
+    }
     if (rand) s = SemnaturaJurnal::PentruFisa(*rand);
     return true;
 }
@@ -285,6 +297,8 @@ int Import(const Argumente& a) {
     AccesRegistru::Deschis deschis = DeschideLocal(a);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
+    // The journal names the team login the rows will be sent with.
+    deschis.Registrul->SeteazaAutorul(Registru::Autor(a.conexiune));
     if (!(a.date & OptDinNou)) {
         bool citit = false;
         const std::optional<RezumatEvaluare> avuta = AceeasiEvaluare(*deschis.Registrul, fisa, *amprenta, citit);
@@ -321,6 +335,8 @@ int StergeEvaluare(const Argumente& a) {
     AccesRegistru::Deschis deschis = DeschideLocal(a);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
+    // The journal names the team login the rows will be sent with.
+    deschis.Registrul->SeteazaAutorul(Registru::Autor(a.conexiune));
     Registru& registru = *deschis.Registrul;
     const std::string& id = a.pozitionale[0];
     const std::optional<std::vector<std::string>> fise = FiseSalvate::Ale(registru, id);
@@ -537,6 +553,7 @@ int ComandaRegistru(const std::vector<std::string>& argumente) {
     }
     if (EsteComandaSituatie(argumente)) return ComandaSituatie(argumente);
     if (EsteComandaRecuperare(argumente)) return ComandaRecuperare(argumente);
+    if (EsteComandaJurnalEchipa(argumente)) return ComandaJurnalEchipa(argumente);
     if (EsteComandaSemnatura(argumente)) return ComandaSemnatura(argumente);
     if (EsteComandaParola(argumente)) return ComandaParola(argumente);
     if (EsteComandaCorecturi(argumente)) return ComandaCorecturi(argumente);

@@ -8,8 +8,9 @@
 //                                       when and what, the corrections and their reasons, or what is
 //                                       broken; the exit status is 1 when anything is
 //
-// Each takes [--registru CALE] (default: the program's register, as its settings name it) and,
-// for the key's passphrase, [--parola-fd N]: one line from the file descriptor N instead of the
+// Each takes [--registru CALE] (default: the program's register, as its settings name it),
+// [--parola-fd N] for the register's password, as the other register commands do, and, for the
+// key's passphrase, [--parola-cheie-fd N]: one line from the file descriptor N instead of the
 // terminal. The key is kept beside the register (CheieEvaluator); the journal names as the one who
 // acts the login of the settings' team register, else the system's user name.
 #include <unistd.h>
@@ -29,18 +30,26 @@
 namespace {
 
 const char* const Sintaxa =
-    "registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica [--registru CALE] [--parola-fd N]";
+    "registru cheie arata | finalizeaza ID | corecteaza ID MOTIV | verifica [--registru CALE] [--parola-fd N]"
+    " [--parola-cheie-fd N]";
 
 struct Argumente {
     std::vector<std::string> pozitionale;  // the subcommand first
     std::string registru;
-    int parolaFd = -1;
+    int parolaFd = -1;       // the register's password
+    int parolaCheieFd = -1;  // the key's passphrase
 };
+
+// A descriptor's number as given on the command line; -1 when the text is not one.
+int Descriptor(const std::string& text) {
+    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(text);
+}
 
 bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& arg = argumente[i];
-        const bool cuValoare = arg == "--registru" || arg == "--parola-fd";
+        const bool cuValoare = arg == "--registru" || arg == "--parola-fd" || arg == "--parola-cheie-fd";
         if (!cuValoare) {
             a.pozitionale.push_back(arg);
             continue;
@@ -49,10 +58,11 @@ bool CitesteArgumente(const std::vector<std::string>& argumente, Argumente& a) {
         const std::string& valoare = argumente[++i];
         if (arg == "--registru") {
             a.registru = valoare;
-        } else {
-            if (valoare.size() > 9 || valoare.find_first_not_of("0123456789") != std::string::npos) return false;
-            a.parolaFd = std::stoi(valoare);
+            continue;
         }
+        int& fd = arg == "--parola-fd" ? a.parolaFd : a.parolaCheieFd;
+        fd = Descriptor(valoare);
+        if (fd < 0) return false;
     }
     return !a.pozitionale.empty();
 }
@@ -62,9 +72,9 @@ int Eroare(const std::string& mesaj) {
     return 1;
 }
 
-// A new key's passphrase: once from --parola-fd, twice (the same) at the terminal.
+// A new key's passphrase: once from --parola-cheie-fd, twice (the same) at the terminal.
 CitireParola::Citire ParolaNoua(const Argumente& a) {
-    if (a.parolaFd >= 0) return CitireParola::DinDescriptor(a.parolaFd);
+    if (a.parolaCheieFd >= 0) return CitireParola::DinDescriptor(a.parolaCheieFd);
     CitireParola::Citire prima = CitireParola::Citeste(-1, STDIN_FILENO, "Parola noua a cheii de semnare: ");
     if (!prima.citita) return prima;
     CitireParola::Citire adoua = CitireParola::Citeste(-1, STDIN_FILENO, "Parola din nou: ");
@@ -105,7 +115,7 @@ int Finalizeaza(const Argumente& a, Registru& registru) {
     const std::string cale = CheieEvaluator::Cale(registru.Cale());
     CitireParola::Citire parola;
     if (!CheiaExista(a, cale, parola)) return 1;
-    if (!parola.citita) parola = CitireParola::Citeste(a.parolaFd, STDIN_FILENO, "Parola cheii de semnare: ");
+    if (!parola.citita) parola = CitireParola::Citeste(a.parolaCheieFd, STDIN_FILENO, "Parola cheii de semnare: ");
     if (!parola.citita) return Eroare(parola.mesaj);
     const auto cheie = CheieEvaluator::Deblocheaza(cale, parola.parola);
     if (!cheie) return Eroare(cheie.Mesaj());
@@ -145,6 +155,11 @@ int ComandaSemnatura(const std::vector<std::string>& argumente) {
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
     if (a.registru.empty()) a.registru = setari.Cale;
+    if (a.parolaFd >= 0) {
+        // The register's password, kept for its opening and never printed.
+        const CitireParola::Citire parolaRegistru = CitireParola::DinDescriptor(a.parolaFd);
+        if (!parolaRegistru.citita) return Eroare(parolaRegistru.mesaj);
+    }
     Registru::Deschidere deschis = Registru::Deschide(a.registru);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;

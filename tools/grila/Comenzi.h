@@ -50,6 +50,10 @@ bool EsteComandaParola(const std::vector<std::string>& argumente);
 // correct an assessment (ComandaCorecturi.cpp).
 int ComandaCorecturi(const std::vector<std::string>& argumente);
 bool EsteComandaCorecturi(const std::vector<std::string>& argumente);
+// registru cheie adauga/revoca and registru verifica --echipa: the evaluators' keys and the journal's
+// verification in the team register (ComandaJurnalEchipa.cpp).
+int ComandaJurnalEchipa(const std::vector<std::string>& argumente);
+bool EsteComandaJurnalEchipa(const std::vector<std::string>& argumente);
 #endif
 // Helpers the commands share.
 namespace grila {

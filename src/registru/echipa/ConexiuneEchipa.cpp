@@ -18,6 +18,13 @@
 
 namespace ConexiuneEchipa {
 
+std::string PrimaLinie(const std::string& text) {
+    std::string linie = text.substr(0, text.find('\n'));
+    for (const char* prefix : {"FATAL:  ", "ERROR:  "})
+        if (linie.rfind(prefix, 0) == 0) linie = linie.substr(8);
+    return linie;
+}
+
 const char* const AutoritatiSistem = "/etc/ssl/certs/ca-certificates.crt";
 
 namespace {
@@ -30,13 +37,6 @@ std::string Citat(const char* valoare) {
         citat += *c;
     }
     return citat + "'";
-}
-
-std::string PrimaLinie(const std::string& text) {
-    std::string linie = text.substr(0, text.find('\n'));
-    for (const char* prefix : {"FATAL:  ", "ERROR:  "})
-        if (linie.rfind(prefix, 0) == 0) linie = linie.substr(8);
-    return linie;
 }
 
 // libpq's reasons for a string it cannot read quote the text it stopped at, up to the whole

@@ -72,4 +72,7 @@ std::string MesajDeschidere(const std::string& conexiune, const std::string& des
 std::string MesajEroare(const std::string& sqlstate, const std::string& detaliu, const std::string& descriere,
                         bool legaturaPierduta);
 
+// The first line of a server's or libpq's text, without its "ERROR:  " or "FATAL:  ".
+std::string PrimaLinie(const std::string& text);
+
 }  // namespace ConexiuneEchipa

@@ -14,7 +14,9 @@
 #include "registru/AmprentaSha256.h"
 #include "registru/ColoaneVersiune.h"
 #include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/JurnalEchipa.h"
 #include "registru/echipa/SchemaEchipa.h"
+#include "registru/echipa/SchemaJurnalEchipa.h"
 #include "registru/InstantaneuGrila.h"
 #include "registru/RandEvaluare.h"
 #include "registru/StareRegistru.h"
@@ -147,6 +149,7 @@ RegistruEchipa::Deschidere RegistruEchipa::Deschide(const std::string& conexiune
             Tranzactie t(db, "BEGIN");
             ExecutaDirect(db, "SET LOCAL client_min_messages = warning");
             for (const char* instructiune : SchemaEchipa::Securitate()) ExecutaDirect(db, instructiune);
+            SchemaJurnalEchipa::Aplica(db);
             t.Confirma();
         }
         CitesteCaEvaluator(db);
@@ -264,4 +267,9 @@ std::function<void()> RegistruEchipa::Anulator() {
         char eroare[256];
         PQcancel(anulare.get(), eroare, sizeof eroare);
     };
+}
+
+JurnalEchipa& RegistruEchipa::Jurnal() {
+    if (!jurnal_) jurnal_ = std::make_unique<JurnalEchipa>(Intern());
+    return *jurnal_;
 }

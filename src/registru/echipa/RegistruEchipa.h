@@ -16,6 +16,7 @@
 #include "registru/PachetEvaluare.h"
 #include "registru/echipa/CorecturiEchipa.h"
 
+class JurnalEchipa;
 class QSqlQuery;
 
 class RegistruEchipa : public CititorRegistru {
@@ -68,6 +69,9 @@ public:
     // thread, also after the connection is closed; empty when there is no connection.
     std::function<void()> Anulator();
 
+    // The assessments' journal and the evaluators' keys on this register's server.
+    JurnalEchipa& Jurnal();
+
 private:
     explicit RegistruEchipa(std::unique_ptr<Stare> stare);
     std::vector<std::string> grilePrimite_;  // grids known to be here (a package need not bring them again)
@@ -75,4 +79,5 @@ private:
     // that closes the connection).
     std::unique_ptr<QSqlQuery> lot_;
     std::unique_ptr<CorecturiEchipa> corecturi_;
+    std::unique_ptr<JurnalEchipa> jurnal_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/JurnalEchipa.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
 
@@ -50,6 +51,52 @@ public:
 private:
     AnulareEchipa* anulare_;
 };
+
+// The journal's rows go in batches of this many.
+constexpr int MarimeLotJurnal = 200;
+
+std::string MesajRupt(const std::string& registru, const std::string& ce) {
+    return "Jurnalul registrului " + registru + " nu continua: " + ce +
+           "; registrul a fost inlocuit cu o copie mai veche? Evaluarile au fost trimise, randurile jurnalului nu.";
+}
+
+// One register's chain from where it stands on the server: the row the server ends with must
+// be this register's row of the same number, then the rows after it go in order. The message
+// of a break or a failure; empty when every row went.
+std::string TrimiteLantul(Registru& local, RegistruEchipa& echipa, const std::string& registru) {
+    const auto pozitie = echipa.Jurnal().PozitiaLantului(registru);
+    if (!pozitie) return echipa.UltimaEroare();
+    if (pozitie->Nr > 0) {
+        const auto acelasi = local.Iesire().RanduriJurnal(registru, pozitie->Nr - 1, 1);
+        if (!acelasi) return local.UltimaEroare();
+        const std::string nr = std::to_string(pozitie->Nr);
+        if (acelasi->empty() || acelasi->front().Nr != pozitie->Nr)
+            return MesajRupt(registru, "registrul echipei are " + nr + " randuri, acest calculator mai putine");
+        if (acelasi->front().Hash != pozitie->Hash)
+            return MesajRupt(registru, "registrul echipei are randul " + nr + " cu alt hash");
+    }
+    for (long long dupa = pozitie->Nr;;) {
+        const auto randuri = local.Iesire().RanduriJurnal(registru, dupa, MarimeLotJurnal);
+        if (!randuri) return local.UltimaEroare();
+        if (randuri->empty()) return {};
+        const auto primire = echipa.Jurnal().Primeste(*randuri);
+        if (!primire) return echipa.UltimaEroare();
+        if (!primire->Refuz.empty())
+            return "Registrul echipei a refuzat jurnalul: " + primire->Refuz +
+                   ". Evaluarile au fost trimise, randurile jurnalului de la acesta incolo nu.";
+        dupa = randuri->back().Nr;
+    }
+}
+
+// The journal's rows the team register lacks, after the packages (the versions they sign are
+// there by then), for each register this one keeps rows of (none when it keeps no journal).
+std::string TrimiteJurnalul(Registru& local, RegistruEchipa& echipa) {
+    const auto registre = local.Iesire().RegistreJurnal();
+    if (!registre) return local.UltimaEroare();
+    for (const std::string& registru : *registre)
+        if (std::string mesaj = TrimiteLantul(local, echipa, registru); !mesaj.empty()) return mesaj;
+    return {};
+}
 
 }  // namespace
 
@@ -101,7 +148,9 @@ Rezultat Trimite(Registru& local, RegistruEchipa& echipa, const std::function<vo
         if (!Inregistreaza(local, lot, r)) break;
     }
     const bool inregistrat = Inregistreaza(local, lot, r);
+    const std::string jurnal = r.Mesaj.empty() && inregistrat ? TrimiteJurnalul(local, echipa) : std::string();
     if (r.Mesaj.empty()) r.Mesaj = MesajRefuzuri(r);
+    if (!jurnal.empty()) r.Mesaj += (r.Mesaj.empty() ? "" : "\n") + jurnal;
     r.Reusita = r.Mesaj.empty() && inregistrat;
     r.Ramase = static_cast<long long>(iduri->size()) - r.Trimise - nimic;
     return r;
@@ -133,6 +182,8 @@ Rezultat Trimite(const std::string& caleLocala, Registru::Optiuni optiuniLocale,
                  const std::function<void(long long)>& dupaFiecare, AnulareEchipa* anulare, bool deschideMereu) {
     Registru::Deschidere local = Registru::Deschide(caleLocala, std::move(optiuniLocale));
     if (!local.Registrul) return Rezultat{0, 0, false, local.Mesaj, {}};
+    // The sends this one records name in the journal the login they go with.
+    local.Registrul->SeteazaAutorul(Registru::Autor(conexiuneEchipa));
     // A setting that cannot work is said at once; with nothing to send, the server is not
     // even asked (a computer offline is not told so).
     const std::string eroare = ConexiuneEchipa::Citeste(conexiuneEchipa).Eroare;

@@ -217,3 +217,27 @@ bool CutieIesire::MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete) {
         }
     });
 }
+
+std::optional<std::vector<std::string>> CutieIesire::RegistreJurnal() {
+    return s_.Protejat([&]() -> std::optional<std::vector<std::string>> {
+        std::vector<std::string> registre;
+        const QSqlDatabase db = s_.Baza();
+        if (!db.tables().contains(QStringLiteral("jurnal"))) return registre;
+        QSqlQuery q = Executa(db, "SELECT DISTINCT registru FROM jurnal ORDER BY registru");
+        while (q.next()) registre.push_back(S(q.value(0)));
+        return registre;
+    });
+}
+
+std::optional<std::vector<RandJurnal>> CutieIesire::RanduriJurnal(const std::string& registru, long long dupa,
+                                                                  int cate) {
+    return s_.Protejat([&]() -> std::optional<std::vector<RandJurnal>> {
+        QSqlQuery q = Executa(s_.Baza(),
+                              TextSql{"SELECT ", RandJurnal::Coloane,
+                                      " FROM jurnal WHERE registru = ? AND nr > ? ORDER BY nr LIMIT ?"},
+                              {Q(registru), dupa, cate});
+        std::vector<RandJurnal> randuri;
+        while (q.next()) randuri.push_back(RandJurnal::Citeste(q));
+        return randuri;
+    });
+}

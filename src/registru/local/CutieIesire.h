@@ -10,6 +10,7 @@
 
 #include "registru/CititorRegistru.h"
 #include "registru/PachetEvaluare.h"
+#include "registru/RandJurnal.h"
 
 class QSqlDatabase;
 
@@ -31,6 +32,13 @@ public:
     bool MarcheazaTrimise(const std::vector<PachetEvaluare>& pachete);
     // Who the journal names for a send recorded.
     void SeteazaAutorul(std::string cine) { autor_ = std::move(cine); }
+
+    // The journal, which goes to the team register after the packages: the registers whose rows
+    // this one keeps (its own id; none when it keeps no journal), and up to cate rows of one
+    // after its row dupa, in order. Nothing is recorded of what was sent: the team register
+    // says where each chain stands there.
+    std::optional<std::vector<std::string>> RegistreJurnal();
+    std::optional<std::vector<RandJurnal>> RanduriJurnal(const std::string& registru, long long dupa, int cate);
 
 private:
     void NoteazaTrimiterea(const QSqlDatabase& db, const std::string& id, int versiune,

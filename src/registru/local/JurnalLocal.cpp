@@ -20,26 +20,6 @@ namespace JurnalLocal {
 
 namespace {
 
-const char* const Coloane =
-    "registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie, amprenta, cheie, anterior,"
-    " hash, semnatura";
-
-RandJurnal Citeste(const QSqlQuery& q) {
-    RandJurnal r;
-    r.Registru = S(q.value(0));
-    r.Nr = q.value(1).toLongLong();
-    r.Evaluare = S(q.value(2));
-    r.Versiune = q.value(3).toInt();
-    std::string* campuri[] = {&r.Actiune,  &r.Cine,  &r.Momentul, &r.Motiv, &r.Semnificatie,
-                              &r.Amprenta, &r.Cheie, &r.Anterior, &r.Hash,  &r.Semnatura};
-    for (int i = 0; i < 10; ++i) *campuri[i] = S(q.value(4 + i));
-    return r;
-}
-
-}  // namespace
-
-namespace {
-
 // Whether everything Pregateste makes is there: read first, so that an opening that finds it
 // takes no write lock (another copy of the program may be writing).
 bool Pregatit(const QSqlDatabase& db) {
@@ -91,7 +71,8 @@ RandJurnal Adauga(const QSqlDatabase& db, RandJurnal rand, const CheieDeblocata*
     }
     rand.Hash = rand.HashCalculat();
     if (cheie) rand.Semnatura = cheie->Semneaza(rand.Hash);
-    Executa(db, TextSql{"INSERT INTO jurnal (", Coloane, ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+    Executa(db,
+            TextSql{"INSERT INTO jurnal (", RandJurnal::Coloane, ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
             {Q(rand.Registru), rand.Nr, Q(rand.Evaluare), rand.Versiune, Q(rand.Actiune), Q(rand.Cine),
              Q(rand.Momentul), Q(rand.Motiv), Q(rand.Semnificatie), Q(rand.Amprenta), Q(rand.Cheie), Q(rand.Anterior),
              Q(rand.Hash), Q(rand.Semnatura)});
@@ -99,20 +80,20 @@ RandJurnal Adauga(const QSqlDatabase& db, RandJurnal rand, const CheieDeblocata*
 }
 
 std::vector<RandJurnal> Toate(const QSqlDatabase& db) {
-    QSqlQuery q = Executa(db, TextSql{"SELECT ", Coloane, " FROM jurnal ORDER BY registru, nr"});
+    QSqlQuery q = Executa(db, TextSql{"SELECT ", RandJurnal::Coloane, " FROM jurnal ORDER BY registru, nr"});
     std::vector<RandJurnal> randuri;
-    while (q.next()) randuri.push_back(Citeste(q));
+    while (q.next()) randuri.push_back(RandJurnal::Citeste(q));
     return randuri;
 }
 
 std::optional<RandJurnal> Semnatura(const QSqlDatabase& db, const std::string& id, int versiune) {
     QSqlQuery q = Executa(db,
-                          TextSql{"SELECT ", Coloane,
+                          TextSql{"SELECT ", RandJurnal::Coloane,
                                   " FROM jurnal WHERE evaluare = ? AND versiune = ?"
                                   " AND actiune IN ('finalizeaza', 'corecteaza') ORDER BY nr DESC LIMIT 1"},
                           {Q(id), versiune});
     if (!q.next()) return std::nullopt;
-    return Citeste(q);
+    return RandJurnal::Citeste(q);
 }
 
 std::optional<std::string> AmprentaVersiunii(const QSqlDatabase& db, const std::string& id, int versiune) {

@@ -492,9 +492,9 @@ std::optional<VerificareJurnal::Raport> Registru::VerificaJurnalul() {
     return Intern().Protejat([&]() -> std::optional<VerificareJurnal::Raport> {
         const QSqlDatabase db = Intern().Baza();
         using VerificareJurnal::CheieGasita;
-        const auto cheie = [&](const std::string& amprenta, const std::string&) {
-            if (!publica || amprenta != amprentaCheii) return CheieGasita{};
-            return CheieGasita{CheieGasita::Stare::Valabila, *publica};
+        const auto cheie = [&](const RandJurnal& rand) {
+            if (!publica || rand.Cheie != amprentaCheii) return CheieGasita{};
+            return CheieGasita{CheieGasita::Stare::Valabila, *publica, {}};
         };
         const auto continut = [&](const std::string& id, int versiune) {
             return JurnalLocal::AmprentaVersiunii(db, id, versiune);
