@@ -7,6 +7,8 @@
 
 #include <sodium.h>
 
+#include "registru/local/DriverCifrat.h"
+
 #include <stdexcept>
 
 using namespace AjutorRegistru;
@@ -18,9 +20,17 @@ namespace {
 // A named connection to the file that leaves Qt's list when it goes.
 class Legatura {
 public:
-    explicit Legatura(const std::string& cale) {
+    // parola: the register's password when it is sealed with one (empty: a file in the clear).
+    explicit Legatura(const std::string& cale, const QString& parola = {}) {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nume_);
+            QSqlDatabase db;
+            if (parola.isEmpty()) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nume_);
+            } else {
+                auto* driver = new DriverCifrat;
+                driver->SeteazaParola(parola);
+                db = QSqlDatabase::addDatabase(driver, nume_);
+            }
             db.setDatabaseName(QString::fromStdString(cale));
             if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
         }
@@ -71,7 +81,7 @@ std::string RegistruSemnat::Semnata(const std::string& nume, const std::string& 
 }
 
 std::vector<RandJurnal> AccesDirect::Jurnal() const {
-    Legatura l(cale_);
+    Legatura l(cale_, parola_);
     QSqlQuery q(l.Baza());
     q.exec(
         QStringLiteral("SELECT registru, nr, evaluare, versiune, actiune, cine, momentul, motiv, semnificatie,"
@@ -92,7 +102,7 @@ std::vector<RandJurnal> AccesDirect::Jurnal() const {
 }
 
 std::vector<std::string> AccesDirect::ColoaneVersiunii(const std::string& id, int versiune) const {
-    Legatura l(cale_);
+    Legatura l(cale_, parola_);
     QSqlQuery q(l.Baza());
     q.prepare(
         QStringLiteral("SELECT nume, prenume, varsta, adresa, tip_handicap, data_evaluarii, evaluator,"
@@ -106,12 +116,12 @@ std::vector<std::string> AccesDirect::ColoaneVersiunii(const std::string& id, in
 }
 
 void AccesDirect::Direct(const std::vector<std::string>& instructiuni) const {
-    Legatura l(cale_);
+    Legatura l(cale_, parola_);
     for (const std::string& sql : instructiuni) l.Ruleaza(sql);
 }
 
 void AccesDirect::RescrieJurnalul(const std::vector<RandJurnal>& randuri) const {
-    Legatura l(cale_);
+    Legatura l(cale_, parola_);
     l.Ruleaza("DROP TRIGGER IF EXISTS jurnal_fara_schimbari");
     l.Ruleaza("DROP TRIGGER IF EXISTS jurnal_fara_stergeri");
     l.Ruleaza("DELETE FROM jurnal");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ CheieEvaluator::Limite LimiteMici();
 // The register's file as one who holds it reaches it, past the register.
 class AccesDirect {
 public:
-    explicit AccesDirect(std::string cale) : cale_(std::move(cale)) {}
+    // parola: the register's password when the file is sealed with one.
+    explicit AccesDirect(std::string cale, QString parola = {}) : cale_(std::move(cale)), parola_(std::move(parola)) {}
     // The journal as the file holds it.
     std::vector<RandJurnal> Jurnal() const;
     // A version's person columns, answers and results.
@@ -38,6 +40,7 @@ public:
 
 private:
     std::string cale_;
+    QString parola_;
 };
 
 class RegistruSemnat {

@@ -593,8 +593,8 @@ TEST_F(ComandaRegistruEchipa, RegistrulNepregatitSeSpuneSiRamaneNeatins) {
 // comment prints without them.
 TEST_F(ComandaRegistruEchipa, CerereaDeCorecturaSeCereSiSeListeaza) {
     Init();
+    setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);  // before the first: the journal names its login
     const std::string id = Evaluari(1, Parola())[0];
-    setenv("TALVENOR_REGISTRU_ECHIPA", conexiune.c_str(), 1);
     ASSERT_EQ(Grila("registru trimite" + Parola()).stare, 0);
 
     const Rezultat strain = Grila("registru cere-corectura " + id + " 'Varsta gresita' --sectiune Q");

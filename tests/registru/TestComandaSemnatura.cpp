@@ -32,6 +32,9 @@ protected:
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
         unsetenv("TALVENOR_REGISTRU_ECHIPA");
+        // No desktop keyring: the register is sealed with the password the tool reads on descriptor 5.
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder / "fara-magistrala").string()).c_str(), 1);
+        ScrieFisier(folder / "parola-registru", std::string(ParolaRegistrului) + "\n");
         ScrieFisier(folder / "raspunsuri.json", R"({"person": {"Nume": "Pop", "Prenume": "Ion", "Varsta": 52,
             "Adresa": "Str. Mare", "TipHandicap": "vizual", "Data": "01.02.2024", "NumePrenumeComp": "Ana",
             "FuncLocMunca": "asistent"}, "answers": [[2, 1, 0], [1], [0, 2]]})");
@@ -40,12 +43,18 @@ protected:
                                             SemnaturaDeTest::LimiteMici()));
     }
 
+    static constexpr const char* ParolaRegistrului = "parola registrului de test";
     std::string Registru() const { return (folder / "r" / "registru.sqlite").string(); }
 
-    // The tool with its password on descriptor 3, from the file parola.
+    // The tool with the key's passphrase on descriptor 3, from the file parola, and the register's
+    // password on descriptor 5 (unless the command gives one of its own).
     Iesire Grila(const std::string& argumente, const std::string& parola = "") const {
         ScrieFisier(folder / "parola", parola + "\n");
+        const std::string registru = argumente.find("--parola-fd") != std::string::npos
+                                         ? std::string()
+                                         : " --parola-fd 5 5<'" + (folder / "parola-registru").string() + "'";
         const std::string comanda = "'" GRILA_EXE "' registru " + argumente + " --registru '" + Registru() + "'" +
+                                    registru +
                                     (parola.empty() ? "" : " --parola-cheie-fd 3 3<'" + (folder / "parola").string() + "'") +
                                     " 2>'" + (folder / "erori").string() + "' </dev/null";
         Iesire r;
@@ -74,7 +83,9 @@ TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
     Iesire r = Grila("finalizeaza " + id, "parola gresita");
     EXPECT_EQ(r.stare, 1);
     EXPECT_TRUE(Contine(r.erori, "Parola cheii de semnare nu este buna")) << r.erori;
-    // The key's passphrase given as the register's password (--parola-fd) unlocks nothing.
+    // The key's passphrase given as the register's password (--parola-fd) unlocks nothing, and
+    // without --parola-cheie-fd the key's passphrase is not taken from the register's.
+    EXPECT_EQ(Grila("finalizeaza " + id).stare, 1);
     ScrieFisier(folder / "parola-registrului", std::string(SemnaturaDeTest::Parola) + "\n");
     r = Grila("finalizeaza " + id + " --parola-fd 4 4<'" + (folder / "parola-registrului").string() + "'");
     EXPECT_EQ(r.stare, 1) << r.iesire;
@@ -108,7 +119,7 @@ TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
         << r.iesire;
 
     // An answer of the signed version edited in the file afterwards.
-    SemnaturaDeTest::AccesDirect(Registru())
+    SemnaturaDeTest::AccesDirect(Registru(), QString::fromLatin1(ParolaRegistrului))
         .Direct({"UPDATE versiuni SET raspunsuri = '00/0/00' WHERE evaluare = '" + id + "' AND versiune = 1"});
     r = Grila("verifica");
     EXPECT_EQ(r.stare, 1) << r.iesire;
@@ -119,7 +130,7 @@ TEST_F(ComandaSemnatura, FinalizareaCorecturaSiVerificarea) {
 TEST_F(ComandaSemnatura, SemnaturaSeVerificaCuOpenssl) {
     const std::string id = Importa();
     ASSERT_EQ(Grila("finalizeaza " + id, SemnaturaDeTest::Parola).stare, 0);
-    const std::vector<RandJurnal> jurnal = SemnaturaDeTest::AccesDirect(Registru()).Jurnal();
+    const std::vector<RandJurnal> jurnal = SemnaturaDeTest::AccesDirect(Registru(), QString::fromLatin1(ParolaRegistrului)).Jurnal();
     ASSERT_EQ(jurnal.back().Actiune, "finalizeaza");
     const std::string publica = *CheieEvaluator::Publica(CheieEvaluator::Cale(Registru()));
     // An Ed25519 SubjectPublicKeyInfo is a fixed 12-byte prefix and the 32 bytes of the key.

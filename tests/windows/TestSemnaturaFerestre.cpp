@@ -20,6 +20,7 @@
 #include "SesiuneaTestului.h"
 #include "registru/RandJurnal.h"
 #include "registru/local/CheieEvaluator.h"
+#include "registru/local/DriverCifrat.h"
 #include "registru/local/Registru.h"
 #include "windows/FinalizareEvaluare.h"
 #include "windows/Ferestre.h"
@@ -197,8 +198,11 @@ TEST_F(SemnaturaFerestre, PaginaRezultatelorFinalizeazaFisaCompleta) {
 
 // ---- The marks ----
 
+// The file as one who holds it and its key reaches it, past the register.
 QSqlDatabase Atacator(const std::string& cale) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("atacator"));
+    auto* driver = new DriverCifrat;
+    driver->SeteazaSecretul(SecretulFix()->Copie());
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, QStringLiteral("atacator"));
     db.setDatabaseName(QString::fromStdString(cale));
     EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
     return db;

@@ -17,11 +17,13 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "grila/CitireParola.h"
 #include "grila/Comenzi.h"
+#include "grila/DeschidereLocala.h"
 #include "registru/RandJurnal.h"
 #include "registru/SetariRegistru.h"
 #include "registru/local/CheieEvaluator.h"
@@ -155,12 +157,11 @@ int ComandaSemnatura(const std::vector<std::string>& argumente) {
     if (!CitesteArgumente(argumente, a)) return grila::Utilizare(Sintaxa);
     const SetariRegistru::Setari setari = SetariRegistru::Citeste();
     if (a.registru.empty()) a.registru = setari.Cale;
-    if (a.parolaFd >= 0) {
-        // The register's password, kept for its opening and never printed.
-        const CitireParola::Citire parolaRegistru = CitireParola::DinDescriptor(a.parolaFd);
-        if (!parolaRegistru.citita) return Eroare(parolaRegistru.mesaj);
-    }
-    Registru::Deschidere deschis = Registru::Deschide(a.registru);
+    // The register's password, for its opening only and never printed.
+    std::optional<CitireParola::Citire> parolaRegistru;
+    if (a.parolaFd >= 0) parolaRegistru = CitireParola::DinDescriptor(a.parolaFd);
+    AccesRegistru::Deschis deschis = DeschidereLocala::Deschide(a.registru, AccesRegistru::Necifrat::Refuza,
+                                                               parolaRegistru ? &*parolaRegistru : nullptr);
     if (!deschis.Mesaj.empty()) std::cerr << "grila registru: " << deschis.Mesaj << "\n";
     if (!deschis.Registrul) return 1;
     deschis.Registrul->SeteazaAutorul(Registru::Autor(setari.Echipa));
