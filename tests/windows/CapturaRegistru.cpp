@@ -22,11 +22,8 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/RegistruProgram.h"
-#include "windows/frmDate.h"
 #include "windows/frmEvolutie.h"
-#include "windows/frmIB.h"
 #include "windows/frmRegistru.h"
-#include "windows/frmSplash.h"
 
 namespace {
 
@@ -77,15 +74,8 @@ int main(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
-    FunctiiGenerale::Main(Sesiunea());
-    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
-    Ferestre::Instanta<frmDate>(Sesiunea()).imgOK_Click();
-    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
-    Registru* registru = Sesiunea().Registrul().Registrul();
-    if (!registru) {
-        std::fprintf(stderr, "Registrul nu este folosit.\n");
-        return 1;
-    }
+    Registru* registru = PornesteCuRegistrul();
+    if (!registru) return 1;
     Umple(*registru, Sesiunea().FisaCurenta());
     FunctiiGenerale::DeschideRegistrul(Sesiunea());
     frmRegistru& r = Ferestre::Instanta<frmRegistru>(Sesiunea());

@@ -10,8 +10,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -29,12 +27,9 @@
 #include "windows/FunctiiGenerale.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/Sesiune.h"
-#include "windows/frmDate.h"
-#include "windows/frmIB.h"
 #include "windows/frmMotiv.h"
 #include "windows/frmParola.h"
 #include "windows/frmRegistru.h"
-#include "windows/frmSplash.h"
 
 namespace {
 
@@ -73,18 +68,7 @@ void Semneaza(Registru& registru, const std::vector<std::string>& iduri) {
     registru.DeschideCorectura(iduri[2], "varsta scrisa gresit");
     registru.MarcheazaCompleta(iduri[2]);
     registru.Finalizeaza(iduri[2], **cheie);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("atacator"));
-        db.setDatabaseName(QString::fromStdString(registru.Cale()));
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("DROP TRIGGER IF EXISTS jurnal_fara_schimbari"));
-        q.prepare(QStringLiteral("UPDATE jurnal SET cine = 'Impostor' WHERE evaluare = ? AND actiune = 'finalizeaza'"));
-        q.addBindValue(QString::fromStdString(iduri[1]));
-        q.exec();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("atacator"));
+    FalsificaSemnatarul(registru.Cale(), iduri[1]);
 }
 
 }  // namespace
@@ -93,15 +77,8 @@ int main(int argc, char** argv) {
     Aplicatie aplicatie(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
-    FunctiiGenerale::Main(Sesiunea());
-    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
-    Ferestre::Instanta<frmDate>(Sesiunea()).imgOK_Click();
-    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
-    Registru* registru = Sesiunea().Registrul().Registrul();
-    if (!registru) {
-        std::fprintf(stderr, "Registrul nu este folosit.\n");
-        return 1;
-    }
+    Registru* registru = PornesteCuRegistrul();
+    if (!registru) return 1;
     const std::vector<std::string> iduri = Umple(*registru, Sesiunea().FisaCurenta());
 
     // The first signature: the key is made with the passphrase typed twice.

@@ -1,10 +1,21 @@
 #include "SesiuneaTestului.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
+#include <cstdio>
+
+#include "registru/local/DriverCifrat.h"
 #include "registru/local/SecretRegistru.h"
 #include "windows/Aplicatie.h"
+#include "windows/Ferestre.h"
+#include "windows/FunctiiGenerale.h"
+#include "windows/RegistruProgram.h"
 #include "windows/Sesiune.h"
+#include "windows/frmDate.h"
+#include "windows/frmIB.h"
+#include "windows/frmSplash.h"
 
 namespace {
 
@@ -55,4 +66,47 @@ Rezultat<BrelocRegistru::CheieRegistru> CheiDeTest::Creeaza(const std::string&) 
 QString IntrebareaInAsteptare() {
     const IntrebariDaNu::Intrebare* intrebare = Sesiunea().Intrebarile().Curenta();
     return intrebare ? intrebare->Mesaj : QString();
+}
+
+Registru* PornesteCuRegistrul() {
+    Sesiunea().SeteazaSursaChei(std::make_unique<CheiDeTest>());
+    FunctiiGenerale::Main(Sesiunea());
+    Ferestre::Instanta<frmSplash>(Sesiunea()).tmrWait_Timer();
+    Ferestre::Instanta<frmDate>(Sesiunea()).imgOK_Click();
+    Ferestre::Instanta<frmIB>(Sesiunea()).imgDa_Click();
+    Registru* registru = Sesiunea().Registrul().Registrul();
+    if (!registru) std::fprintf(stderr, "Registrul nu este folosit.\n");
+    return registru;
+}
+
+namespace {
+
+bool FalsificaPrin(QSqlDatabase db, const std::string& evaluare) {
+    if (!db.open()) return false;
+    QSqlQuery q(db);
+    bool bine = q.exec(QStringLiteral("DROP TRIGGER IF EXISTS jurnal_fara_schimbari")) &&
+                q.exec(QStringLiteral("DROP TRIGGER IF EXISTS jurnal_fara_stergeri"));
+    q.prepare(QStringLiteral(
+        "UPDATE jurnal SET cine = 'Impostor' WHERE actiune = 'finalizeaza' AND (? = '' OR evaluare = ?)"));
+    q.addBindValue(QString::fromStdString(evaluare));
+    q.addBindValue(QString::fromStdString(evaluare));
+    bine = q.exec() && bine;
+    db.close();
+    return bine;
+}
+
+}  // namespace
+
+bool FalsificaSemnatarul(const std::string& cale, const std::string& evaluare) {
+    const QString nume = QStringLiteral("atacator");
+    bool bine = false;
+    {
+        auto* driver = new DriverCifrat;
+        driver->SeteazaSecretul(SecretulFix()->Copie());
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, nume);
+        db.setDatabaseName(QString::fromStdString(cale));
+        bine = FalsificaPrin(db, evaluare);
+    }
+    QSqlDatabase::removeDatabase(nume);
+    return bine;
 }

@@ -11,12 +11,24 @@
 
 #include "registru/local/AccesRegistru.h"
 
+class Registru;
 class Sesiune;
 
 // The application's current session.
 Sesiune& Sesiunea();
 // Ends the current session (its windows closed) and begins a new one.
 Sesiune& SesiuneNoua();
+// The program started as a user starts it, with the tests' keyring (CheiDeTest), up to a new
+// sheet with the register open: the
+// splash, the person data confirmed, the new sheet's question answered. The register, or
+// nullptr (said on standard error) when the settings leave it off.
+Registru* PornesteCuRegistrul();
+
+// One who holds the register's file and its key (the tests' fixed one) drops the journal's
+// triggers and puts another name on the finalising rows (of evaluare; of every assessment when
+// empty). False when the file does not open or a statement is refused.
+bool FalsificaSemnatarul(const std::string& cale, const std::string& evaluare = {});
+
 // The message of the yes/no question waiting for its answer ("" when none is).
 QString IntrebareaInAsteptare();
 

@@ -5,9 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QThreadPool>
 
@@ -20,7 +17,6 @@
 #include "SesiuneaTestului.h"
 #include "registru/RandJurnal.h"
 #include "registru/local/CheieEvaluator.h"
-#include "registru/local/DriverCifrat.h"
 #include "registru/local/Registru.h"
 #include "windows/FinalizareEvaluare.h"
 #include "windows/Ferestre.h"
@@ -198,30 +194,6 @@ TEST_F(SemnaturaFerestre, PaginaRezultatelorFinalizeazaFisaCompleta) {
 
 // ---- The marks ----
 
-// The file as one who holds it and its key reaches it, past the register.
-QSqlDatabase Atacator(const std::string& cale) {
-    auto* driver = new DriverCifrat;
-    driver->SeteazaSecretul(SecretulFix()->Copie());
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, QStringLiteral("atacator"));
-    db.setDatabaseName(QString::fromStdString(cale));
-    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-    return db;
-}
-
-// One who holds the file drops the journal's triggers and puts another name on the signature.
-void FalsificaSemnatarul(const std::string& cale) {
-    {
-        QSqlDatabase db = Atacator(cale);
-        QSqlQuery q(db);
-        for (const char* sql :
-             {"DROP TRIGGER IF EXISTS jurnal_fara_schimbari", "DROP TRIGGER IF EXISTS jurnal_fara_stergeri",
-              "UPDATE jurnal SET cine = 'Impostor' WHERE actiune = 'finalizeaza'"})
-            EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("atacator"));
-}
-
 struct CazMarcaj {
     const char* nume;
     std::function<void(Registru&, const std::string& id)> dupaSemnare;
@@ -280,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Cazuri, MarcajSemnatura,
                                                       QStringLiteral("motivul: \"<b>varsta</b> gresita\"")}},
                                            CazMarcaj{
                                                "Rupta",
-                                               [](Registru& r, const std::string&) { FalsificaSemnatarul(r.Cale()); },
+                                               [](Registru& r, const std::string&) { EXPECT_TRUE(FalsificaSemnatarul(r.Cale())); },
                                                QStringLiteral("RUPTA"),
                                                {QStringLiteral("RUPT la randul ")}}),
                          [](const auto& info) { return std::string(info.param.nume); });

@@ -68,6 +68,13 @@ Continut CeContine(const std::string& cale) {
 
 Deschis Oprit(std::string mesaj) { return Deschis{nullptr, nullptr, std::move(mesaj)}; }
 
+// The user gave up (no password, or not now): the register stays off for the run.
+Deschis Renuntat(std::string mesaj) {
+    Deschis oprit = Oprit(std::move(mesaj));
+    oprit.Renuntat = true;
+    return oprit;
+}
+
 const char MesajRenuntat[] = "Parola registrului nu a fost data; programul lucreaza fara registru pana la urmatoarea "
                              "pornire.";
 
@@ -163,10 +170,8 @@ void Flux::Necifrat() {
     auto eu = shared_from_this();
     interlocutor_.IntreabaSigilarea(IntrebareSigilare(), [eu](bool da) {
         if (da) return eu->SigileazaAcum();
-        Deschis oprit = Oprit("Registrul a ramas necifrat si neschimbat; programul lucreaza fara registru pana la "
-                              "urmatoarea pornire, cand intrebarea revine.");
-        oprit.Renuntat = true;
-        eu->Termina(std::move(oprit));
+        eu->Termina(Renuntat("Registrul a ramas necifrat si neschimbat; programul lucreaza fara registru pana la "
+                             "urmatoarea pornire, cand intrebarea revine."));
     });
 }
 
@@ -181,9 +186,7 @@ void Flux::CereParolaNoua(const QString& motiv, Apoi apoi) {
     auto eu = shared_from_this();
     interlocutor_.CereParola(Interlocutor::Parola::Noua, motiv, [eu, apoi](std::optional<QString> parola) {
         if (!parola) {
-            Deschis oprit = Oprit(MesajRenuntat);
-            oprit.Renuntat = true;
-            eu->Termina(std::move(oprit));
+            eu->Termina(Renuntat(MesajRenuntat));
             return true;
         }
         Secret secret = DinParola(*parola);
@@ -200,9 +203,7 @@ void Flux::CereParola(const QString& motiv) {
     auto eu = shared_from_this();
     interlocutor_.CereParola(Interlocutor::Parola::Existenta, motiv, [eu](std::optional<QString> parola) {
         if (!parola) {
-            Deschis oprit = Oprit(MesajRenuntat);
-            oprit.Renuntat = true;
-            eu->Termina(std::move(oprit));
+            eu->Termina(Renuntat(MesajRenuntat));
             return true;
         }
         Secret secret = DinParola(*parola);
