@@ -233,7 +233,7 @@ void frmRegistru::CreeazaButoanele() {
     Accesibilitate::Numeste(imgSituatie, QStringLiteral("Situatia biroului"));
     connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(sesiune_, vedere_); });
     if (!registru_.SigilatCuParola()) return;
-    imgSchimbaParola = new ButonImagine(QStringLiteral("btnschimbaparola"), this, QRect(5100, 330, 2040, 405),
+    imgSchimbaParola = new ButonImagine(QStringLiteral("btnschimbaparola"), this, QRect(9420, 330, 1980, 405),
                                         QStringLiteral("Schimba parola"));
     connect(imgSchimbaParola, &ButonImagine::clicked, this, &frmRegistru::imgSchimbaParola_Click);
 }
@@ -285,7 +285,7 @@ void frmRegistru::CreeazaControaleEchipa() {
 // On the top row, beside the connection's check: this computer's list, or the team's steps.
 void frmRegistru::CreeazaControaleCorectura() {
     imgDeCorectat = new ButonImagine(QStringLiteral("btndecorectat"), this, QRect(5100, 330, 1800, 405));
-    lblDeCorectat = Controale::Eticheta(this, QString(), QRect(6960, 390, 900, 300), FontEticheta(),
+    lblDeCorectat = Controale::Eticheta(this, QString(), QRect(6960, 390, 540, 300), FontEticheta(),
                                         CuloareEticheta, Qt::AlignLeft);
     imgCereCorectura = new ButonImagine(QStringLiteral("btncerecorectura"), this, QRect(5100, 330, 1800, 405));
     imgRedeschide = new ButonImagine(QStringLiteral("btnredeschide"), this, QRect(7020, 330, 1800, 405));
@@ -623,8 +623,9 @@ void frmRegistru::PregatesteTastatura() {
 
 // ---- Signatures ----
 
+// On the top row after the requests' list of this computer, before the password's change.
 void frmRegistru::CreeazaFinalizarea() {
-    imgFinalizeaza = new ButonImagine(QStringLiteral("btnfinalizeaza"), this, QRect(5130, 330, 1800, 405));
+    imgFinalizeaza = new ButonImagine(QStringLiteral("btnfinalizeaza"), this, QRect(7560, 330, 1800, 405));
     imgFinalizeaza->setToolTip(QStringLiteral("Finalizeaza si semneaza evaluarea aleasa (completa, nesemnata inca)"));
     connect(imgFinalizeaza, &ButonImagine::clicked, this, &frmRegistru::imgFinalizeaza_Click);
     connect(tblEvaluari->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -24,6 +24,7 @@
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
 #include "ServerTacut.h"
+#include "chrome/ButonImagine.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
@@ -335,6 +336,27 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     InchideMesajul();
     ASSERT_TRUE(AsteaptaRaspunsul(dupa));
     EXPECT_EQ(dupa.model->Rand(0)->corectura, QStringLiteral("deschisa"));
+}
+
+// The steps each view shows lie side by side: none covers another (a covered one could not be
+// clicked), the requests' count included.
+TEST_F(RegistruEchipa, PasiiVederiiNuSeAcopera) {
+    frmRegistru& r = DeschideRegistrul();
+    for (const bool echipa : {false, true}) {
+        if (echipa) {
+            Apasa(r.imgEchipa);
+            ASSERT_TRUE(AsteaptaRaspunsul(r));
+        }
+        std::vector<QWidget*> pasi;
+        for (QWidget* w : r.findChildren<QWidget*>())
+            if ((qobject_cast<ButonImagine*>(w) || w == r.lblDeCorectat) && w->isVisible()) pasi.push_back(w);
+        EXPECT_EQ(r.imgDeCorectat->isVisible(), !echipa);
+        for (std::size_t i = 0; i < pasi.size(); ++i)
+            for (std::size_t j = i + 1; j < pasi.size(); ++j)
+                EXPECT_FALSE(pasi[i]->geometry().intersects(pasi[j]->geometry()))
+                    << (echipa ? "echipa: " : "locala: ") << pasi[i]->accessibleName().toStdString() << " / "
+                    << pasi[j]->accessibleName().toStdString();
+    }
 }
 
 // "Verifica conexiunea" goes the way to the team register step by step off the windows' thread
