@@ -33,6 +33,11 @@ inline constexpr const char* StareInchisa = "inchisa";
 // Why the server closes the open requests of an assessment it receives the deletion of.
 inline constexpr const char* MotivStearsa = "evaluarea a fost stearsa";
 
+// The longest texts, in characters: the coordinator's comment (the server checks it) and the
+// evaluator's reason for the version that answers a request.
+inline constexpr int LungimeComentariu = 2000;
+inline constexpr int LungimeMotiv = 300;
+
 // The first 8 characters of the id: what the user reads and types.
 std::string IdScurt(const std::string& id);
 

@@ -52,14 +52,18 @@ void CasetaModala::SeteazaMesaj(const QString& mesaj) {
     // inside the border.
     const int proiectat = Infatisare::Px(2070);
     const int maxim = std::max(proiectat, height() - lblMessage->y() - MargineJos);
+    MicsoreazaMesajul(maxim);
+    lblMessage->resize(lblMessage->width(),
+                       std::clamp(lblMessage->heightForWidth(lblMessage->width()), proiectat, maxim));
+}
+
+void CasetaModala::MicsoreazaMesajul(int inaltime) {
     QFont font = FontMesaj();
     lblMessage->setFont(font);
-    while (lblMessage->heightForWidth(lblMessage->width()) > maxim && font.pointSizeF() > PuncteMinime) {
+    while (lblMessage->heightForWidth(lblMessage->width()) > inaltime && font.pointSizeF() > PuncteMinime) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
         lblMessage->setFont(font);
     }
-    lblMessage->resize(lblMessage->width(),
-                       std::clamp(lblMessage->heightForWidth(lblMessage->width()), proiectat, maxim));
 }
 
 void CasetaModala::LaActivare() {

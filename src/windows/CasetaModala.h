@@ -31,6 +31,9 @@ protected:
     // cealalta: the other box, which this one disables too.
     CasetaModala(Sesiune& sesiune, Ferestre::Id cealalta);
 
+    // The message's letters, smaller step by step (down to a least size) until it fits that high.
+    void MicsoreazaMesajul(int inaltime);
+
     // Outline and background, then every other window disabled.
     void LaActivare() override;
 

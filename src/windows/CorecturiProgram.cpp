@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "registru/RandJurnal.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/local/Registru.h"
 #include "windows/ModelEvaluari.h"
@@ -47,11 +48,18 @@ std::vector<CerereCorectura> Deschise(RegistruProgram& registru, const std::stri
     return cereri.value_or(std::vector<CerereCorectura>{});
 }
 
-QString IncepeCorectura(RegistruProgram& registru, const std::string& idCerere, const QString& motiv) {
+QString IncepeCorectura(RegistruProgram& registru, const CerereCorectura& cerere, const QString& motiv) {
     Registru* local = registru.Registrul();
     if (!local) return QStringLiteral("Registrul evaluarilor nu este folosit.");
-    if (local->Corecturi().IncepeCorectura(idCerere, motiv.trimmed().toStdString())) return {};
-    return Text(local->UltimaEroare());
+    const std::string text = motiv.trimmed().toStdString();
+    if (!local->Corecturi().IncepeCorectura(cerere.Id, text)) return Text(local->UltimaEroare());
+    std::optional<RandJurnal> semnatura;
+    if (!local->SemnaturaVersiunii(cerere.Evaluare, 0, semnatura)) return Text(local->UltimaEroare());
+    // A signed version changes only through the journal's correction: the reason just typed is
+    // its reason, so the evaluator is not asked a second one and the next signature cites the request.
+    if (semnatura && !local->DeschideCorectura(cerere.Evaluare, CereriCorectura::MotivCitat(cerere.Id, text)))
+        return Text(local->UltimaEroare());
+    return {};
 }
 
 QString TextComentarii(const std::vector<CerereCorectura>& cereri) {

@@ -30,8 +30,9 @@ std::optional<long long> DeCorectat(RegistruProgram& registru);
 // The open requests here, newest first; only those of one assessment when evaluare is given.
 std::vector<CerereCorectura> Deschise(RegistruProgram& registru, const std::string& evaluare = {});
 // The evaluator starts the correction of the request: the version that answers it will carry
-// his reason, which cites the request. Empty when it was recorded, else why not.
-QString IncepeCorectura(RegistruProgram& registru, const std::string& idCerere, const QString& motiv);
+// his reason, which cites the request. A finalised (signed) assessment also opens its journal's
+// correction with that same cited reason. Empty when it was recorded, else why not.
+QString IncepeCorectura(RegistruProgram& registru, const CerereCorectura& cerere, const QString& motiv);
 
 // What the assessment's window shows of its open requests: the comments (one line each, the
 // request's short id first) and the letters of the sections concerned.

@@ -41,33 +41,48 @@ frmMotiv::frmMotiv(Sesiune& sesiune) : CasetaModala(sesiune, Ferestre::Id::frmMB
                                    Infatisare::Font(QStringLiteral("Arial"), 7.5, true), CuloareText, Qt::AlignHCenter);
     connect(imgOK, &ButonImagine::clicked, this, &frmMotiv::imgOK_Click);
     connect(imgRenunta, &ButonImagine::clicked, this, &frmMotiv::imgRenunta_Click);
-    SeteazaTaste({{QStringLiteral("Enter"), QStringLiteral("inregistreaza corectura cu acest motiv")},
-                  {QStringLiteral("Escape"), QStringLiteral("renunta (evaluarea ramane cum a fost semnata)")}});
 }
 
-void frmMotiv::Cere(Sesiune& s, const QString& intrebare, Raspuns raspuns) {
+void frmMotiv::Cere(Sesiune& s, const Intrebare& intrebare, Raspuns raspuns) {
     frmMotiv& caseta = Ferestre::Instanta<frmMotiv>(s);
     caseta.raspuns_ = std::move(raspuns);
-    caseta.lblMessage->setText(intrebare);
-    Accesibilitate::Numeste(&caseta, caseta.windowTitle(), intrebare);
-    caseta.lblEroare->clear();
+    caseta.Pregateste(intrebare);
     caseta.show();
     caseta.raise();
     caseta.activateWindow();
     caseta.txtMotiv->setFocus();
 }
 
+void frmMotiv::Pregateste(const Intrebare& intrebare) {
+    setWindowTitle(intrebare.Titlu);
+    SeteazaCaption(intrebare.Titlu);
+    lblMessage->setText(intrebare.Text);
+    MicsoreazaMesajul(lblMessage->height());
+    Accesibilitate::Numeste(this, intrebare.Titlu, intrebare.Text);
+    Accesibilitate::Numeste(txtMotiv, intrebare.Titlu);
+    txtMotiv->setMaxLength(intrebare.LungimeMaxima);
+    golPermis_ = intrebare.GolPermis;
+    lipsa_ = intrebare.Lipsa;
+    lblEroare->clear();
+    SeteazaTaste({{QStringLiteral("Enter"), intrebare.TastaEnter}, {QStringLiteral("Escape"), intrebare.TastaEscape}});
+}
+
 void frmMotiv::CereCorectura(Sesiune& s, Raspuns raspuns) {
-    Cere(s,
-         QStringLiteral("Evaluarea este finalizata si semnata. O schimbare a ei este o corectura, inregistrata cu "
-                        "motivul ei si semnata din nou. Motivul corecturii:"),
-         std::move(raspuns));
+    Intrebare intrebare;
+    intrebare.Titlu = QStringLiteral("Motivul corecturii");
+    intrebare.Text = QStringLiteral(
+        "Evaluarea este finalizata si semnata. O schimbare a ei este o corectura, inregistrata cu motivul ei si "
+        "semnata din nou. Motivul corecturii:");
+    intrebare.Lipsa = QStringLiteral("Scrieti motivul corecturii (un rand de text).");
+    intrebare.TastaEnter = QStringLiteral("inregistreaza corectura cu acest motiv");
+    intrebare.TastaEscape = QStringLiteral("renunta (evaluarea ramane cum a fost semnata)");
+    Cere(s, intrebare, std::move(raspuns));
 }
 
 void frmMotiv::imgOK_Click() {
     const QString motiv = txtMotiv->text().trimmed();
-    if (motiv.isEmpty()) {
-        lblEroare->setText(QStringLiteral("Scrieti motivul corecturii (un rand de text)."));
+    if (motiv.isEmpty() && !golPermis_) {
+        lblEroare->setText(lipsa_);
         Accesibilitate::Numeste(txtMotiv, txtMotiv->accessibleName(), lblEroare->text());
         txtMotiv->setFocus();
         return;

@@ -44,6 +44,23 @@ namespace {
 QFont FontTabel() { return Infatisare::Font(QStringLiteral("Arial"), 9, false); }
 QFont FontEticheta() { return Infatisare::Font(QStringLiteral("Arial"), 9.75, true); }
 const QColor CuloareEticheta(0, 0, 192);
+constexpr int LungimeSectiuni = 100;  // the letters of the sections concerned, with their commas
+
+// A question of the requests' text box: the text the box shows above its field, the longest answer.
+frmMotiv::Intrebare Intrebare(const QString& titlu, const QString& text, int lungimeMaxima) {
+    frmMotiv::Intrebare intrebare;
+    intrebare.Titlu = titlu;
+    intrebare.Text = text;
+    intrebare.LungimeMaxima = lungimeMaxima;
+    return intrebare;
+}
+
+// A comment quoted in a question, one line of at most 160 characters (the whole one shows in the
+// list "De corectat" and over the assessment).
+QString Prescurtat(const QString& text) {
+    const QString rand = text.simplified();
+    return rand.size() > 160 ? rand.left(157) + QStringLiteral("...") : rand;
+}
 
 QString Titlu(RegistruProgram::Vedere vedere) {
     return vedere == RegistruProgram::Vedere::Echipa ? QStringLiteral("Evaluarile echipei")
@@ -216,7 +233,7 @@ void frmRegistru::CreeazaButoanele() {
     Accesibilitate::Numeste(imgSituatie, QStringLiteral("Situatia biroului"));
     connect(imgSituatie, &ButonImagine::clicked, this, [this] { frmSituatie::Arata(sesiune_, vedere_); });
     if (!registru_.SigilatCuParola()) return;
-    imgSchimbaParola = new ButonImagine(QStringLiteral("btnschimbaparola"), this, QRect(5100, 330, 2040, 405),
+    imgSchimbaParola = new ButonImagine(QStringLiteral("btnschimbaparola"), this, QRect(9420, 330, 1980, 405),
                                         QStringLiteral("Schimba parola"));
     connect(imgSchimbaParola, &ButonImagine::clicked, this, &frmRegistru::imgSchimbaParola_Click);
 }
@@ -268,7 +285,7 @@ void frmRegistru::CreeazaControaleEchipa() {
 // On the top row, beside the connection's check: this computer's list, or the team's steps.
 void frmRegistru::CreeazaControaleCorectura() {
     imgDeCorectat = new ButonImagine(QStringLiteral("btndecorectat"), this, QRect(5100, 330, 1800, 405));
-    lblDeCorectat = Controale::Eticheta(this, QString(), QRect(6960, 390, 900, 300), FontEticheta(),
+    lblDeCorectat = Controale::Eticheta(this, QString(), QRect(6960, 390, 540, 300), FontEticheta(),
                                         CuloareEticheta, Qt::AlignLeft);
     imgCereCorectura = new ButonImagine(QStringLiteral("btncerecorectura"), this, QRect(5100, 330, 1800, 405));
     imgRedeschide = new ButonImagine(QStringLiteral("btnredeschide"), this, QRect(7020, 330, 1800, 405));
@@ -303,24 +320,11 @@ void frmRegistru::AfiseazaDeCorectat() {
     Accesibilitate::Numeste(imgDeCorectat, QStringLiteral("De corectat (") + numar + QLatin1Char(')'));
 }
 
-void frmRegistru::CereText(const QString& titlu, const QString& eticheta,
-                           std::function<void(const QString&)> raspuns, bool golPermis) {
-    if (intrebare) intrebare->close();
-    intrebare = new QInputDialog(this);
-    intrebare->setAttribute(Qt::WA_DeleteOnClose);
-    intrebare->setWindowTitle(titlu);
-    intrebare->setInputMode(QInputDialog::TextInput);
-    intrebare->setLabelText(eticheta);
-    intrebare->setOkButtonText(QStringLiteral("OK"));
-    intrebare->setCancelButtonText(QStringLiteral("Renunta"));
-    intrebare->resize(Infatisare::DinTwips(0, 0, 7200, 1800).size());
-    // A comment is shown as it was typed: never read as markup.
-    for (QLabel* l : intrebare->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
-    connect(intrebare, &QInputDialog::textValueSelected, this,
-            [raspuns = std::move(raspuns), golPermis](const QString& text) {
-                if (golPermis || !text.trimmed().isEmpty()) raspuns(text.trimmed());
-            });
-    intrebare->open();
+void frmRegistru::CereText(const frmMotiv::Intrebare& intrebare, std::function<void(const QString&)> raspuns) {
+    frmMotiv::Cere(sesiune_, intrebare,
+                   [fereastra = QPointer<frmRegistru>(this), raspuns = std::move(raspuns)](std::optional<std::string> text) {
+                       if (fereastra && text) raspuns(QString::fromStdString(*text));
+                   });
 }
 
 void frmRegistru::imgDeCorectat_Click() {
@@ -343,26 +347,28 @@ void frmRegistru::imgDeCorectat_Click() {
 // The evaluator says in a line what he corrects; the assessment then opens with the comment
 // over its sections, and its next version answers the request.
 void frmRegistru::DeschideCorectura(const CerereCorectura& c) {
-    const QString eticheta = QStringLiteral("Cererea de corectura ") + QString::fromStdString(CereriCorectura::IdScurt(c.Id)) +
-                             QStringLiteral(" (") + QString::fromStdString(c.Autor) + QStringLiteral("):\n") +
-                             QString::fromStdString(c.Comentariu) +
-                             QStringLiteral("\n\nCe corectati? (pe scurt; se pastreaza cu versiunea noua)");
-    CereText(QStringLiteral("Corectura"), eticheta, [this, id = c.Id, evaluare = c.Evaluare](const QString& motiv) {
-        const QString eroare = CorecturiProgram::IncepeCorectura(registru_, id, motiv);
-        if (!eroare.isEmpty()) return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Corectura"), eroare);
-        if (!FunctiiGenerale::DeschideEvaluarea(sesiune_, evaluare)) return;
-        Ferestre::Inchide(sesiune_, IdFereastra);
-        FunctiiGenerale::AfiseazaFisaCurenta(sesiune_);
-    });
+    const QString text = QStringLiteral("Cererea ") + QString::fromStdString(CereriCorectura::IdScurt(c.Id)) +
+                         QStringLiteral(" (") + QString::fromStdString(c.Autor) + QStringLiteral("): ") +
+                         Prescurtat(QString::fromStdString(c.Comentariu)) +
+                         QStringLiteral("\nCe corectati? (pe scurt; se pastreaza cu versiunea noua)");
+    CereText(Intrebare(QStringLiteral("Corectura"), text, CereriCorectura::LungimeMotiv),
+             [this, c](const QString& motiv) {
+                 const QString eroare = CorecturiProgram::IncepeCorectura(registru_, c, motiv);
+                 if (!eroare.isEmpty())
+                     return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Corectura"), eroare);
+                 if (!FunctiiGenerale::DeschideEvaluarea(sesiune_, c.Evaluare)) return;
+                 Ferestre::Inchide(sesiune_, IdFereastra);
+                 FunctiiGenerale::AfiseazaFisaCurenta(sesiune_);
+             });
 }
 
 void frmRegistru::imgCereCorectura_Click() {
     if (Locala()) return;
     const RandEvaluare* rand = Selectata();
     if (!rand) return;
-    CereText(QStringLiteral("Cere corectura"),
-             QStringLiteral("Ce trebuie corectat in evaluarea ") + rand->nume + QLatin1Char(' ') + rand->prenume +
-                 QLatin1Char('?'),
+    const QString text = QStringLiteral("Ce trebuie corectat in evaluarea ") + rand->nume + QLatin1Char(' ') +
+                         rand->prenume + QLatin1Char('?');
+    CereText(Intrebare(QStringLiteral("Cere corectura"), text, CereriCorectura::LungimeComentariu),
              [this, id = rand->id.toStdString()](const QString& comentariu) { CereSectiunile(id, comentariu); });
 }
 
@@ -376,14 +382,15 @@ void frmRegistru::CereSectiunile(const std::string& id, const QString& comentari
                              : eroare);
         model->Reincarca();
     };
-    CereText(
-        QStringLiteral("Cere corectura"),
-        QStringLiteral("Literele sectiunilor vizate, despartite prin virgula (nimic: toata evaluarea):"),
-        [this, id, comentariu, trimisa](const QString& litere) {
-            const QStringList sectiuni = litere.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            CorecturiProgram::Cere(registru_, garda.get(), id, comentariu, sectiuni, trimisa);
-        },
-        true);
+    frmMotiv::Intrebare intrebare =
+        Intrebare(QStringLiteral("Cere corectura"),
+                  QStringLiteral("Literele sectiunilor vizate, despartite prin virgula (nimic: toata evaluarea):"),
+                  LungimeSectiuni);
+    intrebare.GolPermis = true;
+    CereText(intrebare, [this, id, comentariu, trimisa](const QString& litere) {
+        const QStringList sectiuni = litere.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        CorecturiProgram::Cere(registru_, garda.get(), id, comentariu, sectiuni, trimisa);
+    });
 }
 
 // The assessment's last request answered or closed opens again, with another comment.
@@ -398,17 +405,18 @@ void frmRegistru::imgRedeschide_Click() {
         if (ultima == cereri.end())
             return FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Redeschide corectura"),
                                                   QStringLiteral("Evaluarea nu are o cerere de corectura raspunsa sau inchisa."));
-        const QString eticheta = QStringLiteral("Cererea ") + QString::fromStdString(CereriCorectura::IdScurt(ultima->Id)) +
-                                 QStringLiteral(": ") + QString::fromStdString(CereriCorectura::TextStare(*ultima)) +
-                                 QStringLiteral("\nCe mai trebuie corectat?");
-        CereText(QStringLiteral("Redeschide corectura"), eticheta, [this, id = ultima->Id](const QString& comentariu) {
-            CorecturiProgram::Redeschide(registru_, garda.get(), id, comentariu, [this](const QString& eroare) {
-                FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Redeschide corectura"),
-                                               eroare.isEmpty() ? QStringLiteral("Cererea de corectura a fost redeschisa.")
-                                                                : eroare);
-                model->Reincarca();
-            });
-        });
+        const QString text = QStringLiteral("Cererea ") + QString::fromStdString(CereriCorectura::IdScurt(ultima->Id)) +
+                             QStringLiteral(": ") + Prescurtat(QString::fromStdString(CereriCorectura::TextStare(*ultima))) +
+                             QStringLiteral("\nCe mai trebuie corectat?");
+        CereText(Intrebare(QStringLiteral("Redeschide corectura"), text, CereriCorectura::LungimeComentariu),
+                 [this, id = ultima->Id](const QString& comentariu) {
+                     CorecturiProgram::Redeschide(registru_, garda.get(), id, comentariu, [this](const QString& eroare) {
+                         FunctiiGenerale::AfiseazaMesaj(sesiune_, QStringLiteral("Redeschide corectura"),
+                                                        eroare.isEmpty() ? QStringLiteral("Cererea de corectura a fost redeschisa.")
+                                                                         : eroare);
+                         model->Reincarca();
+                     });
+                 });
     });
 }
 
@@ -615,8 +623,9 @@ void frmRegistru::PregatesteTastatura() {
 
 // ---- Signatures ----
 
+// On the top row after the requests' list of this computer, before the password's change.
 void frmRegistru::CreeazaFinalizarea() {
-    imgFinalizeaza = new ButonImagine(QStringLiteral("btnfinalizeaza"), this, QRect(5130, 330, 1800, 405));
+    imgFinalizeaza = new ButonImagine(QStringLiteral("btnfinalizeaza"), this, QRect(7560, 330, 1800, 405));
     imgFinalizeaza->setToolTip(QStringLiteral("Finalizeaza si semneaza evaluarea aleasa (completa, nesemnata inca)"));
     connect(imgFinalizeaza, &ButonImagine::clicked, this, &frmRegistru::imgFinalizeaza_Click);
     connect(tblEvaluari->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -16,7 +16,6 @@ class Sesiune;
 #include <memory>
 #include <string>
 
-#include <QInputDialog>
 #include <QPointer>
 #include <QString>
 
@@ -24,6 +23,7 @@ class Sesiune;
 #include "windows/Ferestre.h"
 #include "windows/IndicatorAsteptare.h"
 #include "windows/RegistruProgram.h"
+#include "windows/frmMotiv.h"
 
 class ButonImagine;
 class GardaCereri;
@@ -106,7 +106,6 @@ public:
     ButonImagine* imgCereCorectura = nullptr;  // the team's view
     ButonImagine* imgRedeschide = nullptr;     // the team's view
     QMenu* meniuCorecturi = nullptr;           // the list "De corectat" opens
-    QPointer<QInputDialog> intrebare;          // the text asked for (a comment, a reason), while it is open
     std::unique_ptr<IndicatorAsteptare> asteptare;
     std::unique_ptr<GardaCereri> garda;  // the team register's answers reach the window while it lives
     std::unique_ptr<PauzaTastare> pauzaCautare;  // the team's search waits for a pause in the typing
@@ -128,10 +127,9 @@ private:
     void AfiseazaTotalul();
     void CreeazaControaleCorectura();
     void AfiseazaControaleCorectura();
-    // Asks for a line of text in a box of the window's own; raspuns gets it once accepted (not
-    // when it is empty, unless golPermis).
-    void CereText(const QString& titlu, const QString& eticheta, std::function<void(const QString&)> raspuns,
-                  bool golPermis = false);
+    // Asks for a line of text in the program's text box; raspuns gets it once accepted, while
+    // this window is still open.
+    void CereText(const frmMotiv::Intrebare& intrebare, std::function<void(const QString&)> raspuns);
     void CereSectiunile(const std::string& id, const QString& comentariu);
     // ---- Signatures ----
     void CreeazaFinalizarea();

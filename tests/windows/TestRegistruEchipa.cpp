@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QMenu>
-#include <QInputDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -25,6 +24,7 @@
 #include "FixturaFerestre.h"
 #include "ServerPostgres.h"
 #include "ServerTacut.h"
+#include "chrome/ButonImagine.h"
 #include "registru/AmprentaSha256.h"
 #include "registru/local/Registru.h"
 #include "registru/echipa/RegistruEchipa.h"
@@ -39,6 +39,7 @@
 #include "windows/frmEvolutie.h"
 #include "windows/frmMB.h"
 #include "windows/frmMain.h"
+#include "windows/frmMotiv.h"
 #include "windows/frmRegistru.h"
 #include "windows/frmSalveaza.h"
 #include "windows/frmSituatie.h"
@@ -220,11 +221,24 @@ void Captura(const char* nume) {
     QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(nume));
 }
 
-// The text box the register window opened, filled and accepted.
-void ScrieSiAccepta(frmRegistru& r, const QString& text) {
-    ASSERT_TRUE(r.intrebare);
-    r.intrebare->setTextValue(text);
-    r.intrebare->accept();
+// The program's text box, while it is open and shown.
+frmMotiv* CasetaText() {
+    frmMotiv* caseta = Ferestre::DacaExista<frmMotiv>(Sesiunea());
+    return caseta && caseta->isVisible() ? caseta : nullptr;
+}
+
+// The text box the register window opened, typed into.
+void Scrie(const QString& text) {
+    ASSERT_TRUE(CasetaText());
+    CasetaText()->txtMotiv->clear();
+    QTest::keyClicks(CasetaText()->txtMotiv, text);
+}
+
+// The same, then accepted with Enter.
+void ScrieSiAccepta(const QString& text) {
+    Scrie(text);
+    ASSERT_TRUE(CasetaText());
+    QTest::keyClick(CasetaText()->txtMotiv, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 
@@ -246,11 +260,12 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     EXPECT_FALSE(r.imgDeCorectat->isVisible());
     r.tblEvaluari->setCurrentIndex(r.model->index(0, 0));
     Apasa(r.imgCereCorectura);
-    ASSERT_TRUE(r.intrebare);
-    r.intrebare->setTextValue(comentariu);
+    ASSERT_TRUE(CasetaText());
+    EXPECT_EQ(CasetaText()->lblCaption->text(), QStringLiteral("Cere corectura"));
+    Scrie(comentariu);
     Captura("1-coordonatorul-cere-corectura.png");
-    ScrieSiAccepta(r, comentariu);
-    ScrieSiAccepta(r, QStringLiteral("A"));
+    ScrieSiAccepta(comentariu);
+    ScrieSiAccepta(QStringLiteral("A"));
     ASSERT_TRUE(AsteaptaRaspunsul(r));
     EXPECT_TRUE(MB().Mesaj().startsWith(QStringLiteral("Cererea de corectura a fost inregistrata"))) << MB().Mesaj().toStdString();
     InchideMesajul();
@@ -271,11 +286,12 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     Captura("2-lista-de-corectat.png");
     r.meniuCorecturi->close();
     r.meniuCorecturi->actions()[0]->trigger();
-    ASSERT_TRUE(r.intrebare);
-    EXPECT_TRUE(r.intrebare->labelText().contains(comentariu));
-    r.intrebare->setTextValue(QStringLiteral("am refacut varsta"));
+    ASSERT_TRUE(CasetaText());
+    EXPECT_TRUE(CasetaText()->lblMessage->text().contains(comentariu));
+    EXPECT_EQ(CasetaText()->lblMessage->textFormat(), Qt::PlainText);
+    Scrie(QStringLiteral("am refacut varsta"));
     Captura("2b-motivul-corecturii.png");
-    ScrieSiAccepta(r, QStringLiteral("am refacut varsta"));
+    ScrieSiAccepta(QStringLiteral("am refacut varsta"));
 
     // The register window closed; the assessment shows the comment as it was typed.
     EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmRegistru));
@@ -312,14 +328,35 @@ TEST_F(RegistruEchipa, CerereaDeCorecturaDusIntors) {
     dupa.tblEvaluari->setCurrentIndex(dupa.model->index(0, 0));
     Apasa(dupa.imgRedeschide);
     ASSERT_TRUE(AsteaptaRaspunsul(dupa));
-    ASSERT_TRUE(dupa.intrebare);
-    EXPECT_TRUE(dupa.intrebare->labelText().contains(QStringLiteral("corectata in versiunea 2")));
-    ScrieSiAccepta(dupa, QStringLiteral("Tot nu corespunde"));
+    ASSERT_TRUE(CasetaText());
+    EXPECT_TRUE(CasetaText()->lblMessage->text().contains(QStringLiteral("corectata in versiunea 2")));
+    ScrieSiAccepta(QStringLiteral("Tot nu corespunde"));
     ASSERT_TRUE(AsteaptaRaspunsul(dupa));
     EXPECT_EQ(MB().Mesaj(), QStringLiteral("Cererea de corectura a fost redeschisa."));
     InchideMesajul();
     ASSERT_TRUE(AsteaptaRaspunsul(dupa));
     EXPECT_EQ(dupa.model->Rand(0)->corectura, QStringLiteral("deschisa"));
+}
+
+// The steps each view shows lie side by side: none covers another (a covered one could not be
+// clicked), the requests' count included.
+TEST_F(RegistruEchipa, PasiiVederiiNuSeAcopera) {
+    frmRegistru& r = DeschideRegistrul();
+    for (const bool echipa : {false, true}) {
+        if (echipa) {
+            Apasa(r.imgEchipa);
+            ASSERT_TRUE(AsteaptaRaspunsul(r));
+        }
+        std::vector<QWidget*> pasi;
+        for (QWidget* w : r.findChildren<QWidget*>())
+            if ((qobject_cast<ButonImagine*>(w) || w == r.lblDeCorectat) && w->isVisible()) pasi.push_back(w);
+        EXPECT_EQ(r.imgDeCorectat->isVisible(), !echipa);
+        for (std::size_t i = 0; i < pasi.size(); ++i)
+            for (std::size_t j = i + 1; j < pasi.size(); ++j)
+                EXPECT_FALSE(pasi[i]->geometry().intersects(pasi[j]->geometry()))
+                    << (echipa ? "echipa: " : "locala: ") << pasi[i]->accessibleName().toStdString() << " / "
+                    << pasi[j]->accessibleName().toStdString();
+    }
 }
 
 // "Verifica conexiunea" goes the way to the team register step by step off the windows' thread

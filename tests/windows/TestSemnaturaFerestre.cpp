@@ -15,7 +15,9 @@
 
 #include "FixturaFerestre.h"
 #include "SesiuneaTestului.h"
+#include "registru/CerereCorectura.h"
 #include "registru/RandJurnal.h"
+#include "registru/local/CorecturiLocale.h"
 #include "registru/local/CheieEvaluator.h"
 #include "registru/local/Registru.h"
 #include "windows/FinalizareEvaluare.h"
@@ -349,5 +351,80 @@ TEST_F(SemnaturaFerestre, DatePersoaneiSchimbateCerMotivul) {
     EXPECT_EQ(inregistrata.DatePersoana.Varsta, "46");
     EXPECT_FALSE(Semnatura(id));
 }
+
+}  // namespace
+
+namespace {
+
+// A request for correction of the assessment's current version, as the team register hands it
+// to this computer.
+CerereCorectura CerereAdusa(const std::string& evaluare, int versiune) {
+    CerereCorectura c;
+    c.Id = "5a1e0c2d-0000-4000-8000-000000000001";
+    c.Evaluare = evaluare;
+    c.Versiune = versiune;
+    c.Comentariu = "Verificati raspunsul 1";
+    c.Autor = "coordonator";
+    c.Expeditor = "evaluator";
+    c.Creata = "2026-01-01T00:00:00.000Z";
+    c.Stare = CereriCorectura::StareDeschisa;
+    return c;
+}
+
+struct CazCerere {
+    const char* nume;
+    bool semnata;  // the assessment was finalised before the request came
+    friend void PrintTo(const CazCerere& c, std::ostream* os) { *os << c.nume; }
+};
+
+class RaspunsLaCerere : public SemnaturaFerestre, public ::testing::WithParamInterface<CazCerere> {};
+
+// The evaluator answers a request: he gives one reason, in the program's text box, and the
+// changes that follow ask no other; a signed assessment's next signature is the correction's,
+// citing the request.
+TEST_P(RaspunsLaCerere, UnSingurMotivCitatDeSemnatura) {
+    Tipareste();
+    FaCheia();
+    if (GetParam().semnata) SemneazaDirect();
+    const std::string id = Id();
+    frmRegistru& r = DeschideRegistrul();
+    ASSERT_NE(r.model->Rand(0), nullptr);
+    const CerereCorectura cerere = CerereAdusa(id, r.model->Rand(0)->versiune);
+    ASSERT_TRUE(R().Corecturi().Pastreaza({cerere}));
+    r.DeschideCorectura(cerere);
+    frmMotiv* motiv = Ferestre::DacaExista<frmMotiv>(Sesiunea());
+    ASSERT_TRUE(motiv && motiv->isVisible());
+    EXPECT_EQ(motiv->lblCaption->text(), QStringLiteral("Corectura"));
+    EXPECT_TRUE(motiv->lblMessage->text().contains(QStringLiteral("Verificati raspunsul 1")));
+    QTest::keyClicks(motiv->txtMotiv, QStringLiteral("am refacut raspunsul 1"));
+    QTest::keyClick(motiv->txtMotiv, Qt::Key_Return);
+    Proceseaza();
+    EXPECT_TRUE(MesajAfisat().isEmpty()) << MesajAfisat().toStdString();
+
+    frmTest::DeschideSectiunea(Sesiunea(), 0);
+    Proceseaza();
+    QTest::mouseClick(Test().optVariante[1], Qt::LeftButton);
+    Proceseaza();
+    const frmMotiv* aldoilea = Ferestre::DacaExista<frmMotiv>(Sesiunea());
+    EXPECT_FALSE(aldoilea && aldoilea->isVisible()) << "a second reason was asked";
+    Fisa inregistrata;
+    ASSERT_TRUE(R().IncarcaFisa(id, inregistrata));
+    EXPECT_EQ(inregistrata.Sectiuni[0].Intrebari[0].VariantaAleasa, 1);
+
+    Tipareste();
+    SemneazaDirect();
+    const std::optional<RandJurnal> s = Semnatura(id);
+    ASSERT_TRUE(s);
+    if (!GetParam().semnata) {
+        EXPECT_EQ(s->Actiune, RandJurnal::Finalizeaza);
+        return;
+    }
+    EXPECT_EQ(s->Actiune, RandJurnal::Corecteaza);
+    EXPECT_EQ(s->Motiv, CereriCorectura::MotivCitat(cerere.Id, "am refacut raspunsul 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cazuri, RaspunsLaCerere,
+                         ::testing::Values(CazCerere{"Semnata", true}, CazCerere{"Nesemnata", false}),
+                         [](const auto& info) { return std::string(info.param.nume); });
 
 }  // namespace

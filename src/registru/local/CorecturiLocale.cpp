@@ -57,7 +57,7 @@ std::vector<QVariant> Valori(const CerereCorectura& c) {
 // One line a person typed: no control character, none that reorders what is shown.
 bool TextBun(const std::string& text) {
     const QString t = QString::fromStdString(text);
-    if (t.trimmed().isEmpty() || t.size() > 300) return false;
+    if (t.trimmed().isEmpty() || t.size() > CereriCorectura::LungimeMotiv) return false;
     return std::none_of(t.begin(), t.end(), [](QChar c) {
         return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
     });
