@@ -704,7 +704,7 @@ TEST_F(ComandaRegistru, ParolaRefuzataSeSpuneDoarInCuvinteleProgramului) {
     };
     for (const auto& caz : cazuri) {
         const std::string inainte = CitesteFisier(cale);
-        const Rezultat r = Grila(caz.argumente);
+        const auto r = Grila(caz.argumente);
         EXPECT_EQ(r.stare, 1) << caz.caz << "\n" << r.erori;
         EXPECT_TRUE(Contine(r.erori, "nu ")) << caz.caz << "\n" << r.erori;
         for (const char* strain : {"ERROR CORE", "hmac", "sqlcipher", "sqlite3Codec"})
