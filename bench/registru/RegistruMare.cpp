@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -129,11 +130,25 @@ std::unique_ptr<Registru> Deschide() {
     return std::move(d.Registrul);
 }
 
-namespace {
-
 QByteArray CheieSigilare() { return QByteArray(SecretRegistru::LungimeCheie, '\x5a'); }
 
+namespace {
+
+BrelocRegistru::CheieRegistru CheiaDinBreloc() {
+    BrelocRegistru::CheieRegistru::Octeti octeti{};
+    const QByteArray cheie = CheieSigilare();
+    std::copy(cheie.begin(), cheie.end(), octeti.begin());
+    return BrelocRegistru::CheieRegistru(octeti);
+}
+
 }  // namespace
+
+Rezultat<std::optional<BrelocRegistru::CheieRegistru>> CheieFixa::Citeste(const std::string&) {
+    if (faraIntrare_) return Rezultat<std::optional<BrelocRegistru::CheieRegistru>>(std::nullopt);
+    return Rezultat<std::optional<BrelocRegistru::CheieRegistru>>(CheiaDinBreloc());
+}
+
+Rezultat<BrelocRegistru::CheieRegistru> CheieFixa::Creeaza(const std::string&) { return CheiaDinBreloc(); }
 
 const std::string& CaleSigilata() {
     static const std::string cale = [] {

@@ -8,6 +8,7 @@
 
 #include "core/Fisa.h"
 #include "core/Model.h"
+#include "registru/local/AccesRegistru.h"
 #include "registru/local/Registru.h"
 
 namespace RegistruMare {
@@ -33,6 +34,19 @@ std::unique_ptr<Registru> Deschide();
 // sealed once per run, and the options that open it.
 const std::string& CaleSigilata();
 Registru::Optiuni OptiuniSigilate();
+// The raw key CaleSigilata() is sealed with.
+QByteArray CheieSigilare();
+// A key source that stands for the desktop's keyring: it holds CheieSigilare() for every
+// register, or, with faraIntrare, no entry (the opening then asks the register's password).
+class CheieFixa : public AccesRegistru::SursaChei {
+public:
+    explicit CheieFixa(bool faraIntrare = false) : faraIntrare_(faraIntrare) {}
+    Rezultat<std::optional<BrelocRegistru::CheieRegistru>> Citeste(const std::string& cale) override;
+    Rezultat<BrelocRegistru::CheieRegistru> Creeaza(const std::string& cale) override;
+
+private:
+    bool faraIntrare_;
+};
 // The large register in the clear or sealed.
 std::unique_ptr<Registru> Deschide(bool sigilat);
 

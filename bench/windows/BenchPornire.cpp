@@ -5,9 +5,17 @@
 // does (its application object and Main) and reports back through a pipe, so the
 // measure includes loading the program and the Qt libraries. The child uses the
 // resa.dat beside the executable and the current Qt platform (offscreen when no display).
+//
+// With the register: the time from process start to the person data window on screen, the
+// register of 100,000 opened on the way as the program opens it (sealed, through the opening
+// flow): with the key from a fixed-key source standing for the desktop's keyring, or with the
+// password typed in the password window (SQLCipher derives the key from it); against a start
+// whose settings turn the register off. The splash's wait is skipped in all three.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <spawn.h>
@@ -22,11 +30,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RegistruMare.h"
+#include "registru/local/SigilareRegistru.h"
 #include "windows/Aplicatie.h"
 #include "windows/Sesiune.h"
 #include "windows/FunctiiGenerale.h"
 #include "windows/frmDate.h"
 #include "windows/frmMain.h"
+#include "windows/frmParola.h"
 #include "windows/frmSplash.h"
 
 extern char** environ;
@@ -35,6 +46,8 @@ namespace {
 
 constexpr const char* ModSplash = "--copil-splash";
 constexpr const char* ModMemorie = "--copil-memorie";
+constexpr const char* ModRegistru = "--copil-registru";
+constexpr const char* ParolaRegistrului = "parola registrului de proba";
 
 std::string Executabil;
 
@@ -104,8 +117,31 @@ int CopilMemorie(int argc, char** argv) {
     return aplicatie.exec();
 }
 
-// Starts the child in mod and returns its one line of answer.
-std::string RuleazaCopil(const char* mod) {
+// The password window, when the opening asks it, answered with the register's password.
+void RaspundeLaParola(Sesiune& sesiune) {
+    frmParola* parola = Ferestre::DacaExista<frmParola>(sesiune);
+    if (parola == nullptr) return;
+    parola->txtParola->setText(QString::fromUtf8(ParolaRegistrului));
+    parola->imgOK_Click();
+}
+
+// argv[2]: "fara" (the settings turn the register off), "cheie" or "parola".
+int CopilRegistru(int argc, char** argv) {
+    Aplicatie aplicatie(argc, argv);
+    Sesiune& sesiune = aplicatie.Sesiunea();
+    sesiune.SeteazaSursaChei(std::make_unique<RegistruMare::CheieFixa>(std::strcmp(argv[2], "parola") == 0));
+    LimitaDeTimp();
+    FunctiiGenerale::Main(sesiune);
+    LaPrimaPictare pictare(&Ferestre::Instanta<frmDate>(sesiune), [] { Raspunde("date"); });
+    QTimer::singleShot(0, [&sesiune] {
+        Ferestre::Instanta<frmSplash>(sesiune).tmrWait_Timer();
+        RaspundeLaParola(sesiune);
+    });
+    return aplicatie.exec();
+}
+
+// Starts the child in mod (with one more argument when given) and returns its one line of answer.
+std::string RuleazaCopil(const char* mod, const char* argument = nullptr) {
     int tub[2];
     if (pipe(tub) != 0) return {};
     posix_spawn_file_actions_t actiuni;
@@ -113,7 +149,7 @@ std::string RuleazaCopil(const char* mod) {
     posix_spawn_file_actions_adddup2(&actiuni, tub[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actiuni, tub[0]);
     std::string program = Executabil;
-    char* argumente[] = {program.data(), const_cast<char*>(mod), nullptr};
+    char* argumente[] = {program.data(), const_cast<char*>(mod), const_cast<char*>(argument), nullptr};
     pid_t pid = 0;
     const int eroare = posix_spawn(&pid, program.c_str(), &actiuni, nullptr, argumente, environ);
     posix_spawn_file_actions_destroy(&actiuni);
@@ -157,11 +193,54 @@ void BM_MemorieCuFereastraPrincipala(benchmark::State& state) {
 }
 BENCHMARK(BM_MemorieCuFereastraPrincipala)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The settings of a start with the register, in a folder of their own named by XDG_CONFIG_HOME
+// (the program's data beside them): the register of 100,000 sealed with the key, or a copy sealed
+// with the password, or none.
+void PregatesteSetarile(const std::string& fel) {
+    namespace fs = std::filesystem;
+    const fs::path folder = RegistruMare::FolderLucru() / ("pornire-" + fel);
+    fs::create_directories(folder / "config" / "talvenor");
+    std::string cale = RegistruMare::CaleSigilata();
+    if (fel == "parola") {
+        cale = (folder / "registru.sqlite").string();
+        if (!fs::exists(cale)) {
+            fs::copy_file(RegistruMare::Cale(), cale);
+            if (!SigilareRegistru::Sigileaza(cale, SecretRegistru::Parola(QString::fromUtf8(ParolaRegistrului))))
+                std::abort();
+        }
+    }
+    QFile setari(QString::fromStdString((folder / "config" / "talvenor" / "talvenor.conf").string()));
+    if (!setari.open(QIODevice::WriteOnly)) std::abort();
+    setari.write((fel == "fara" ? std::string("[registru]\nactiv=false\n") : "[registru]\ncale=" + cale + "\n").c_str());
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder / "date").c_str(), 1);
+}
+
+void BM_PornireCuRegistrul(benchmark::State& state, const char* fel) {
+    PregatesteSetarile(fel);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string raspuns = RuleazaCopil(ModRegistru, fel);
+        const auto durata = std::chrono::steady_clock::now() - start;
+        if (raspuns != "date") {
+            state.SkipWithError(("the child did not show the person data window: " + raspuns).c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(durata).count());
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+}
+BENCHMARK_CAPTURE(BM_PornireCuRegistrul, fara_registru, "fara")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_PornireCuRegistrul, sigilat_cheie, "cheie")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_PornireCuRegistrul, sigilat_parola, "parola")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], ModSplash) == 0) return CopilSplash(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], ModMemorie) == 0) return CopilMemorie(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], ModRegistru) == 0) return CopilRegistru(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     char cale[4096];

@@ -1,6 +1,10 @@
 // The register window over 100,000 assessments: the time from the click to its first rows
 // on screen, and from a key typed in the search box to the filtered rows; and over a team
 // register of 100,000, the time from the click on the team's view to its first rows.
+//
+// The program opens its register only sealed, through the opening flow: the session is given a
+// key source that holds the key the large register is sealed with, as the desktop's keyring
+// would.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -24,8 +28,8 @@ namespace {
 // The session of the benchmark's application.
 Sesiune& S() { return static_cast<Aplicatie*>(QCoreApplication::instance())->Sesiunea(); }
 
-// The program's registers, named by a settings file of the benchmark's: the large one, or an
-// empty one on this computer and the large team register.
+// The program's registers, named by a settings file of the benchmark's: the large one (sealed),
+// or a new one on this computer and the large team register.
 void PornesteRegistrul(bool echipa = false) {
     S().Registrul().Opreste();
     const QString config = QString::fromStdString((RegistruMare::FolderLucru() / "config").string());
@@ -37,10 +41,11 @@ void PornesteRegistrul(bool echipa = false) {
                       EchipaMare::Conexiune() + "\"\n")
                          .c_str());
     else
-        setari.write(("[registru]\ncale=" + RegistruMare::Cale() + "\n").c_str());
+        setari.write(("[registru]\ncale=" + RegistruMare::CaleSigilata() + "\n").c_str());
     setari.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    S().Registrul().Porneste();
+    S().SeteazaSursaChei(std::make_unique<RegistruMare::CheieFixa>());
+    S().Registrul().Porneste(S().Cheile(), S().Interlocutorul(), nullptr);
     S().FisaCurenta().IncarcaGrila(RegistruMare::Grila());
     if (!S().Registrul().Activ()) std::abort();
 }

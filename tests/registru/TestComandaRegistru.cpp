@@ -678,3 +678,38 @@ TEST_F(ComandaRegistru, RegistrulNecifratSeSigileazaDoarLaCerere) {
     EXPECT_TRUE(Contine(alta.erori, "nu este cea a registrului")) << alta.erori;
     EXPECT_EQ(CitesteFisier(cale), sigilatInainte);
 }
+
+// A password that does not open the register, or a file sealed by someone else planted in the
+// register's place: the user reads only the tool's own message, never the encryption library's
+// diagnostics, and the file is left as it was.
+TEST_F(ComandaRegistru, ParolaRefuzataSeSpuneDoarInCuvinteleProgramului) {
+    const std::string cale = (folder / "r" / "registru.sqlite").string();
+    const std::string plantat = (folder / "plantat.sqlite").string();
+    std::filesystem::create_directories(folder / "r");
+    for (const auto& [fisier, parola] : {std::pair{cale, ParolaTestului}, std::pair{plantat, "parola straina"}}) {
+        auto d = ::Registru::Deschide(fisier, CuParola(parola));
+        ASSERT_TRUE(d.Registrul) << d.Mesaj;
+        ASSERT_TRUE(d.Registrul->InregistreazaFisaCompleta(FisaCompleta("Popa", "Ion"), "grila"));
+    }
+    ScrieFisier(folder / "gresita.txt", "parola ghicita\n");
+    const struct {
+        const char* caz;
+        std::string argumente;
+    } cazuri[] = {
+        {"parola gresita", "registru list --registru " + Cale("r/registru.sqlite") + " --parola-fd 3 3<" +
+                               Cale("gresita.txt")},
+        {"fisier plantat", "registru list --registru " + Cale("plantat.sqlite") + Parola()},
+        {"schimbarea parolei", "registru parola schimba --registru " + Cale("r/registru.sqlite") + " --parola-fd 3 3<" +
+                                   Cale("gresita.txt") + " --parola-noua-fd 4 4<" + Cale("gresita.txt")},
+    };
+    for (const auto& caz : cazuri) {
+        const std::string inainte = CitesteFisier(cale);
+        const auto r = Grila(caz.argumente);
+        EXPECT_EQ(r.stare, 1) << caz.caz << "\n" << r.erori;
+        EXPECT_TRUE(Contine(r.erori, "nu ")) << caz.caz << "\n" << r.erori;
+        for (const char* strain : {"ERROR CORE", "hmac", "sqlcipher", "sqlite3Codec"})
+            EXPECT_FALSE(Contine(r.erori, strain)) << caz.caz << "\n" << r.erori;
+        EXPECT_FALSE(Contine(r.iesire, "Popa")) << caz.caz;
+        EXPECT_EQ(CitesteFisier(cale), inainte) << caz.caz;
+    }
+}

@@ -272,12 +272,13 @@ std::string CheieIntrare(const RezumatEvaluare& r, std::size_t persoana) {
     return Curatat(r.Persoana.Nume) + '\x1f' + Curatat(r.Persoana.Prenume) + '\x1f' + std::to_string(persoana);
 }
 
-std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari, const std::vector<std::size_t>& persoane,
+std::vector<Intrare> Intrari(const std::vector<RezumatEvaluare>& evaluari, const std::vector<int>& zile,
+                             const std::vector<std::size_t>& persoane,
                              std::unordered_map<std::string, std::size_t>& dupaNume) {
     std::vector<Intrare> intrari;
     for (std::size_t k = 0; k < evaluari.size(); ++k) {
         const RezumatEvaluare& r = evaluari[k];
-        const int zi = ZiNumerica(r);
+        const int zi = zile[k];
         const auto [loc, nou] = dupaNume.emplace(CheieIntrare(r, persoane[k]), intrari.size());
         if (!nou && intrari[loc->second].p.Zi >= zi) continue;
         Intrare i{PersoanaDin(r, zi), Ani(r.Persoana.Varsta), {}, {}};
@@ -376,11 +377,20 @@ bool VarsteCompatibile(int aniA, int ziA, int aniB, int ziB) {
     return std::abs(aniA - aniB) <= ani;
 }
 
-std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari) {
-    std::vector<int> zile, ani;
+namespace {
+
+// The day of each assessment, read once: the figures sort and compare by it many times over.
+std::vector<int> Zilele(const std::vector<RezumatEvaluare>& evaluari) {
+    std::vector<int> zile;
+    zile.reserve(evaluari.size());
+    for (const RezumatEvaluare& r : evaluari) zile.push_back(ZiNumerica(r));
+    return zile;
+}
+
+std::vector<std::size_t> PersoaneleDin(const std::vector<RezumatEvaluare>& evaluari, const std::vector<int>& zile) {
+    std::vector<int> ani;
     std::map<std::string, std::vector<std::size_t>> dupaNume;
     for (std::size_t i = 0; i < evaluari.size(); ++i) {
-        zile.push_back(ZiNumerica(evaluari[i]));
         ani.push_back(Ani(evaluari[i].Persoana.Varsta));
         dupaNume[ColoaneVersiune::CheiePersoana(evaluari[i].Persoana)].push_back(i);
     }
@@ -400,7 +410,7 @@ std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari
             Grup* ales = nullptr;
             int abatere = INT_MAX;
             for (Grup& g : grupuri) {
-                if (!VarsteCompatibile(ani[i], zile[i], g.ani, g.zi)) continue;
+                if (!SituatieBirou::VarsteCompatibile(ani[i], zile[i], g.ani, g.zi)) continue;
                 const int a = ani[i] < 0 || g.ani < 0 ? 0 : std::abs(ani[i] - g.ani);
                 if (a < abatere) ales = &g, abatere = a;
             }
@@ -412,10 +422,10 @@ std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari
     return persoane;
 }
 
-std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
-    const std::vector<std::size_t> persoane = Persoanele(evaluari);
+std::vector<Duplicat> DuplicateDin(const std::vector<RezumatEvaluare>& evaluari, const std::vector<int>& zile,
+                                   const std::vector<std::size_t>& persoane) {
     std::unordered_map<std::string, std::size_t> dupaNume;
-    const std::vector<Intrare> intrari = Intrari(evaluari, persoane, dupaNume);
+    const std::vector<Intrare> intrari = Intrari(evaluari, zile, persoane, dupaNume);
     Perechi perechi(intrari);
     for (const auto& [cheie, galeata] : Galeti(intrari, [](const Intrare& i) -> const std::string& { return i.nume; }))
         for (std::size_t i = 0; i < galeata.size(); ++i)
@@ -435,8 +445,7 @@ std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
     for (std::size_t i = 0; i < evaluari.size(); ++i) pePersoane[persoane[i]].push_back(i);
     for (auto& [persoana, lista] : pePersoane) {
         std::stable_sort(lista.begin(), lista.end(), [&](std::size_t a, std::size_t b) {
-            const int za = ZiNumerica(evaluari[a]), zb = ZiNumerica(evaluari[b]);
-            return za != zb ? za < zb : evaluari[a].Modificata < evaluari[b].Modificata;
+            return zile[a] != zile[b] ? zile[a] < zile[b] : evaluari[a].Modificata < evaluari[b].Modificata;
         });
         const RezumatEvaluare& ultima = evaluari[lista.back()];
         const std::string adresa = CheieAdresa(ultima.Persoana.Adresa);
@@ -450,7 +459,7 @@ std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
             if (a != b)
                 perechi.Adauga(a, b, &Duplicat::AltaAdresa);
             else
-                perechi.Adauga(PersoanaDin(alta, ZiNumerica(alta)), PersoanaDin(ultima, ZiNumerica(ultima)),
+                perechi.Adauga(PersoanaDin(alta, zile[*i]), PersoanaDin(ultima, zile[lista.back()]),
                                &Duplicat::AltaAdresa);
             break;
         }
@@ -463,18 +472,30 @@ std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
     return lista;
 }
 
+}  // namespace
+
+std::vector<std::size_t> Persoanele(const std::vector<RezumatEvaluare>& evaluari) {
+    return PersoaneleDin(evaluari, Zilele(evaluari));
+}
+
+std::vector<Duplicat> Duplicate(const std::vector<RezumatEvaluare>& evaluari) {
+    const std::vector<int> zile = Zilele(evaluari);
+    return DuplicateDin(evaluari, zile, PersoaneleDin(evaluari, zile));
+}
+
+// The days and the persons are worked out once and shared by the counts and the duplicates.
 Situatie Calculeaza(const std::vector<RezumatEvaluare>& evaluari, const Parametri& parametri) {
     std::vector<Element> elemente;
     elemente.reserve(evaluari.size());
-    const std::vector<std::size_t> persoane = Persoanele(evaluari);
-    for (std::size_t i = 0; i < evaluari.size(); ++i)
-        elemente.push_back({&evaluari[i], ZiNumerica(evaluari[i]), persoane[i]});
+    const std::vector<int> zile = Zilele(evaluari);
+    const std::vector<std::size_t> persoane = PersoaneleDin(evaluari, zile);
+    for (std::size_t i = 0; i < evaluari.size(); ++i) elemente.push_back({&evaluari[i], zile[i], persoane[i]});
     Situatie s;
     s.Intervalul = parametri.Intervalul;
     Numara(elemente, parametri, s);
     Distribuie(elemente, parametri, s);
     Urmareste(elemente, parametri, s);
-    s.Duplicate = Duplicate(evaluari);
+    s.Duplicate = DuplicateDin(evaluari, zile, persoane);
     return s;
 }
 

@@ -58,6 +58,11 @@ QString MesajFaraCifru() {
         "scris necifrat.");
 }
 
+// SQLCipher writes its own lines on stderr for a key that does not open a file ("hmac check
+// failed"); the program says that in its own words. The level is the library's, reset when a key
+// is given, so it is set again on each connection once its key is in.
+void TaceJurnalulCifrului(sqlite3* baza) { sqlite3_exec(baza, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr); }
+
 QString TextSqlite(sqlite3* baza) { return baza ? QString::fromUtf8(sqlite3_errmsg(baza)) : QString(); }
 
 // Whether secret opens the file at cale: page 1 read on a reading connection of its own, which
@@ -66,6 +71,7 @@ int IncearcaSecretul(const char* cale, const SecretRegistru& secret) {
     sqlite3* baza = nullptr;
     int cod = sqlite3_open_v2(cale, &baza, SQLITE_OPEN_READONLY, nullptr);
     if (cod == SQLITE_OK) cod = sqlite3_key_v2(baza, "main", secret.Octeti(), secret.Lungime());
+    if (cod == SQLITE_OK) TaceJurnalulCifrului(baza);
     if (cod == SQLITE_OK) cod = sqlite3_exec(baza, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close_v2(baza);
     return cod;
@@ -110,7 +116,9 @@ bool DriverCifrat::open(const QString& cale, const QString&, const QString&, con
     if (cod != SQLITE_OK) return Refuza(QStringLiteral("Registrul nu poate fi deschis."), cod);
     sqlite3_extended_result_codes(baza_, 1);
     sqlite3_busy_timeout(baza_, o.asteptareMs);
-    if (!DaCheia() || !VerificaCifrul() || !VerificaCheia()) return false;
+    if (!DaCheia()) return false;
+    TaceJurnalulCifrului(baza_);
+    if (!VerificaCifrul() || !VerificaCheia()) return false;
     setOpen(true);
     setOpenError(false);
     return true;
