@@ -137,6 +137,7 @@ private:
     void CreeazaFinalizarea();
     // The marks of the signatures, from one check of the journal (after each change).
     void CitesteMarcajele();
+    void CitesteMarcajeleEchipei();
     void ActualizeazaFinalizarea();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;
