@@ -12,6 +12,8 @@
 
 #include "core/ScorSectiune.h"
 #include "registru/echipa/ConexiuneEchipa.h"
+#include "registru/echipa/JurnalEchipa.h"
+#include "registru/echipa/RegistruEchipa.h"
 #include "registru/birou/ExportCsv.h"
 #include "registru/local/FiseSalvate.h"
 #include "registru/PliereText.h"
@@ -266,5 +268,20 @@ void RegistruProgram::Evolutie(Vedere vedere, const QString& id, GardaCereri* ga
     Citeste<std::optional<DateEvolutie>>(
         vedere, garda,
         [id = id.toStdString()](CititorRegistru& registru) { return EvolutieRegistru::Citeste(registru, id); },
+        std::move(gata));
+}
+
+void RegistruProgram::VerificaJurnalulEchipei(GardaCereri* garda,
+                                              std::function<void(std::optional<VerificareJurnal::Raport>)> gata) {
+    using Raport = std::optional<VerificareJurnal::Raport>;
+    Citeste<Raport>(
+        Vedere::Echipa, garda,
+        [](CititorRegistru& registru) -> Raport {
+            auto* echipa = registru.Echipa() ? dynamic_cast<RegistruEchipa*>(&registru) : nullptr;
+            if (!echipa || echipa->Jurnal().PoateCiti() != true) return std::nullopt;
+            const std::optional<JurnalEchipa::Continut> continut = echipa->Jurnal().Citeste();
+            if (!continut) return std::nullopt;
+            return JurnalEchipa::Verifica(*continut);
+        },
         std::move(gata));
 }

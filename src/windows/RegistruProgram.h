@@ -25,6 +25,7 @@
 #include "core/Fisa.h"
 #include "core/Model.h"
 #include "registru/Rezultat.h"
+#include "registru/VerificareJurnal.h"
 #include "registru/local/AccesRegistru.h"
 #include "windows/ModelEvaluari.h"
 #include "windows/frmEvolutie.h"
@@ -113,6 +114,11 @@ public:
     // The change over time of the assessment's person; gata gets nothing when it cannot be read.
     void Evolutie(Vedere vedere, const QString& id, GardaCereri* garda,
                   std::function<void(std::optional<DateEvolutie>)> gata);
+    // The check of the team register's journal, read and verified on its reading thread; gata
+    // gets nothing, and no message is shown, for a login the server does not let read the
+    // journal (an evaluator); a failure of the register is said as for any reading.
+    void VerificaJurnalulEchipei(GardaCereri* garda,
+                                 std::function<void(std::optional<VerificareJurnal::Raport>)> gata);
 
     // ---- The password this computer's register is sealed with ----
 

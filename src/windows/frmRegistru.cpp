@@ -453,10 +453,10 @@ void frmRegistru::ArataVederea(RegistruProgram::Vedere vedere) {
     AscundeTrimisa(!locala);
     AfiseazaControaleCorectura();
     imgFinalizeaza->setVisible(locala);
-    // The team's assessments are not checked here: their marks are this computer's journal's.
+    // The marks of the view shown only: the team's come once its journal is checked.
     if (!locala) model->SeteazaMarcajele({});
     model->Reincarca();
-    if (locala) CitesteMarcajele();
+    CitesteMarcajele();
     ActualizeazaFinalizarea();
 }
 
@@ -634,9 +634,10 @@ void frmRegistru::CreeazaFinalizarea() {
     ActualizeazaFinalizarea();
 }
 
-// The check reads every row of the journal: once per change, on this computer's register,
-// whose readings all run here.
+// The check reads every row of the journal, once per change or load of the view: this
+// computer's here, the team's on its reading thread.
 void frmRegistru::CitesteMarcajele() {
+    if (!Locala()) return CitesteMarcajeleEchipei();
     Registru* registru = registru_.Registrul();
     if (!registru) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -644,6 +645,14 @@ void frmRegistru::CitesteMarcajele() {
     QApplication::restoreOverrideCursor();
     if (!raport) return sesiune_.Mesajele().SpuneEsecul();
     model->SeteazaMarcajele(MarcajeSemnatura::Din(*raport));
+}
+
+// The answer is dropped with the window (its guard); one that comes after a switch back to
+// this computer's view is not the view's.
+void frmRegistru::CitesteMarcajeleEchipei() {
+    registru_.VerificaJurnalulEchipei(garda.get(), [this](std::optional<VerificareJurnal::Raport> raport) {
+        if (raport && !Locala()) model->SeteazaMarcajele(MarcajeSemnatura::Din(*raport));
+    });
 }
 
 void frmRegistru::ActualizeazaFinalizarea() {

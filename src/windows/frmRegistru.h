@@ -133,8 +133,10 @@ private:
     void CereSectiunile(const std::string& id, const QString& comentariu);
     // ---- Signatures ----
     void CreeazaFinalizarea();
-    // The marks of the signatures, from one check of the journal (after each change).
+    // The marks of the signatures, from one check of the view's journal (after each change, and
+    // each load of the team's view: its register's journal, checked on its reading thread).
     void CitesteMarcajele();
+    void CitesteMarcajeleEchipei();
     void ActualizeazaFinalizarea();
 
     RegistruProgram::Vedere vedere_ = RegistruProgram::Vedere::Locala;

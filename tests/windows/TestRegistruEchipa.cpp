@@ -26,7 +26,9 @@
 #include "ServerTacut.h"
 #include "chrome/ButonImagine.h"
 #include "registru/AmprentaSha256.h"
+#include "registru/local/CheieEvaluator.h"
 #include "registru/local/Registru.h"
+#include "registru/echipa/JurnalEchipa.h"
 #include "registru/echipa/RegistruEchipa.h"
 #include "registru/echipa/TrimitereEchipa.h"
 #include "windows/IndicatorAsteptare.h"
@@ -521,6 +523,107 @@ TEST_F(RegistruEchipa, CautareaBlocataNuTineFereastra) {
     ASSERT_EQ(din_nou.model->rowCount(), 1);
     EXPECT_EQ(din_nou.model->Rand(0)->nume, QStringLiteral("Ionescu"));
 }
+
+// The team register as an office has it: an assessment sent unsigned (which brings the grid),
+// and one an evaluator whose key the administrator registered signed on her laptop and sent;
+// the program runs as the login the test names, the coordinator or that evaluator.
+class MarcajeEchipei : public RegistruEchipa, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        acasaVeche_ = qgetenv("HOME");
+        PregatesteEchipa();
+        Server().Sql("DROP ROLE IF EXISTS marcaje_ana, marcaje_sef");  // the cluster's, from a test before
+        Server().Sql("CREATE ROLE marcaje_ana LOGIN PASSWORD 'pa' IN ROLE talvenor_evaluator;"
+                     "CREATE ROLE marcaje_sef LOGIN PASSWORD 'ps' IN ROLE talvenor_coordonator",
+                     baza_);
+        FolosesteRegistrul(true, Conexiune(GetParam()));
+        Porneste();
+        ConfirmaDate();
+        ASSERT_NO_FATAL_FAILURE(TrimiteDeAltundeva("Nesemnata", "Ion"));
+        ASSERT_NO_FATAL_FAILURE(TrimiteSemnata());
+    }
+
+    // A login's connection, its password in a file of its own.
+    std::string Conexiune(const std::string& cine) const {
+        const std::string fisier = Folder() + "pgpass-" + cine;
+        QFile f(QString::fromStdString(fisier));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString("*:*:*:" + cine + ":" + (cine == "marcaje_ana" ? "pa" : "ps") + "\n"));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return Server().Conexiune(baza_, cine) + " passfile=" + fisier;
+    }
+
+    // An assessment finalised with the evaluator's key on her laptop, then sent with her login.
+    void TrimiteSemnata() {
+        const std::string cale = Folder() + "laptop-ana.sqlite", caleCheie = CheieEvaluator::Cale(cale);
+        auto laptop = Registru::Deschide(cale);
+        auto admin = ::RegistruEchipa::Deschide(conexiune_, ::RegistruEchipa::Scop::Init);
+        auto ana = ::RegistruEchipa::Deschide(Conexiune("marcaje_ana"), ::RegistruEchipa::Scop::Citire);
+        ASSERT_TRUE(laptop.Registrul && admin.Registrul && ana.Registrul) << laptop.Mesaj << admin.Mesaj << ana.Mesaj;
+        laptop.Registrul->SeteazaAutorul("marcaje_ana");
+        ASSERT_TRUE(CheieEvaluator::Creeaza(caleCheie, "parola cheii", {1, 8192}));
+        ASSERT_TRUE(admin.Registrul->Jurnal().AdaugaCheie("marcaje_ana", *CheieEvaluator::Publica(caleCheie)))
+            << admin.Registrul->UltimaEroare();
+        const auto cheie = CheieEvaluator::Deblocheaza(caleCheie, "parola cheii");
+        ASSERT_TRUE(cheie);
+        Fisa fisa = Sesiunea().FisaCurenta();
+        fisa.DatePersoana.Nume = "Semnata";
+        const auto id = laptop.Registrul->InregistreazaFisaCompleta(fisa, AmprentaSha256::Octeti("grila"));
+        ASSERT_TRUE(id) << laptop.Registrul->UltimaEroare();
+        ASSERT_TRUE(laptop.Registrul->Finalizeaza(*id, **cheie)) << laptop.Registrul->UltimaEroare();
+        const auto trimise = TrimitereEchipa::Trimite(*laptop.Registrul, *ana.Registrul);
+        ASSERT_TRUE(trimise.Reusita) << trimise.Mesaj;
+    }
+
+    // The team view opened and its answers all in.
+    static frmRegistru& VedereaEchipei() {
+        frmRegistru& r = DeschideRegistrul();
+        Apasa(r.imgEchipa);
+        EXPECT_TRUE(AsteaptaRaspunsul(r));
+        return r;
+    }
+    // The state's cell of the person's row ("" when the view does not show the person).
+    static QString Stare(frmRegistru& r, const QString& nume, int rol = Qt::DisplayRole) {
+        for (int i = 0; i < r.model->rowCount(); ++i)
+            if (r.model->Rand(i)->nume == nume) return r.model->index(i, ModelEvaluari::Progres).data(rol).toString();
+        return {};
+    }
+};
+
+// The coordinator's team view checks the team register's journal when it loads: the signature
+// and its signer show; once a superuser changed the signed row on the server (its trigger
+// off), the assessment is marked broken. An evaluator, whom the server does not let read the
+// journal, gets the view as before: no mark and no message.
+TEST_P(MarcajeEchipei, VedereaEchipeiArataSemnaturaDinJurnalulEchipei) {
+    const bool coordonator = std::string(GetParam()) == "marcaje_sef";
+    frmRegistru& r = VedereaEchipei();
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB) && MB().isVisible()) << MB().Mesaj().toStdString();
+    const QString semnata = QStringLiteral("Semnata"), nesemnata = QStringLiteral("Nesemnata");
+    if (!coordonator) {  // she reads her own assessments only
+        EXPECT_EQ(r.model->rowCount(), 1);
+        EXPECT_EQ(Stare(r, semnata), QStringLiteral("completa"));
+        return;
+    }
+    EXPECT_EQ(r.model->rowCount(), 2);
+    EXPECT_EQ(Stare(r, nesemnata), QStringLiteral("completa"));
+    EXPECT_EQ(Stare(r, semnata), QStringLiteral("semnata"));
+    const QString sfat = Stare(r, semnata, Qt::ToolTipRole);
+    EXPECT_TRUE(sfat.contains(QStringLiteral("marcaje_ana"))) << sfat.toStdString();
+
+    Server().Sql(
+        "ALTER TABLE jurnal DISABLE TRIGGER jurnal_neschimbat;"
+        "UPDATE jurnal SET motiv = 'la cererea familiei' WHERE actiune = 'finalizeaza';"
+        "ALTER TABLE jurnal ENABLE TRIGGER jurnal_neschimbat",
+        baza_);
+    Apasa(r.imgMele);
+    Apasa(r.imgEchipa);
+    ASSERT_TRUE(AsteaptaRaspunsul(r));
+    EXPECT_EQ(Stare(r, semnata), QStringLiteral("RUPTA"));
+    EXPECT_EQ(Stare(r, nesemnata), QStringLiteral("completa"));
+    EXPECT_FALSE(Ferestre::Exista(Sesiunea(), Ferestre::Id::frmMB) && MB().isVisible()) << MB().Mesaj().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Loginuri, MarcajeEchipei, ::testing::Values("marcaje_sef", "marcaje_ana"));
 
 // A team server that takes the connection and then never answers (a socket the test holds
 // open): the register window answers the user while the team view opens, the opening ends

@@ -144,15 +144,24 @@ namespace {
 // A moment without its zone's suffix ("Z" or "+00:00"), so that two compare as times.
 std::string Moment(const std::string& text) { return text.substr(0, 23); }
 
+// This login may read the journal and the keys.
+bool Citibil(const QSqlDatabase& db) {
+    QSqlQuery drept = Executa(db,
+                              "SELECT has_table_privilege('public.jurnal', 'SELECT')"
+                              " AND has_table_privilege('public.chei_evaluatori', 'SELECT')");
+    return drept.next() && drept.value(0).toBool();
+}
+
 }  // namespace
+
+std::optional<bool> JurnalEchipa::PoateCiti() {
+    return Apel(s_, [&]() -> std::optional<bool> { return Citibil(s_.Baza()); });
+}
 
 std::optional<std::optional<RandJurnal>> JurnalEchipa::SemnaturaVersiuniiCurente(const std::string& evaluare) {
     return Apel(s_, [&]() -> std::optional<std::optional<RandJurnal>> {
         const QSqlDatabase db = s_.Baza();
-        QSqlQuery drept = Executa(db,
-                                  "SELECT has_table_privilege('public.jurnal', 'SELECT')"
-                                  " AND has_table_privilege('public.chei_evaluatori', 'SELECT')");
-        if (!drept.next() || !drept.value(0).toBool()) return std::optional<RandJurnal>();
+        if (!Citibil(db)) return std::optional<RandJurnal>();
         QSqlQuery q = Executa(db,
                               TextSql{"SELECT ", RandJurnal::Coloane,
                                       ", (SELECT c.cheie FROM public.chei_evaluatori c WHERE c.login = j.cine"

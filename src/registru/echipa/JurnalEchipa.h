@@ -61,6 +61,9 @@ public:
         std::set<std::string> Sterse;
     };
     std::optional<Continut> Citeste();
+    // Whether this login may read the journal and the keys (an evaluator may not): asked of the
+    // server's privileges, so a refusal is known without failing a statement.
+    std::optional<bool> PoateCiti();
 
     // The signed row (finalisation or correction) of the assessment's latest version on the
     // server, when its signature checks with the signer's registered key; none for a role that
